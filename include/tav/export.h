@@ -1,0 +1,15 @@
+/* The marks that make a name part of the library's interface. Everything else is hidden. */
+#ifndef TAV_EXPORT_H
+#define TAV_EXPORT_H
+
+#define TAV_API __attribute__((visibility("default")))
+
+#ifdef __cplusplus
+#define TAV_BEGIN_C extern "C" {
+#define TAV_END_C }
+#else
+#define TAV_BEGIN_C
+#define TAV_END_C
+#endif
+
+#endif

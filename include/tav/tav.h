@@ -1,0 +1,7 @@
+/* Vardelin Kitvane: the whole C interface, one header for each family of functions. Valid C99 and C++. */
+#ifndef TAV_TAV_H
+#define TAV_TAV_H
+
+#include <tav/export.h>
+
+#endif
