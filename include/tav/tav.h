@@ -2,6 +2,7 @@
 #ifndef TAV_TAV_H
 #define TAV_TAV_H
 
+#include <tav/diagnostics.h>
 #include <tav/export.h>
 
 #endif
