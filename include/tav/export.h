@@ -7,9 +7,12 @@
 #ifdef __cplusplus
 #define TAV_BEGIN_C extern "C" {
 #define TAV_END_C }
+/* Makes an enumeration 32 bits wide and able to hold values that it does not name. */
+#define TAV_ENUM_BASE : int
 #else
 #define TAV_BEGIN_C
 #define TAV_END_C
+#define TAV_ENUM_BASE
 #endif
 
 #endif

@@ -3,6 +3,8 @@
 #define TAV_TAV_H
 
 #include <tav/diagnostics.h>
+#include <tav/errors.h>
 #include <tav/export.h>
+#include <tav/types.h>
 
 #endif
