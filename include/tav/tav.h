@@ -5,6 +5,9 @@
 #include <tav/diagnostics.h>
 #include <tav/errors.h>
 #include <tav/export.h>
+#include <tav/letter.h>
+#include <tav/table.h>
 #include <tav/types.h>
+#include <tav/zone.h>
 
 #endif
