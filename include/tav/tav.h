@@ -2,9 +2,13 @@
 #ifndef TAV_TAV_H
 #define TAV_TAV_H
 
+#include <tav/charcode.h>
+#include <tav/charset.h>
+#include <tav/codepages.h>
 #include <tav/diagnostics.h>
 #include <tav/errors.h>
 #include <tav/export.h>
+#include <tav/languages.h>
 #include <tav/letter.h>
 #include <tav/table.h>
 #include <tav/types.h>
