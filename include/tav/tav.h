@@ -8,6 +8,7 @@
 #include <tav/diagnostics.h>
 #include <tav/errors.h>
 #include <tav/export.h>
+#include <tav/imagefile_types.h>
 #include <tav/languages.h>
 #include <tav/letter.h>
 #include <tav/table.h>

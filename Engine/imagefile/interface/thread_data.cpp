@@ -1,0 +1,3 @@
+#include <tav/imagefile_types.h>
+
+void ImfInitTD(IMFTHREADDATA* data) { *data = {}; }
