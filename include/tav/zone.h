@@ -107,6 +107,7 @@ enum {
 
 /** The verdict on a word. */
 typedef enum tagCHECKWORDRETURNCODE TAV_ENUM_BASE {
+    CW_NO_OPINION = -1, /**< From a callback only. */
     CW_REJECTED = 0,
     CW_NOT_FOUND = 1,
     CW_NOT_CHECKED = 2,  /**< Nothing could decide. */
@@ -116,6 +117,8 @@ typedef enum tagCHECKWORDRETURNCODE TAV_ENUM_BASE {
 
 /** A client's judge of the words of a zone. */
 typedef DWORD (*CHECKFN)(int zone, const WCHAR* word, tagCHECKWORDRETURNCODE* verdict);
+/** How it is called when the zone has callback data. */
+typedef DWORD (*CHECKFN2)(int zone, const WCHAR* word, tagCHECKWORDRETURNCODE* verdict, DWORD callbackData);
 
 /** The longest name of a section of the user dictionary. */
 enum { TAV_SECTION_NAME_MAX = 16 };
