@@ -8,9 +8,12 @@
 #include <tav/diagnostics.h>
 #include <tav/errors.h>
 #include <tav/export.h>
+#include <tav/image_settings.h>
+#include <tav/image_types.h>
 #include <tav/imagefile_types.h>
 #include <tav/languages.h>
 #include <tav/letter.h>
+#include <tav/raster.h>
 #include <tav/table.h>
 #include <tav/types.h>
 #include <tav/zone.h>

@@ -129,12 +129,13 @@ typedef struct tagZONE {
     tagFILLINGMETHOD fm;
     tagRECOGNITIONMODULE rm;
     tagCHR_FILTER filter;
-    char type;                               /**< A ZONE_TYPE_ value. */
-    char reserved;                           /**< ZONE_SPELL_ bits. */
-    DWORD userdata;                          /**< The client's own. */
-    DWORD chk_control;                       /**< CHK_ bits. */
-    CHECKFN chk_fn;                          /**< May be null. */
-    char chk_sect[TAV_SECTION_NAME_MAX + 1]; /**< The section of the user dictionary to use. */
+    char type;         /**< A ZONE_TYPE_ value. */
+    char reserved;     /**< ZONE_SPELL_ bits. */
+    DWORD userdata;    /**< The client's own. */
+    DWORD chk_control; /**< CHK_ bits. */
+    CHECKFN chk_fn;    /**< May be null. */
+    /** The section of the user dictionary to use. The last byte is spare: it ends a name that is one too long. */
+    char chk_sect[TAV_SECTION_NAME_MAX + 2];
 } tagZONE;
 
 #endif
