@@ -1,0 +1,172 @@
+// The exported file functions: each finds the back end of its path or handle and hands over.
+#include <sys/stat.h>
+#include <tav/files.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <tav/file_manager_module.hpp>
+
+#include "API/files/file_manager.h"
+#include "API/files/plain_file.h"
+#include "API/files/slot_table.h"
+#include "API/files/temp_files.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/trace.h"
+
+using namespace tav;
+
+namespace {
+
+static_assert(TAV_ACCESS_EXISTS == F_OK && TAV_ACCESS_WRITE == W_OK && TAV_ACCESS_READ == R_OK);
+
+/// Applies an operation to the file behind a handle; `failure` when there is none.
+template <class Operation>
+tagTAVERR WithFile(HTAVFILE handle, tagTAVERR failure, Operation operation) {
+    if (handle >= kFirstModuleFileHandle && FileManager()) {
+        ManagedFile file(handle);
+        return operation(file);
+    }
+    const std::shared_ptr<OpenFile> file = FileInSlot(handle);
+    return file ? operation(*file) : TavSetError(failure, 0, nullptr);
+}
+
+tagTAVERR OpenPlainFile(const char* path, int flags, HTAVFILE& handle) {
+    std::shared_ptr<OpenFile> file;
+    if (const tagTAVERR result = RetryWhileClientAsks([&] { return PlainFile::Open(path, flags, file); })) return result;
+    handle = TakeSlot(std::move(file));
+    return handle ? TAV_OK : TAV_ERR_FILE_OPEN;
+}
+
+tagTAVERR OpenOnDisk(const char* path, int mode, HTAVFILE& handle) {
+    const std::string onDisk = ResolveHomePath(path);
+    const int flags = SystemOpenFlags(mode);
+    if (flags != kNoOpenFlags && (flags & O_CREAT)) CreatePrivatelyIfTemporary(onDisk);
+
+    if (const FileManagerEntries* manager = FileManager()) {
+        return TavSetError(RetryWhileClientAsks([&] { return manager->open(onDisk.c_str(), mode, &handle); }), 0, path);
+    }
+    if (flags == kNoOpenFlags) return TavSetError(TAV_ERR_FILE_MODE, 0, nullptr);
+    const tagTAVERR result = OpenPlainFile(onDisk.c_str(), flags, handle);
+    return result == TAV_OK ? result : TavSetError(result, 0, path);
+}
+
+}  // namespace
+
+tagTAVERR TavOpen(const char* path, int mode, HTAVFILE* file) {
+    if (!path || !file) return TAV_ERR_ARGUMENT;
+    *file = 0;
+    if (!IsMemoryPath(path)) return OpenOnDisk(path, mode, *file);
+    *file = OpenMemoryFile(path, mode);
+    return *file ? TAV_OK : TavSetError(TAV_ERR_FILE_OPEN, 0, path);
+}
+
+tagTAVERR TavOpenAtOffset(HTAVFILE file, LONG offset, HTAVFILE* view) {
+    if (!view) return TAV_ERR_ARGUMENT;
+    *view = 0;
+    return FileManager() ? FileManager()->openAtOffset(file, offset, view) : TAV_ERR_MODULE_NOT_LOADED;
+}
+
+tagTAVERR TavRead(HTAVFILE file, void* buffer, UINT size, UINT* count) {
+    UINT done = 0;
+    const tagTAVERR result =
+        WithFile(file, TAV_ERR_FILE_READ, [&](OpenFile& open) { return open.Read(buffer, size, done); });
+    if (count) *count = done;
+    return result;
+}
+
+tagTAVERR TavWrite(HTAVFILE file, const void* data, UINT size, UINT* count) {
+    UINT done = 0;
+    const tagTAVERR result =
+        WithFile(file, TAV_ERR_FILE_WRITE, [&](OpenFile& open) { return open.Write(data, size, done); });
+    if (count) *count = done;
+    return result;
+}
+
+tagTAVERR TavWriteString(HTAVFILE file, const char* text) {
+    return text ? TavWrite(file, text, std::strlen(text), nullptr) : TAV_ERR_ARGUMENT;
+}
+
+tagTAVERR TavSeek(HTAVFILE file, LONG offset, int origin) {
+    if (origin < TAV_SEEK_START || origin > TAV_SEEK_END) return TavSetError(TAV_ERR_FILE_SEEK, 0, nullptr);
+    return WithFile(file, TAV_ERR_FILE_SEEK, [&](OpenFile& open) { return open.Seek(offset, origin); });
+}
+
+tagTAVERR TavTell(HTAVFILE file, DWORD* position) {
+    if (!position) return TAV_ERR_ARGUMENT;
+    return WithFile(file, TAV_ERR_FILE_POSITION, [&](OpenFile& open) { return open.Tell(*position); });
+}
+
+tagTAVERR TavGetFileSize(HTAVFILE file, DWORD* size) {
+    if (!size) return TAV_ERR_ARGUMENT;
+    return WithFile(file, TAV_ERR_FILE_POSITION, [&](OpenFile& open) { return open.GetSize(*size); });
+}
+
+BOOL TavEOF(HTAVFILE file) {
+    DWORD position = 0, size = 0;
+    return TavTell(file, &position) != TAV_OK || TavGetFileSize(file, &size) != TAV_OK || position == size;
+}
+
+tagTAVERR TavClose(HTAVFILE file) {
+    return WithFile(file, TAV_ERR_FILE_WRITE, [&](OpenFile& open) {
+        if (!open.OutlivesClose()) FreeSlot(file);
+        return open.Close();
+    });
+}
+
+tagTAVERR TavRemove(const char* path) {
+    if (!path) return TAV_ERR_ARGUMENT;
+    if (IsMemoryPath(path)) {
+        FreeSlot(FindMemoryFile(path));
+    } else if (FileManager()) {
+        FileManager()->remove(path);
+    } else if (HasWildcard(path)) {
+        for (const std::string& name : FindFiles(path)) unlink((std::string(FolderOf(path)) + name).c_str());
+    } else {
+        unlink(path);
+    }
+    return TAV_OK;
+}
+
+tagTAVERR TavAccess(const char* path, int* modeAndResult) {
+    if (!path || !modeAndResult) return TAV_ERR_ARGUMENT;
+    *modeAndResult = access(ResolveHomePath(path).c_str(), *modeAndResult);
+    return TAV_OK;
+}
+
+tagTAVERR TavGetMemFilePtr(const char* name, void** address, DWORD* size) {
+    return TavGetMemFilePtr(FindMemoryFile(TextOrEmpty(name)), address, size);
+}
+
+tagTAVERR TavGetMemFilePtr(HTAVFILE file, void** address, DWORD* size) {
+    // Memory files never reach the file manager, so none of its handles has memory behind it.
+    const auto memoryFile = std::dynamic_pointer_cast<MemoryFile>(FileInSlot(file));
+    if (!memoryFile) return TAV_ERR_FILE_ACCESS;
+    if (address) *address = memoryFile->Data();
+    return size ? memoryFile->GetSize(*size) : TAV_OK;
+}
+
+tagTAVERR TavSetPagesToSaveArray(const int* pages) {
+    return FileManager() ? FileManager()->setPagesToSaveArray(pages) : TAV_ERR_NOT_AVAILABLE;
+}
+
+tagTAVERR TavUpdateImageFilename(HTAVFILE file, const char* storedName, char* buffer, int size) {
+    if (!storedName || !buffer) return TAV_ERR_ARGUMENT;
+    if (FileManager()) return FileManager()->updateImageFilename(file, storedName, buffer, size);
+    CopyAtMost(buffer, size, storedName);
+    return TAV_OK;
+}
+
+tagTAVERR TavSetErrorCallback(TAV_ERROR_CALLBACK callback) {
+    Trace("TavSetErrorCallback(%p);\n", reinterpret_cast<void*>(callback));
+    ProcessData().errorCallback = callback;
+    return api_trace_return(TAV_OK);
+}
+
+tagTAVERR TavGetErrorCallback(TAV_ERROR_CALLBACK* callback) {
+    Trace("TavGetErrorCallback(%p,*%p);\n", callback, reinterpret_cast<void*>(ProcessData().errorCallback));
+    if (!callback) return api_trace_return(TAV_ERR_ARGUMENT);
+    *callback = ProcessData().errorCallback;
+    return api_trace_return(TAV_OK);
+}

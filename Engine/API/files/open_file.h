@@ -1,0 +1,27 @@
+// An open file of the file layer, whichever of the three back ends serves it.
+#pragma once
+
+#include <tav/files.h>
+
+namespace tav {
+
+class OpenFile {
+public:
+    OpenFile() = default;
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    virtual ~OpenFile() = default;
+
+    /// `count` is 0 on entry.
+    virtual tagTAVERR Read(void* buffer, UINT size, UINT& count) = 0;
+    virtual tagTAVERR Write(const void* data, UINT size, UINT& count) = 0;
+    virtual tagTAVERR Seek(LONG offset, int origin) = 0;
+    virtual tagTAVERR Tell(DWORD& position) = 0;
+    virtual tagTAVERR GetSize(DWORD& size) = 0;
+    virtual tagTAVERR Close() = 0;
+
+    /// Whether the file keeps its handle when it is closed.
+    virtual bool OutlivesClose() const { return false; }
+};
+
+}  // namespace tav

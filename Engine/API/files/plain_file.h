@@ -1,0 +1,29 @@
+// A file on disk, served by the library itself while the file-manager module is not loaded.
+#pragma once
+
+#include <memory>
+
+#include "API/files/open_file.h"
+
+namespace tav {
+
+class PlainFile final : public OpenFile {
+public:
+    /// `flags` are the system's.
+    static tagTAVERR Open(const char* path, int flags, std::shared_ptr<OpenFile>& file);
+
+    explicit PlainFile(int descriptor) : descriptor_(descriptor) {}
+    ~PlainFile() override { Close(); }
+
+    tagTAVERR Read(void* buffer, UINT size, UINT& count) override;
+    tagTAVERR Write(const void* data, UINT size, UINT& count) override;
+    tagTAVERR Seek(LONG offset, int origin) override;
+    tagTAVERR Tell(DWORD& position) override;
+    tagTAVERR GetSize(DWORD& size) override;
+    tagTAVERR Close() override;
+
+private:
+    int descriptor_;
+};
+
+}  // namespace tav

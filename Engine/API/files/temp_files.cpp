@@ -1,0 +1,119 @@
+#include "API/files/temp_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <tav/files.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/trace.h"
+
+using namespace tav;
+
+namespace {
+
+constexpr mode_t kPrivateFileMode = 0600;
+constexpr int kLastTempNumber = 9998;
+constexpr int kTooSmallForFolder = 4;
+
+constexpr std::string_view kFontFilePrefix = "tfs";
+/// The full paths of font files that their process could not delete, one a line.
+constexpr char kLeftoverListName[] = "tfsfiles.lst";
+constexpr int kListLineSize = 512;
+
+using Stream = std::unique_ptr<FILE, int (*)(FILE*)>;
+
+int CreateNewFile(const std::string& path) {
+    return open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateFileMode);
+}
+
+/// The path of the file made, or an empty text.
+std::string CreateNumberedFile(const std::string& stem, std::string_view extension) {
+    for (int number = 1; number <= kLastTempNumber; ++number) {
+        const std::string path = stem + std::to_string(number) + std::string(extension);
+        const int descriptor = CreateNewFile(path);
+        if (descriptor < 0 && errno == EEXIST) continue;
+        Trace("TavGetTmpFileName : handle=%d %s\n", descriptor, path.c_str());
+        if (descriptor < 0) break;
+        if (close(descriptor) != 0) Trace("TavGetTmpFileName : Error on _close\n");
+        return path;
+    }
+    return {};
+}
+
+/// The temporary folder may be shared, so the list counts only when it is a regular file of this user.
+Stream OpenLeftoverList(const std::string& path, int flags, const char* streamMode) {
+    const int descriptor = open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kPrivateFileMode);
+    struct stat status;
+    const bool trusted = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid();
+    Stream list(trusted ? fdopen(descriptor, streamMode) : nullptr, std::fclose);
+    if (!list && descriptor >= 0) close(descriptor);
+    return list;
+}
+
+bool DeleteIfPresent(const std::string& path) { return unlink(path.c_str()) == 0 || errno == ENOENT; }
+
+}  // namespace
+
+void tav::CreatePrivatelyIfTemporary(const std::string& path) {
+    if (FolderOf(path) != TempFolder()) return;
+    if (const int descriptor = CreateNewFile(path); descriptor >= 0) close(descriptor);
+}
+
+tagTAVERR TavGetTmpPath(char* buffer, int size) {
+    Trace("TavGetTmpPath(LPSTR = %p, int = %d);\n", buffer, size);
+    if (!buffer || size <= kTooSmallForFolder) return TAV_ERR_ARGUMENT;
+    std::string folder = TempFolder().substr(0, size - 2);
+    if (!folder.ends_with('/')) folder += '/';
+    CopyTerminated(buffer, size, folder);
+    Trace("  *pTmpPath=%s\n", buffer);
+    return TAV_OK;
+}
+
+tagTAVERR TavGetTmpFileName(const char* folder, const char* prefix, const char* extension, char* buffer, int size) {
+    if (!buffer || size <= 0) return TAV_ERR_ARGUMENT;
+    const std::string stem = (folder ? folder : TempFolder()) + std::string(TextOrEmpty(prefix));
+    const std::string path = CreateNumberedFile(stem, TextOrEmpty(extension));
+    buffer[0] = '\0';
+    if (path.empty()) return TAV_ERR_FILE_OPEN;
+    if (std::ssize(path) >= size) {
+        unlink(path.c_str());
+        return TAV_ERR_ARGUMENT;
+    }
+    CopyTerminated(buffer, size, path);
+    return TAV_OK;
+}
+
+tagTAVERR TavDelTempFontFiles() {
+    const std::string folder = TempFolder();
+    const std::string pattern = folder + std::string(kFontFilePrefix) + std::to_string(getpid()) + "_*.*";
+    for (const std::string& name : FindFiles(pattern)) {
+        if (DeleteIfPresent(folder + name)) continue;
+        if (const Stream list = OpenLeftoverList(folder + kLeftoverListName, O_WRONLY | O_CREAT | O_APPEND, "a")) {
+            std::fprintf(list.get(), "%s\n", (folder + name).c_str());
+        }
+    }
+    return TAV_OK;
+}
+
+tagTAVERR TavDelFilesFromList() {
+    const std::string folder = TempFolder();
+    const std::string listPath = folder + kLeftoverListName;
+    const Stream list = OpenLeftoverList(listPath, O_RDONLY, "r");
+    if (!list) return TAV_OK;
+
+    bool allDeleted = true;
+    char line[kListLineSize];
+    while (std::fgets(line, sizeof line, list.get())) {
+        const std::string path(line, std::strcspn(line, "\r\n"));
+        const bool isFontFile = FolderOf(path) == folder && NameOf(path).starts_with(kFontFilePrefix);
+        if (isFontFile && !DeleteIfPresent(path)) allDeleted = false;
+    }
+    if (allDeleted) unlink(listPath.c_str());
+    return TAV_OK;
+}

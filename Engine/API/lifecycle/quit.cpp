@@ -1,0 +1,85 @@
+// Shut-down, in the reverse order of start-up.
+#include <tav/diagnostics.h>
+#include <tav/kernel.h>
+
+#include <utility>
+
+#include "API/files/file_manager.h"
+#include "API/state/critical_sections.h"
+#include "platform/process_data.h"
+#include "platform/trace.h"
+
+using namespace tav;
+
+namespace {
+
+tagTAVERR CheckMayQuit(const APIGLOBALDATA& process) {
+    if (process.busy) {
+        Trace("ApiBusy\n");
+        return TAV_ERR_BUSY;
+    }
+    if (!process.initialised) {
+        Trace("Already Quit\n");
+        return TAV_ERR_QUIT;
+    }
+    return TAV_OK;
+}
+
+void ReleaseWhatTheClientLeftOpen(APIGLOBALDATA& process) {
+    if ([[maybe_unused]] void* dictionary = std::exchange(process.userDictionary, nullptr)) {
+        // TODO(ChkReleaseDict)
+    }
+    if ([[maybe_unused]] void* reader = std::exchange(process.lineReader, nullptr)) {
+        // TODO(ImgStopRead)
+    }
+    if ([[maybe_unused]] void* writer = std::exchange(process.lineWriter, nullptr)) {
+        // TODO(ImgStopWrite): then TavFreeImg on the image that it gives
+    }
+    TavDiagFree(std::exchange(process.textBuffer, nullptr));
+    process.textLength = 0;
+    // TODO(TavScanQuit)
+}
+
+tagTAVERR StopImages() {
+    // TODO(ImgQuit)
+    // TODO(ImfQuit)
+    return api_delete_critical_sections();
+}
+
+}  // namespace
+
+tagTAVERR TavQuit() {
+    Trace("TavQuit(void)\n");
+    // TODO(TavSetImgFileName): with null
+    APIGLOBALDATA& process = ProcessData();
+    if (const tagTAVERR refusal = CheckMayQuit(process)) return refusal;
+
+    ReleaseWhatTheClientLeftOpen(process);
+    Trace("OcrMgr, ");
+    // TODO(OcrQuit): with TAV_LEVEL_ALL
+    Trace("Chr, ");
+    // TODO(ChrQuit)
+    // TODO(StopPreprocessThread)
+    const tagTAVERR result = StopImages();
+    process.defaultCallbacks = {};
+    api_stop_file_manager();
+    process.initialised = false;
+    Trace("API quit OK\n");
+    return api_trace_return(result);
+}
+
+tagTAVERR TavQuitPart() {
+    Trace("TavQuitPart(void)\n");
+    APIGLOBALDATA& process = ProcessData();
+    if (const tagTAVERR refusal = CheckMayQuit(process)) return refusal;
+
+    ReleaseWhatTheClientLeftOpen(process);
+    if (process.partLevel != TAV_LEVEL_NO_RECOGNITION) {
+        // TODO(OcrQuit): with process.partLevel
+    }
+    // TODO(ChrQuit)
+    const tagTAVERR result = StopImages();
+    api_stop_file_manager();
+    process.initialised = false;
+    return api_trace_return(result);
+}

@@ -1,0 +1,150 @@
+// Start-up. A part that fails to start leaves a warning, and the others are started all the same.
+#include <tav/kernel.h>
+
+#include <algorithm>
+#include <ctime>
+
+#include "API/files/file_manager.h"
+#include "API/lifecycle/build_stamp.h"
+#include "API/state/critical_sections.h"
+#include "platform/process_data.h"
+#include "platform/trace.h"
+
+using namespace tav;
+
+namespace {
+
+constexpr int kLoadFailed = -1;
+
+/// The engine mode whose trace lines carry a tag of their own.
+constexpr int kTaggedEngineMode = 6;
+
+tagTAVERR WarnOnFailure(tagTAVERR result) {
+    if (result != TAV_OK) ProcessData().initWarning = true;
+    return result;
+}
+
+void TraceBuildAndTime() {
+    Trace("DevKit version=%s\n", BuildStamp());
+    if (!IsTracing()) return;
+    const time_t now = std::time(nullptr);
+    tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%m/%d/%y", &local);
+    Trace("Running date, time=%s", text);
+    std::strftime(text, sizeof text, "%H:%M:%S", &local);
+    Trace("%s\n", text);
+}
+
+/// The client's error and scan-page callbacks, the statistics, the part level and the module table stay.
+void ResetForFullStart(APIGLOBALDATA& process) {
+    process.initWarning = false;
+    process.busy = false;
+    process.timeOutMs = kDefaultTimeOutMs;
+    process.parallelRecognition = 1;
+    process.defaultCallbacks = {};
+    process.textBuffer = nullptr;
+    process.textLength = 0;
+    process.userDictionary = nullptr;
+    process.lineReader = nullptr;
+    process.lineWriter = nullptr;
+    process.scannerDriver = {};
+    process.scanner = kInitialScannerSettings;
+    TavSetError(TAV_OK, 0, nullptr);
+}
+
+/// Fails only when nothing can run.
+tagTAVERR StartFilesAndImages() {
+    if (const tagTAVERR result = api_init_critical_sections()) return TavSetError(result, 0, "");
+    api_start_file_manager();
+    WarnOnFailure(TAV_OK);  // TODO(ImfInit)
+    WarnOnFailure(TAV_OK);  // TODO(ImgInit)
+    return TAV_OK;
+}
+
+tagTAVERR StartCharacterSets() {
+    return TAV_OK;  // TODO(ChrInit)
+}
+
+void StartRecognition([[maybe_unused]] int level) {
+    Trace("Entering OcrInit()...\n");
+    const tagTAVERR result = TAV_OK;  // TODO(OcrInit): with TavGetAddr, 0 and level
+    if (WarnOnFailure(result) != TAV_OK) Trace("OcrInit warning\n");
+
+    // TODO(TavGetOutputParameters): keep them and the output level, for TavSetDefaults to restore
+
+    const TAV_MODULE_INFO* table = nullptr;
+    int count = TAV_MODULE_COUNT;  // TODO(OcrGetModInfo): into table and count
+    APIGLOBALDATA& process = ProcessData();
+    process.moduleCount = std::min<int>(count, TAV_MODULE_COUNT);
+    if (table) std::copy_n(table, process.moduleCount, process.modules);
+}
+
+/// These are all parts of this library, so they have its version.
+void EnterBuiltInVersions(APIGLOBALDATA& process) {
+    for (const int entry :
+         {TAV_MODULE_LIBRARY, TAV_MODULE_DECOMPOSITION, TAV_MODULE_CHARACTER_TABLES, TAV_MODULE_CHARACTER_SETS}) {
+        process.modules[entry].version = TAV_VERSION;
+    }
+}
+
+}  // namespace
+
+tagTAVERR TavInit(DWORD reserved) {
+    const int engineMode = 0;  // TODO(OcrGetAnyFontEngineMode)
+    api_trace_set_tag(engineMode == kTaggedEngineMode ? "B_API" : "API");
+    Trace("TavInit(unsigned long = %u)\n", reserved);
+    APIGLOBALDATA& process = ProcessData();
+    if (process.initialised) {
+        Trace("Already initialized\n");
+        return TAV_ERR_INIT;
+    }
+    Trace("TAVAPIDLL Initializing!\n");
+    TraceBuildAndTime();
+    ResetForFullStart(process);
+    if (const tagTAVERR result = StartFilesAndImages()) return result;
+
+    process.modules[TAV_MODULE_LIBRARY].version = TAV_VERSION;
+    Trace("\n\tCHR... ");
+    if (const tagTAVERR result = StartCharacterSets()) {
+        process.modules[TAV_MODULE_CHARACTER_SETS] = {kLoadFailed, result};
+        Trace("failed.\n");
+        TavSetError(result, 0, "");
+    }
+    StartRecognition(TAV_LEVEL_ALL);
+    EnterBuiltInVersions(process);
+    process.modules[TAV_MODULE_SCANNER].version = 0;
+    process.initialised = true;
+
+    if (process.initWarning) {
+        Trace("API init warning\n");
+        return API_INIT_WARN;
+    }
+    Trace("API init OK\n");
+    return TavSetError(TAV_OK, 0, "");
+}
+
+tagTAVERR TavInitPart(int level) {
+    Trace("TavInitPart(int = %d)\n", level);
+    APIGLOBALDATA& process = ProcessData();
+    if (process.initialised) {
+        Trace("Already init\n");
+        return TAV_ERR_INIT;
+    }
+    Trace("TAVAPIDLL Initializing!\n");
+    api_trace_set_tag("API");
+    process = {};
+    process.partLevel = level;
+    TavSetError(TAV_OK, 0, "");
+    if (const tagTAVERR result = StartFilesAndImages()) return result;
+
+    WarnOnFailure(StartCharacterSets());
+    if (level != TAV_LEVEL_NO_RECOGNITION) StartRecognition(level);
+    process.modules[TAV_MODULE_LIBRARY] = {};
+    process.moduleCount = TAV_MODULE_COUNT;
+    EnterBuiltInVersions(process);
+    process.initialised = true;
+
+    return process.initWarning ? API_INIT_WARN : TavSetError(api_trace_return(TAV_OK), 0, "");
+}

@@ -1,0 +1,147 @@
+#include "platform/file.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <utility>
+
+#include "platform/paths.h"
+
+namespace tav {
+
+File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, 0)), owned_(other.owned_) {}
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        Close();
+        handle_ = std::exchange(other.handle_, 0);
+        owned_ = other.owned_;
+    }
+    return *this;
+}
+
+tagTAVERR File::Open(const char* path, int mode) {
+    Close();
+    owned_ = true;
+    return TavOpen(path, mode, &handle_);
+}
+
+tagTAVERR File::OpenAtOffset(HTAVFILE parent, LONG offset) {
+    Close();
+    owned_ = true;
+    return TavOpenAtOffset(parent, offset, &handle_);
+}
+
+tagTAVERR File::Close() {
+    const HTAVFILE handle = std::exchange(handle_, 0);
+    return handle && owned_ ? TavClose(handle) : TAV_OK;
+}
+
+tagTAVERR File::Read(void* buffer, size_t size) { return ReadSome(buffer, size) == size ? TAV_OK : TAV_ERR_FILE_READ; }
+
+size_t File::ReadSome(void* buffer, size_t size) {
+    UINT count = 0;
+    TavRead(handle_, buffer, std::min<size_t>(size, UINT32_MAX), &count);
+    return count;
+}
+
+tagTAVERR File::ReadRest(std::vector<uint8_t>& bytes) {
+    DWORD size = 0;
+    if (const tagTAVERR result = TavGetFileSize(handle_, &size)) return result;
+    bytes.resize(size - std::min(size, Position()));
+    return Read(bytes.data(), bytes.size());
+}
+
+tagTAVERR File::Write(const void* data, size_t size) {
+    if (size > UINT32_MAX) return TAV_ERR_FILE_WRITE;
+    UINT count = 0;
+    if (const tagTAVERR result = TavWrite(handle_, data, size, &count)) return result;
+    return count == size ? TAV_OK : TAV_ERR_FILE_WRITE;
+}
+
+tagTAVERR File::Seek(int64_t offset, int origin) {
+    if (std::in_range<LONG>(offset)) return TavSeek(handle_, offset, origin);
+    if (origin != TAV_SEEK_START || !std::in_range<DWORD>(offset)) return TAV_ERR_FILE_SEEK;
+    // The file layer's offsets are signed, so the upper half of the range takes more than one move.
+    if (const tagTAVERR result = TavSeek(handle_, 0, TAV_SEEK_START)) return result;
+    for (; offset > 0; offset -= INT32_MAX) {
+        const LONG step = std::min<int64_t>(offset, INT32_MAX);
+        if (const tagTAVERR result = TavSeek(handle_, step, TAV_SEEK_CURRENT)) return result;
+    }
+    return TAV_OK;
+}
+
+uint32_t File::Position() const {
+    DWORD position = 0;
+    return TavTell(handle_, &position) == TAV_OK ? position : 0;
+}
+
+uint32_t File::Size() const {
+    DWORD size = 0;
+    return TavGetFileSize(handle_, &size) == TAV_OK ? size : 0;
+}
+
+tagTAVERR TempFile::Create(const char* prefix, const char* extension, const char* folder) {
+    Remove();
+    char path[PATH_MAX];
+    const tagTAVERR result = TavGetTmpFileName(folder, prefix, extension, path, sizeof path);
+    if (result == TAV_OK) path_ = path;
+    return result;
+}
+
+void TempFile::Remove() {
+    if (!path_.empty()) RemoveFile(Keep());
+}
+
+std::string TempFile::Keep() { return std::exchange(path_, {}); }
+
+tagTAVERR ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    File file;
+    if (const tagTAVERR result = file.Open(path, TAV_OPEN_READ)) return result;
+    return file.ReadRest(bytes);
+}
+
+tagTAVERR WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes) {
+    File file;
+    if (const tagTAVERR result = file.Open(path, TAV_OPEN_WRITE)) return result;
+    if (const tagTAVERR result = file.Write(bytes)) return result;
+    return file.Close();
+}
+
+bool FileExists(const std::string& path) {
+    int access = TAV_ACCESS_EXISTS;
+    return TavAccess(path.c_str(), &access) == TAV_OK && access == 0;
+}
+
+void RemoveFile(const std::string& path) {
+    if (HasWildcard(path) && !IsMemoryPath(path)) {
+        unlink(path.c_str());
+    } else {
+        TavRemove(path.c_str());
+    }
+}
+
+char* api_read_line(char* buffer, int size, HTAVFILE file) {
+    int length = 0;
+    while (length < size - 1) {
+        char next = 0;
+        UINT count = 0;
+        if (TavRead(file, &next, 1, &count) != TAV_OK) return nullptr;
+        if (count == 0) {
+            if (length == 0) return nullptr;
+            break;
+        }
+        if (next == '\n') {
+            if (length == 0) break;
+            if (buffer[length - 1] == '\r') --length;
+            buffer[length++] = '\n';
+            break;
+        }
+        buffer[length++] = next;
+    }
+    buffer[length] = '\0';
+    return buffer;
+}
+
+}  // namespace tav

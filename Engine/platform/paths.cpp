@@ -1,0 +1,157 @@
+#include "platform/paths.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/text.h"
+
+namespace tav {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr mode_t kPrivateFolderMode = 0700;
+
+std::string WithSeparator(std::string folder) {
+    if (!folder.ends_with('/')) folder += '/';
+    return folder;
+}
+
+/// Only the folder is resolved: a link to the library makes the link's folder the home.
+std::string FindHomeFolder() {
+    Dl_info info;
+    if (!dladdr(reinterpret_cast<void*>(&FindHomeFolder), &info) || !info.dli_fname) return {};
+    std::error_code error;
+    const fs::path folder = fs::canonical(std::string(FolderOf(info.dli_fname)) + ".", error);
+    return error ? std::string() : WithSeparator(folder);
+}
+
+bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+template <class Predicate>
+std::vector<std::string> ListFolder(std::string_view folder, Predicate wanted) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder.empty() ? "." : folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::string name = entry->path().filename();
+        if (wanted(name)) names.push_back(std::move(name));
+    }
+    std::ranges::sort(names);
+    return names;
+}
+
+const char* NonEmptyVariable(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+bool IsPrivateFolder(const std::string& path) {
+    struct stat status;
+    return lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == geteuid() &&
+           (status.st_mode & ACCESSPERMS) == kPrivateFolderMode;
+}
+
+std::string PrivateTempFolder() {
+    const char* systemFolder = NonEmptyVariable("TMPDIR");
+    const std::string folder = WithSeparator(systemFolder ? systemFolder : "/tmp") + "tav-" + std::to_string(geteuid());
+    mkdir(folder.c_str(), kPrivateFolderMode);
+    if (IsPrivateFolder(folder)) return folder;
+
+    // Someone else holds the usual name, so this process takes one that nobody can foresee.
+    static const std::string& substitute = *[&] {
+        auto* name = new std::string(folder + "-XXXXXX");
+        if (!mkdtemp(name->data())) *name = "/dev/null";  // below which no file can be made
+        return name;
+    }();
+    return substitute;
+}
+
+bool MatchesWildcards(std::string_view name, std::string_view pattern) {
+    constexpr size_t kNone = std::string_view::npos;
+    size_t inName = 0, inPattern = 0;
+    size_t afterStar = kNone, starMatchEnd = 0;
+    while (inName < name.size()) {
+        const char wanted = inPattern < pattern.size() ? pattern[inPattern] : '\0';
+        if (wanted == '*') {
+            afterStar = ++inPattern;
+            starMatchEnd = inName;
+        } else if (wanted == '?' || ToAsciiUpper(wanted) == ToAsciiUpper(name[inName])) {
+            ++inName;
+            ++inPattern;
+        } else if (afterStar != kNone) {
+            inPattern = afterStar;
+            inName = ++starMatchEnd;
+        } else {
+            return false;
+        }
+    }
+    return pattern.find_first_not_of('*', inPattern) == kNone;
+}
+
+}  // namespace
+
+const std::string& HomeFolder() {
+    // Never destroyed: workers and exit handlers may still ask for it.
+    static const std::string& folder = *new std::string(FindHomeFolder());
+    return folder;
+}
+
+std::string ResolveNameCase(std::string_view path) {
+    std::string exact(path);
+    if (Exists(exact)) return exact;
+    const auto names =
+        ListFolder(FolderOf(path), [&](const std::string& name) { return EqualsIgnoringCase(name, NameOf(path)); });
+    return names.empty() ? exact : std::string(FolderOf(path)) + names.front();
+}
+
+std::string HomeFile(std::string_view name) {
+    std::string path = HomeFolder();
+    for (const char c : name) {
+        if (c == '/' || c == '\\') {
+            path = ResolveNameCase(path) + '/';
+        } else {
+            path += c;
+        }
+    }
+    return ResolveNameCase(path);
+}
+
+std::string ResolveHomePath(std::string_view path) {
+    const std::string& home = HomeFolder();
+    std::string exact(path);
+    return !home.empty() && path.starts_with(home) && !Exists(exact) ? HomeFile(path.substr(home.size())) : exact;
+}
+
+std::string TempFolder() {
+    for (const char* variable : {"TEMP", "TMP"}) {
+        if (const char* folder = NonEmptyVariable(variable)) return WithSeparator(folder);
+    }
+    return WithSeparator(PrivateTempFolder());
+}
+
+bool MatchesPattern(std::string_view name, std::string_view pattern) {
+    constexpr std::string_view kAnyExtension = ".*";
+    if (MatchesWildcards(name, pattern)) return true;
+    return pattern.ends_with(kAnyExtension) &&
+           MatchesWildcards(name, pattern.substr(0, pattern.size() - kAnyExtension.size()));
+}
+
+std::vector<std::string> FindFiles(std::string_view pattern) {
+    const std::string folder(FolderOf(pattern));
+    const auto isFile = [&](std::string_view name) {
+        struct stat status;
+        return stat((folder + std::string(name)).c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
+    };
+    // A plain name means one file, even where others differ from it only in case.
+    if (!HasWildcard(pattern) && isFile(NameOf(pattern))) return {std::string(NameOf(pattern))};
+    return ListFolder(folder,
+                      [&](const std::string& name) { return MatchesPattern(name, NameOf(pattern)) && isFile(name); });
+}
+
+}  // namespace tav

@@ -1,0 +1,40 @@
+// The library's own folders, and file names matched without regard to case.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tav {
+
+/// The folder of the library's file, with a trailing "/". Empty when it cannot be had.
+const std::string& HomeFolder();
+
+/// The path of a file below the home folder. Backslashes in `name` separate folders (nowhere else do they), and each
+/// component takes the case that it has on disk; one that does not exist stays as given.
+std::string HomeFile(std::string_view name);
+
+/// A path below the home folder as HomeFile spells it; any other path unchanged.
+std::string ResolveHomePath(std::string_view path);
+
+/// The path with its last component in the case that it has on disk; unchanged when there is no such file.
+std::string ResolveNameCase(std::string_view path);
+
+/// The folder of TEMP, else of TMP, else one that only this user can enter; with a trailing "/".
+std::string TempFolder();
+
+/// The path up to and including its last "/"; empty when it has none.
+constexpr std::string_view FolderOf(std::string_view path) { return path.substr(0, path.rfind('/') + 1); }
+
+/// The path after its last "/".
+constexpr std::string_view NameOf(std::string_view path) { return path.substr(path.rfind('/') + 1); }
+
+constexpr bool HasWildcard(std::string_view path) { return NameOf(path).find_first_of("*?") != std::string_view::npos; }
+
+/// Matches "*" and "?" without regard to case. A final ".*" also matches a name without an extension.
+bool MatchesPattern(std::string_view name, std::string_view pattern);
+
+/// The sorted names, without their folder, of the files that match the last component of `pattern`.
+std::vector<std::string> FindFiles(std::string_view pattern);
+
+}  // namespace tav
