@@ -18,8 +18,7 @@ struct Entry {
     enum Need { kRequired, kOptional };
 
     template <class Function>
-        requires std::is_function_v<Function>
-    Entry(const char* entryName, Function** pointer, Need entryNeed = kRequired)
+    requires std::is_function_v<Function> Entry(const char* entryName, Function** pointer, Need entryNeed = kRequired)
         : name(entryName), target(pointer), need(entryNeed) {}
 
     const char* name;

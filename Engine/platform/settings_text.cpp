@@ -57,7 +57,8 @@ bool settext_names_match(std::string_view name, std::string_view text) {
 }
 
 const SettingName* FindName(SettingNames names, std::string_view text) {
-    const auto row = std::ranges::find_if(names, [&](const SettingName& r) { return settext_names_match(r.name, text); });
+    const auto row =
+        std::ranges::find_if(names, [&](const SettingName& r) { return settext_names_match(r.name, text); });
     return row == names.end() ? nullptr : &*row;
 }
 

@@ -14,11 +14,11 @@
 namespace tav {
 
 enum TraceLevel : int {
-    kTraceEnter = 0,       ///< Indents the lines that follow.
-    kTraceLeave = 1,       ///< Undoes that, for this line already.
-    kTraceLine = 2,        ///< At the current indentation.
-    kTraceFlushLeft = 3,   ///< Without indentation.
-    kTraceDetailEnter = 4, ///< The same four again, for the second file only.
+    kTraceEnter = 0,        ///< Indents the lines that follow.
+    kTraceLeave = 1,        ///< Undoes that, for this line already.
+    kTraceLine = 2,         ///< At the current indentation.
+    kTraceFlushLeft = 3,    ///< Without indentation.
+    kTraceDetailEnter = 4,  ///< The same four again, for the second file only.
     kTraceDetailLeave = 5,
     kTraceDetail = 6,
     kTraceDetailFlushLeft = 7,

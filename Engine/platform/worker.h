@@ -54,8 +54,8 @@ public:
     /// Lets the thread go without waiting, as befits a static object at the end of the process.
     ~Worker();
 
-    /// Runs a job to its end or its time-out. Calls from several threads take turns. The job runs on the calling thread,
-    /// without a time-out, when no thread can be had or when the call comes from within a job of this worker.
+    /// Runs a job to its end or its time-out. Calls from several threads take turns. The job runs on the calling
+    /// thread, without a time-out, when no thread can be had or when the call comes from within a job of this worker.
     JobOutcome Run(Job job);
 
     /// Ends the thread; the next job makes a new one. Does nothing from within a job.

@@ -101,6 +101,9 @@ TAV_BEGIN_C
 /** Clears the image-file record of a new thread. */
 TAV_API void ImfInitTD(IMFTHREADDATA* data);
 
+/** The record of the calling thread. */
+TAV_API IMFTHREADDATA* TavGetImfTD(void);
+
 TAV_END_C
 
 #endif

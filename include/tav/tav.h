@@ -8,11 +8,15 @@
 #include <tav/diagnostics.h>
 #include <tav/errors.h>
 #include <tav/export.h>
+#include <tav/files.h>
 #include <tav/image_settings.h>
 #include <tav/image_types.h>
 #include <tav/imagefile_types.h>
+#include <tav/inert.h>
+#include <tav/kernel.h>
 #include <tav/languages.h>
 #include <tav/letter.h>
+#include <tav/modules.h>
 #include <tav/raster.h>
 #include <tav/table.h>
 #include <tav/types.h>

@@ -34,7 +34,8 @@ tagTAVERR WithFile(HTAVFILE handle, tagTAVERR failure, Operation operation) {
 
 tagTAVERR OpenPlainFile(const char* path, int flags, HTAVFILE& handle) {
     std::shared_ptr<OpenFile> file;
-    if (const tagTAVERR result = RetryWhileClientAsks([&] { return PlainFile::Open(path, flags, file); })) return result;
+    if (const tagTAVERR result = RetryWhileClientAsks([&] { return PlainFile::Open(path, flags, file); }))
+        return result;
     handle = TakeSlot(std::move(file));
     return handle ? TAV_OK : TAV_ERR_FILE_OPEN;
 }

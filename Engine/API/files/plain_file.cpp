@@ -19,7 +19,8 @@ static_assert(TAV_SEEK_START == SEEK_SET && TAV_SEEK_CURRENT == SEEK_CUR && TAV_
 template <class Byte, class Transfer>
 bool TransferInPieces(Transfer transfer, int descriptor, Byte* bytes, UINT size, UINT& count) {
     while (count < size) {
-        const ssize_t moved = TEMP_FAILURE_RETRY(transfer(descriptor, bytes + count, std::min(size - count, kMaxPiece)));
+        const ssize_t moved =
+            TEMP_FAILURE_RETRY(transfer(descriptor, bytes + count, std::min(size - count, kMaxPiece)));
         if (moved <= 0) return moved == 0;
         count += moved;
     }

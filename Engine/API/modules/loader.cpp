@@ -65,8 +65,9 @@ tagTAVERR TavFreeModule(HDYNMODULE module) {
 }
 
 tagTAVERR TavGetModuleprocaddr(HDYNMODULE module, const char* entryName, void** entry) {
-    TraceDetail("TavGetModuleprocaddr(HDYNMODULE Modulehandle=%x,LPSTR lpProcName=%s, void far * far *ppModuleEntry=%p);\n",
-                module, api_trace_str(entryName), entry);
+    TraceDetail(
+        "TavGetModuleprocaddr(HDYNMODULE Modulehandle=%x,LPSTR lpProcName=%s, void far * far *ppModuleEntry=%p);\n",
+        module, api_trace_str(entryName), entry);
     *entry = FindSymbol(module, entryName);
     if (*entry) return TAV_OK;
     TraceDetail("\terror *ppModuleEntry=%x\n", 0);

@@ -38,7 +38,8 @@ public:
     HDYNMODULE Add(void* system, std::string path, int loads) {
         const std::lock_guard lock(mutex_);
         auto entry = std::ranges::find_if(objects_, [&](const auto& known) { return known.second.system == system; });
-        if (entry == objects_.end()) entry = objects_.emplace(nextHandle_++, SharedObject{system, std::move(path)}).first;
+        if (entry == objects_.end())
+            entry = objects_.emplace(nextHandle_++, SharedObject{system, std::move(path)}).first;
         entry->second.loads += loads;
         return entry->first;
     }
