@@ -66,6 +66,16 @@ TAV_API int TavDiagCreateLogModule(int module, const char* name);
 TAV_API void TavDiagLog(int module, const char* sourceFile, int sourceLine, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
 
+/* ---- Notices ---- */
+
+typedef enum TAV_NOTICE_KIND { TAV_NOTICE_DEBUG, TAV_NOTICE_WARNING, TAV_NOTICE_ERROR } TAV_NOTICE_KIND;
+
+/** Receives debugger output and the texts of message boxes. It should not block. */
+typedef void (*TAV_NOTICE_SINK)(TAV_NOTICE_KIND kind, const char* caption, const char* text);
+
+/** Replaces the receiver. Without one, warnings and errors go to standard error and debugger output is dropped. */
+TAV_API void TavDiagSetNoticeSink(TAV_NOTICE_SINK sink);
+
 TAV_END_C
 
 #endif

@@ -36,6 +36,14 @@ struct ThresholdRange {
     Number low, high;
 };
 
+/// How an integer is read from text and printed.
+struct IntegerFormat {
+    ThresholdKind kind = ThresholdKind::Plain;
+    bool isUnsigned = false;
+    std::vector<ThresholdItem> items;
+    std::vector<ThresholdRange<int>> ranges;
+};
+
 /// How the bytes of an array are read from text and printed.
 struct ArrayFormat {
     ElementKind kind = ElementKind::Char;
@@ -44,6 +52,8 @@ struct ArrayFormat {
     std::vector<std::string_view> elementNames;
 };
 }  // namespace tav
+
+class THRESHOLD_TYPE;
 
 /// A cell of a list of callbacks, newest first.
 template <class Callback>
@@ -60,8 +70,8 @@ public:
     const char* get_comment() const { return comment_; }
     /// The declared type text or, when `resolved`, the specification of the named type that it refers to.
     const char* get_type(bool resolved = false) const;
-    /// The named type that the type text refers to; empty when there is none.
-    std::string_view type_reference() const { return typeReference_; }
+    /// The named type that the type text refers to; null when there is none.
+    const THRESHOLD_TYPE* named_type() const;
     /// The mark "*" of parameter files.
     bool& watch() { return watch_; }
     /// Whether the parameter belongs to the saved set.
@@ -97,7 +107,7 @@ protected:
     /// Runs the last-calls and leaves the registry. Called by the class's destructor, while the value still exists.
     void Unregister();
     /// Reads the type text unless that has been done. A named type may be registered later, so this is tried before
-    /// every use. True when `type` holds something new.
+    /// every use. True, once, when `type` has been filled.
     bool ReadTypeText(tav::ThresholdTypeText& type);
 
 private:
@@ -113,7 +123,6 @@ private:
 
     Links links_;
     const char* name_ = nullptr;
-    std::string_view typeReference_;
     bool parsed_ = false;
     const char* comment_ = nullptr;
     const char* typeText_ = nullptr;
@@ -160,14 +169,10 @@ public:
 
 private:
     void ParseType();
-    bool IsInRange(int value) const;
 
     int value_;
     int default_;
-    bool isUnsigned_ = false;
-    tav::ThresholdKind kind_ = tav::ThresholdKind::Plain;
-    std::vector<tav::ThresholdItem> items_;
-    std::vector<tav::ThresholdRange<int>> ranges_;
+    tav::IntegerFormat format_;
 };
 
 /// The common body of FLOAT_THRESHOLD and DOUBLE_THRESHOLD.
