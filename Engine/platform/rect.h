@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
-// Global, like the records, so that argument-dependent lookup finds them.
+// Global, like the records, so that argument-dependent lookup finds them. The first is a template so that it can stand
+// beside the exported operator of <tav/rect_operators.hpp>.
+template <typename = void>
 constexpr bool operator==(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
