@@ -392,7 +392,7 @@ protected:
         bool owned = true;
         bool packed = false;
         DWORD allocatedBytes = 0;
-        std::vector<DWORD> lineIndex;  ///< while packed, the offset of every eighth line
+        std::vector<DWORD> lineIndex = {};  ///< while packed, the offset of every eighth line
     };
     Bitmap bitmap_;
 
@@ -422,6 +422,9 @@ private:
     void TakePageData(CImage& other);
     void LinkAsMostRecent();
     void Unlink();
+    bool UnpackInPlace(DWORD plainBytes);
+    bool UnpackIntoNewBitmap(DWORD plainBytes);
+    void CloseStream(bool holdsLock);
     bool GrowStorage(LineWriter& writer, std::size_t bytes);
     CZone* CheckedZone(int index);
     void ShrinkLetters();
