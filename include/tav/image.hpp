@@ -10,6 +10,7 @@
 
 #include <tav/errors.h>
 #include <tav/export.h>
+#include <tav/files.h>
 #include <tav/image_types.h>
 #include <tav/letter.h>
 #include <tav/types.h>
@@ -330,9 +331,9 @@ public:
     void SetZoneSection(int index, BYTE section);
 
     /// Writes the tables of the zones to an open file; with `filter`, only of the zones that have this user data.
-    tagTAVERR SaveTableInfo(DWORD file, int filter, DWORD userData) const;
+    tagTAVERR SaveTableInfo(HTAVFILE file, int filter, DWORD userData) const;
     /// Reads tables back into the zones from `firstZone` on.
-    tagTAVERR LoadTableInfo(DWORD file, int firstZone);
+    tagTAVERR LoadTableInfo(HTAVFILE file, int firstZone);
 
     // ---- Letters. The array comes from the diagnostics allocator and may move at any change. ----
 

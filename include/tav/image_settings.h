@@ -161,6 +161,8 @@ TAV_API tagTAVERR ImgSetDefault(void);
 /** Called by TavInit and TavQuit. */
 TAV_API tagTAVERR ImgInit(void);
 TAV_API tagTAVERR ImgQuit(void);
+/** The record of the calling thread. */
+TAV_API IMGTHREADDATA* TavGetImgTLS(void);
 TAV_API void ImgInitTls(IMGTHREADDATA* data);
 TAV_API tagTAVERR ImgGetVer(int* version);
 /** The number of bits that the lines of new images are a multiple of. */

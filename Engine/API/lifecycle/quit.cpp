@@ -1,5 +1,6 @@
 // Shut-down, in the reverse order of start-up.
 #include <tav/diagnostics.h>
+#include <tav/image_settings.h>
 #include <tav/kernel.h>
 
 #include <utility>
@@ -41,7 +42,7 @@ void ReleaseWhatTheClientLeftOpen(APIGLOBALDATA& process) {
 }
 
 tagTAVERR StopImages() {
-    // TODO(ImgQuit)
+    ImgQuit();
     // TODO(ImfQuit)
     return api_delete_critical_sections();
 }
@@ -50,7 +51,7 @@ tagTAVERR StopImages() {
 
 tagTAVERR TavQuit() {
     Trace("TavQuit(void)\n");
-    // TODO(TavSetImgFileName): with null
+    TavSetImgFileName(nullptr);
     APIGLOBALDATA& process = ProcessData();
     if (const tagTAVERR refusal = CheckMayQuit(process)) return refusal;
 

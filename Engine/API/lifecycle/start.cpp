@@ -1,4 +1,5 @@
 // Start-up. A part that fails to start leaves a warning, and the others are started all the same.
+#include <tav/image_settings.h>
 #include <tav/kernel.h>
 
 #include <algorithm>
@@ -59,7 +60,7 @@ tagTAVERR StartFilesAndImages() {
     if (const tagTAVERR result = api_init_critical_sections()) return TavSetError(result, 0, "");
     api_start_file_manager();
     WarnOnFailure(TAV_OK);  // TODO(ImfInit)
-    WarnOnFailure(TAV_OK);  // TODO(ImgInit)
+    WarnOnFailure(ImgInit());
     return TAV_OK;
 }
 

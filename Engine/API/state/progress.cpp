@@ -1,5 +1,6 @@
 // The client's progress callbacks, and the one callback through which the image and recognition parts reach them.
 #include <tav/diagnostics.h>
+#include <tav/image_settings.h>
 #include <tav/kernel.h>
 
 #include <atomic>
@@ -17,8 +18,8 @@ ProgressCallbacks& ThreadCallbacks() { return TavGetThreadData()->callbacks; }
 
 tagTAVERR RouteProgress() {
     const ProgressCallbacks& callbacks = ThreadCallbacks();
-    [[maybe_unused]] const LPCALLBACKFN route = callbacks.first || callbacks.second ? apicallback : nullptr;
-    // TODO(ImgSetCallback): with route
+    const LPCALLBACKFN route = callbacks.first || callbacks.second ? apicallback : nullptr;
+    ImgSetCallback(route);
     // TODO(OcrSetCallback): with route
     return TAV_OK;
 }

@@ -66,3 +66,4 @@ std::function<void()> CaptureThreadSettings() {
 }  // namespace tav
 
 IMFTHREADDATA* TavGetImfTD() { return &tav::TavGetThreadData()->imageFile; }
+IMGTHREADDATA* TavGetImgTLS() { return &tav::TavGetThreadData()->image; }

@@ -90,7 +90,7 @@ private:
 
 }  // namespace
 
-tagTAVERR CImage::SaveTableInfo(DWORD file, int filter, DWORD userData) const try {
+tagTAVERR CImage::SaveTableInfo(HTAVFILE file, int filter, DWORD userData) const try {
     ByteWriter out;
     out.Write<WORD>(kWithStyles);
     const std::size_t countField = out.Size();
@@ -116,7 +116,7 @@ tagTAVERR CImage::SaveTableInfo(DWORD file, int filter, DWORD userData) const tr
     return ImgSetErrorReturn(TAV_ERR_MEMORY);
 }
 
-tagTAVERR CImage::LoadTableInfo(DWORD file, int firstZone) try {
+tagTAVERR CImage::LoadTableInfo(HTAVFILE file, int firstZone) try {
     for (int i = std::max(firstZone, 0); i < ZoneCount(); ++i) zones_[i].SetTable(nullptr);
 
     TableStreamReader in(file, Resolution());

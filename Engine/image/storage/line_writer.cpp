@@ -87,7 +87,8 @@ struct CImage::LineWriter {
         int64_t grown = capacity + kStorageStep;
         if (capacity == 0) {
             const int64_t plainBytes = int64_t{std::max(expectedHeight, 1)} * lineSize;
-            grown = packs ? std::max(plainBytes / kExpectedPacking, kStorageGranule) : std::max(plainBytes, kStorageStep);
+            grown =
+                packs ? std::max(plainBytes / kExpectedPacking, kStorageGranule) : std::max(plainBytes, kStorageStep);
         }
         return grown >= needed ? grown : (needed + kStorageGranule - 1) / kStorageGranule * kStorageGranule;
     }

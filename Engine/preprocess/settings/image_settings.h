@@ -37,6 +37,13 @@ struct ImageSettings : ImageOptions {
     int jpegQuality = kQualityOfFormat;
 };
 
+constexpr bool IsValidBrightness(int brightness) { return brightness >= 0 && brightness <= 100; }
+/// 256 makes even the brightest pixel black.
+constexpr bool IsValidThreshold(int threshold) { return threshold >= 0 && threshold <= 256; }
+constexpr bool IsValidPadding(int padding) {
+    return padding == IMG_PADDING_BYTE || padding == IMG_PADDING_WORD || padding == IMG_PADDING_DWORD;
+}
+
 constexpr int kNoPreprocessing = -1;  ///< for IMGTHREADDATA::preprocStep
 
 constexpr IMGTHREADDATA kInitialImageThreadData = {

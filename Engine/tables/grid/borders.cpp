@@ -1,11 +1,12 @@
 // The lines between the cells of a CTable: setting, tracing, moving and listing them.
+#include <tav/image_settings.h>
+
 #include <tav/table.hpp>
 
 #include <algorithm>
 #include <optional>
 
 #include "tables/grid/grid_axis.h"
-#include "tables/grid/image_services.h"
 
 using namespace tav;
 

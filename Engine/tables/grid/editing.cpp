@@ -1,4 +1,6 @@
 // Selecting, splitting and merging the cells of a CTable.
+#include <tav/image_settings.h>
+
 #include <tav/table.hpp>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include "platform/rect.h"
 #include "tables/grid/cut.h"
 #include "tables/grid/grid_axis.h"
-#include "tables/grid/image_services.h"
 
 using namespace tav;
 

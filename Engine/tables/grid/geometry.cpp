@@ -1,4 +1,7 @@
 // How a CTable follows its zone: when the zone's edges move, when it is scaled, and when the page is turned.
+#include <tav/image_settings.h>
+
+#include <tav/image.hpp>
 #include <tav/table.hpp>
 
 #include <algorithm>
@@ -7,7 +10,6 @@
 
 #include "tables/grid/cut.h"
 #include "tables/grid/grid_axis.h"
-#include "tables/grid/image_services.h"
 
 using namespace tav;
 

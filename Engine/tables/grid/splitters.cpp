@@ -1,12 +1,13 @@
 // A CTable seen as rows and columns. A splitter is a top (or left) edge, other than the table's, at which cells start;
 // in the matching order those cells form one run of the array.
+#include <tav/image_settings.h>
+
 #include <tav/table.hpp>
 
 #include <algorithm>
 
 #include "platform/rect.h"
 #include "tables/grid/grid_axis.h"
-#include "tables/grid/image_services.h"
 
 using namespace tav;
 

@@ -1,4 +1,6 @@
 // The life of a CTable, its cells, and their two orders.
+#include <tav/image_settings.h>
+
 #include <tav/table.hpp>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 
 #include "platform/rect.h"
 #include "tables/grid/grid_axis.h"
-#include "tables/grid/image_services.h"
 
 using namespace tav;
 
