@@ -102,6 +102,11 @@ const std::string& HomeFolder() {
     return folder;
 }
 
+std::string ProgramFolder() {
+    std::error_code error;
+    return std::string(FolderOf(fs::read_symlink("/proc/self/exe", error).native()));
+}
+
 std::string ResolveNameCase(std::string_view path) {
     std::string exact(path);
     if (Exists(exact)) return exact;

@@ -10,6 +10,9 @@ namespace tav {
 /// The folder of the library's file, with a trailing "/". Empty when it cannot be had.
 const std::string& HomeFolder();
 
+/// The folder of the running program, with a trailing "/". Empty when it cannot be had.
+std::string ProgramFolder();
+
 /// The path of a file below the home folder. Backslashes in `name` separate folders (nowhere else do they), and each
 /// component takes the case that it has on disk; one that does not exist stays as given.
 std::string HomeFile(std::string_view name);

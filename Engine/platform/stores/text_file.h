@@ -1,0 +1,21 @@
+// Small text files that are read whole and replaced whole.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tav {
+
+/// A missing file is empty; nothing for one that exists but cannot be read.
+std::optional<std::string> ReadTextFile(const std::string& path);
+
+/// Writes beside the file and renames, so that readers, and a full disk, never see half of it. Links are followed and
+/// the file's permissions kept.
+bool ReplaceTextFile(const std::string& path, std::string_view text);
+
+/// The lines without their ends, which may be LF or CR LF.
+std::vector<std::string> SplitLines(std::string_view text);
+
+}  // namespace tav
