@@ -3,10 +3,8 @@
 #ifndef TAV_LETTER_H
 #define TAV_LETTER_H
 
+#include <tav/charcode.h>
 #include <tav/types.h>
-
-/** Internal character codes that every reader of letters meets. */
-enum { TAV_CODE_SPACE = 0x2020, TAV_CODE_HYPHEN = 0x202D, TAV_CODE_REJECTED = 0x7F7F };
 
 /** Bits of tagLETTER::layout. */
 enum {

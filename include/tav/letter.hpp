@@ -36,7 +36,7 @@ constexpr void SetBits(BYTE& flags, unsigned bits, bool on) {
 }
 
 constexpr bool HasSpaceBefore(const tagLETTER& letter) { return letter.spaces != 0; }
-constexpr bool IsRejected(const tagLETTER& letter) { return letter.code == TAV_CODE_REJECTED; }
+constexpr bool IsRejected(const tagLETTER& letter) { return letter.code == CHR_REJECTED; }
 
 constexpr bool EndsWord(const tagLETTER& letter) { return letter.layout & TAV_LETTER_WORD_END; }
 constexpr bool EndsLine(const tagLETTER& letter) { return letter.layout & TAV_LETTER_LINE_END; }
