@@ -120,7 +120,8 @@ std::string FirstFamily(const FontRequest& request, Predicate accept) {
 
 std::string FindFontFamily(const FontRequest& request) {
     return FirstFamily(request, [&](std::string_view family, bool isFixedPitch) {
-        const bool pitchFits = request.design == FontDesign::kAny || isFixedPitch == (request.design == FontDesign::kFixed);
+        const bool pitchFits =
+            request.design == FontDesign::kAny || isFixedPitch == (request.design == FontDesign::kFixed);
         return pitchFits && family.size() <= kMaxFamilyLength;
     });
 }

@@ -12,10 +12,14 @@ constexpr int kIso8859Parts = 16;
 
 std::string EncodingName(int windowsCodePage) {
     switch (windowsCodePage) {
-        case 10000: return "MACINTOSH";
-        case 10029: return "MAC-CENTRALEUROPE";
-        case 20866: return "KOI8-R";
-        case 21866: return "KOI8-U";
+        case 10000:
+            return "MACINTOSH";
+        case 10029:
+            return "MAC-CENTRALEUROPE";
+        case 20866:
+            return "KOI8-R";
+        case 21866:
+            return "KOI8-U";
     }
     if (windowsCodePage > kIso8859Base && windowsCodePage <= kIso8859Base + kIso8859Parts) {
         return "ISO-8859-" + std::to_string(windowsCodePage - kIso8859Base);

@@ -1,4 +1,5 @@
 // Shut-down, in the reverse order of start-up.
+#include <tav/charcode.h>
 #include <tav/diagnostics.h>
 #include <tav/image_settings.h>
 #include <tav/kernel.h>
@@ -59,7 +60,7 @@ tagTAVERR TavQuit() {
     Trace("OcrMgr, ");
     // TODO(OcrQuit): with TAV_LEVEL_ALL
     Trace("Chr, ");
-    // TODO(ChrQuit)
+    ChrQuit();
     // TODO(StopPreprocessThread)
     const tagTAVERR result = StopImages();
     process.defaultCallbacks = {};
@@ -78,7 +79,7 @@ tagTAVERR TavQuitPart() {
     if (process.partLevel != TAV_LEVEL_NO_RECOGNITION) {
         // TODO(OcrQuit): with process.partLevel
     }
-    // TODO(ChrQuit)
+    ChrQuit();
     const tagTAVERR result = StopImages();
     api_stop_file_manager();
     process.initialised = false;

@@ -1,4 +1,5 @@
 // Start-up. A part that fails to start leaves a warning, and the others are started all the same.
+#include <tav/charcode.h>
 #include <tav/image_settings.h>
 #include <tav/kernel.h>
 
@@ -64,10 +65,6 @@ tagTAVERR StartFilesAndImages() {
     return TAV_OK;
 }
 
-tagTAVERR StartCharacterSets() {
-    return TAV_OK;  // TODO(ChrInit)
-}
-
 void StartRecognition([[maybe_unused]] int level) {
     Trace("Entering OcrInit()...\n");
     const tagTAVERR result = TAV_OK;  // TODO(OcrInit): with TavGetAddr, 0 and level
@@ -108,7 +105,7 @@ tagTAVERR TavInit(DWORD reserved) {
 
     process.modules[TAV_MODULE_LIBRARY].version = TAV_VERSION;
     Trace("\n\tCHR... ");
-    if (const tagTAVERR result = StartCharacterSets()) {
+    if (const tagTAVERR result = ChrInit()) {
         process.modules[TAV_MODULE_CHARACTER_SETS] = {kLoadFailed, result};
         Trace("failed.\n");
         TavSetError(result, 0, "");
@@ -140,7 +137,7 @@ tagTAVERR TavInitPart(int level) {
     TavSetError(TAV_OK, 0, "");
     if (const tagTAVERR result = StartFilesAndImages()) return result;
 
-    WarnOnFailure(StartCharacterSets());
+    WarnOnFailure(ChrInit());
     if (level != TAV_LEVEL_NO_RECOGNITION) StartRecognition(level);
     process.modules[TAV_MODULE_LIBRARY] = {};
     process.moduleCount = TAV_MODULE_COUNT;

@@ -15,21 +15,11 @@ struct BulletFont {
 };
 
 constexpr BulletFont kBulletFonts[] = {
-    {u'•', "Symbol", 0xB7, false},
-    {u'o', "Courier New", 0x6F, false},
-    {u'▪', "Wingdings", 0xA7, true},
-    {u'❑', "Wingdings", 0x71, true},
-    {u'❖', "Wingdings", 0x76, true},
-    {u'➢', "Wingdings", 0xD8, true},
-    {u'✓', "Wingdings", 0xFC, true},
-    {u'♦', "Symbol", 0xA8, true},
-    {u'⇒', "Symbol", 0xDE, true},
-    {u'◊', "Symbol", 0xE0, true},
-    {u'*', "Symbol", 0x2A, false},
-    {u'-', "Symbol", 0x2D, false},
-    {u'·', "Arial", 0xB7, false},
-    {u'■', "Wingdings", 0x6E, true},
-    {u'∎', "Wingdings", 0x6E, true},
+    {u'•', "Symbol", 0xB7, false},   {u'o', "Courier New", 0x6F, false}, {u'▪', "Wingdings", 0xA7, true},
+    {u'❑', "Wingdings", 0x71, true}, {u'❖', "Wingdings", 0x76, true},    {u'➢', "Wingdings", 0xD8, true},
+    {u'✓', "Wingdings", 0xFC, true}, {u'♦', "Symbol", 0xA8, true},       {u'⇒', "Symbol", 0xDE, true},
+    {u'◊', "Symbol", 0xE0, true},    {u'*', "Symbol", 0x2A, false},      {u'-', "Symbol", 0x2D, false},
+    {u'·', "Arial", 0xB7, false},    {u'■', "Wingdings", 0x6E, true},    {u'∎', "Wingdings", 0x6E, true},
     {u'►', "Webdings", 0x34, true},
 };
 
@@ -42,12 +32,18 @@ const CODEPAGEINFO* FindWindowsPage(const char* pageName) {
 /// Letters that tell whether a font offers a character set.
 std::u16string_view TypicalLetters(int fontCharset) {
     switch (fontCharset) {
-        case CHR_FONT_GREEK: return u"ΑΩαώ";
-        case CHR_FONT_TURKISH: return u"ĞİŞı";
-        case CHR_FONT_BALTIC: return u"ĀĢĮų";
-        case CHR_FONT_RUSSIAN: return u"АЯжё";
-        case CHR_FONT_EAST_EUROPE: return u"ČŁőř";
-        default: return u"AÞéß";
+        case CHR_FONT_GREEK:
+            return u"ΑΩαώ";
+        case CHR_FONT_TURKISH:
+            return u"ĞİŞı";
+        case CHR_FONT_BALTIC:
+            return u"ĀĢĮų";
+        case CHR_FONT_RUSSIAN:
+            return u"АЯжё";
+        case CHR_FONT_EAST_EUROPE:
+            return u"ČŁőř";
+        default:
+            return u"AÞéß";
     }
 }
 
@@ -82,7 +78,8 @@ tagTAVERR ChrRecommendFontExt(const char* pageName, int size, char* family) {
     const CODEPAGEINFO* const page = FindWindowsPage(pageName);
     if (!page) return TAV_ERR_CHR_ARGUMENT;
     const std::string extended = std::string(family) + ' ' + page->fontSuffix;
-    const bool canExtend = !std::string_view(family).ends_with(page->fontSuffix) && size > static_cast<int>(extended.size());
+    const bool canExtend =
+        !std::string_view(family).ends_with(page->fontSuffix) && size > static_cast<int>(extended.size());
     if (canExtend && OffersCharset(family, page->fontCharset) && OffersCharset(family, CHR_FONT_ANSI)) {
         CopyTerminated(family, size, extended);
     }
@@ -100,5 +97,9 @@ BYTE ChrRecommendBulletFont(bool symbolsOnly, WCHAR unicode, const char** fontNa
     return 0;
 }
 
-BYTE ChrRecommendBulletFont(WCHAR unicode, const char** fontName) { return ChrRecommendBulletFont(false, unicode, fontName); }
-BYTE ChrRecommendSymbolFont(WCHAR unicode, const char** fontName) { return ChrRecommendBulletFont(true, unicode, fontName); }
+BYTE ChrRecommendBulletFont(WCHAR unicode, const char** fontName) {
+    return ChrRecommendBulletFont(false, unicode, fontName);
+}
+BYTE ChrRecommendSymbolFont(WCHAR unicode, const char** fontName) {
+    return ChrRecommendBulletFont(true, unicode, fontName);
+}

@@ -10,7 +10,9 @@ namespace {
 /// A language that lacks this many of the enabled characters is no help.
 constexpr size_t kTooManyLacking = 30;
 
-size_t CountLacking(const CharacterSet& wanted, int language) { return (wanted & ~CharactersOfLanguage(language)).count(); }
+size_t CountLacking(const CharacterSet& wanted, int language) {
+    return (wanted & ~CharactersOfLanguage(language)).count();
+}
 
 }  // namespace
 

@@ -41,7 +41,8 @@ tagTAVERR HChrRecommend8bitCodePage(HCHR* handle, int kind, int size, char* page
 
     // The export page is tried first, so that only a strictly better one replaces it.
     int best = handle->exportPage;
-    size_t fewest = IsOfKind(best, kind) ? CountLackingLetters(*handle, handle->exportSet) : CHR_COUNT;
+    size_t fewest = CHR_COUNT;
+    if (IsOfKind(best, kind)) fewest = CountLackingLetters(*handle, handle->exportSet);
     for (int page = 0; page < CodePageCount(); ++page) {
         if (!IsOfKind(page, kind)) continue;
         // The answer is a name, so a page counts as what its name selects.

@@ -580,11 +580,13 @@ constexpr CharacterRow kCharacterRows[CHR_COUNT] = {
 };
 // clang-format on
 
-static_assert([] {
-    for (int i = 1; i < CHR_COUNT; ++i) {
-        if (SortKey(kCharacterRows[i - 1].code) >= SortKey(kCharacterRows[i].code)) return false;
-    }
-    return true;
-}(), "the rows must stand in index order");
+static_assert(
+    [] {
+        for (int i = 1; i < CHR_COUNT; ++i) {
+            if (SortKey(kCharacterRows[i - 1].code) >= SortKey(kCharacterRows[i].code)) return false;
+        }
+        return true;
+    }(),
+    "the rows must stand in index order");
 
 }  // namespace tav

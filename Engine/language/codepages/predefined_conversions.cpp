@@ -139,7 +139,9 @@ tagTAVERR ChrConvFromUnicodeString(const WCHAR* text, WCHAR* codes) {
 
 // ---- 8-bit pages by number ----
 
-tagTAVERR ChrConvToPredefBit8(WCHAR code, int page, BYTE* byte) { return EncodeInPage(ChrCodeToIndex(code), page, byte); }
+tagTAVERR ChrConvToPredefBit8(WCHAR code, int page, BYTE* byte) {
+    return EncodeInPage(ChrCodeToIndex(code), page, byte);
+}
 
 tagTAVERR ChrConvUnicode_2_8P(WCHAR unicode, int page, BYTE* byte) {
     return EncodeInPage(ChrUnicodeToIndex(unicode), page, byte);
@@ -173,7 +175,8 @@ tagTAVERR ChrConvFromPredefBit8String(const char* bytes, int page, WCHAR* codes)
         *codes = 0;
         return TAV_ERR_CHR_ARGUMENT;
     }
-    return WidenString(bytes, codes, [page](BYTE byte, WCHAR* code) { return ChrConvFromPredefBit8(byte, page, code); });
+    return WidenString(bytes, codes,
+                       [page](BYTE byte, WCHAR* code) { return ChrConvFromPredefBit8(byte, page, code); });
 }
 
 // ---- 8-bit pages by font character set ----

@@ -128,10 +128,17 @@ bool ApplyCharacterLine(std::string_view text, SetBlock& block) {
     std::ranges::replace(block.codes, static_cast<WCHAR>(byte), WCHAR{0});
     CharIndex index = kNoCharacter;
     switch (ToAsciiUpper(line.Next())) {
-        case '-': return true;
-        case 'S': index = ParsePageByte(line); break;
-        case 'U': index = ParseUnicode(line); break;
-        case '[': index = ParseInternalCode(line); break;
+        case '-':
+            return true;
+        case 'S':
+            index = ParsePageByte(line);
+            break;
+        case 'U':
+            index = ParseUnicode(line);
+            break;
+        case '[':
+            index = ParseInternalCode(line);
+            break;
     }
     if (index == kNoCharacter) return false;
     block.codes[index] = byte;

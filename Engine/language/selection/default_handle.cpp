@@ -27,7 +27,9 @@ BOOL ChrIsEnabled4Rm(WCHAR code, int module) { return HChrIsEnabled4Rm(DefaultHa
 
 tagTAVERR ChrSetZoneCharset(uint32_t bit) { return HChrSetZoneCharset(DefaultHandle(), bit); }
 
-tagTAVERR ChrIsChrenabledInSet(WCHAR code, uint32_t* bits) { return HChrIsChrenabledInSet(DefaultHandle(), code, bits); }
+tagTAVERR ChrIsChrenabledInSet(WCHAR code, uint32_t* bits) {
+    return HChrIsChrenabledInSet(DefaultHandle(), code, bits);
+}
 
 tagTAVERR ChrSetLanguages(const int32_t flags[LANG_COUNT]) { return HChrSetLanguages(DefaultHandle(), flags); }
 
@@ -37,29 +39,47 @@ tagTAVERR ChrSetLanguagesplus(const WCHAR* codes) { return HChrSetLanguagesplus(
 
 tagTAVERR ChrGetLanguagesplus(int size, WCHAR* codes) { return HChrGetLanguagesplus(DefaultHandle(), size, codes); }
 
-tagTAVERR ChrRecommendFinancialPlus(int size, WCHAR* codes) { return HChrRecommendFinancialPlus(DefaultHandle(), size, codes); }
+tagTAVERR ChrRecommendFinancialPlus(int size, WCHAR* codes) {
+    return HChrRecommendFinancialPlus(DefaultHandle(), size, codes);
+}
 
-tagTAVERR ChrRecommendLanguage(int module, tagLANGUAGES* language) { return HChrRecommendLanguage(DefaultHandle(), module, language); }
+tagTAVERR ChrRecommendLanguage(int module, tagLANGUAGES* language) {
+    return HChrRecommendLanguage(DefaultHandle(), module, language);
+}
 
-tagTAVERR ChrModify2LanguageLoose(int language, int size, WCHAR* codes, BOOL strict) { return HChrModify2LanguageLoose(DefaultHandle(), language, size, codes, strict); }
+tagTAVERR ChrModify2LanguageLoose(int language, int size, WCHAR* codes, BOOL strict) {
+    return HChrModify2LanguageLoose(DefaultHandle(), language, size, codes, strict);
+}
 
-tagTAVERR ChrModify2Language(int language, int size, WCHAR* codes) { return HChrModify2Language(DefaultHandle(), language, size, codes); }
+tagTAVERR ChrModify2Language(int language, int size, WCHAR* codes) {
+    return HChrModify2Language(DefaultHandle(), language, size, codes);
+}
 
-tagTAVERR ChrGetfirstSet(int size, char* pageName, BOOL* multilingual) { return HChrGetfirstSet(DefaultHandle(), size, pageName, multilingual); }
+tagTAVERR ChrGetfirstSet(int size, char* pageName, BOOL* multilingual) {
+    return HChrGetfirstSet(DefaultHandle(), size, pageName, multilingual);
+}
 
-tagTAVERR ChrGetnextSet(int size, char* pageName, BOOL* multilingual) { return HChrGetnextSet(DefaultHandle(), size, pageName, multilingual); }
+tagTAVERR ChrGetnextSet(int size, char* pageName, BOOL* multilingual) {
+    return HChrGetnextSet(DefaultHandle(), size, pageName, multilingual);
+}
 
 tagTAVERR ChrSetExport(const char* pageName) { return HChrSetExport(DefaultHandle(), pageName); }
 
 tagTAVERR ChrSetExportI(int page) { return HChrSetExportI(DefaultHandle(), page); }
 
-tagTAVERR ChrGetInfo(int nameSize, char* name, int descriptionSize, char* description, BOOL* multilingual) { return HChrGetInfo(DefaultHandle(), nameSize, name, descriptionSize, description, multilingual); }
+tagTAVERR ChrGetInfo(int nameSize, char* name, int descriptionSize, char* description, BOOL* multilingual) {
+    return HChrGetInfo(DefaultHandle(), nameSize, name, descriptionSize, description, multilingual);
+}
 
 tagTAVERR ChrCheckSet(int size, WCHAR* codes) { return HChrCheckSet(DefaultHandle(), size, codes); }
 
-tagTAVERR ChrCheckSetFiltered(int classes, int size, WCHAR* codes) { return HChrCheckSetFiltered(DefaultHandle(), classes, size, codes); }
+tagTAVERR ChrCheckSetFiltered(int classes, int size, WCHAR* codes) {
+    return HChrCheckSetFiltered(DefaultHandle(), classes, size, codes);
+}
 
-tagTAVERR ChrRecommend8bitCodePage(int kind, int size, char* pageName, BOOL* currentIsBest) { return HChrRecommend8bitCodePage(DefaultHandle(), kind, size, pageName, currentIsBest); }
+tagTAVERR ChrRecommend8bitCodePage(int kind, int size, char* pageName, BOOL* currentIsBest) {
+    return HChrRecommend8bitCodePage(DefaultHandle(), kind, size, pageName, currentIsBest);
+}
 
 tagTAVERR ChrSetRejected(WCHAR code) { return HChrSetRejected(DefaultHandle(), code); }
 
@@ -73,13 +93,21 @@ tagTAVERR ChrGetMissing(WCHAR* code) { return HChrGetMissing(DefaultHandle(), co
 
 tagTAVERR ChrGetActMissing(WCHAR* exportCode) { return HChrGetActMissing(DefaultHandle(), exportCode); }
 
-tagTAVERR ChrConv2Export(WCHAR code, int size, void* output, int* length) { return HChrConv2Export(DefaultHandle(), code, size, output, length); }
+tagTAVERR ChrConv2Export(WCHAR code, int size, void* output, int* length) {
+    return HChrConv2Export(DefaultHandle(), code, size, output, length);
+}
 
-tagTAVERR ChrConvFromExport(const void* exportCode, WCHAR* code) { return HChrConvFromExport(DefaultHandle(), exportCode, code); }
+tagTAVERR ChrConvFromExport(const void* exportCode, WCHAR* code) {
+    return HChrConvFromExport(DefaultHandle(), exportCode, code);
+}
 
-tagTAVERR ChrConvExport2UnicodeString(const void* input, int size, WCHAR* text) { return HChrConvExport2UnicodeString(DefaultHandle(), input, size, text); }
+tagTAVERR ChrConvExport2UnicodeString(const void* input, int size, WCHAR* text) {
+    return HChrConvExport2UnicodeString(DefaultHandle(), input, size, text);
+}
 
-tagTAVERR ChrConvExportFromUnicodeString(const WCHAR* text, int* size, void* output) { return HChrConvExportFromUnicodeString(DefaultHandle(), text, size, output); }
+tagTAVERR ChrConvExportFromUnicodeString(const WCHAR* text, int* size, void* output) {
+    return HChrConvExportFromUnicodeString(DefaultHandle(), text, size, output);
+}
 
 tagTAVERR ChrConv2bit8(WCHAR code, BYTE* byte) { return HChrConv2bit8(DefaultHandle(), code, byte); }
 
@@ -93,7 +121,9 @@ tagTAVERR ChrConvBit8Hyper(BYTE byte, WCHAR* hyper) { return HChrConvBit8Hyper(D
 
 tagTAVERR ChrConvHyperBit8(WCHAR hyper, BYTE* byte) { return HChrConvHyperBit8(DefaultHandle(), hyper, byte); }
 
-tagTAVERR Chr8CompIString(const char* first, const char* second, int* order) { return HChr8CompIString(DefaultHandle(), first, second, order); }
+tagTAVERR Chr8CompIString(const char* first, const char* second, int* order) {
+    return HChr8CompIString(DefaultHandle(), first, second, order);
+}
 
 tagTAVERR Chr8Conv2Lower(char* text) { return HChr8Conv2Lower(DefaultHandle(), text); }
 

@@ -35,7 +35,8 @@ tagTAVERR SetPlaceholder(HCHR& handle, HCHR::Placeholder& placeholder, WCHAR cod
 
 tagTAVERR DescribePage(int page, int nameSize, char* name, int descriptionSize, char* description, BOOL* multilingual) {
     int kind = 0;
-    if (const tagTAVERR error = ChrCodePageText(page, nameSize, name, descriptionSize, description, &kind)) return error;
+    if (const tagTAVERR error = ChrCodePageText(page, nameSize, name, descriptionSize, description, &kind))
+        return error;
     if (multilingual) *multilingual = kind == CHR_KIND_MULTILINGUAL;
     return TAV_OK;
 }

@@ -32,11 +32,12 @@ void DumpCharacters(bool enabled) {
         const CHRSTATE& state = defaultHandle.states[index];
         if (state.enabled != enabled) continue;
         const WCHAR code = Character(index).code;
-        TraceDetail("Unicode:%04x, Base(%c):%3d, Accent(%c):%03d, Avai:%1d, Lang:%1d, LPlus:%1d, RegExp:%1d, Plus:%1d, "
-                  "Fin:%1d, Zones:%s\r\n, Rm:%04x\r\n",
-                  unsigned{UnicodeOf(index)}, BaseOf(code), BaseOf(code), AccentOf(code), AccentOf(code),
-                  Character(index).available, state.language, state.languagesPlus, state.section, state.plus,
-                  state.financial, std::bitset<32>(state.zoneCharsets).to_string().c_str(), state.moduleMask);
+        TraceDetail(
+            "Unicode:%04x, Base(%c):%3d, Accent(%c):%03d, Avai:%1d, Lang:%1d, LPlus:%1d, RegExp:%1d, Plus:%1d, "
+            "Fin:%1d, Zones:%s\r\n, Rm:%04x\r\n",
+            unsigned{UnicodeOf(index)}, BaseOf(code), BaseOf(code), AccentOf(code), AccentOf(code),
+            Character(index).available, state.language, state.languagesPlus, state.section, state.plus, state.financial,
+            std::bitset<32>(state.zoneCharsets).to_string().c_str(), state.moduleMask);
     }
 }
 

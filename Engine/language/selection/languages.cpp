@@ -65,7 +65,9 @@ bool HoldsAll(const LetterCodes::List& list, const WCHAR* wanted) {
     return !wanted || std::u16string_view(wanted).find_first_not_of(list.data()) == std::u16string_view::npos;
 }
 
-bool MatchesText(const char* text, const char* wanted) { return !wanted || !*wanted || EqualsIgnoringCase(text, wanted); }
+bool MatchesText(const char* text, const char* wanted) {
+    return !wanted || !*wanted || EqualsIgnoringCase(text, wanted);
+}
 
 }  // namespace
 

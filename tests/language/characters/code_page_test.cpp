@@ -1,11 +1,10 @@
 #include <iconv.h>
 
-#include <filesystem>
 #include <fstream>
 #include <regex>
 
 #include "character_fixture.h"
-#include "support/build_folders.h"
+#include "support/temp_home.h"
 
 namespace tav::test {
 namespace {
@@ -174,23 +173,18 @@ TEST_F(CodePages, AreFoundByNameAndEnumeratedByKind) {
     EXPECT_EQ(ChrGetCodePageInfo("CodePage 437", 4, description.data(), &kind), TAV_ERR_CHR_ARGUMENT);
 }
 
-class SetFiles : public CharacterModel {
-protected:
-    void TearDown() override {
-        std::filesystem::remove(path_);
-        ChrQuit();
-    }
+using SetFiles = CharacterModel;
 
-    void Install(const std::string& text) {
-        std::ofstream(path_, std::ios::binary) << text;
-        ChrQuit();
-        ASSERT_EQ(ChrInit(), TAV_OK);
-    }
+constexpr const char* kSetFile = "pages.SET";
 
-    const std::filesystem::path path_ = std::filesystem::path(BuiltHomeFolder()) / "test-pages.SET";
-};
+void Install(const std::string& text) {
+    std::ofstream(HomePath(kSetFile), std::ios::binary) << text;
+    ChrQuit();
+    ASSERT_EQ(ChrInit(), TAV_OK);
+}
 
 TEST_F(SetFiles, AddTheirSoundBlocksAndAreReadOnEveryUse) {
+    if (!EnterTempHome()) return;
     const std::string file =
         "A remark.\n"
         "set 3:My Greek page   Code Page 1253\n"
@@ -207,14 +201,16 @@ TEST_F(SetFiles, AddTheirSoundBlocksAndAreReadOnEveryUse) {
 
         char bytes[8];
         EXPECT_EQ(ChrConvUnicode_2_8String(u"ΩñAC", "my greek page", bytes), TAV_OK);
-        EXPECT_STREQ(bytes, "\x80\xA4" "BC");
+        EXPECT_STREQ(bytes,
+                     "\x80\xA4"
+                     "BC");
         WCHAR unicode = 0;
         EXPECT_EQ(ChrConv8_2_Unicode(225, "My Greek page", &unicode), TAV_OK);
         EXPECT_EQ(unicode, u'α');
         EXPECT_EQ(ChrConv8_2_Unicode(200, "Second", &unicode), TAV_OK);
         EXPECT_EQ(unicode, u'é');
 
-        std::filesystem::remove(path_);
+        RemoveFromHome(kSetFile);
         EXPECT_EQ(ChrSetExport("Second"), TAV_ERR_CHR_SET_FILE);
         char name[CHR_PAGE_TEXT_SIZE];
         ChrGetInfo(sizeof name, name, 0, nullptr, nullptr);
@@ -226,8 +222,9 @@ TEST_F(SetFiles, AddTheirSoundBlocksAndAreReadOnEveryUse) {
 }
 
 TEST_F(SetFiles, DropABlockWithAFaultyLine) {
-    for (const std::string line : {" 4294967361:-", " 65 U41", " 65:", " 65:U41x", " 65:U10041", " 65:U4E00", " 65:SC 65",
-                                   " 65:S3 129", " 65:S1 0", " 65:S1 321", " 65:[A ", " 65:[Q:]"}) {
+    if (!EnterTempHome()) return;
+    for (const std::string line : {" 4294967361:-", " 65 U41", " 65:", " 65:U41x", " 65:U10041", " 65:U4E00",
+                                   " 65:SC 65", " 65:S3 129", " 65:S1 0", " 65:S1 321", " 65:[A ", " 65:[Q:]"}) {
         Install("set 3:Faulty\n" + line + "\nset 3:Sound\n");
         EXPECT_EQ(ChrSetExport("Faulty"), TAV_ERR_CHR_ARGUMENT) << line;
         EXPECT_EQ(ChrSetExport("Sound"), TAV_OK) << line;

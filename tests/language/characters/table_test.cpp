@@ -74,7 +74,8 @@ TEST_F(CharacterTable, CaseFollowsUnicodeApartFromTheKnownExceptions) {
 }
 
 TEST_F(CharacterTable, TellsClassesSizesAndModules) {
-    EXPECT_TRUE(ChrIsPunct('-'_chr) && ChrIsMisc('+'_chr) && ChrIsLower(U2I(u'é')) && ChrUIsSpace(u'\n') && ChrIsSpace(9));
+    EXPECT_TRUE(ChrIsPunct('-'_chr) && ChrIsMisc('+'_chr) && ChrIsLower(U2I(u'é')) && ChrUIsSpace(u'\n') &&
+                ChrIsSpace(9));
     EXPECT_FALSE(ChrUIsDigit(u'¹') || ChrIsSpace(0x2009) || ChrIsAlNum(0x1234));
     int size = 0;
     EXPECT_EQ(ChrUSizeAttrib(u'Ä', &size), TAV_OK);
