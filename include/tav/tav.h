@@ -21,5 +21,6 @@
 #include <tav/table.h>
 #include <tav/types.h>
 #include <tav/zone.h>
+#include <tav/zone_list.h>
 
 #endif
