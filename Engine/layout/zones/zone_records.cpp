@@ -7,6 +7,7 @@ namespace tav {
 namespace {
 
 constexpr int kStoredDpi = 1200;
+constexpr size_t kSectionNameSize = 17;
 
 // The places of a full record that hold no data.
 constexpr size_t kUnusedWord = 4;
@@ -22,9 +23,16 @@ struct Kind {
 
 /// By the kind code of an "RC" record.
 constexpr Kind kKinds[] = {
-    {FM_DEFAULT}, {FM_MACHINE_PRINT},           {FM_DOT_MATRIX_9},              {FM_BARCODE},
-    {FM_OMR},     {FM_HANDPRINT, RM_HANDPRINT}, {FM_HANDPRINT, RM_HANDPRINT_2}, {FM_BRAILLE},
-    {FM_DOT_MATRIX_24}, {FM_NONE},
+    {FM_DEFAULT},
+    {FM_MACHINE_PRINT},
+    {FM_DOT_MATRIX_9},
+    {FM_BARCODE},
+    {FM_OMR},
+    {FM_HANDPRINT, RM_HANDPRINT},
+    {FM_HANDPRINT, RM_HANDPRINT_2},
+    {FM_BRAILLE},
+    {FM_DOT_MATRIX_24},
+    {FM_NONE},
 };
 
 /// By the kind of an old record.
@@ -69,7 +77,7 @@ void WriteFullRecord(ByteWriter& out, const CZone& zone, SIZE dpi) {
     out.Write<uint32_t>(zone.userdata);
     out.Write<uint32_t>(zone.chk_control & ~kCheckTraces);
     out.Pad(kUnusedWord);
-    out.Append(zone.chk_sect, sizeof zone.chk_sect);
+    out.Append(zone.chk_sect, kSectionNameSize);
     out.Pad(kPaddingAfterName + kUnusedWord);
     out.Append(zone.engineParams);
     out.Pad(kUnusedWord);
@@ -78,7 +86,8 @@ void WriteFullRecord(ByteWriter& out, const CZone& zone, SIZE dpi) {
     out.Write<int32_t>(zone.language);
     out.Write<int32_t>(zone.secondLanguage);
     out.Write<int32_t>(zone.order);
-    for (const BYTE byte : {zone.flags, zone.lineWidth, zone.lineStyle, zone.spare, zone.section}) out.Write<BYTE>(byte);
+    for (const BYTE byte : {zone.flags, zone.lineWidth, zone.lineStyle, zone.spare, zone.section})
+        out.Write<BYTE>(byte);
     out.Pad(kPaddingAtEnd);
 }
 
@@ -95,8 +104,7 @@ CZone RecordDecoder::Full(ByteReader& in) {
     zone.userdata = in.Read<uint32_t>();
     zone.chk_control = in.Read<uint32_t>();
     in.Skip(kUnusedWord);
-    std::ranges::copy(in.Take(sizeof zone.chk_sect), zone.chk_sect);
-    zone.chk_sect[TAV_SECTION_NAME_MAX] = '\0';
+    std::ranges::copy(in.Take(kSectionNameSize), zone.chk_sect);
     in.Skip(kPaddingAfterName + kUnusedWord);
     std::ranges::copy(in.Take(zone.engineParams.size()), zone.engineParams.begin());
     in.Skip(kUnusedWord);

@@ -22,13 +22,13 @@ public:
 
     explicit RecordDecoder(SIZE dpi) : dpi_(dpi) {}
 
-    CZone Full(ByteReader& in);            ///< "QZ" and "WZ"
+    CZone Full(ByteReader& in);             ///< "QZ" and "WZ"
     CZone FullBeforeAsian(ByteReader& in);  ///< "PZ"
-    CZone Plain(ByteReader& in);           ///< "RT"
-    CZone KindCoded(ByteReader& in);       ///< "RC"
-    CZone Short(ByteReader& in);           ///< any of these with a record size of 16
-    CZone ShortInPixels(ByteReader& in);   ///< "RZ"
-    CZone Old(ByteReader& in);             ///< files without a signature
+    CZone Plain(ByteReader& in);            ///< "RT"
+    CZone KindCoded(ByteReader& in);        ///< "RC"
+    CZone Short(ByteReader& in);            ///< any of these with a record size of 16
+    CZone ShortInPixels(ByteReader& in);    ///< "RZ"
+    CZone Old(ByteReader& in);              ///< files without a signature
 
 private:
     RECT ToPixels(const RECT& stored) const;

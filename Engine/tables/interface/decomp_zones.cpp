@@ -27,7 +27,8 @@ int BorderFlags(const tagCELL_INFO& cell) {
 
 int OverhangFlags(const RECT& box, const RECT& cell, SIZE margin) {
     const RECT allowed = Inflated(cell, margin.cx, margin.cy);
-    return (box.left < allowed.left ? DC_CELL_WORD_PAST_LEFT : 0) | (box.top < allowed.top ? DC_CELL_WORD_PAST_TOP : 0) |
+    return (box.left < allowed.left ? DC_CELL_WORD_PAST_LEFT : 0) |
+           (box.top < allowed.top ? DC_CELL_WORD_PAST_TOP : 0) |
            (box.right > allowed.right ? DC_CELL_WORD_PAST_RIGHT : 0) |
            (box.bottom > allowed.bottom ? DC_CELL_WORD_PAST_BOTTOM : 0);
 }
