@@ -18,7 +18,7 @@ enum class EngineCall {
     kRecognition,  ///< The library is busy while it runs.
 };
 
-/// Resets the recognition manager after an exception in engine work.
+/// Resets the recognition manager after an exception in engine work. The kernel defines it.
 void api_reset_after_fault();
 
 /// Raises the fault flag, resets the engines and records TAV_ERR_EXCEPTION with the value and text of the last error.

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <tav/thresholds.hpp>
 
 #include "platform/fault_report.h"
 #include "platform/scope_exit.h"
@@ -17,6 +18,8 @@ namespace {
 
 constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP};
 constexpr size_t kAlternateStackSize = 256 * 1024;  // room for the trace and the unwinder
+
+INT_THRESHOLD _JIT("_JIT", 0, nullptr, "bool");
 
 struct sigaction hostActions[NSIG];
 
@@ -86,9 +89,7 @@ void api_set_se_translator() {
     thread_local const AlternateStack stack;
 }
 
-bool IsJitDebugging() {
-    return false;  // TODO(INT_THRESHOLD)
-}
+bool IsJitDebugging() { return _JIT != 0; }
 
 bool CallGuarded(void (*work)(const void* context), const void* context) {
     api_set_se_translator();

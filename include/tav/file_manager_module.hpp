@@ -6,7 +6,9 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <tav/files.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -47,6 +49,16 @@ constexpr tagTAVERR api_errno_to_code(int errorNumber) {
         default:
             return TAV_ERR_FILE_OPEN;
     }
+}
+
+/// Opens a file on disk with the system's flags. A folder is refused.
+inline tagTAVERR OpenDescriptor(const char* path, int flags, int& descriptor) {
+    descriptor = open(path, flags, DEFFILEMODE);
+    if (descriptor < 0) return api_errno_to_code(errno);
+    struct stat status;
+    if (fstat(descriptor, &status) == 0 && !S_ISDIR(status.st_mode)) return TAV_OK;
+    close(descriptor);
+    return TAV_ERR_FILE_OPEN;
 }
 
 /// The result of a write or close that failed with the system's error number.

@@ -33,10 +33,10 @@ tagTAVERR WithFile(HTAVFILE handle, tagTAVERR failure, Operation operation) {
 }
 
 tagTAVERR OpenPlainFile(const char* path, int flags, HTAVFILE& handle) {
-    std::shared_ptr<OpenFile> file;
-    if (const tagTAVERR result = RetryWhileClientAsks([&] { return PlainFile::Open(path, flags, file); }))
-        return result;
-    handle = TakeSlot(std::move(file));
+    int descriptor = -1;
+    const tagTAVERR result = RetryWhileClientAsks([&] { return OpenDescriptor(path, flags, descriptor); });
+    if (result != TAV_OK) return result;
+    handle = TakeSlot(std::make_shared<PlainFile>(descriptor));
     return handle ? TAV_OK : TAV_ERR_FILE_OPEN;
 }
 

@@ -35,14 +35,6 @@ tagTAVERR ToFilePosition(off_t offset, DWORD& position) {
 
 }  // namespace
 
-tagTAVERR PlainFile::Open(const char* path, int flags, std::shared_ptr<OpenFile>& file) {
-    const int descriptor = open(path, flags, DEFFILEMODE);
-    if (descriptor < 0) return api_errno_to_code(errno);
-    file = std::make_shared<PlainFile>(descriptor);
-    struct stat status;
-    return fstat(descriptor, &status) == 0 && !S_ISDIR(status.st_mode) ? TAV_OK : TAV_ERR_FILE_OPEN;
-}
-
 tagTAVERR PlainFile::Read(void* buffer, UINT size, UINT& count) {
     const bool ok = TransferInPieces(read, descriptor_, static_cast<char*>(buffer), size, count);
     return TavSetError(ok ? TAV_OK : TAV_ERR_FILE_READ, 0, nullptr);

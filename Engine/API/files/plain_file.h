@@ -1,17 +1,12 @@
 // A file on disk, served by the library itself while the file-manager module is not loaded.
 #pragma once
 
-#include <memory>
-
 #include "API/files/open_file.h"
 
 namespace tav {
 
 class PlainFile final : public OpenFile {
 public:
-    /// `flags` are the system's.
-    static tagTAVERR Open(const char* path, int flags, std::shared_ptr<OpenFile>& file);
-
     explicit PlainFile(int descriptor) : descriptor_(descriptor) {}
     ~PlainFile() override { Close(); }
 

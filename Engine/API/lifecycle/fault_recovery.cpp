@@ -1,24 +1,5 @@
-#include <tav/diagnostics.h>
-
 #include "platform/engine_call.h"
 
-namespace tav {
-namespace {
-
-constexpr int kEngineCallFaultFlag = 34;
-
-}  // namespace
-
-void api_reset_after_fault() {
+void tav::api_reset_after_fault() {
     // TODO(OcrReset)
 }
-
-tagTAVERR RecoverFromEngineFault() {
-    int value = 0;
-    TavGetLastError(&value, nullptr, 0);
-    Tav2SetGPFFlag(kEngineCallFaultFlag);
-    api_reset_after_fault();
-    return TavSetError(TAV_ERR_EXCEPTION, value, nullptr);
-}
-
-}  // namespace tav

@@ -1,0 +1,70 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <tav/file_manager_module.hpp>
+#include <utility>
+
+#include "store.h"
+
+namespace tav::filemanager {
+namespace {
+
+class DiskStore final : public Store {
+public:
+    explicit DiskStore(int descriptor) : descriptor_(descriptor), seekable_(lseek(descriptor, 0, SEEK_CUR) >= 0) {}
+    ~DiskStore() override { Close(); }
+
+    tagTAVERR ReadAt(uint64_t offset, void* buffer, UINT size, UINT& count) override {
+        while (count < size) {
+            char* rest = static_cast<char*>(buffer) + count;
+            const ssize_t got = TEMP_FAILURE_RETRY(seekable_ ? pread(descriptor_, rest, size - count, offset + count)
+                                                             : read(descriptor_, rest, size - count));
+            if (got < 0) return TAV_ERR_FILE_READ;
+            if (got == 0) break;
+            count += got;
+        }
+        return TAV_OK;
+    }
+
+    tagTAVERR WriteAt(uint64_t offset, const void* data, UINT size) override {
+        for (UINT count = 0; count < size;) {
+            const char* rest = static_cast<const char*>(data) + count;
+            const ssize_t put = TEMP_FAILURE_RETRY(seekable_ ? pwrite(descriptor_, rest, size - count, offset + count)
+                                                             : write(descriptor_, rest, size - count));
+            if (put <= 0) return put < 0 ? WriteErrorOf(errno) : TAV_ERR_FILE_WRITE;
+            count += put;
+        }
+        return TAV_OK;
+    }
+
+    tagTAVERR GetSize(uint64_t& size) override {
+        struct stat status;
+        if (fstat(descriptor_, &status) != 0) return TAV_ERR_FILE_POSITION;
+        size = status.st_size;
+        return TAV_OK;
+    }
+
+    tagTAVERR Close() override {
+        if (descriptor_ < 0) return TAV_OK;
+        return close(std::exchange(descriptor_, -1)) == 0 ? TAV_OK : WriteErrorOf(errno);
+    }
+
+    bool IsSeekable() const override { return seekable_; }
+
+private:
+    int descriptor_;
+    bool seekable_;
+};
+
+}  // namespace
+
+tagTAVERR OpenDiskStore(const char* path, int mode, std::shared_ptr<Store>& store) {
+    const int flags = SystemOpenFlags(mode);
+    if (flags == kNoOpenFlags) return TAV_ERR_FILE_MODE;
+    int descriptor = -1;
+    if (const tagTAVERR result = OpenDescriptor(path, flags, descriptor)) return result;
+    store = std::make_shared<DiskStore>(descriptor);
+    return TAV_OK;
+}
+
+}  // namespace tav::filemanager
