@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <tav/files.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "support/build_folders.h"
+#include "support/temp_folder.h"
+#include "support/temp_home.h"
+
+namespace tav::test {
+namespace {
+
+using Names = std::vector<std::string>;
+
+std::string TempPath() {
+    char path[512];
+    EXPECT_EQ(TavGetTmpPath(path, sizeof path), TAV_OK);
+    return path;
+}
+
+int AccessOf(const std::string& path) { return static_cast<int>(std::filesystem::status(path).permissions()); }
+
+TEST(TempFiles, NamesCountUpAndFailuresLeaveNothingBehind) {
+    const TempFolder folder;
+    char path[512];
+    for (const char* expected : {"x1.tmp", "x2.tmp"}) {
+        EXPECT_EQ(TavGetTmpFileName(folder.Path().c_str(), "x", ".tmp", path, sizeof path), TAV_OK);
+        EXPECT_EQ(path, folder.Path(expected));
+        EXPECT_EQ(AccessOf(path), 0600);
+    }
+    EXPECT_EQ(TavGetTmpFileName(folder.Path().c_str(), "x", ".tmp", path, std::strlen(path)), TAV_ERR_ARGUMENT);
+    EXPECT_EQ(folder.Names(), (Names{"x1.tmp", "x2.tmp"}));
+    path[0] = '?';
+    EXPECT_EQ(TavGetTmpFileName(folder.Path("missing/").c_str(), "x", nullptr, path, sizeof path), TAV_ERR_FILE_OPEN);
+    EXPECT_STREQ(path, "");
+    EXPECT_EQ(TavGetTmpPath(path, 4), TAV_ERR_ARGUMENT);
+}
+
+TEST(TempFiles, TheDefaultFolderAndItsFilesArePrivate) {
+    if (!EnterTempHome()) return;
+    const TempFolder system;
+    unsetenv("TEMP");
+    setenv("TMP", "/somewhere", 1);
+    EXPECT_EQ(TempPath(), "/somewhere/");
+
+    unsetenv("TMP");
+    setenv("TMPDIR", system.Path().c_str(), 1);
+    const std::string usual = TempPath();
+    EXPECT_TRUE(usual.starts_with(system.Path()));
+    EXPECT_EQ(AccessOf(usual), 0700);
+
+    HTAVFILE file = 0;
+    ASSERT_EQ(TavOpen((usual + "again").c_str(), TAV_OPEN_WRITE, &file), TAV_OK);
+    EXPECT_EQ(AccessOf(usual + "again"), 0600);
+
+    chmod(usual.c_str(), 0777);
+    EXPECT_NE(TempPath(), usual);
+    EXPECT_EQ(AccessOf(TempPath()), 0700);
+}
+
+TEST(TempFiles, LoadingDeletesOnlyListedFontFilesOfTheTemporaryFolder) {
+    const TempFolder temp, elsewhere;
+    const std::string outside = elsewhere.Write("tfs1_a.ttf");
+    const std::string roundabout = temp.Path("../") + std::filesystem::path(outside).parent_path().filename().string();
+    temp.Write("tfsfiles.lst", outside + "\n" + roundabout + "/tfs1_a.ttf\n" + temp.Write("letter.txt") + "\n" +
+                                   temp.Write("tfs1_b.ttf") + "\r\n");
+    const std::string load = "TEMP='" + temp.Path() + "' '" + BuiltProgramsFolder() + "/dlopen_client' '" +
+                             BuiltHomeFolder() + "/libtavapi.so'";
+    ASSERT_EQ(std::system(load.c_str()), 0);
+    EXPECT_EQ(temp.Names(), Names{"letter.txt"});
+    EXPECT_EQ(elsewhere.Names(), Names{"tfs1_a.ttf"});
+}
+
+TEST(TempFiles, OwnFontFilesAreDeletedButAListBehindALinkIsIgnored) {
+    if (!EnterTempHome()) return;
+    const TempFolder temp;
+    setenv("TEMP", temp.Path().c_str(), 1);
+    temp.Write("tfs" + std::to_string(getpid()) + "_font");
+    std::filesystem::create_symlink(temp.Write("list", temp.Write("tfs0_a.ttf") + "\n"), temp.Path("tfsfiles.lst"));
+    TavDelTempFontFiles();
+    TavDelFilesFromList();
+    EXPECT_EQ(temp.Names(), (Names{"list", "tfs0_a.ttf", "tfsfiles.lst"}));
+}
+
+}  // namespace
+}  // namespace tav::test

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+#include <pthread.h>
+#include <tav/diagnostics.h>
+
+#include <algorithm>
+#include <csignal>
+#include <tav/thresholds.hpp>
+#include <thread>
+
+#include "platform/engine_call.h"
+#include "platform/kernel_seams.h"
+#include "support/temp_folder.h"
+#include "support/temp_home.h"
+
+namespace tav::test {
+namespace {
+
+#define REAL_FAULT __attribute__((noipa, no_sanitize("address", "undefined")))
+
+REAL_FAULT void WriteTo(volatile int* place) { *place = 1; }
+REAL_FAULT int Divide(int dividend, int divisor) { return dividend / divisor; }
+REAL_FAULT int Recurse(int depth) {
+    volatile char frame[1024] = {};
+    return depth < 0 ? 0 : Recurse(depth + 1) + frame[0];
+}
+
+TEST(FaultGuard, AFaultInAnEngineCallIsTracedAndReported) {
+    if (!EnterTempHome()) return;
+    const struct {
+        const char* name;
+        void (*fault)();
+    } cases[] = {
+        {"Access violation", [] { WriteTo(nullptr); }},
+        {"Int divide by zero", [] { Divide(7, 0); }},
+        {"Stack overflow", [] { std::ignore = Recurse(0); }},
+    };
+    WriteFileText(HomePath("TAVAPI.!"), "");
+    Trace("first\n");
+
+    for (const auto& [name, fault] : cases) {
+        WriteFileText(HomePath("TAVAPI.!"), "");
+        bool unwound = false;
+        const auto work = [&] {
+            const ScopeExit guard([&] { unwound = ProcessData().busy; });
+            TavSetError(TAV_ERR_GENERAL, 42, "engine");
+            fault();
+            return TAV_OK;
+        };
+        EXPECT_EQ(RunEngineCall(EngineCall::kRecognition, work), TAV_ERR_EXCEPTION) << name;
+        EXPECT_TRUE(unwound);
+        EXPECT_FALSE(ProcessData().busy);
+
+        int value = 0;
+        char text[16];
+        EXPECT_EQ(TavGetLastError(&value, text, sizeof text), TAV_ERR_EXCEPTION);
+        EXPECT_EQ(value, 42);
+        EXPECT_STREQ(text, "engine");
+
+        const std::string trace = ReadFileText(HomePath("TAVAPI.!"));
+        EXPECT_TRUE(trace.starts_with("JIT: \"" + std::string(name) + "\" exception at EIP = ")) << trace;
+        EXPECT_TRUE(trace.ends_with("return 205\n"));
+        EXPECT_EQ(std::ranges::count(trace, '\n'), 6);
+        EXPECT_EQ(RunEngineCall(EngineCall::kPlain, [] { return TAV_WARN_NO_TEXT; }), TAV_WARN_NO_TEXT);
+    }
+    EXPECT_EQ(resetsAfterFault, 3);
+    EXPECT_TRUE(TavDiagIsFaultFlagSet(34));
+}
+
+TEST(FaultGuard, FaultsThatAreNotOursGoToTheHost) {
+    if (!EnterTempHome()) return;
+    signal(SIGSEGV, [](int) { _exit(7); });
+    signal(SIGFPE, SIG_DFL);
+    ASSERT_FALSE(RunsWithoutFault([] { WriteTo(nullptr); }));
+
+    EXPECT_EXIT(WriteTo(nullptr), testing::ExitedWithCode(7), "");
+    const auto faultOnAnotherThread = [] { std::thread(WriteTo, nullptr).join(); };
+    EXPECT_EXIT(RunsWithoutFault(faultOnAnotherThread), testing::ExitedWithCode(7), "");
+
+    // Both this program and the library declare the tunable.
+    INT_THRESHOLD::global_call([](INT_THRESHOLD* tunable) {
+        if (tunable->get_name() && std::string_view(tunable->get_name()) == "JIT") *tunable = 1;
+    });
+    EXPECT_EXIT(RunsWithoutFault([] { Divide(7, 0); }), testing::KilledBySignal(SIGFPE), "");
+}
+
+TEST(FaultGuard, LetsAThreadEndFromWithin) {
+    bool wentOn = false;
+    std::thread([&] {
+        RunsWithoutFault([] { pthread_exit(nullptr); });
+        wentOn = true;
+    }).join();
+    EXPECT_FALSE(wentOn);
+}
+
+}  // namespace
+}  // namespace tav::test
