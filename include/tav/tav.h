@@ -18,6 +18,7 @@
 #include <tav/letter.h>
 #include <tav/modules.h>
 #include <tav/raster.h>
+#include <tav/settings.h>
 #include <tav/table.h>
 #include <tav/types.h>
 #include <tav/zone.h>

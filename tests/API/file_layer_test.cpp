@@ -239,9 +239,12 @@ TEST(FileSearch, FindsSortedFilesWithoutRegardToCase) {
     for (const char* name : {"b.SET", "a.set", "A.set", "c.sett", "plain"}) folder.Write(name);
     std::filesystem::create_directory(folder.Path("d.set"));
     const std::pair<const char*, const char*> cases[] = {
-        {"*.set", "A.set a.set b.SET "}, {"*.*", "A.set a.set b.SET c.sett plain "},
-        {"?.*t?", "c.sett "},            {"a.set", "a.set "},
-        {"PLAIN", "plain "},             {"x*", ""},
+        {"*.set", "A.set a.set b.SET "},
+        {"*.*", "A.set a.set b.SET c.sett plain "},
+        {"?.*t?", "c.sett "},
+        {"a.set", "a.set "},
+        {"PLAIN", "plain "},
+        {"x*", ""},
     };
     int other = 0;
     char name[TAV_MAX_PATH];

@@ -46,7 +46,7 @@ APITHREADDATA* TavGetThreadData() { return EnsureThreadBlock(kExitNoThreadBlock)
 void TavSetThreadDefaults(APITHREADDATA* data) {
     data->imageSettings = {};
     ImfInitTD(&data->imageFile);
-    data->image = kInitialImageThreadData;
+    ImgInitTls(&data->image);
     data->callbacks = ProcessData().defaultCallbacks;
 }
 

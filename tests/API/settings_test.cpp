@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+#include <tav/image_settings.h>
+#include <tav/settings.h>
+
+#include "support/started_library.h"
+#include "support/temp_folder.h"
+
+namespace tav::test {
+namespace {
+
+std::string SettingsText(tagTAVERR (*getAll)(char**)) {
+    char* text = nullptr;
+    EXPECT_EQ(getAll(&text), TAV_OK);
+    const std::string copy = text;
+    ImfFreeSettingsBuffer(text);
+    return copy;
+}
+
+bool ScannerHas(const std::string& line) {
+    return SettingsText(ScanGetAllSettings).find(line + "\r\n") != std::string::npos;
+}
+
+class Settings : public testing::Test {
+protected:
+    ~Settings() override { TavSetDefaults(); }
+
+    tagTAVERR Load(std::string_view content) { return TavLoadSettings(folder.Write("load.set", content).c_str()); }
+
+    StartedLibrary library;
+    TempFolder folder;
+};
+
+TEST_F(Settings, ScannerItemsAreReadLeniently) {
+    EXPECT_EQ(SettingsText(ScanGetAllSettings),
+              "Brightness = 50\r\nContrast = 50\r\nScanning Area = 0,0,9921,14031\r\nPaper Size = -1,-1\r\n"
+              "Resolution = 300\r\nBitsPerSample = 1\r\nDrop Out Color = 1\r\nDuplex = 1\r\n"
+              "Scanner Error Language = English\r\nPaper Source = 1\r\n");
+    const std::pair<const char*, const char*> cases[] = {
+        {"brightness = auto", "Brightness = Auto"},
+        {"PAPERSIZE = 7", "Paper Size = 7,0"},
+        {"Scanning Area = 1, -2, 3, 4,", "Scanning Area = 1,-2,3,4"},
+        {"Duplex = yes", "Duplex = 0"},
+        {"Scanner Error Language = English", "Scanner Error Language = ENGLISH"},
+    };
+    for (const auto& [item, line] : cases) {
+        EXPECT_EQ(ScanChangeSetting(item), TAV_OK);
+        EXPECT_TRUE(ScannerHas(line)) << item;
+    }
+    EXPECT_EQ(ScanChangeSetting("Image FilePage = 1"), TAV_ERR_SETTING_NAME);
+    EXPECT_EQ(ScanChangeSetting("Duplex = \"1"), TAV_ERR_MEMORY);
+}
+
+TEST_F(Settings, AFileRestoresWhatWasSaved) {
+    TavSetImgFileName("/my scans/a;b \"c\".tif");
+    TavSetImgFilePage(3);
+    TavSetImgThreshold(99);
+    ScanChangeSetting("Resolution = 600");
+    const std::string imageFile = SettingsText(ImfGetAllSettings);
+    EXPECT_EQ(imageFile,
+              "Image Filename = \"/my scans/a;b \"\"c\"\".tif\"\r\nImage FilePage = 3\r\nImage File Format = \r\n");
+
+    const std::string path = folder.Path("saved.set");
+    ASSERT_EQ(TavSaveSettings(path.c_str()), TAV_OK);
+    const std::string content = ReadFileText(path);
+    EXPECT_TRUE(content.starts_with(
+        ";\tQuillmar Nembril version 12.0\r\n;\tENGine Settings File\r\n;\tTAVAPI Version = 12.70 - "));
+    EXPECT_NE(content.find("\r\n;\r\n[Imf]\r\n;\r\n" + imageFile + ";\r\n[Scan]\r\n;\r\n"), std::string::npos);
+
+    TavSetDefaults();
+    ScanChangeSetting("Resolution = 75");
+    EXPECT_NE(SettingsText(ImfGetAllSettings), imageFile);
+    ASSERT_EQ(TavLoadSettings(path.c_str()), TAV_OK);
+    EXPECT_EQ(SettingsText(ImfGetAllSettings), imageFile);
+    EXPECT_TRUE(ScannerHas("Resolution = 600"));
+    int threshold = 0;
+    TavGetImgThreshold(&threshold);
+    EXPECT_EQ(threshold, 99);
+}
+
+TEST_F(Settings, LoadingGoesOnAfterBadLinesAndEndsAtAnUnknownHeader) {
+    const struct {
+        const char* content;
+        tagTAVERR result;
+        const char* line;
+    } cases[] = {
+        {"", TAV_OK, "Contrast = 50"},
+        {"[scan]\nContrast = 1\n", TAV_OK, "Contrast = 50"},
+        {";\n[Scan]\r\n\nContrast = 2", TAV_OK, "Contrast = 2"},
+        {"[Scan]\nContrast = 3\n[Other]\n[Scan]\nContrast = 0\n", TAV_OK, "Contrast = 3"},
+        {"[Img]\nBrightness = 101\n[Imf]\nResolution = 1\n[Scan]\nContrast = 4\n", TAV_ERR_SETTING_NAME,
+         "Contrast = 4"},
+        {"[Imf]\nImage Filename = \"*4096,10\"\n[Scan]\nContrast = 5\n", TAV_ERR_SETTING_VALUE, "Contrast = 5"},
+        {"[Ocr]\nLappish = Yes\n[Scan]\nContrast = 6\n[Img]", TAV_OK, "Contrast = 6"},
+    };
+    for (const auto& [content, result, line] : cases) {
+        EXPECT_EQ(Load(content), result) << content;
+        EXPECT_TRUE(ScannerHas(line)) << content;
+    }
+    EXPECT_EQ(SettingsText(ImfGetAllSettings).find("4096"), std::string::npos);
+}
+
+TEST_F(Settings, FileErrorsAreReported) {
+    EXPECT_EQ(TavLoadSettings(folder.Path("missing").c_str()), TAV_ERR_FILE_OPEN);
+    EXPECT_EQ(TavSaveSettings(folder.Path("missing/file").c_str()), TAV_ERR_FILE_OPEN);
+    EXPECT_EQ(TavSaveSettings("/dev/full"), TAV_ERR_DISK_FULL);
+}
+
+}  // namespace
+}  // namespace tav::test
