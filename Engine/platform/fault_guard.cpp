@@ -1,6 +1,7 @@
 #include "platform/fault_guard.h"
 
 #include <cxxabi.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <ucontext.h>
@@ -23,8 +24,10 @@ INT_THRESHOLD _JIT("_JIT", 0, nullptr, "bool");
 
 struct sigaction hostActions[NSIG];
 
-// The handler reads this on any thread, where a first use must not allocate.
-__attribute__((tls_model("initial-exec"))) thread_local int guardDepth = 0;
+/// Not null on a thread inside a guard. The handler reads it on any thread, where the first use of a thread_local
+/// would allocate.
+pthread_key_t insideGuard;
+bool hasHandlers = false;
 
 /// The stack on which the handler runs, since the fault may be that the thread's own is exhausted.
 class AlternateStack {
@@ -66,7 +69,8 @@ void PassToHost(int signalNumber, siginfo_t* info, void* context) {
 }
 
 void TranslateSignal(int signalNumber, siginfo_t* info, void* context) {
-    if (guardDepth == 0 || WasSentByProcess(*info) || IsJitDebugging()) return PassToHost(signalNumber, info, context);
+    const bool isOurs = pthread_getspecific(insideGuard) && !WasSentByProcess(*info);
+    if (!isOurs || IsJitDebugging()) return PassToHost(signalNumber, info, context);
     const auto& state = *static_cast<const ucontext_t*>(context);
     const uint32_t code = ExceptionCodeOf(*info, state);
     log_exception(code, state, "JIT");
@@ -74,6 +78,8 @@ void TranslateSignal(int signalNumber, siginfo_t* info, void* context) {
 }
 
 void InstallHandlers() {
+    hasHandlers = pthread_key_create(&insideGuard, nullptr) == 0;
+    if (!hasHandlers) return;
     struct sigaction action {};
     action.sa_sigaction = TranslateSignal;
     // The handler is left by a throw, so nothing would unblock the signal again.
@@ -91,10 +97,14 @@ void api_set_se_translator() {
 
 bool IsJitDebugging() { return _JIT != 0; }
 
-bool CallGuarded(void (*work)(const void* context), const void* context) {
+// The unwinding of a cancelled thread has no object for its handler's reference.
+__attribute__((no_sanitize("null"))) bool CallGuarded(void (*work)(const void* context), const void* context) {
     api_set_se_translator();
-    ++guardDepth;
-    const ScopeExit leave([] { --guardDepth; });
+    const bool isOutermost = hasHandlers && !pthread_getspecific(insideGuard);
+    if (isOutermost) pthread_setspecific(insideGuard, &isOutermost);
+    const ScopeExit leave([&] {
+        if (isOutermost) pthread_setspecific(insideGuard, nullptr);
+    });
     try {
         work(context);
         return true;

@@ -15,6 +15,13 @@
 namespace tav::test {
 namespace {
 
+// The thread sanitizer cannot follow a throw out of a signal handler.
+#ifdef __SANITIZE_THREAD__
+constexpr bool kCanTranslateFaults = false;
+#else
+constexpr bool kCanTranslateFaults = true;
+#endif
+
 #define REAL_FAULT __attribute__((noipa, no_sanitize("address", "undefined")))
 
 REAL_FAULT void WriteTo(volatile int* place) { *place = 1; }
@@ -25,6 +32,7 @@ REAL_FAULT int Recurse(int depth) {
 }
 
 TEST(FaultGuard, AFaultInAnEngineCallIsTracedAndReported) {
+    if (!kCanTranslateFaults) GTEST_SKIP();
     if (!EnterTempHome()) return;
     const struct {
         const char* name;
@@ -67,6 +75,7 @@ TEST(FaultGuard, AFaultInAnEngineCallIsTracedAndReported) {
 }
 
 TEST(FaultGuard, FaultsThatAreNotOursGoToTheHost) {
+    if (!kCanTranslateFaults) GTEST_SKIP();
     if (!EnterTempHome()) return;
     signal(SIGSEGV, [](int) { _exit(7); });
     signal(SIGFPE, SIG_DFL);
