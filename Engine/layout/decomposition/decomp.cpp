@@ -1,0 +1,90 @@
+#include "layout/decomposition/decomp.h"
+
+#include <algorithm>
+#include <tav/image.hpp>
+
+#include "layout/pagescan/reduced_bitmap.h"
+#include "platform/stop.h"
+
+namespace tav {
+namespace {
+
+constexpr int kProgressStep = 8;
+
+constexpr int kImplausiblyLowDpi = 50;
+constexpr int kHighestPlausibleDpi = 2400;
+constexpr int kAssumedDpi = 300;
+constexpr int kSmallestUnit = 200;
+constexpr int kLargestUnit = 600;
+
+constexpr int kReduction = 4;
+constexpr int kFaxReductionY = 2;  // keeps the reduced pixels square
+
+template <class Decomp>
+auto LinesOfRegion(Decomp& decomp, const DECOMPREGION& region) {
+    const std::span all(decomp.lines);
+    return region.lineCount > 0 ? all.subspan(region.firstLine, region.lineCount) : all.first(0);
+}
+
+template <class Decomp>
+auto BoxesOfRegion(Decomp& decomp, const DECOMPREGION& region) {
+    const std::span all(decomp.boxes);
+    const auto lines = LinesOfRegion(decomp, region);
+    if (lines.empty()) return all.first(0);
+    const int first = lines.front().firstBox;
+    return all.subspan(first, lines.back().firstBox + lines.back().boxCount - first);
+}
+
+}  // namespace
+
+CDecomp::CDecomp(CImage& target) : target(target), regions(kMaxRegions) {}
+
+CDecomp::~CDecomp() = default;
+
+void CDecomp::Progress() {
+    ThrowIfStopped();
+    if (!progressCallback || progressPercent > 100) return;
+    tagPROGRESSMONITOR report{TAV_PROCESS_LOCATE_ZONES, progressPercent, {}};
+    progressCallback(&report);
+    // 100 is never skipped, and is the last report.
+    const int next = progressPercent + kProgressStep;
+    progressPercent = progressPercent < 100 ? std::min(next, 100) : next;
+}
+
+void CDecomp::Progress(int percent) {
+    if (progressPercent <= 100) progressPercent = percent;
+    Progress();
+}
+
+void CDecomp::InitScales(CImage& image) {
+    page = &image;
+    dpi = image.Resolution();
+    const bool plausible = dpi.cx > kImplausiblyLowDpi && dpi.cx <= kHighestPlausibleDpi;
+    unit = std::clamp<int>(plausible ? dpi.cx : kAssumedDpi, kSmallestUnit, kLargestUnit);
+    reduction = {kReduction, dpi.cx >= 2 * int64_t{dpi.cy} ? kFaxReductionY : kReduction};
+    grid = {image.Width() / reduction.cx, image.Height() / reduction.cy};
+    width = grid.cx * reduction.cx;
+    height = grid.cy * reduction.cy;
+}
+
+bool CDecomp::AnyMarkInPageRect(const RECT& rect) const {
+    return marks && marks->AnyInkInRect(ToGrid(rect, reduction));
+}
+
+std::span<DECOMPLINE> CDecomp::LinesOf(const DECOMPREGION& region) { return LinesOfRegion(*this, region); }
+
+std::span<const DECOMPLINE> CDecomp::LinesOf(const DECOMPREGION& region) const { return LinesOfRegion(*this, region); }
+
+std::span<DECOMPBOX> CDecomp::BoxesOf(const DECOMPLINE& line) {
+    return std::span(boxes).subspan(line.firstBox, line.boxCount);
+}
+
+std::span<const DECOMPBOX> CDecomp::BoxesOf(const DECOMPLINE& line) const {
+    return std::span(boxes).subspan(line.firstBox, line.boxCount);
+}
+
+std::span<DECOMPBOX> CDecomp::BoxesOf(const DECOMPREGION& region) { return BoxesOfRegion(*this, region); }
+
+std::span<const DECOMPBOX> CDecomp::BoxesOf(const DECOMPREGION& region) const { return BoxesOfRegion(*this, region); }
+
+}  // namespace tav
