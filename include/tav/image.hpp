@@ -356,7 +356,7 @@ protected:
     CImage& operator=(const CImage& other);
     CImage& operator=(const tagIMAGE& bitmap);
 
-    /// A derived class that keeps its bitmaps elsewhere overrides these three and GetAllocClassName().
+    /// A class with bitmaps of its own overrides these three and GetAllocClassName(), and frees in its destructor.
     virtual BYTE* AllocBitmap(DWORD bytes);
     virtual BYTE* ReAllocBitmap(DWORD bytes);
     virtual void FreeBitmap();

@@ -4,11 +4,12 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <typeinfo>
 #include <unordered_set>
 #include <utility>
 
 #include "image/page/image_support.h"
-#include "image/raster/bit_lines.h"
+#include "platform/fault_guard.h"
 #include "platform/section_lock.h"
 #include "platform/trace.h"
 
@@ -48,13 +49,16 @@ private:
 
 constinit std::atomic<CreateImageCallback> createImageCallback = ImageCreateDefault;
 
-bool DescendsFromImage(const CImage& object) try {
-    for (int level = 0;; ++level) {
-        const char* const name = object.GetClassNameA(level);
-        if (!name || name == CImage::kClassName) return name != nullptr;
-    }
-} catch (...) {
-    return false;
+/// A host's class answers with code of its own, so that is asked in a guard.
+bool DescendsFromImage(const CImage& object) {
+    if (typeid(object) == typeid(CImage)) return true;
+    const auto walkClassChain = [&] {
+        for (int level = 0;; ++level) {
+            const char* const name = object.GetClassNameA(level);
+            if (!name || name == CImage::kClassName) return name != nullptr;
+        }
+    };
+    return Guarded(walkClassChain, [] { return false; });
 }
 
 bool IsValidDepth(WORD bitsPerPixel) { return bitsPerPixel >= 1 && bitsPerPixel <= 24; }

@@ -53,10 +53,10 @@ int TurnUpsideDown(CImage& image) { return image.FlipHorizontal() && image.FlipV
 
 void RecordTurn(CImage& image, tagIMG_ROTATE rotation) {
     if (!IsMirrored(rotation)) {
-        const int quarterTurns = rotation - IMG_ROTATE_NO;
-        constexpr const char* kNames[] = {"RIGHT", "DOWN", "LEFT"};
-        Trace(" - ImageRotate(%s)\n", kNames[quarterTurns - 1]);
-        image.AdjustRotation(quarterTurns);
+        if (rotation == IMG_ROTATE_RIGHT) Trace(" - ImageRotate(RIGHT)\n");
+        if (rotation == IMG_ROTATE_DOWN) Trace(" - ImageRotate(DOWN)\n");
+        if (rotation == IMG_ROTATE_LEFT) Trace(" - ImageRotate(LEFT)\n");
+        image.AdjustRotation(rotation - IMG_ROTATE_NO);
     }
     image.RotateZones(rotation);
 }

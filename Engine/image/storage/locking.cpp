@@ -1,5 +1,6 @@
 // The bitmap lock, and the list that tells which images have lain idle longest.
 #include "image/page/image_support.h"
+#include "platform/fault_guard.h"
 #include "platform/section_lock.h"
 
 using namespace tav;
@@ -61,16 +62,15 @@ BYTE* CImage::GetLineAddress(int y) const {
     return bitmap_.bits + line * LineSize();
 }
 
-int CImage::CompressAll() try {
+int CImage::CompressAll() {
     const SectionLock lock(TAV_SECTION_BITMAPS);
     int idleImages = 0;
     for (CImage* image = m_pMRU; image; image = image->lessRecent_) {
         const bool idle = image->lockCount_ == 0 && image->openStreams_ == 0 && image->bitmap_.bits;
-        if (idle && ++idleImages > kImagesKeptPlain) image->Compress();
+        if (!idle || ++idleImages <= kImagesKeptPlain) continue;
+        // Packing only saves memory: a fault in another image is no concern of the caller's.
+        if (!RunsWithoutFault([image] { image->Compress(); })) break;
     }
-    return 1;
-} catch (...) {
-    // Packing only saves memory: a failure in another image is no concern of the caller's.
     return 1;
 }
 
