@@ -6,6 +6,7 @@
 #include <tav/charset.h>
 #include <tav/codepages.h>
 #include <tav/diagnostics.h>
+#include <tav/dmd.h>
 #include <tav/errors.h>
 #include <tav/export.h>
 #include <tav/files.h>
@@ -21,6 +22,8 @@
 #include <tav/settings.h>
 #include <tav/table.h>
 #include <tav/types.h>
+#include <tav/userdict.h>
+#include <tav/wordcheck.h>
 #include <tav/zone.h>
 #include <tav/zone_list.h>
 
