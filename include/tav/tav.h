@@ -12,6 +12,7 @@
 #include <tav/files.h>
 #include <tav/image_settings.h>
 #include <tav/image_types.h>
+#include <tav/imagefile.h>
 #include <tav/imagefile_types.h>
 #include <tav/inert.h>
 #include <tav/kernel.h>

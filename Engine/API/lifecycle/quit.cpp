@@ -2,6 +2,7 @@
 #include <tav/charcode.h>
 #include <tav/diagnostics.h>
 #include <tav/image_settings.h>
+#include <tav/imagefile.h>
 #include <tav/kernel.h>
 
 #include <utility>
@@ -44,7 +45,7 @@ void ReleaseWhatTheClientLeftOpen(APIGLOBALDATA& process) {
 
 tagTAVERR StopImages() {
     ImgQuit();
-    // TODO(ImfQuit)
+    ImfQuit();
     return api_delete_critical_sections();
 }
 

@@ -1,6 +1,7 @@
 // Start-up. A part that fails to start leaves a warning, and the others are started all the same.
 #include <tav/charcode.h>
 #include <tav/image_settings.h>
+#include <tav/imagefile.h>
 #include <tav/kernel.h>
 
 #include <algorithm>
@@ -60,7 +61,7 @@ void ResetForFullStart(APIGLOBALDATA& process) {
 tagTAVERR StartFilesAndImages() {
     if (const tagTAVERR result = api_init_critical_sections()) return TavSetError(result, 0, "");
     api_start_file_manager();
-    WarnOnFailure(TAV_OK);  // TODO(ImfInit)
+    WarnOnFailure(ImfInit());
     WarnOnFailure(ImgInit());
     return TAV_OK;
 }

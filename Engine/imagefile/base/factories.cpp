@@ -1,0 +1,89 @@
+#include "imagefile/base/factories.h"
+
+#include "imagefile/base/formats.h"
+#include "imagefile/base/probe.h"
+#include "imagefile/bmp/bmp_reader.h"
+#include "imagefile/bmp/bmp_writer.h"
+#include "imagefile/pcx/pcx_reader.h"
+#include "imagefile/pcx/pcx_writer.h"
+#include "imagefile/pda/pda_reader.h"
+#include "imagefile/simple/simple_format.h"
+#include "imagefile/tiff/tiff_reader.h"
+#include "imagefile/tiff/tiff_writer.h"
+#include "platform/text.h"
+
+namespace tav {
+
+std::unique_ptr<CImfReader> NewReader(IMF_FILETYPE type, [[maybe_unused]] const char* path) {
+    switch (type) {
+        case IMF_TYPE_TIFF:
+            return std::make_unique<CTiffReader>();
+        case IMF_TYPE_PCX:
+            return std::make_unique<CPcxReader>();
+        case IMF_TYPE_DCX:
+            return std::make_unique<CDcxReader>();
+        case IMF_TYPE_SIMPLE:
+            return std::make_unique<CSimpleReader>();
+        case IMF_TYPE_BMP:
+            return std::make_unique<CBmpReader>();
+        case IMF_TYPE_PDA:
+            return std::make_unique<CPdaReader>();
+        case IMF_TYPE_JPEG:  // TODO(CJpegReader)
+        case IMF_TYPE_PNG:   // TODO(CPngReader)
+        case IMF_TYPE_GIF:   // TODO(CGifReader)
+        case IMF_TYPE_AWD:   // TODO(CAwdReader)
+        case IMF_TYPE_XIF:   // TODO(CXifReader)
+        case IMF_TYPE_MAX:   // TODO(CMaxReader): made with `path`
+        case IMF_TYPE_PDF:   // TODO(CPdfReader)
+        default:
+            return nullptr;
+    }
+}
+
+std::unique_ptr<CImfWriter> NewWriter(IMF_FORMAT format, const char* path) {
+    if (IsTiff(format)) return std::make_unique<CTiffWriter>();
+    if (format == FF_PCX) return std::make_unique<CPcxWriter>();
+    if (format == FF_DCX) return std::make_unique<CDcxWriter>();
+    if (format == FF_SIM) return std::make_unique<CSimpleWriter>();
+    if (IsBmp(format)) return std::make_unique<CBmpWriter>();
+    if (IsJpeg(format)) return nullptr;         // TODO(CJpegWriter)
+    if (format == FF_PNG) return nullptr;       // TODO(CPngWriter)
+    if (format == FF_GIF) return nullptr;       // TODO(CGifWriter)
+    if (IsMax(format) && path) return nullptr;  // TODO(CMaxWriter)
+    if (format == FF_PDF) return nullptr;       // TODO(CPdfWriter)
+    return nullptr;
+}
+
+tagTAVERR CreateImfReader(const char* path, FileHandle file, IMF_FILETYPE type, std::unique_ptr<CImfReader>& reader) {
+    reader.reset();
+    if (!file.IsOpen()) file = FileHandle::Open(path, TAV_OPEN_READ);
+    if (!file.IsOpen()) return TAV_ERR_IMF_OPEN;
+    if (type == IMF_TYPE_DETECT) {
+        if (const tagTAVERR error = ProbeImageFile(path, type, file)) return error;
+    }
+    if (!file.Seek(0)) return TAV_ERR_IMF_READ;
+    reader = NewReader(type, path);
+    if (!reader) return TAV_ERR_IMF_CREATE;
+    reader->Attach(std::move(file), ImfEngine::Object);
+    SetCurrentPath(path);
+    return TAV_OK;
+}
+
+tagTAVERR CreateImfWriter(const char* path, FileHandle file, IMF_FORMAT format, std::unique_ptr<CImfWriter>& writer) {
+    writer.reset();
+    std::unique_ptr<CImfWriter> made = NewWriter(format, path);
+    if (made && !file.IsOpen()) file = FileHandle::OpenForWriting(path);
+    if (!made || !file.IsOpen()) return TAV_ERR_IMF_CREATE;
+    made->Attach(std::move(file), ImfEngine::Object);
+    writer = std::move(made);
+    SetCurrentPath(path);
+    return TAV_OK;
+}
+
+const char* CurrentPath() { return TavGetImfTD()->currentPath; }
+
+void SetCurrentPath(const char* path) {
+    if (path) CopyTerminated(TavGetImfTD()->currentPath, path);
+}
+
+}  // namespace tav

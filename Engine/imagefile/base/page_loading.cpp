@@ -1,0 +1,97 @@
+// The way from a reader's lines, through the line converter, to an image.
+#include <tav/image_settings.h>
+
+#include <tav/image.hpp>
+
+#include "image/raster/bit_lines.h"
+#include "imagefile/base/imf_reader.h"
+#include "imagefile/base/line_order.h"
+#include "imagefile/base/settings.h"
+#include "platform/rect.h"
+#include "platform/scope_exit.h"
+
+UINT size_limit_x = 0;
+UINT size_limit_y = 0;
+
+namespace tav {
+namespace {
+
+bool Exceeds(int size, UINT limit) { return limit != 0 && static_cast<UINT>(size) > limit; }
+
+class ImageBuilder {
+public:
+    ImageBuilder() = default;
+    ImageBuilder(const ImageBuilder&) = delete;
+    ImageBuilder& operator=(const ImageBuilder&) = delete;
+
+    // TODO(StartConv): with LineConv and StopConv.
+    tagTAVERR Start(SIZE, const tagIMAGE&, int, const uint8_t*) { return TAV_ERR_NOT_AVAILABLE; }
+    tagTAVERR Add(const uint8_t*) { return TAV_ERR_NOT_AVAILABLE; }
+    tagTAVERR Finish(HIMG&) { return TAV_ERR_NOT_AVAILABLE; }
+
+private:
+    void* converter_ = nullptr;
+};
+
+}  // namespace
+
+tagTAVERR CImfReader::ConvertArea(const tagIMAGE& header, const RECT& area, HIMG& image) {
+    const ScopeExit endLoad([this] { EndPageLoad(); });
+
+    // A band of an interlaced page does not come in the passes of a page of its own height, so it is sorted first.
+    const bool sortRows = (layout_ & IMF_ATTRIB_INTERLACED) && Height(area) < height_;
+    int flags = Attributes() & ~IMF_ATTRIB_ASSUMED_DPI;
+    if (bitsPerPixel_ != 24) flags &= ~IMF_ATTRIB_BGR;
+    if (sortRows) flags &= ~IMF_ATTRIB_INTERLACED;
+
+    ImageBuilder builder;
+    if (const tagTAVERR error = builder.Start(SizeOf(area), header, flags, palette_ ? palette_->data() : nullptr)) {
+        return error;
+    }
+
+    const int sampleBits = bitsPerPixel_ / LinesPerRow();
+    const size_t cutSize = WordAlignedLineBytes(Width(area), bitsPerPixel_) + kLineSlack;
+    std::vector<uint8_t> line(bytesPerLine_ + kLineSlack);
+    std::vector<uint8_t> cuts(cutSize * (sortRows ? Height(area) : 1));
+
+    const LineOrder order(layout_, height_);
+    tagTAVERR readResult = TAV_OK;
+    for (int index = 0, missing = Height(area) * LinesPerRow(); missing > 0; ++index) {
+        readResult = LoadLine(line.data());
+        if (readResult != TAV_OK) break;
+        const int row = order.Row(index);
+        if (row < area.top || row >= area.bottom) continue;
+        --missing;
+        uint8_t* cut = &cuts[sortRows ? (row - area.top) * cutSize : 0];
+        CopyBits(cut, line.data(), area.left * sampleBits, Width(area) * sampleBits);
+        if (const tagTAVERR error = sortRows ? TAV_OK : builder.Add(cut)) return error;
+    }
+    for (size_t start = 0; sortRows && start < cuts.size(); start += cutSize) {
+        if (const tagTAVERR error = builder.Add(&cuts[start])) return error;
+    }
+
+    const tagTAVERR finishResult = builder.Finish(image);
+    return readResult != TAV_OK ? readResult : finishResult;
+}
+
+tagTAVERR CImfReader::LoadPage(int page, HIMG& image) {
+    image = nullptr;
+    tagIMAGE header;
+    if (const tagTAVERR error = LoadHeader(page, header)) return error;
+    if (IsLzwRefused(pageFormat_)) return TAV_ERR_IMF_UNSUPPORTED;
+    if (!IsSingleFileEngine() && (Exceeds(width_, size_limit_x) || Exceeds(height_, size_limit_y))) {
+        return TAV_ERR_IMG_TOO_LARGE;
+    }
+    return ConvertArea(header, RectOf(header.size), image);
+}
+
+tagTAVERR CImfReader::LoadPageRect(int page, HIMG& image, const RECT& rect) {
+    image = nullptr;
+    tagIMAGE header;
+    if (const tagTAVERR error = LoadHeader(page, header)) return error;
+    if (IsLzwRefused(pageFormat_)) return TAV_ERR_IMF_UNSUPPORTED;
+    const RECT area = Intersection(rect, RectOf(header.size));
+    return IsEmpty(area) ? TAV_ERR_ARGUMENT : ConvertArea(header, area, image);
+}
+
+}  // namespace tav

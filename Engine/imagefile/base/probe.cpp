@@ -1,0 +1,139 @@
+#include "imagefile/base/probe.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "imagefile/bmp/bmp_format.h"
+#include "imagefile/pcx/pcx_format.h"
+#include "imagefile/pda/pda_reader.h"
+#include "imagefile/simple/simple_format.h"
+#include "imagefile/tiff/page_chain.h"
+#include "imagefile/tiff/tiff_directory.h"
+#include "platform/byte_order.h"
+
+namespace tav {
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr size_t kHeadSize = 300;
+
+/// The first bytes of a file.
+class Head {
+public:
+    explicit Head(FileHandle& file) : file_(file), fileSize_(file.SeekToEnd()) {
+        if (fileSize_ >= 0 && file.Seek(0)) size_ = file.Read(bytes_.data(), bytes_.size());
+    }
+
+    bool IsReadable() const { return size_ >= 0; }
+    FileHandle& File() const { return file_; }
+    int64_t FileSize() const { return fileSize_; }
+    int64_t Size() const { return size_; }
+    std::span<const uint8_t> Bytes() const { return {bytes_.data(), static_cast<size_t>(size_)}; }
+
+    bool Has(size_t offset, std::string_view text) const {
+        const std::string_view all(reinterpret_cast<const char*>(bytes_.data()), size_);
+        return offset <= all.size() && all.substr(offset).starts_with(text);
+    }
+
+private:
+    FileHandle& file_;
+    int64_t fileSize_;
+    int64_t size_ = -1;
+    std::array<uint8_t, kHeadSize> bytes_{};
+};
+
+bool IsTiffFile(const Head& head) { return head.Size() > 11 && tiff::ByteOrderOf(head.Bytes()); }
+
+bool HasXifSignature(const Head& head) {
+    constexpr auto kVersion2 = "\x58\x45\x52\x4F\x58\x20\x44\x49\x46\x46\x02\x00"sv;
+    constexpr auto kVersion3 = " eXtended \x03"sv;
+    return head.Size() >= 28 && IsTiffFile(head) && (head.Has(8, kVersion2) || head.Has(8, kVersion3));
+}
+
+bool HasMixedRasterPage(const Head& head) {
+    using namespace tiff;
+    PageChain chain(head.File());
+    Directory page;
+    if (!IsTiffFile(head) || chain.Walk(0) != TAV_OK || chain.PageCount() == 0) return false;
+    if (page.Read(head.File(), chain.ByteOrder(), chain.DirectoryOffset(0)) != TAV_OK) return false;
+
+    const uint32_t compression = page.Value(kTagCompression, kUncompressed);
+    const bool plainCompression = (compression >= kUncompressed && compression <= kJpeg) || compression == kPackBits;
+    return (page.Value(kTagNewSubfileType, 0) & kSubfileMixedRaster) || !plainCompression ||
+           page.Value(kTagPhotometric, 0) == kItuLab || page.Find(kTagImageLayer);
+}
+
+bool IsPlainTiffFile(const Head& head) { return IsTiffFile(head) && !HasXifSignature(head); }
+
+bool HasBmpInfoHeader(const Head& head) {
+    return head.Size() >= 16 && bmp::IsInfoHeaderSize(LoadLittle<uint16_t>(&head.Bytes()[bmp::kFileHeaderSize]));
+}
+
+bool IsSignedBmpFile(const Head& head) { return head.Has(0, "BM") && HasBmpInfoHeader(head); }
+bool IsJpegFile(const Head& head) { return head.Size() > 17 && head.Has(0, "\xFF\xD8\xFF"); }
+bool IsJpegInFileLayer(const Head& head) { return !head.File().IsRaw() && IsJpegFile(head); }
+bool IsGifFile(const Head& head) { return head.Has(0, "GIF87a") || head.Has(0, "GIF89a"); }
+bool IsWholeGifHeader(const Head& head) { return head.Size() >= 14 && IsGifFile(head); }
+bool IsPcxFile(const Head& head) { return pcx::IsHeader(head.Bytes()); }
+bool IsDcxFile(const Head& head) {
+    return head.Size() > 3 && LoadLittle<uint32_t>(head.Bytes().data()) == pcx::kDcxMagic;
+}
+
+bool IsDcxFileWithPage(const Head& head) {
+    uint8_t header[pcx::kHeaderSize];
+    return IsDcxFile(head) && head.Size() >= 8 &&
+           head.File().ReadAt(LoadLittle<uint32_t>(&head.Bytes()[4]), header, sizeof header) && pcx::IsHeader(header);
+}
+
+bool IsPngFile(const Head& head) { return head.Has(1, "PNG"); }
+bool IsPdaFile(const Head& head) { return IsPdaHeader(head.Bytes()); }
+bool IsSimpleFile(const Head& head) { return IsSimpleHeader(head.Bytes(), head.FileSize()); }
+bool IsPdfFile(const Head& head) { return head.Size() > 7 && head.Has(0, "%PDF-1."); }
+bool IsMaxFile(const Head& head) { return head.Size() > 3 && head.Has(0, "ViG"); }
+
+struct Test {
+    bool (*matches)(const Head&);
+    IMF_FILETYPE type;
+};
+
+// A BMP file needs no signature, but one without it is told by a single word, so that test comes last.
+constexpr Test kObjectEngineTests[] = {
+    {HasXifSignature, IMF_TYPE_XIF}, {HasMixedRasterPage, IMF_TYPE_XIF}, {IsTiffFile, IMF_TYPE_TIFF},
+    {IsSignedBmpFile, IMF_TYPE_BMP}, {IsJpegFile, IMF_TYPE_JPEG},        {IsGifFile, IMF_TYPE_GIF},
+    {IsPcxFile, IMF_TYPE_PCX},       {IsDcxFile, IMF_TYPE_DCX},          {IsPngFile, IMF_TYPE_PNG},
+    {IsPdaFile, IMF_TYPE_PDA},       {IsSimpleFile, IMF_TYPE_SIMPLE},    {IsPdfFile, IMF_TYPE_PDF},
+    {IsMaxFile, IMF_TYPE_MAX},       {HasBmpInfoHeader, IMF_TYPE_BMP}};
+
+constexpr Test kSingleFileEngineTests[] = {
+    {IsPlainTiffFile, IMF_TYPE_TIFF},   {IsPcxFile, IMF_TYPE_PCX},       {IsDcxFileWithPage, IMF_TYPE_DCX},
+    {IsSimpleFile, IMF_TYPE_SIMPLE},    {IsSignedBmpFile, IMF_TYPE_BMP}, {IsWholeGifHeader, IMF_TYPE_GIF},
+    {IsJpegInFileLayer, IMF_TYPE_JPEG}, {IsPdaFile, IMF_TYPE_PDA},       {IsPngFile, IMF_TYPE_PNG},
+    {HasXifSignature, IMF_TYPE_XIF},    {IsMaxFile, IMF_TYPE_MAX},       {IsPdfFile, IMF_TYPE_PDF},
+    {HasBmpInfoHeader, IMF_TYPE_BMP}};
+
+IMF_FILETYPE FirstMatch(std::span<const Test> tests, const Head& head) {
+    const auto match = std::ranges::find_if(tests, [&](const Test& test) { return test.matches(head); });
+    return match == tests.end() ? IMF_TYPE_UNKNOWN : match->type;
+}
+
+}  // namespace
+
+tagTAVERR ProbeImageFile([[maybe_unused]] const char* path, IMF_FILETYPE& type, FileHandle& file) {
+    type = IMF_TYPE_UNKNOWN;
+    const Head head(file);
+    if (!head.IsReadable()) return TAV_ERR_IMF_READ;
+    type = FirstMatch(kObjectEngineTests, head);
+    // TODO(AwdOpen): a file of unknown type that the fax module opens by `path` is IMF_TYPE_AWD.
+    return type == IMF_TYPE_UNKNOWN ? TAV_ERR_IMF_FORMAT : TAV_OK;
+}
+
+tagTAVERR IMG_Probe(FileHandle& file, IMF_FILETYPE& type) {
+    type = IMF_TYPE_UNKNOWN;
+    const Head head(file);
+    if (!head.IsReadable()) return TAV_ERR_IMF_READ;
+    type = FirstMatch(kSingleFileEngineTests, head);
+    return type == IMF_TYPE_UNKNOWN && EndsInsidePdaHeader(head.Bytes()) ? TAV_ERR_IMF_READ : TAV_OK;
+}
+
+}  // namespace tav

@@ -1,0 +1,15 @@
+// Tells the type of an image file from its first bytes.
+#pragma once
+
+#include "imagefile/base/imf_file.h"
+
+namespace tav {
+
+/// The object engine's probe: TAV_ERR_IMF_FORMAT for a file that is not recognised. `path` may be null.
+tagTAVERR ProbeImageFile(const char* path, IMF_FILETYPE& type, FileHandle& file);
+
+/// The single-file engine's probe, which tries the formats in another order. A file that is not recognised gives
+/// IMF_TYPE_UNKNOWN and no error.
+tagTAVERR IMG_Probe(FileHandle& file, IMF_FILETYPE& type);
+
+}  // namespace tav

@@ -1,0 +1,23 @@
+#include "imagefile/base/settings.h"
+
+namespace tav {
+
+std::string SharedText::Get() const {
+    const std::lock_guard lock(mutex_);
+    return text_;
+}
+
+void SharedText::Set(std::string text) {
+    const std::lock_guard lock(mutex_);
+    text_.swap(text);
+}
+
+IMFGLOBALDATA& ImfGlobals() {
+    // Never destroyed: a client may call TavQuit from its own exit handlers.
+    static auto& globals = *new IMFGLOBALDATA;
+    return globals;
+}
+
+bool IsLzwRefused(IMF_FORMAT format) { return (format == FF_TIFLZW || format == FF_GIF) && !ImfGlobals().lzwEnabled; }
+
+}  // namespace tav

@@ -1,0 +1,38 @@
+// The process-wide settings of the image-file functions. Any thread may read and change them at any time.
+#pragma once
+
+#include <tav/imagefile_types.h>
+#include <tav/line_codec.hpp>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+
+namespace tav {
+
+class SharedText {
+public:
+    std::string Get() const;
+    void Set(std::string text);
+
+private:
+    mutable std::mutex mutex_;
+    std::string text_;
+};
+
+struct IMFGLOBALDATA {
+    std::atomic<bool> objectEngine = true;
+    std::atomic<bool> lzwEnabled = true;
+    std::atomic<bool> bmpPaletteEnabled = true;
+    /// Of the fax-coded page that the single-file engine is reading.
+    std::atomic<int> singleFileFillOrder = TAV_FILL_HIGH_BIT_FIRST;
+    SharedText readDescription;
+    SharedText writeDescription;
+};
+
+IMFGLOBALDATA& ImfGlobals();
+
+/// Whether the format needs LZW while that is switched off.
+bool IsLzwRefused(IMF_FORMAT format);
+
+}  // namespace tav

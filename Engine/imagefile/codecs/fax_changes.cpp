@@ -1,0 +1,91 @@
+// What the fax decoder and encoder share: their buffers, and lines as lists of changing elements.
+#include <tav/fax_codec.hpp>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <new>
+
+#include "imagefile/codecs/fax_codes.h"
+
+namespace {
+
+/// A list that counts as full still takes the entries of one more code, and those that close it.
+constexpr int kSpareEntries = 12;
+constexpr int kClosingEntries = 4;
+
+/// The 64 pixels from column `x`, the first in the highest bit.
+uint64_t PixelsAt(const BYTE* line, ptrdiff_t x, ptrdiff_t width) {
+    uint64_t word = 0;
+    if (width - x >= 64) {
+        std::memcpy(&word, line + x / 8, sizeof word);
+    } else {
+        std::memcpy(&word, line + x / 8, (width - x + 7) / 8);
+    }
+    return __builtin_bswap64(word);
+}
+
+void PaintRun(BYTE* line, int start, int end) {
+    if (start >= end) return;
+    const int first = start >> 3;
+    const int last = (end - 1) >> 3;
+    const BYTE firstMask = 0xFF >> (start & 7);
+    const BYTE lastMask = 0xFF << (7 - ((end - 1) & 7));
+    if (first == last) {
+        line[first] |= firstMask & lastMask;
+        return;
+    }
+    line[first] |= firstMask;
+    if (last > first + 1) std::memset(line + first + 1, 0xFF, last - first - 1);
+    line[last] |= lastMask;
+}
+
+}  // namespace
+
+void CG3G4::Changes::Allocate(int width) {
+    columns_.assign(size_t{kGuards} + width + kSpareEntries, -1);
+    width_ = width;
+    Clear();
+    Close();
+}
+
+void CG3G4::Changes::Close() { std::fill_n(columns_.begin() + kGuards + count_, kClosingEntries, width_); }
+
+void CG3G4::Changes::FindIn(const BYTE* line) {
+    Clear();
+    uint64_t pixelBefore = 0;
+    for (ptrdiff_t x = 0; x < width_; x += 64) {
+        const uint64_t pixels = PixelsAt(line, x, width_);
+        uint64_t changes = pixels ^ (pixels >> 1 | pixelBefore << 63);
+        if (width_ - x < 64) changes &= ~(~uint64_t{0} >> (width_ - x));
+        pixelBefore = pixels & 1;
+        while (changes != 0) {
+            const int offset = std::countl_zero(changes);
+            Add(static_cast<int>(x) + offset);
+            changes ^= uint64_t{1} << (63 - offset);
+        }
+    }
+    Close();
+}
+
+void CG3G4::Changes::Paint(BYTE* line) const {
+    std::memset(line, 0, (width_ + 7) / 8);
+    for (const int32_t *run = Data(), *end = run + count_; run < end; run += 2) PaintRun(line, run[0], run[1]);
+}
+
+CG3G4::~CG3G4() = default;
+
+tagTAVERR CG3G4::Allocate(int width, Coding coding) {
+    if (width <= 0) return TAV_ERR_ARGUMENT;
+    *this = CG3G4();
+    try {
+        buffer_.resize(tav::fax::kBufferSize);
+        current_.Allocate(width);
+        reference_.Allocate(width);
+    } catch (const std::bad_alloc&) {
+        return TAV_ERR_MEMORY;
+    }
+    width_ = width;
+    coding_ = coding;
+    return TAV_OK;
+}

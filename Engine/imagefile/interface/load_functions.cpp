@@ -1,0 +1,91 @@
+// Loading whole pages into images.
+#include <tav/image_settings.h>
+
+#include <tav/image.hpp>
+
+#include "imagefile/base/factories.h"
+#include "imagefile/interface/open_file.h"
+
+using namespace tav;
+
+namespace {
+
+constexpr int kAfterLastPage = -1;
+
+bool IsInside(int page, int count) { return page >= 0 && page < count; }
+
+void NameImage(HIMG image, const char* path, int page) {
+    if (image && path && *path) CImage::CheckHandle(image)->SetPathName(path, page);
+}
+
+/// Opens a file and lets `load` make an image of it.
+template <class Load>
+tagTAVERR LoadFrom(const FileRef& source, HIMG* image, const Load& load) {
+    if (!image) return TAV_ERR_ARGUMENT;
+    *image = nullptr;
+    return CatchingMemory([&] {
+        OpenFile file;
+        const tagTAVERR error = file.ForReading(source);
+        return error != TAV_OK ? error : load(file);
+    });
+}
+
+/// Loads a page and makes the one after it the thread's next.
+tagTAVERR LoadAndAdvance(const OpenFile& file, int page, HIMG& image) {
+    int count = 0;
+    if (const tagTAVERR error = file.Reader().PageCount(count)) return error;
+    if (!IsInside(page, count)) {
+        if (!file.IsSingleFileEngine()) TavSetImgFilePage(kAfterLastPage);
+        return TAV_ERR_IMF_PAGE;
+    }
+    const tagTAVERR result = file.Reader(page).LoadPage(page, image);
+    NameImage(image, CurrentPath(), page);
+    TavSetImgFilePage(page + 1 < count ? page + 1 : kAfterLastPage);
+    return result;
+}
+
+tagTAVERR LoadPage(const FileRef& source, int page, HIMG* image) {
+    return LoadFrom(source, image, [&](const OpenFile& file) {
+        if (!file.IsSingleFileEngine()) {
+            int count = 0;
+            if (const tagTAVERR error = file.Reader().PageCount(count)) return error;
+            if (!IsInside(page, count)) return TAV_ERR_IMF_PAGE;
+        }
+        const tagTAVERR result = file.Reader(page).LoadPage(page, *image);
+        NameImage(*image, source.path, page);
+        return result;
+    });
+}
+
+}  // namespace
+
+tagTAVERR ImfLoad(HIMG* image) {
+    char path[IMF_PATH_SIZE] = "";
+    int page = 0;
+    TavGetImgFileName(path, sizeof path - 1);
+    TavGetImgFilePage(&page);
+    int errorValue = 0;
+    const tagTAVERR result = LoadFrom({.path = path}, image, [&](const OpenFile& file) {
+        const tagTAVERR loaded = LoadAndAdvance(file, page, *image);
+        if (loaded == TAV_ERR_IMF_PAGE && file.IsSingleFileEngine()) errorValue = page;
+        return loaded;
+    });
+    return RecordFailure(result, errorValue, path);
+}
+
+tagTAVERR ImfLoadPage(const char* path, int page, HIMG* image) { return LoadPage({.path = path}, page, image); }
+tagTAVERR ImfLoadPageH(int descriptor, int page, HIMG* image) {
+    return LoadPage({.descriptor = descriptor}, page, image);
+}
+
+tagTAVERR ImfLoadEx(DWORD handle, HIMG* image) {
+    return LoadFrom({.handle = handle}, image, [&](const OpenFile& file) {
+        return file.IsSingleFileEngine() ? file.Reader(0).LoadPage(0, *image) : LoadAndAdvance(file, 0, *image);
+    });
+}
+
+tagTAVERR ImfLoadPageRect(const char* path, int page, const RECT* rect, HIMG* image) {
+    return LoadFrom({.path = path}, image, [&](const OpenFile& file) {
+        return rect ? file.Reader(page).LoadPageRect(page, *image, *rect) : TAV_ERR_ARGUMENT;
+    });
+}

@@ -1,0 +1,102 @@
+// Saving images as pages.
+#include <atomic>
+#include <memory>
+#include <tav/image.hpp>
+
+#include "imagefile/interface/open_file.h"
+
+using namespace tav;
+
+namespace {
+
+std::atomic<IMF_FORMAT> batchFormat = FF_TIFNO;
+
+struct SaveRequest {
+    FileRef target;
+    IMF_FORMAT format;
+    const RECT* rect;
+    bool append;
+};
+
+/// Writes `pixels`, and on success names `image` after the page.
+tagTAVERR WritePage(const SaveRequest& request, HIMG pixels, HIMG image) {
+    const char* path = request.target.path;
+    const tagTAVERR result = CatchingMemory([&] {
+        // Unlike a file on disk, a memory file is replaced.
+        if (path && !request.append && IsMemoryPath(path)) TavRemove(path);
+        OpenFile file;
+        if (const tagTAVERR error = file.ForWriting(request.target, request.format)) return error;
+        CImfWriter& writer = file.Writer();
+        if (const tagTAVERR error = writer.SavePage(request.format, pixels, request.rect, request.append)) return error;
+        if (path) CImage::CheckHandle(image)->SetPathName(path, writer.PageNumber());
+        return TAV_OK;
+    });
+    return RecordFailure(result, 0, path);
+}
+
+tagTAVERR Save(const SaveRequest& request, HIMG image) {
+    WORD depth = 0;
+    if (const tagTAVERR error = ImfMatchFileformat(image, request.format, &depth)) return error;
+    if (depth != CImage::CheckHandle(image)->BitsPerPixel()) return TAV_ERR_IMF_FORMAT;
+    return WritePage(request, image, image);
+}
+
+tagTAVERR CopyAtDepth([[maybe_unused]] HIMG image, int depth, [[maybe_unused]] HIMG& copy) {
+    // TODO(TavConvertImg2BW): (image, IMG_CONVERSION_AUTO, brightness 50, threshold 0, no enhancement, &copy)
+    if (depth == 1) return TAV_ERR_NOT_AVAILABLE;
+    // TODO(TavTransformImg): (image, nullptr, nullptr, depth, &copy)
+    return TAV_ERR_NOT_AVAILABLE;
+}
+
+}  // namespace
+
+tagTAVERR ImfSave(const char* path, IMF_FORMAT format, HIMG image, BOOL append) {
+    return ImfSaveRect(path, format, image, nullptr, append);
+}
+
+tagTAVERR ImfSaveRect(const char* path, IMF_FORMAT format, HIMG image, const RECT* rect, BOOL append) {
+    return Save({{.path = path}, format, rect, append != 0}, image);
+}
+
+tagTAVERR ImfSaveH(int descriptor, IMF_FORMAT format, HIMG image, BOOL append) {
+    return ImfSaveRectH(descriptor, format, image, nullptr, append);
+}
+
+tagTAVERR ImfSaveRectH(int descriptor, IMF_FORMAT format, HIMG image, const RECT* rect, BOOL append) {
+    return Save({{.descriptor = descriptor}, format, rect, append != 0}, image);
+}
+
+tagTAVERR ImfSaveEx(DWORD handle, IMF_FORMAT format, HIMG image, BOOL append) {
+    return Save({{.handle = handle}, format, nullptr, append != 0}, image);
+}
+
+tagTAVERR ImfForceSave(const char* path, IMF_FORMAT format, HIMG image, BOOL append) {
+    WORD depth = 0;
+    if (const tagTAVERR error = ImfMatchFileformat(image, format, &depth)) return error;
+    if (depth == 0) return TAV_ERR_IMF_FORMAT;
+    const SaveRequest request{{.path = path}, format, nullptr, append != 0};
+    // The GIF writer reduces the colours itself.
+    if (format == FF_GIF || depth == CImage::CheckHandle(image)->BitsPerPixel())
+        return WritePage(request, image, image);
+
+    HIMG copy = nullptr;
+    if (const tagTAVERR error = CopyAtDepth(image, depth, copy)) return RecordFailure(error, 0, path);
+    const std::unique_ptr<CImage> release(CImage::CheckHandle(copy));
+    return WritePage(request, copy, image);
+}
+
+tagTAVERR ImfBatchSaveOpen([[maybe_unused]] const char* path, IMF_FORMAT format, [[maybe_unused]] void** batch) {
+    if (format != FF_PDF) return RecordFailure(TAV_ERR_IMF_FORMAT);
+    batchFormat = format;
+    return RecordFailure(TAV_ERR_NOT_AVAILABLE);  // TODO(PdfWriteOpen): (path, batch)
+}
+
+tagTAVERR ImfBatchSave([[maybe_unused]] HIMG image, [[maybe_unused]] void* batch, IMF_FORMAT format) {
+    if ((format == FF_UNCHANGED ? batchFormat.load() : format) != FF_PDF) return RecordFailure(TAV_ERR_IMF_FORMAT);
+    return RecordFailure(TAV_ERR_NOT_AVAILABLE);  // TODO(PdfWritePage): (image, batch)
+}
+
+tagTAVERR ImfBatchSaveClose([[maybe_unused]] void* batch) {
+    if (batchFormat != FF_PDF) return RecordFailure(TAV_ERR_IMF_FORMAT);
+    return RecordFailure(TAV_ERR_NOT_AVAILABLE);  // TODO(PdfWriteClose): (batch)
+}

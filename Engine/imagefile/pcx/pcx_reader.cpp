@@ -1,0 +1,82 @@
+#include "imagefile/pcx/pcx_reader.h"
+
+#include <algorithm>
+
+#include "imagefile/pcx/pcx_format.h"
+#include "platform/byte_order.h"
+
+namespace tav {
+
+using namespace pcx;
+
+namespace {
+
+/// Many programs store the size of their screen in the resolution fields.
+int BelievedDpi(int stored) {
+    constexpr std::array kScannerResolutions = {75, 100, 150, 200, 240, 300, 400, 600};
+    return std::ranges::count(kScannerResolutions, stored) ? stored : CImfReader::kDefaultDpi;
+}
+
+}  // namespace
+
+void CPcxReader::ReadPalette(int64_t dataStart, int64_t end) {
+    uint8_t marker = 0;
+    RgbPalette palette;
+    const int64_t offset = end - static_cast<int64_t>(sizeof marker + palette.size());
+    if (offset >= dataStart && file_.ReadAt(offset, &marker, sizeof marker) && marker == kPaletteMarker &&
+        file_.ReadExactly(palette.data(), palette.size())) {
+        palette_ = palette;
+    }
+}
+
+tagTAVERR CPcxReader::ReadPcxHeader(int64_t start, int64_t end, tagIMAGE& header) {
+    uint8_t fields[kHeaderSize];
+    if (!file_.ReadAt(start, fields, sizeof fields)) return TAV_ERR_IMF_READ;
+    if (!IsHeader(fields)) return TAV_ERR_IMF_FORMAT;
+    const auto word = [&](Field field) { return LoadLittle<uint16_t>(fields + field); };
+
+    const int planes = fields[kPlanesField];
+    const int depth = fields[kPlaneDepthField] * planes;
+    if (planes != 1 && planes != 3) return TAV_ERR_IMF_UNSUPPORTED;
+    if (depth != 1 && depth != 4 && depth != 8 && depth != 24) return TAV_ERR_IMF_UNSUPPORTED;
+
+    const uint16_t width = word(kRightField) - word(kLeftField) + 1;
+    const uint16_t height = word(kBottomField) - word(kTopField) + 1;
+    const SIZE dpi{BelievedDpi(word(kXResolutionField)), BelievedDpi(word(kYResolutionField))};
+    if (const tagTAVERR error = SetGeometry(width, height, depth, dpi, header)) return error;
+    pageFormat_ = fileType_ == IMF_TYPE_DCX ? FF_DCX : FF_PCX;
+    photometric_ = Photometric::ZeroIsBlack;
+    if (planes > 1) layout_ = IMF_ATTRIB_LINE_PLANES;
+    if (word(kPlaneBytesField) < LineLength()) return TAV_ERR_IMF_FORMAT;
+
+    const int64_t dataStart = start + kHeaderSize;
+    if (fields[kVersionField] == kPaletteVersion && depth == 8) ReadPalette(dataStart, end);
+    codec_.emplace(input_, word(kPlaneBytesField), planes);
+    return file_.Seek(dataStart) ? TAV_OK : TAV_ERR_IMF_READ;
+}
+
+tagTAVERR CPcxReader::ReadPageHeader(int /*page*/, tagIMAGE& header) { return ReadPcxHeader(0, file_.Size(), header); }
+
+tagTAVERR CPcxReader::ReadLine(uint8_t* line) {
+    const int plane = lineCounter_ % LinesPerRow();
+    if (plane == 0 && !codec_->DecodeRow()) return TAV_ERR_IMF_CODEC;
+    std::copy_n(codec_->Plane(plane), LineLength(), line);
+    return TAV_OK;
+}
+
+tagTAVERR CDcxReader::GetPageCount(int& count) {
+    std::vector<uint32_t> offsets;
+    const tagTAVERR result = ReadPageTable(file_, offsets);
+    count = static_cast<int>(offsets.size());
+    return result;
+}
+
+tagTAVERR CDcxReader::ReadPageHeader(int page, tagIMAGE& header) {
+    std::vector<uint32_t> offsets;
+    if (const tagTAVERR error = ReadPageTable(file_, offsets)) return error;
+    const size_t index = page;
+    if (index >= offsets.size()) return TAV_ERR_IMF_FORMAT;
+    return ReadPcxHeader(offsets[index], index + 1 < offsets.size() ? offsets[index + 1] : file_.Size(), header);
+}
+
+}  // namespace tav

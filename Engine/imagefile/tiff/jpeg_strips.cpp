@@ -1,0 +1,60 @@
+#include "imagefile/tiff/jpeg_strips.h"
+
+#include <algorithm>
+
+#include "imagefile/base/factories.h"
+
+namespace tav::tiff {
+namespace {
+
+constexpr std::array<uint8_t, 2> kStartOfImage = {0xFF, 0xD8};
+constexpr int kMarkerSize = 2;
+
+}  // namespace
+
+tagTAVERR JpegStrips::Extract(Strip strip) {
+    std::array<uint8_t, kMarkerSize> marker;
+    if (!file_.ReadAt(strip.offset, marker.data(), marker.size())) return TAV_ERR_IMF_READ;
+    if (marker != kStartOfImage) return TAV_ERR_IMF_FORMAT;
+
+    FileHandle stream = stream_.Open(TAV_OPEN_WRITE);
+    if (!stream.IsOpen()) return TAV_ERR_IMF_MEMORY;
+    // The tables begin with the same marker as the strip, and their end-of-image marker is left out.
+    const std::span<const uint8_t> tables = page_.jpegTables;
+    const auto opening = tables.size() > kMarkerSize ? tables.first(tables.size() - kMarkerSize) : kStartOfImage;
+    if (!stream.WriteAll(opening.data(), opening.size())) return TAV_ERR_IMF_WRITE;
+
+    const int64_t restOfFile = file_.Size() - strip.offset;
+    const int64_t size = strip.byteCount == 0 ? restOfFile : std::min<int64_t>(strip.byteCount, restOfFile);
+    return CopyBytes(file_, stream, size - kMarkerSize);
+}
+
+tagTAVERR JpegStrips::Open(size_t strip) {
+    reader_.reset();
+    linesLeft_ = 0;
+    if (strip >= page_.strips.size()) return TAV_ERR_IMF_READ;
+    if (const tagTAVERR error = Extract(page_.strips[strip])) return error;
+
+    // TODO(CJpegReader): told that the data are YCbCr or RGB, as the page's interpretation says.
+    reader_ = NewReader(IMF_TYPE_JPEG, nullptr);
+    if (!reader_) return TAV_ERR_IMF_CREATE;
+    reader_->Attach(stream_.Open(TAV_OPEN_READ), ImfEngine::Object);
+    tagIMAGE header;
+    if (const tagTAVERR error = reader_->LoadHeader(0, header)) return error;
+
+    const int lineBits = page_.sampleBits * (page_.planar ? 1 : page_.samples);
+    if (static_cast<uint32_t>(header.size.cx) > page_.width || header.bitsPerPixel != lineBits) {
+        return TAV_ERR_IMF_FORMAT;
+    }
+    linesLeft_ = header.size.cy;
+    return TAV_OK;
+}
+
+bool JpegStrips::ReadLine(std::span<uint8_t> line) {
+    std::ranges::fill(line, 0);
+    const bool read = linesLeft_ > 0 && reader_->LoadLine(line.data()) == TAV_OK;
+    linesLeft_ = read ? linesLeft_ - 1 : 0;
+    return read;
+}
+
+}  // namespace tav::tiff

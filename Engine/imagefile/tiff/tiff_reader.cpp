@@ -1,0 +1,151 @@
+#include "imagefile/tiff/tiff_reader.h"
+
+#include <algorithm>
+
+#include "imagefile/base/formats.h"
+#include "imagefile/base/settings.h"
+#include "imagefile/codecs/bit_order.h"
+#include "imagefile/tiff/page_chain.h"
+
+namespace tav {
+
+using namespace tiff;
+
+namespace {
+
+/// Each sample is stored as its difference from the same sample of the pixel before.
+template <size_t kSamples>
+void AddUpDifferences(std::span<uint8_t> line) {
+    std::array<uint8_t, kSamples> pixel{};
+    for (size_t start = 0; start < line.size(); start += kSamples) {
+#pragma GCC unroll 4
+        for (size_t i = 0; i < kSamples; ++i) line[start + i] = pixel[i] += line[start + i];
+    }
+}
+
+void UndoDifferencing(std::span<uint8_t> line, int samples) {
+    constexpr std::array kBySamples = {AddUpDifferences<1>, AddUpDifferences<2>, AddUpDifferences<3>,
+                                       AddUpDifferences<4>};
+    kBySamples[samples - 1](line);
+}
+
+}  // namespace
+
+tagTAVERR CTiffReader::GetPageCount(int& count) {
+    PageChain chain(file_);
+    if (const tagTAVERR error = chain.Walk()) return chain.BrokeAtLink() ? TAV_ERR_IMF_PAGE_CHAIN : error;
+    count = chain.PageCount();
+    return count == 0 && !IsSingleFileEngine() ? TAV_ERR_IMF_FORMAT : TAV_OK;
+}
+
+tagTAVERR CTiffReader::ReadDirectory(int page) {
+    PageChain chain(file_);
+    if (const tagTAVERR error = chain.Walk(page)) return error;
+    if (!chain.HasPage(page)) return IsSingleFileEngine() ? TAV_ERR_IMF_FORMAT : TAV_ERR_IMF_PAGE;
+    return directory_.Read(file_, chain.ByteOrder(), chain.DirectoryOffset(page));
+}
+
+void CTiffReader::SetColours() {
+    photometric_ = Photometric::Colour;
+    if (page_.interpretation == kWhiteIsZero) photometric_ = Photometric::ZeroIsWhite;
+    if (page_.interpretation == kBlackIsZero) photometric_ = Photometric::ZeroIsBlack;
+    if (page_.palette && bitsPerPixel_ == 1) {
+        photometric_ = BilevelSense(*page_.palette);
+    } else {
+        palette_ = page_.palette;
+    }
+    if (page_.planar) layout_ = IMF_ATTRIB_PAGE_PLANES;
+    const bool hasExtraSample = page_.samples == 2 || page_.samples == 4;
+    wideLine_.resize(hasExtraSample ? static_cast<size_t>(width_) * page_.samples : 0);
+}
+
+tagTAVERR CTiffReader::StartInput() {
+    nextStrip_ = 0;
+    rowsPerStrip_ = 0;
+    // The byte count of a single strip is often wrong, and nothing depends on it.
+    if (page_.strips.size() == 1) return file_.Seek(page_.strips[0].offset) ? TAV_OK : TAV_ERR_IMF_READ;
+
+    const bool stripPerPlane = page_.planar && page_.rowsPerStrip == 0 && page_.strips.size() == 3;
+    rowsPerStrip_ = stripPerPlane ? height_ : static_cast<int>(page_.rowsPerStrip);
+    input_.Start(rowsPerStrip_ > 0 ? BufferedInput::Mode::StripBounded : BufferedInput::Mode::Continuous, page_.strips);
+    return TAV_OK;
+}
+
+tagTAVERR CTiffReader::StartDecoder() {
+    constexpr CodecReadFn kRead = BufferedInput::ReadCallback;
+    if (pageFormat_ == FF_TIFJPG) return jpeg_.emplace(file_, page_).Open(0);
+    if (pageFormat_ == FF_TIFPB) packBits_.emplace(kRead, &input_, page_.fillOrder);
+    if (pageFormat_ == FF_TIFLZW) lzw_.InitDecoder(kRead, &input_, CLzwCodec::Mode::Tiff, 8);
+    if (!IsFaxTiff(pageFormat_)) return TAV_OK;
+
+    if (IsSingleFileEngine()) ImfGlobals().singleFileFillOrder = page_.fillOrder;
+    const tagTAVERR result = fax_.DecodeInit(kRead, &input_, width_, static_cast<int>(page_.compression),
+                                             page_.t4Options, page_.fillOrder, rowsPerStrip_);
+    return result == TAV_OK ? TAV_OK : TAV_ERR_IMF_MEMORY;
+}
+
+tagTAVERR CTiffReader::ReadPageHeader(int page, tagIMAGE& header) {
+    jpeg_.reset();
+    if (const tagTAVERR error = ReadDirectory(page)) return error;
+    if (const tagTAVERR error = ReadPage(directory_, engine_, page_)) return error;
+    if (const tagTAVERR error = SetGeometry(page_.width, page_.height, page_.DeliveredBits(), page_.dpi, header)) {
+        return error;
+    }
+    if (page_.description) ImfGlobals().readDescription.Set(*page_.description);
+    pageFormat_ = page_.format;
+    SetColours();
+    if (const tagTAVERR error = StartInput()) return error;
+    return StartDecoder();
+}
+
+tagTAVERR CTiffReader::StartStrip() {
+    const size_t strip = nextStrip_++;
+    if (pageFormat_ == FF_TIFJPG) return strip == 0 ? TAV_OK : jpeg_->Open(strip);
+    input_.NextStrip();
+    if (pageFormat_ == FF_TIFPB) packBits_->Restart();
+    if (pageFormat_ == FF_TIFLZW) lzw_.Restart();
+    if (IsFaxTiff(pageFormat_)) fax_.Reset();
+    return TAV_OK;
+}
+
+bool CTiffReader::Decode(std::span<uint8_t> samples) {
+    const int size = static_cast<int>(samples.size());
+    switch (pageFormat_) {
+        case FF_TIFNO:
+            if (!input_.ReadExactly(samples.data(), size)) return false;
+            if (page_.fillOrder == TAV_FILL_LOW_BIT_FIRST) ReverseBitsOfEachByte(samples);
+            return true;
+        case FF_TIFPB:
+            return packBits_->Decode(samples) == TAV_OK;
+        case FF_TIFLZW:
+            if (lzw_.Decode(samples.data(), size, size) == 0) return false;
+            if (page_.differenced) UndoDifferencing(samples, page_.planar ? 1 : page_.samples);
+            return true;
+        case FF_TIFJPG:
+            return jpeg_->ReadLine(samples);
+        default:
+            return fax_.DecodeBuffer(samples.data()) == TAV_OK;
+    }
+}
+
+/// Alpha is left out; black ink is added to the other three.
+void CTiffReader::DropExtraSample(uint8_t* line) const {
+    const int kept = page_.samples - 1;
+    const bool inks = page_.interpretation == kCmyk;
+    for (auto pixel = wideLine_.begin(); pixel != wideLine_.end(); pixel += kept + 1) {
+        for (int i = 0; i < kept; ++i) *line++ = inks ? 255 - std::min(255, pixel[i] + pixel[kept]) : pixel[i];
+    }
+}
+
+tagTAVERR CTiffReader::ReadLine(uint8_t* line) {
+    if (rowsPerStrip_ > 0 && lineCounter_ % height_ % rowsPerStrip_ == 0) {
+        if (const tagTAVERR error = StartStrip()) return error;
+    }
+    if (!Decode(wideLine_.empty() ? std::span(line, LineLength()) : std::span(wideLine_))) {
+        return pageFormat_ == FF_TIFNO ? TAV_ERR_IMF_READ : DamagedLine(line, TAV_ERR_IMF_CODEC);
+    }
+    DropExtraSample(line);
+    return TAV_OK;
+}
+
+}  // namespace tav

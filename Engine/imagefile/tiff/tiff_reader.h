@@ -1,0 +1,47 @@
+// Reads TIFF files whose pages are stored in strips.
+#pragma once
+
+#include <tav/fax_codec.hpp>
+
+#include "imagefile/base/imf_reader.h"
+#include "imagefile/codecs/lzw_codec.h"
+#include "imagefile/codecs/pack_bits_codec.h"
+#include "imagefile/tiff/jpeg_strips.h"
+#include "imagefile/tiff/tiff_page.h"
+
+namespace tav {
+
+class CTiffReader : public CImfReader {
+public:
+    CTiffReader() : CImfReader(IMF_TYPE_TIFF) {}
+
+    /// Of the page whose header was read last.
+    const tiff::Page& CurrentPage() const { return page_; }
+    const tiff::Directory& CurrentDirectory() const { return directory_; }
+
+private:
+    tagTAVERR GetPageCount(int& count) override;
+    tagTAVERR ReadPageHeader(int page, tagIMAGE& header) override;
+    tagTAVERR ReadLine(uint8_t* line) override;
+
+    tagTAVERR ReadDirectory(int page);
+    void SetColours();
+    tagTAVERR StartInput();
+    tagTAVERR StartDecoder();
+    tagTAVERR StartStrip();
+    bool Decode(std::span<uint8_t> samples);
+    void DropExtraSample(uint8_t* line) const;
+
+    tiff::Directory directory_;
+    tiff::Page page_;
+    int rowsPerStrip_ = 0;  ///< 0 when the data of the page are one stream.
+    size_t nextStrip_ = 0;
+    std::vector<uint8_t> wideLine_;  ///< A line with alpha or black ink, as it is in the file.
+
+    CG3G4 fax_;
+    CLzwCodec lzw_;
+    std::optional<CPackBitsCodec> packBits_;
+    std::optional<tiff::JpegStrips> jpeg_;
+};
+
+}  // namespace tav
