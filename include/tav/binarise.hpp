@@ -17,11 +17,10 @@ constexpr auto IMG_CONVERSION_AUTO_DOWNWARD = static_cast<tagIMG_CONVERSION>(257
 /// Where no print is near, the page's global level is the threshold, and not 128.
 constexpr auto IMG_CONVERSION_AUTO_GLOBAL = static_cast<tagIMG_CONVERSION>(512);
 
-/// Bits that may be added to a conversion.
-enum ConversionOption : int {
-    IMG_CONVERSION_EVERY_PIXEL = 0x80,  ///< for ImgConvert2BW(): with CONV_EVERY_PIXEL
-    IMG_CONVERSION_CALLER_BIT = 0x10000  ///< the line converter ignores it
-};
+/// Added to a conversion of ImgConvert2BW(), this asks for CONV_EVERY_PIXEL.
+constexpr int IMG_CONVERSION_EVERY_PIXEL = 0x80;
+/// A bit of a conversion that the line converter ignores.
+constexpr int IMG_CONVERSION_CALLER_BIT = 0x10000;
 
 /// The flags of StartConv().
 enum ConverterFlag : int {

@@ -147,6 +147,6 @@ int ImageCutT(CImage* image) {
     };
     if (image->BitsPerPixel() == 8) converter.ObserveThresholds(clipLine);
     if (converter.Start(request) != TAV_OK) return 0;
-    image->AttachBin(nullptr, 1.0f, 0);  // it will no longer match
+    if (image->GetBin()) image->AttachBin(nullptr, 1.0f, 0);  // it will no longer match
     return FeedLines(converter, *image, LineOrder::FromTop) == TAV_OK && converter.Finish(nullptr) == TAV_OK;
 }
