@@ -24,7 +24,9 @@ struct Source {
 
     explicit Source(const ConversionRequest& request)
         : depth(request.bitsPerPixel),
-          layout(request.flags & (depth == 24 ? CONV_LAYOUT_MASK : depth == 32 ? CONV_BGR : 0)),
+          layout(request.flags & (depth == 24   ? CONV_LAYOUT_MASK
+                                  : depth == 32 ? CONV_BGR
+                                                : 0)),
           hasPalette(request.palette && (depth == 4 || depth == 8)) {}
 
     bool IsPlanar() const { return layout == CONV_PLANES_BY_LINE || layout == CONV_WHOLE_PLANES; }
@@ -62,10 +64,14 @@ PreConversion ChoosePreConversion(const Source& source, tagIMG_CONVERSION conver
                                     enlargement != Enlargement::None;
             return needsBytes ? PreConversion::NibblesToGray : PreConversion::None;
         }
-        case 8: return source.hasPalette && !unchanged ? PreConversion::PaletteToGray : PreConversion::None;
-        case 24: return unchanged || source.IsPlanar() ? PreConversion::None : PreConversion::ColorToGray;
-        case 32: return unchanged ? PreConversion::DropFirstByte : PreConversion::ColorToGray;
-        default: return PreConversion::None;
+        case 8:
+            return source.hasPalette && !unchanged ? PreConversion::PaletteToGray : PreConversion::None;
+        case 24:
+            return unchanged || source.IsPlanar() ? PreConversion::None : PreConversion::ColorToGray;
+        case 32:
+            return unchanged ? PreConversion::DropFirstByte : PreConversion::ColorToGray;
+        default:
+            return PreConversion::None;
     }
 }
 

@@ -1,8 +1,8 @@
 // Turning the failures of image work into result codes.
 #pragma once
 
-#include <tav/image.hpp>
 #include <tav/image_settings.h>
+#include <tav/image.hpp>
 
 #include <memory>
 #include <new>

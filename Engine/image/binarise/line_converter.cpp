@@ -110,14 +110,21 @@ const BYTE* LineConverter::PreConvert(const BYTE* line) {
     BYTE* const converted = preConverted_.data();
     const int width = request_.size.cx;
     switch (plan_.preConversion) {
-        case PreConversion::None: return line;
+        case PreConversion::None:
+            return line;
         case PreConversion::ColorToGray:
             (request_.bitsPerPixel == 32 ? ColorToGray<4> : ColorToGray<3>)(converted, line, width, plan_.blueFirst);
             break;
-        case PreConversion::PaletteToGray: LineLookup8(converted, line, width, preConversionTable_); break;
-        case PreConversion::NibblesToGray: Line4To8(converted, line, width); break;
+        case PreConversion::PaletteToGray:
+            LineLookup8(converted, line, width, preConversionTable_);
+            break;
+        case PreConversion::NibblesToGray:
+            Line4To8(converted, line, width);
+            break;
         case PreConversion::PaletteNibblesToGray:
-        case PreConversion::NibblesToIndices: LineLookup4(converted, line, width, preConversionTable_); break;
+        case PreConversion::NibblesToIndices:
+            LineLookup4(converted, line, width, preConversionTable_);
+            break;
         case PreConversion::DropFirstByte:
             for (std::ptrdiff_t x = 0; x < width; ++x) std::copy_n(line + 4 * x + 1, 3, converted + 3 * x);
             break;
@@ -126,8 +133,8 @@ const BYTE* LineConverter::PreConvert(const BYTE* line) {
 }
 
 bool LineConverter::PassOn(const BYTE* line) {
-    const bool taken = cutter_ ? cutter_->Add(line)
-                               : output_.Write(plan_.onLines == IMG_CONVERSION_SET ? CutAtThreshold(line) : line);
+    const bool taken =
+        cutter_ ? cutter_->Add(line) : output_.Write(plan_.onLines == IMG_CONVERSION_SET ? CutAtThreshold(line) : line);
     if (!taken) return false;
     if (++linesPassed_ % progressInterval_ != 0) return true;
     return ReportProgress(static_cast<int>(std::min<int64_t>(100, 100 * linesPassed_ / linesExpected_)));

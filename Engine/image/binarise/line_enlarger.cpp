@@ -17,10 +17,14 @@ bool LineEnlarger::Add(const BYTE* line) {
     const int y = linesIn_++;
     (doubles_ ? LineDouble8 : LineThreeHalves8)(Recent(0), line, sourceWidth_);
     switch (y) {
-        case 0: return sink_(Recent(0));
-        case 1: return PassLinearMidline() && sink_(Recent(0));
-        case 2: return true;
-        default: return (!HasMidlineBefore(y - 1) || PassCubicMidline()) && sink_(Recent(1));
+        case 0:
+            return sink_(Recent(0));
+        case 1:
+            return PassLinearMidline() && sink_(Recent(0));
+        case 2:
+            return true;
+        default:
+            return (!HasMidlineBefore(y - 1) || PassCubicMidline()) && sink_(Recent(1));
     }
 }
 

@@ -62,10 +62,14 @@ private:
 
     Motion NextMotion() const {
         switch (outline_[next_]) {
-            case CONTOUR_UP: return Motion::Outward;
-            case CONTOUR_DOWN: return Motion::Inward;
-            case CONTOUR_RIGHT: return direction_ > 0 ? Motion::Forward : Motion::Backward;
-            default: return direction_ > 0 ? Motion::Backward : Motion::Forward;
+            case CONTOUR_UP:
+                return Motion::Outward;
+            case CONTOUR_DOWN:
+                return Motion::Inward;
+            case CONTOUR_RIGHT:
+                return direction_ > 0 ? Motion::Forward : Motion::Backward;
+            default:
+                return direction_ > 0 ? Motion::Backward : Motion::Forward;
         }
     }
 

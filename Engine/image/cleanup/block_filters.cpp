@@ -31,7 +31,8 @@ constexpr FilterTable kPixelsOfSquares =
 template <class Test>
 class BlockSelection {
 public:
-    BlockSelection(const LockedBitmap& map, int width, Test test) : map_(map), width_(width), test_(test), mask_(width) {}
+    BlockSelection(const LockedBitmap& map, int width, Test test)
+        : map_(map), width_(width), test_(test), mask_(width) {}
 
     /// Lines must be asked for from the top.
     const WordLine& OfLine(int y) {
@@ -43,7 +44,8 @@ private:
     void Load() {
         const BYTE* blocks = map_.Row(row_);
         bytes_.resize(PiecesOf(width_, kBlockSide));
-        std::transform(blocks, blocks + bytes_.size(), bytes_.begin(), [&](BYTE block) { return test_(block) ? 0xFF : 0; });
+        std::transform(blocks, blocks + bytes_.size(), bytes_.begin(),
+                       [&](BYTE block) { return test_(block) ? 0xFF : 0; });
         mask_.Load(bytes_.data());
     }
 
@@ -191,10 +193,9 @@ using namespace tav;
 tagTAVERR CustomFilt9(CImage* map, CImage* page, CImage* second, const BYTE* table, BYTE speckleClass) {
     using Bitmap = const LockedBitmap;
     if (speckleClass == SPECKLE_NONE) {
-        return WithSecondImage(map, page, second ? second : map, 8, BlocksOf(*page),
-                               [=](Bitmap& blocks, Bitmap& pixels, Bitmap* counts) {
-                                   AddCountsToMap(blocks, pixels, *counts, table);
-                               });
+        return WithSecondImage(
+            map, page, second ? second : map, 8, BlocksOf(*page),
+            [=](Bitmap& blocks, Bitmap& pixels, Bitmap* counts) { AddCountsToMap(blocks, pixels, *counts, table); });
     }
     return WithSecondImage(map, page, second, 1, page->Size(), [=](Bitmap& blocks, Bitmap& pixels, Bitmap* inverted) {
         FilterByTable(blocks, pixels, inverted, table, speckleClass);

@@ -38,7 +38,9 @@ public:
 
 private:
     bool HasCharacterSize(const RECT& box) const {
-        const auto fits = [](int length, int dpi) { return length >= dpi / kSmallestCharactersPerInch && length <= dpi; };
+        const auto fits = [](int length, int dpi) {
+            return length >= dpi / kSmallestCharactersPerInch && length <= dpi;
+        };
         return fits(Width(box), dpi_.cx) && fits(Height(box), dpi_.cy);
     }
 

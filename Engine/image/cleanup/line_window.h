@@ -44,7 +44,8 @@ public:
     /// Gives the pixel after the end the value of the last one.
     void RepeatLastPixel() {
         const auto pixelBit = [](int x) { return FirstPixels(1) >> x % kWordPixels; };
-        if ((*this)[(width_ - 1) / kWordPixels] & pixelBit(width_ - 1)) (*this)[width_ / kWordPixels] |= pixelBit(width_);
+        if ((*this)[(width_ - 1) / kWordPixels] & pixelBit(width_ - 1))
+            (*this)[width_ / kWordPixels] |= pixelBit(width_);
     }
 
 private:

@@ -27,7 +27,8 @@ void CentreIn(Range range, cinf3& cell) {
 
 bool CanGuide(const cinf3* cell) { return cell && cell->state == cinf3::kDecided && cell->fewColors; }
 
-/// Moves the threshold, if need be, into the range that the cell shares with those of its guides that it shares any with.
+/// Moves the threshold, if need be, into the range that the cell shares with those of its guides that it shares any
+/// with.
 void AgreeWith(const cinf3* inRow, const cinf3* inColumn, cinf3& cell) {
     std::optional<Range> shared;
     for (const cinf3* guide : {inRow, inColumn}) {

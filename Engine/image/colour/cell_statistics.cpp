@@ -134,7 +134,9 @@ ClassSums SumClassColors(const ColorPage& page, const RECT& rect, const cinf3& c
         const BYTE* colors = page.ColorRow(y);
         for (int x = rect.left; x < rect.right; ++x) {
             const BYTE grayClass = classOf[gray[x]];
-            const auto differsAt = [&](int at) { return at >= rect.left && at < rect.right && classOf[gray[at]] != grayClass; };
+            const auto differsAt = [&](int at) {
+                return at >= rect.left && at < rect.right && classOf[gray[at]] != grayClass;
+            };
             if (skipsEdges && (differsAt(x - 1) || differsAt(x + 1))) continue;
             if (trueColor) {
                 const BYTE* color = page.ColorPixel(colors, x);

@@ -57,12 +57,18 @@ struct SplitMasks {
 
     PixelWord OfClass(int grayClass, int line) const {
         switch (grayClass) {
-            case cinf3::kDark: return main[line];
-            case cinf3::kLight: return ~main[line];
-            case cinf3::kDarkest: return main[line] & dark[line];
-            case cinf3::kMidDark: return main[line] & ~dark[line];
-            case cinf3::kMidLight: return ~main[line] & light[line];
-            default: return ~main[line] & ~light[line];
+            case cinf3::kDark:
+                return main[line];
+            case cinf3::kLight:
+                return ~main[line];
+            case cinf3::kDarkest:
+                return main[line] & dark[line];
+            case cinf3::kMidDark:
+                return main[line] & ~dark[line];
+            case cinf3::kMidLight:
+                return ~main[line] & light[line];
+            default:
+                return ~main[line] & ~light[line];
         }
     }
 };
@@ -112,9 +118,12 @@ Stretch KindOf(LineCounts line) {
 
 bool Continues(Stretch kind, LineCounts line) {
     switch (kind) {
-        case Stretch::Empty: return line.pixels < kSparseLine;
-        case Stretch::Full: return line.pixels > kFullLine;
-        default: return line.pixels > kSparseLine && KindOf(line) != Stretch::Full;
+        case Stretch::Empty:
+            return line.pixels < kSparseLine;
+        case Stretch::Full:
+            return line.pixels > kFullLine;
+        default:
+            return line.pixels > kSparseLine && KindOf(line) != Stretch::Full;
     }
 }
 

@@ -33,7 +33,8 @@ std::vector<BYTE> PdfTextMask(const CImage& gray, [[maybe_unused]] PDFINFO* pdfI
     const std::size_t stride = TextMaskStride(gray.Width());
     std::vector<BYTE> mask(stride * gray.Height());
     for (const RECT& rect : std::span(rects, count)) {
-        if (Contains(gray.Bounds(), rect)) SetBitRect(mask.data(), stride, rect.left, rect.top, Width(rect), Height(rect));
+        if (Contains(gray.Bounds(), rect))
+            SetBitRect(mask.data(), stride, rect.left, rect.top, Width(rect), Height(rect));
     }
     return mask;
 }

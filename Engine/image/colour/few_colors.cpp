@@ -38,7 +38,8 @@ std::vector<CellColor> SortedByGray(const std::vector<CellColor>& colors) {
     for (const int index : order) {
         CellColor& color = sorted.emplace_back(colors[index]);
         color.followsInText = 0;
-        for (std::size_t k = 0; k < order.size(); ++k) color.followsInText |= (colors[index].followsInText >> order[k] & 1) << k;
+        for (std::size_t k = 0; k < order.size(); ++k)
+            color.followsInText |= (colors[index].followsInText >> order[k] & 1) << k;
     }
     return sorted;
 }

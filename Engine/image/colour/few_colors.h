@@ -11,8 +11,8 @@ struct CellColor {
     Color color;
     int gray;
     int pixels = 0;
-    int textPixels = 0;                 ///< those inside the text mask
-    unsigned followsInText = 0;         ///< bit k: inside the mask it comes directly after colour k somewhere
+    int textPixels = 0;          ///< those inside the text mask
+    unsigned followsInText = 0;  ///< bit k: inside the mask it comes directly after colour k somewhere
 };
 
 /// The colours of a cell in the order they are met, or from the darkest up when the page has a text mask. Empty when

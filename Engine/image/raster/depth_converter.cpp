@@ -1,8 +1,10 @@
 #include "image/raster/depth_converter.h"
 
 #include <cstring>
+#include <tav/histograms.hpp>
 #include <tav/locked_bitmap.hpp>
 
+#include "image/binarise/level_search.h"
 #include "image/page/image_support.h"
 #include "image/raster/bit_lines.h"
 #include "image/storage/row_source.h"
@@ -69,10 +71,7 @@ int CImage::ConvertImageArea(CImage* source, WORD bitsPerPixel, const RECT* rect
     if (!CanFillFrom(*this, source)) return SetImgErrorCode(TAV_ERR_ARGUMENT);
     if (bitsPerPixel == source->BitsPerPixel() && !source->IsPalette())
         return GetImageArea(source, rect, nullptr, IMG_STRETCH_DELETE);
-    if (bitsPerPixel == 1) {
-        // TODO(ImageCutThreshold): return ImageCutThreshold(this, source, 128, rect);
-        return SetImgErrorCode(TAV_ERR_IMG_DEPTH);
-    }
+    if (bitsPerPixel == 1) return ImageCutThreshold(this, source, kMidGray, rect);
 
     const RECT area = rect ? *rect : source->Bounds();
     if (!source->RectValidate(&area)) return 0;

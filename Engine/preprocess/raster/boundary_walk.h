@@ -108,10 +108,18 @@ public:
         do {
             int answer = 0;
             switch (at_.direction) {
-                case CONTOUR_UP: answer = MoveOn<CONTOUR_UP>(visit); break;
-                case CONTOUR_RIGHT: answer = MoveOn<CONTOUR_RIGHT>(visit); break;
-                case CONTOUR_DOWN: answer = MoveOn<CONTOUR_DOWN>(visit); break;
-                default: answer = MoveOn<CONTOUR_LEFT>(visit); break;
+                case CONTOUR_UP:
+                    answer = MoveOn<CONTOUR_UP>(visit);
+                    break;
+                case CONTOUR_RIGHT:
+                    answer = MoveOn<CONTOUR_RIGHT>(visit);
+                    break;
+                case CONTOUR_DOWN:
+                    answer = MoveOn<CONTOUR_DOWN>(visit);
+                    break;
+                default:
+                    answer = MoveOn<CONTOUR_LEFT>(visit);
+                    break;
             }
             if (answer) return answer;
         } while (at_.direction != arrival_.direction || at_.x != arrival_.x || at_.y != arrival_.y);

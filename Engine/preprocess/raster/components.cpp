@@ -62,10 +62,17 @@ int TraceComponentBox(const PixelRegion<Kind>& region, POINT start, RECT& box) {
     const int gaveUp = WalkFrom<Hand::Right, Kind::kConnectivity>(region, start).Run([&](const Move& move) {
         ++steps;
         switch (move.direction) {
-            case CONTOUR_UP: return move.y < start.y || (move.y == start.y && move.x < start.x) ? kGiveUp : 0;
-            case CONTOUR_RIGHT: reach.right = std::max(reach.right, move.x); return 0;
-            case CONTOUR_DOWN: reach.bottom = std::max(reach.bottom, move.y); return 0;
-            default: reach.left = std::min(reach.left, move.x); return 0;
+            case CONTOUR_UP:
+                return move.y < start.y || (move.y == start.y && move.x < start.x) ? kGiveUp : 0;
+            case CONTOUR_RIGHT:
+                reach.right = std::max(reach.right, move.x);
+                return 0;
+            case CONTOUR_DOWN:
+                reach.bottom = std::max(reach.bottom, move.y);
+                return 0;
+            default:
+                reach.left = std::min(reach.left, move.x);
+                return 0;
         }
     });
     box = reach;

@@ -36,7 +36,8 @@ BYTE* CodeBuffer::GrowBack(std::size_t count) {
     return storage_.data() + end_ - count;
 }
 
-/// Puts the codes in the middle, with a margin that grows with them, so that lengthening takes constant time on average.
+/// Puts the codes in the middle, with a margin that grows with them, so that lengthening takes constant time on
+/// average.
 void CodeBuffer::MakeRoom(std::size_t count) {
     const std::size_t size = Size();
     const std::size_t margin = count + size / 2 + kSpareCodes;
@@ -75,8 +76,8 @@ void ContourTracer::AddRow(int y, std::span<const TAV_RUN> runs) {
         const bool isRunStart = below % 2 == 0;
         const Side side = {isRunStart ? runs[below / 2].start : runs[below / 2].end, isRunStart, nullptr};
         // At equal positions a start comes before an end, which connects runs that touch at a corner.
-        const bool belowIsNext = above == endsAbove_.size() || side.x < endsAbove_[above].x ||
-                                 (side.x == endsAbove_[above].x && isRunStart);
+        const bool belowIsNext =
+            above == endsAbove_.size() || side.x < endsAbove_[above].x || (side.x == endsAbove_[above].x && isRunStart);
         if (!belowIsNext) return endsAbove_[above++];
         ++below;
         return side;

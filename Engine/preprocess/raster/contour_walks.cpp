@@ -50,10 +50,18 @@ public:
         const int64_t y = move.y;
         area_ += move.AreaShare();
         switch (move.direction) {
-            case CONTOUR_UP: momentY_ -= x * y; break;
-            case CONTOUR_DOWN: momentY_ += x * (y - 1); break;
-            case CONTOUR_RIGHT: momentX_ -= (x - 1) * y; break;
-            default: momentX_ += x * y; break;
+            case CONTOUR_UP:
+                momentY_ -= x * y;
+                break;
+            case CONTOUR_DOWN:
+                momentY_ += x * (y - 1);
+                break;
+            case CONTOUR_RIGHT:
+                momentX_ -= (x - 1) * y;
+                break;
+            default:
+                momentX_ += x * y;
+                break;
         }
         return 0;
     }

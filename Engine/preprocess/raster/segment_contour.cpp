@@ -1,7 +1,7 @@
 // ImageSegmentContour: feeds the rows of an image to the contour tracer.
+#include <tav/image_settings.h>
 #include <tav/contours.hpp>
 #include <tav/image.hpp>
-#include <tav/image_settings.h>
 
 #include <memory>
 #include <new>
