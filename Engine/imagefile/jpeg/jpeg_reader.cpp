@@ -1,0 +1,69 @@
+#include "imagefile/jpeg/jpeg_reader.h"
+
+#include <algorithm>
+
+#include "imagefile/jpeg/jpeg_session.h"
+
+namespace tav {
+namespace {
+
+enum DensityUnit { kDotsPerInch = 1, kDotsPerCentimetre = 2 };
+
+/// Widths and heights of the pictures that cameras take, in rising order.
+constexpr int CameraWidths[] = {480,  600,  640,  720,  728,  768,  800,  876,  960,  1024, 1080, 1168, 1200, 1208,
+                                1210, 1224, 1232, 1250, 1280, 1312, 1392, 1440, 1473, 1488, 1496, 1525, 1536, 1600,
+                                1632, 1650, 1665, 1680, 1704, 1712, 1752, 1760, 1792, 1800, 1856, 1900, 1920, 1944,
+                                1960, 1984, 2000, 2008, 2016, 2048, 2160, 2240, 2242, 2248, 2272, 2288, 2304, 2400,
+                                2448, 2496, 2552, 2560, 2565, 2592, 2704, 3008, 3024, 3072, 4064, 4536};
+
+bool HasCameraSize(int width, int height) {
+    return std::ranges::binary_search(CameraWidths, width) || std::ranges::binary_search(CameraWidths, height);
+}
+
+/// 0 when the file does not say.
+int StatedDpi(int unit, int density) {
+    if (unit == kDotsPerCentimetre) return density * 254 / 100;
+    return unit == kDotsPerInch ? density : 0;
+}
+
+}  // namespace
+
+CJpegReader::CJpegReader(ColorSpaceOverride colorSpace) : CImfReader(IMF_TYPE_JPEG), colorSpace_(colorSpace) {}
+CJpegReader::~CJpegReader() = default;
+
+tagTAVERR CJpegReader::ReadPageHeader(int, tagIMAGE& header) {
+    jpeg_ = std::make_unique<JpegInput>(file_);
+    const tagTAVERR result = jpeg_->Open() ? StartDecoding(*jpeg_, header) : TAV_ERR_IMF_READ;
+    if (result != TAV_OK) jpeg_.reset();
+    return result;
+}
+
+tagTAVERR CJpegReader::StartDecoding(JpegInput& input, tagIMAGE& header) {
+    jpeg_decompress_struct& record = input.record;
+    const bool color = record.num_components == 3;
+    if (!color && record.num_components != 1) return TAV_ERR_IMF_FORMAT;
+    if (colorSpace_ != ColorSpaceOverride::None)
+        record.jpeg_color_space = colorSpace_ == ColorSpaceOverride::Rgb ? JCS_RGB : JCS_YCbCr;
+
+    pageFormat_ = FF_JPG_GOOD;
+    photometric_ = color ? Photometric::Colour : Photometric::ZeroIsBlack;
+    const SIZE stated{StatedDpi(record.density_unit, record.X_density), StatedDpi(record.density_unit, record.Y_density)};
+    const SIZE dpi{stated.cx ? stated.cx : kDefaultDpi, stated.cy ? stated.cy : kDefaultDpi};
+    // The size is checked first, since a progressive image is decoded whole at its start.
+    if (const tagTAVERR result = SetGeometry(record.image_width, record.image_height, color ? 24 : 8, dpi, header))
+        return result;
+    if ((stated.cx == 0 || stated.cy == 0) && HasCameraSize(width_, height_) && !IsSingleFileEngine())
+        layout_ = IMF_ATTRIB_ASSUMED_DPI;
+
+    return input.Run([&] { jpeg_start_decompress(&record); }) ? TAV_OK : TAV_ERR_IMF_READ;
+}
+
+tagTAVERR CJpegReader::ReadLine(uint8_t* line) {
+    JDIMENSION linesRead = 0;
+    if (jpeg_ && jpeg_->Run([&] { linesRead = jpeg_read_scanlines(&jpeg_->record, &line, 1); }) && linesRead == 1)
+        return TAV_OK;
+    jpeg_.reset();
+    return TAV_ERR_IMF_READ;
+}
+
+}  // namespace tav
