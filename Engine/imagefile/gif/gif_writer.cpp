@@ -48,7 +48,7 @@ ByteWriter FileStart(SIZE size, int indexBits, const RgbPalette& colors) {
 }  // namespace
 
 tagTAVERR CGifWriter::WriteHeader(const tagIMAGE& header, bool, IMF_FORMAT) {
-    if (width_ > UINT16_MAX || height_ > UINT16_MAX) return TAV_ERR_IMF_UNSUPPORTED;
+    if (width_ > UINT16_MAX || height_ > UINT16_MAX || height_ == 0) return TAV_ERR_IMF_UNSUPPORTED;
     RgbPalette colors{};
     if (const tagTAVERR result = ChooseColors(header, colors)) return result;
 

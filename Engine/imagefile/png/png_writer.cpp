@@ -11,6 +11,7 @@
 namespace tav {
 
 tagTAVERR CPngWriter::WriteHeader(const tagIMAGE& header, bool, IMF_FORMAT) {
+    if (height_ == 0) return TAV_ERR_IMF_UNSUPPORTED;
     const bool hasPalette = bitsPerPixel_ == 8 && palette_;
     grayPalette_ = hasPalette && PaletteIsGray(*palette_);
     nextRow_ = 0;

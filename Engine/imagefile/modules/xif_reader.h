@@ -1,0 +1,47 @@
+// XIF files: TIFF files whose pages are made of layers. The pages are counted here and decoded by a module.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "imagefile/base/imf_reader.h"
+#include "imagefile/modules/mrc_stream.h"
+#include "platform/module.h"
+
+namespace tav {
+
+class CXifReader : public CImfReader {
+public:
+    /// Without a path, the thread's current one is taken.
+    explicit CXifReader(const char* path);
+    ~CXifReader() override;
+
+protected:
+    tagTAVERR GetPageCount(int& count) override;
+    tagTAVERR ReadPageHeader(int page, tagIMAGE& header) override;
+    tagTAVERR ReadLine(uint8_t* line) override;
+
+private:
+    bool LoadModule();
+    tagTAVERR OpenPage(tagIMAGE& header);
+    bool SelectPage();
+    bool ReadPageInfo(SIZE& size, SIZE& dpi);
+    tagTAVERR ChooseColorMode(int& depth);
+    tagTAVERR FindPhotometric();
+
+    bool SelectLayers();
+    bool StartDecoding();
+    tagTAVERR DecodeRow(uint8_t* line);
+    void CloseStream();
+
+    std::string path_;
+    Module module_;
+    IMrcReader* mrc_ = nullptr;
+    std::optional<CMrcStream> stream_;  ///< From a page's header to its last line.
+    int page_ = 0;
+    int nextRow_ = 0;
+    std::vector<uint8_t> row_;  ///< Padded as the module wants it.
+};
+
+}  // namespace tav
