@@ -10,11 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/rect.h"
+#include "support/rect_printing.h"
 
-inline void PrintTo(const RECT& r, std::ostream* out) {
-    *out << '(' << r.left << ',' << r.top << ',' << r.right << ',' << r.bottom << ')';
-}
 inline void PrintTo(const POINT& p, std::ostream* out) { *out << '(' << p.x << ',' << p.y << ')'; }
 
 namespace tav::test {

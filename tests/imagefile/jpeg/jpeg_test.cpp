@@ -1,0 +1,139 @@
+#include <cstdio>
+#include <functional>
+
+// After <cstdio>, which it needs.
+#include <jpeglib.h>
+
+#include "imagefile/rgb_page.h"
+
+namespace tav::test {
+namespace {
+
+class Jpeg : public EachEngine {};
+INSTANTIATE_TEST_SUITE_P(Engines, Jpeg, testing::Bool());
+
+using Settings = std::function<void(jpeg_compress_struct&)>;
+
+/// Gray takes the red of each pixel; four components take whatever comes.
+std::string Compressed(RgbPixels pixels, SIZE size, J_COLOR_SPACE space, const Settings& adjust = {}) {
+    const int components = space == JCS_GRAYSCALE ? 1 : space == JCS_RGB ? 3 : 4;
+    for (size_t i = 0; components == 1 && i < pixels.size() / 3; ++i) pixels[i] = pixels[3 * i];
+    pixels.resize(size.cx * size.cy * components);
+
+    jpeg_error_mgr errors;
+    jpeg_compress_struct record{};
+    record.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&record);
+    unsigned char* bytes = nullptr;
+    unsigned long count = 0;
+    jpeg_mem_dest(&record, &bytes, &count);
+    record.image_width = size.cx;
+    record.image_height = size.cy;
+    record.input_components = components;
+    record.in_color_space = space;
+    jpeg_set_defaults(&record);
+    if (adjust) adjust(record);
+    jpeg_start_compress(&record, TRUE);
+    for (JSAMPROW row = pixels.data(); record.next_scanline < record.image_height; row += size.cx * components)
+        jpeg_write_scanlines(&record, &row, 1);
+    jpeg_finish_compress(&record);
+    jpeg_destroy_compress(&record);
+    const std::string file(bytes, bytes + count);
+    std::free(bytes);
+    return file;
+}
+
+RgbPixels Decompressed(const std::string& file) {
+    jpeg_error_mgr errors;
+    jpeg_decompress_struct record{};
+    record.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&record);
+    jpeg_mem_src(&record, reinterpret_cast<const unsigned char*>(file.data()), file.size());
+    jpeg_read_header(&record, TRUE);
+    record.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&record);
+    RgbPixels pixels(3 * record.output_width * record.output_height);
+    for (JSAMPROW row = pixels.data(); record.output_scanline < record.output_height; row += 3 * record.output_width)
+        jpeg_read_scanlines(&record, &row, 1);
+    jpeg_destroy_decompress(&record);
+    return pixels;
+}
+
+Settings Density(int unit, int x, int y, int quality = 75) {
+    return [=](jpeg_compress_struct& record) {
+        record.density_unit = unit;
+        record.X_density = x;
+        record.Y_density = y;
+        jpeg_set_quality(&record, quality, TRUE);
+    };
+}
+
+TEST_P(Jpeg, ReadsWholeFilesAndRefusesCutOnes) {
+    const SIZE size{301, 333};
+    const RgbPixels noise = RgbPixelsOf(*NoiseImage(size, 24));
+    const Settings progressive = [](jpeg_compress_struct& record) { jpeg_simple_progression(&record); };
+    const std::string longComment = "\xFF\xFE\xFF\xFF" + std::string(0xFFFD, 'x');
+    for (std::string file : {Compressed(noise, size, JCS_GRAYSCALE), Compressed(noise, size, JCS_RGB),
+                             Compressed(noise, size, JCS_RGB, progressive)}) {
+        EXPECT_EQ(Read(file.substr(0, 100)).result, TAV_ERR_IMF_READ);
+        EXPECT_NE(Read(file.substr(0, file.size() / 2)).result, TAV_OK);
+        EXPECT_TRUE(Read(file.insert(2, longComment)).pixels == Decompressed(file));
+    }
+    EXPECT_EQ(Read(Compressed(noise, size, JCS_CMYK)).result, TAV_ERR_IMF_FORMAT);
+}
+
+TEST_P(Jpeg, ResolutionIsStatedOrAssumed) {
+    const struct {
+        int width;
+        Settings density;
+        std::pair<int, int> dpi;
+        bool assumed;
+    } cases[] = {{1600, Density(1, 150, 72), {150, 72}, false},
+                 {1600, Density(2, 118, 50), {299, 127}, false},
+                 {1600, Density(1, 0, 72), {300, 72}, true},
+                 {1600, Density(0, 1, 1), {300, 300}, true},
+                 {1000, Density(0, 1, 1), {300, 300}, false}};
+    for (const auto& each : cases) {
+        const RgbPage page = Read(Compressed({}, {each.width, 8}, JCS_GRAYSCALE, each.density));
+        EXPECT_EQ(std::pair(page.header.dpi.cx, page.header.dpi.cy), each.dpi);
+        EXPECT_EQ(page.attributes, each.assumed && IsObjectEngine() ? IMF_ATTRIB_ASSUMED_DPI : 0);
+    }
+}
+
+TEST_P(Jpeg, WritesWhatTheLibraryWritesAtTheFormatsQuality) {
+    const SIZE size{301, 200};
+    const struct {
+        ImagePtr image;
+        J_COLOR_SPACE space;
+        IMF_FORMAT format;
+        int setting, quality;
+    } cases[] = {{NoiseImage(size, 24), JCS_RGB, FF_JPG_LOSLESS, -1, 100},
+                 {NoiseImage(size, 8), JCS_GRAYSCALE, FF_JPG_GOOD, -1, 75},
+                 {NoiseImage(size, 8, NoisePalette::kColors), JCS_RGB, FF_JPG_MIN, -1, 50},
+                 {NoiseImage(size, 8), JCS_GRAYSCALE, FF_JPG_LOSLESS, 30, 30}};
+    for (const auto& each : cases) {
+        ImfSetJPGQuality(each.setting);
+        EXPECT_TRUE(ReadFileText(Saved(*each.image, each.format)) ==
+                    Compressed(RgbPixelsOf(*each.image), size, each.space, Density(1, 200, 300, each.quality)))
+            << each.quality;
+    }
+    ImfSetJPGQuality(-1);
+    EXPECT_EQ(ImfSave("/dev/full", FF_JPG_GOOD, cases[0].image->Handle(), false), TAV_ERR_IMF_WRITE);
+}
+
+TEST_P(Jpeg, FourBitLinesAreWidened) {
+    const tagIMAGE header{nullptr, {3, 1}, 4, {300, 300}, 4};
+    const BYTE line[] = {0x1F, 0x80, 0, 0};
+    const std::string path = folder_.Path("nibbles.jpg");
+    HIMF file;
+    ASSERT_EQ(ImfStart(path.c_str(), IMF_WRITE, &file, FF_JPG_GOOD), TAV_OK);
+    EXPECT_EQ(ImfSaveHeader(file, &header, false, FF_JPG_GOOD, 0), TAV_OK);
+    EXPECT_EQ(ImfSaveLines(file, &header, line, 1, FF_JPG_GOOD), TAV_OK);
+    EXPECT_EQ(ImfSaveEnd(file, &header, FF_JPG_GOOD), TAV_OK);
+    ImfEnd(file);
+    const RgbPixels levels = {16, 16, 16, 240, 240, 240, 128, 128, 128};
+    EXPECT_TRUE(ReadFileText(path) == Compressed(levels, header.size, JCS_GRAYSCALE, Density(1, 300, 300)));
+}
+
+}  // namespace
+}  // namespace tav::test

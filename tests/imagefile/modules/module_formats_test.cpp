@@ -1,0 +1,143 @@
+// AWD, MAX and XIF files, through the doubles of their modules.
+#include <tiffio.h>
+
+#include <cstdlib>
+#include <tav/locked_bitmap.hpp>
+
+#include "doubles/raw_pages.h"
+#include "imagefile/rgb_page.h"
+#include "support/temp_home.h"
+
+namespace tav::test {
+namespace {
+
+class ModuleFormats : public EachEngine {};
+INSTANTIATE_TEST_SUITE_P(Engines, ModuleFormats, testing::Bool());
+
+RawPage RawPageOf(CImage& image) {
+    RawPage page{image.Width(), image.Height(), image.BitsPerPixel(), 200, 0, {}};
+    const LockedBitmap bitmap(image);
+    for (int y = 0; y < page.height; ++y) page.rows.append(bitmap.Row(y), bitmap.Row(y) + page.RowBytes());
+    return page;
+}
+
+int PageCountOf(const std::string& path) {
+    int count = 0;
+    return ImfGetPageCount(path.c_str(), &count) == TAV_OK ? count : -1;
+}
+
+/// A compression that the library does not know makes a TIFF file a case for the mixed-raster module.
+void WriteDeflateTiff(const std::string& path, std::span<const ImagePtr> images) {
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    for (const ImagePtr& image : images) {
+        const int depth = image->BitsPerPixel();
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, image->Width());
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, image->Height());
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, std::min(depth, 8));
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, depth == 24 ? 3 : 1);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, depth == 24 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISWHITE);
+        TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+        const LockedBitmap bitmap(*image);
+        for (int y = 0; y < image->Height(); ++y) TIFFWriteScanline(tiff, bitmap.Row(y), y, 0);
+        TIFFWriteDirectory(tiff);
+    }
+    TIFFClose(tiff);
+}
+
+TEST_P(ModuleFormats, AwdPagesAreReadOnceTheModuleIsThere) {
+    if (!EnterTempHome()) return;
+    const ImagePtr first = NoiseImage({16, 5}, 1), second = NoiseImage({33, 7}, 1);
+    const std::string path = folder_.Path("fax.awd");
+    RawPage cut = RawPageOf(*first);
+    cut.rows.resize(2);
+    WriteRawPages(path, kAwdSignature, {RawPageOf(*first), RawPageOf(*second), cut});
+    EXPECT_EQ(ReadRgbPage(path).result, TAV_ERR_IMF_FORMAT);
+
+    InstallDouble("AWD.DLL");
+    EXPECT_EQ(PageCountOf(path), 3);
+    EXPECT_EQ(ReadRgbPage(path, 0).pixels, RgbPixelsOf(*first));
+    EXPECT_EQ(ReadRgbPage(path, 1).pixels, RgbPixelsOf(*second));
+    IMG_INFO info;
+    IMF_FORMAT format;
+    EXPECT_EQ(ImfGetPageInfo(path.c_str(), 1, &info, &format), TAV_OK);
+    EXPECT_EQ(std::pair(info.Size.cx, format), std::pair(33, FF_AWD));
+    EXPECT_EQ(Read(kAwdSignature).result, IsObjectEngine() ? TAV_ERR_IMF_FORMAT : TAV_ERR_IMF_FAX_REFUSED);
+
+    // Another file that is opened meanwhile does not disturb this one; a failure closes it.
+    HIMF file;
+    tagIMAGE header;
+    BYTE line[2];
+    ASSERT_EQ(ImfStart(path.c_str(), IMF_READ, &file, IMF_TYPE_DETECT), TAV_OK);
+    EXPECT_EQ(ImfLoadHeader(file, 2, &header), TAV_OK);
+    EXPECT_EQ(Read("no image at all").result, TAV_ERR_IMF_FORMAT);
+    EXPECT_EQ(ImfLoadLine(file, line), TAV_OK);
+    EXPECT_NE(ImfLoadLine(file, line), TAV_OK);
+    EXPECT_EQ(ImfLoadHeader(file, 0, &header), TAV_ERR_IMF_UNSUPPORTED);
+    ImfEnd(file);
+}
+
+TEST_P(ModuleFormats, AnAwdModuleThatFailedToStartIsNotTriedAgain) {
+    if (!EnterTempHome()) return;
+    const std::string path = folder_.Path("fax.awd");
+    WriteRawPages(path, kAwdSignature, {RawPageOf(*NoiseImage({16, 5}, 1))});
+    InstallDouble("AWD.DLL");
+    setenv("AWD_DOUBLE_BROKEN", "1", true);
+    EXPECT_EQ(ReadRgbPage(path).result, TAV_ERR_IMF_FORMAT);
+    unsetenv("AWD_DOUBLE_BROKEN");
+    EXPECT_EQ(ReadRgbPage(path).result, TAV_ERR_IMF_FORMAT);
+}
+
+TEST_P(ModuleFormats, MaxPagesAreSavedAppendedAndRead) {
+    if (!EnterTempHome()) return;
+    InstallDouble("JWMAXAPI.DLL");
+    const ImagePtr images[] = {NoiseImage({17, 5}, 1), NoiseImage({17, 5}, 8), NoiseImage({17, 5}, 24),
+                               NoiseImage({17, 5}, 8, NoisePalette::kShuffledGray),
+                               NoiseImage({17, 5}, 8, NoisePalette::kColors)};
+    const std::string path = Saved(*images[0], FF_MAX_Q80);
+    for (const ImagePtr& image : std::span(images).subspan(1))
+        ASSERT_EQ(ImfSave(path.c_str(), FF_MAX_Q60, image->Handle(), true), TAV_OK);
+    EXPECT_EQ(ImfSave(path.c_str(), FF_MAX_Q0, images[0]->Handle(), false), TAV_ERR_IMF_NOT_EMPTY);
+
+    EXPECT_EQ(PageCountOf(path), 5);
+    for (int page = 0; page < 5; ++page) EXPECT_EQ(ReadRgbPage(path, page).pixels, RgbPixelsOf(*images[page])) << page;
+    EXPECT_EQ(ReadRgbPage(path, 5).result, TAV_ERR_IMF_PAGE);
+    const std::vector<RawPage> stored = ReadRawPages(path, kMaxSignature).value();
+    EXPECT_EQ((std::vector{stored[0].quality, stored[1].quality, stored[0].dpi}), (std::vector{80, 60, 250}));
+
+    int canAppend = 0;
+    WORD depth = 0;
+    ImfGetAppendMode(FF_MAX_Q0, &canAppend);
+    ImfMatchFileformat(NoiseImage({8, 8}, 4)->Handle(), FF_MAX_Q0, &depth);
+    EXPECT_EQ(std::pair(canAppend, int{depth}), std::pair(1, 8));
+}
+
+TEST_P(ModuleFormats, XifPagesAreDecodedByTheModule) {
+    if (!EnterTempHome()) return;
+    InstallDouble("mrcr3_1s.dll");
+    const ImagePtr images[] = {NoiseImage({33, 5}, 1), NoiseImage({16, 5}, 1), NoiseImage({17, 5}, 24),
+                               NoiseImage({17, 5}, 4)};
+    const std::string path = folder_.Path("layers.xif");
+    WriteDeflateTiff(path, images);
+
+    EXPECT_EQ(PageCountOf(path), 4);
+    for (int page = 0; page < 3; ++page) EXPECT_EQ(ReadRgbPage(path, page).pixels, RgbPixelsOf(*images[page])) << page;
+    EXPECT_EQ(ReadRgbPage(path, 3).result, TAV_ERR_IMF_UNSUPPORTED);
+    EXPECT_EQ(ReadRgbPage(path, 4).result, TAV_ERR_IMF_PAGE);
+}
+
+TEST_P(ModuleFormats, WithoutTheirModulesMaxAndXifAreRefused) {
+    const ImagePtr images[] = {NoiseImage({16, 5}, 1)};
+    int canAppend = 1;
+    ImfGetAppendMode(FF_MAX_Q0, &canAppend);
+    EXPECT_EQ(canAppend, 0);
+    EXPECT_EQ(Read(kMaxSignature).result, TAV_ERR_IMF_UNSUPPORTED);
+    EXPECT_EQ(ImfSave(folder_.Path("new.max").c_str(), FF_MAX_Q0, images[0]->Handle(), false), TAV_ERR_IMF_UNSUPPORTED);
+
+    const std::string path = folder_.Path("layers.xif");
+    WriteDeflateTiff(path, images);
+    EXPECT_EQ(PageCountOf(path), 1);
+    EXPECT_EQ(ReadRgbPage(path).result, IsObjectEngine() ? TAV_ERR_IMF_READ : TAV_ERR_IMF_UNSUPPORTED);
+}
+
+}  // namespace
+}  // namespace tav::test
