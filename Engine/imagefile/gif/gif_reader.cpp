@@ -55,7 +55,8 @@ tagTAVERR CGifReader::ReadScreenDescriptor(SIZE& screen) {
     const std::string_view signature(reinterpret_cast<const char*>(descriptor), kSignatureSize);
     if (signature != "GIF87a" && signature != "GIF89a") return TAV_ERR_IMF_FORMAT;
 
-    ByteReader fields(std::span(descriptor).subspan(kSignatureSize));
+    ByteReader fields(descriptor);
+    fields.Skip(kSignatureSize);
     screen = ReadPair(fields);
     if (screen.cx == 0 || screen.cy == 0) return TAV_ERR_IMF_FORMAT;
     const auto flags = fields.Read<uint8_t>();

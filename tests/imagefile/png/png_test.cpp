@@ -206,7 +206,7 @@ TEST_P(Png, ImplausibleResolutionsBecome300) {
 }
 
 TEST_P(Png, WritesWhatLibpngAndTheReaderDecode) {
-    TestPage text({1201, 700});
+    TestPage text({1201, 700}, 300);
     text.Columns({50, 50, 1150, 650}, 1, Prose(60));
     const ImagePtr images[] = {NoiseImage({1, 1}, 1),
                                NoiseImage({2551, 9}, 1),
