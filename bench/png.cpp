@@ -85,7 +85,8 @@ void Encode(benchmark::State& state) {
     const Page page(state);
     for (auto _ : state) {
         std::remove(page.path.c_str());
-        if (ImfSave(page.path.c_str(), FF_PNG, page.image->Handle(), false)) state.SkipWithError("the page was not saved");
+        if (ImfSave(page.path.c_str(), FF_PNG, page.image->Handle(), false))
+            state.SkipWithError("the page was not saved");
     }
 }
 

@@ -7,7 +7,7 @@
 /// The file, as the library lends it to the module.
 class IMrcStream {
 public:
-    virtual int Read(void* buffer, int count) = 0;        ///< The number of bytes read.
+    virtual int Read(void* buffer, int count) = 0;         ///< The number of bytes read.
     virtual int Write(const void* buffer, int count) = 0;  ///< Writes nothing and answers 0.
     virtual int Seek(int offset) = 0;                      ///< From the start; answers the offset.
     virtual int Size() = 0;

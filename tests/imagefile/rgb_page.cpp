@@ -25,7 +25,8 @@ void ToRgb(const uint8_t* line, const LineFormat& format, uint8_t* rgb) {
             } else if (depth == 1) {
                 *rgb = value ? 0 : 255;
             } else {
-                *rgb = format.palette ? format.palette[3 * value + color] : value * (depth == 4 ? format.nibbleScale : 1);
+                *rgb =
+                    format.palette ? format.palette[3 * value + color] : value * (depth == 4 ? format.nibbleScale : 1);
             }
         }
     }

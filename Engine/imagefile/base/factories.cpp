@@ -4,9 +4,18 @@
 #include "imagefile/base/probe.h"
 #include "imagefile/bmp/bmp_reader.h"
 #include "imagefile/bmp/bmp_writer.h"
+#include "imagefile/gif/gif_reader.h"
+#include "imagefile/gif/gif_writer.h"
+#include "imagefile/jpeg/jpeg_reader.h"
+#include "imagefile/jpeg/jpeg_writer.h"
+#include "imagefile/modules/awd_reader.h"
+#include "imagefile/modules/max_format.h"
+#include "imagefile/modules/xif_reader.h"
 #include "imagefile/pcx/pcx_reader.h"
 #include "imagefile/pcx/pcx_writer.h"
 #include "imagefile/pda/pda_reader.h"
+#include "imagefile/png/png_reader.h"
+#include "imagefile/png/png_writer.h"
 #include "imagefile/simple/simple_format.h"
 #include "imagefile/tiff/tiff_reader.h"
 #include "imagefile/tiff/tiff_writer.h"
@@ -14,7 +23,7 @@
 
 namespace tav {
 
-std::unique_ptr<CImfReader> NewReader(IMF_FILETYPE type, [[maybe_unused]] const char* path) {
+std::unique_ptr<CImfReader> NewReader(IMF_FILETYPE type, const char* path) {
     switch (type) {
         case IMF_TYPE_TIFF:
             return std::make_unique<CTiffReader>();
@@ -28,13 +37,19 @@ std::unique_ptr<CImfReader> NewReader(IMF_FILETYPE type, [[maybe_unused]] const 
             return std::make_unique<CBmpReader>();
         case IMF_TYPE_PDA:
             return std::make_unique<CPdaReader>();
-        case IMF_TYPE_JPEG:  // TODO(CJpegReader)
-        case IMF_TYPE_PNG:   // TODO(CPngReader)
-        case IMF_TYPE_GIF:   // TODO(CGifReader)
-        case IMF_TYPE_AWD:   // TODO(CAwdReader)
-        case IMF_TYPE_XIF:   // TODO(CXifReader)
-        case IMF_TYPE_MAX:   // TODO(CMaxReader): made with `path`
-        case IMF_TYPE_PDF:   // TODO(CPdfReader)
+        case IMF_TYPE_JPEG:
+            return std::make_unique<CJpegReader>();
+        case IMF_TYPE_PNG:
+            return std::make_unique<CPngReader>();
+        case IMF_TYPE_GIF:
+            return std::make_unique<CGifReader>();
+        case IMF_TYPE_AWD:
+            return std::make_unique<CAwdReader>();
+        case IMF_TYPE_XIF:
+            return std::make_unique<CXifReader>(path);
+        case IMF_TYPE_MAX:
+            return std::make_unique<CMaxReader>(path);
+        case IMF_TYPE_PDF:  // TODO(CPdfReader)
         default:
             return nullptr;
     }
@@ -46,11 +61,11 @@ std::unique_ptr<CImfWriter> NewWriter(IMF_FORMAT format, const char* path) {
     if (format == FF_DCX) return std::make_unique<CDcxWriter>();
     if (format == FF_SIM) return std::make_unique<CSimpleWriter>();
     if (IsBmp(format)) return std::make_unique<CBmpWriter>();
-    if (IsJpeg(format)) return nullptr;         // TODO(CJpegWriter)
-    if (format == FF_PNG) return nullptr;       // TODO(CPngWriter)
-    if (format == FF_GIF) return nullptr;       // TODO(CGifWriter)
-    if (IsMax(format) && path) return nullptr;  // TODO(CMaxWriter)
-    if (format == FF_PDF) return nullptr;       // TODO(CPdfWriter)
+    if (IsJpeg(format)) return std::make_unique<CJpegWriter>();
+    if (format == FF_PNG) return std::make_unique<CPngWriter>();
+    if (format == FF_GIF) return std::make_unique<CGifWriter>();
+    if (IsMax(format) && path) return std::make_unique<CMaxWriter>(path);
+    if (format == FF_PDF) return nullptr;  // TODO(CPdfWriter)
     return nullptr;
 }
 

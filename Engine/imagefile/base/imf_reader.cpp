@@ -59,6 +59,7 @@ tagTAVERR CImfReader::StartPage(int page, tagIMAGE& header) {
     currentPage_.reset();
     palette_.reset();
     layout_ = 0;
+    failureText_ = "";
     lineCounter_ = 0;
     photometric_ = Photometric::ZeroIsWhite;
     input_.Start(BufferedInput::Mode::Continuous);
@@ -87,7 +88,8 @@ tagTAVERR CImfReader::LoadHeader(int page, tagIMAGE& header) {
     } else if (int count; const tagTAVERR error = PageCount(count)) {
         return error;
     }
-    return RecordFailure(StartPage(page, header));
+    const tagTAVERR result = StartPage(page, header);
+    return RecordFailure(result, 0, failureText_);
 }
 
 tagTAVERR CImfReader::DamagedLine(uint8_t* line, tagTAVERR failure) const {
@@ -105,7 +107,8 @@ tagTAVERR CImfReader::NextLine(uint8_t* line) {
 tagTAVERR CImfReader::LoadLine(uint8_t* line) {
     if (!currentPage_) return RecordFailure(TAV_ERR_IMF_READ);
     if (!IsSingleFileEngine() && IsLzwRefused(pageFormat_)) return RecordFailure(TAV_ERR_IMF_UNSUPPORTED);
-    const tagTAVERR result = RecordFailure(NextLine(line));
+    const tagTAVERR result = NextLine(line);
+    RecordFailure(result, 0, failureText_);
     if (result != TAV_OK && !IsSingleFileEngine()) return result;
     if (photometric_ == (bitsPerPixel_ == 1 ? Photometric::ZeroIsBlack : Photometric::ZeroIsWhite)) {
         InvertBytes({line, static_cast<size_t>(LineLength())});

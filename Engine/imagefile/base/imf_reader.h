@@ -36,6 +36,9 @@ public:
     tagTAVERR LoadPage(int page, HIMG& image);
     tagTAVERR LoadPageRect(int page, HIMG& image, const RECT& rect);
 
+    /// What the format has to say about the failure of the current page; mostly nothing.
+    const char* FailureText() const { return failureText_; }
+
 protected:
     explicit CImfReader(IMF_FILETYPE type) { fileType_ = type; }
 
@@ -66,6 +69,7 @@ protected:
     Photometric photometric_ = Photometric::ZeroIsWhite;
     /// False while GetPageInfo runs: a format need not make the pixels.
     bool fullLoad_ = true;
+    const char* failureText_ = "";  ///< A static text.
 
 private:
     /// Spare bytes after a line buffer, for modules that deliver whole words.

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "imagefile/bmp/bmp_format.h"
+#include "imagefile/modules/awd_reader.h"
 #include "imagefile/pcx/pcx_format.h"
 #include "imagefile/pda/pda_reader.h"
 #include "imagefile/simple/simple_format.h"
@@ -119,12 +120,12 @@ IMF_FILETYPE FirstMatch(std::span<const Test> tests, const Head& head) {
 
 }  // namespace
 
-tagTAVERR ProbeImageFile([[maybe_unused]] const char* path, IMF_FILETYPE& type, FileHandle& file) {
+tagTAVERR ProbeImageFile(const char* path, IMF_FILETYPE& type, FileHandle& file) {
     type = IMF_TYPE_UNKNOWN;
     const Head head(file);
     if (!head.IsReadable()) return TAV_ERR_IMF_READ;
     type = FirstMatch(kObjectEngineTests, head);
-    // TODO(AwdOpen): a file of unknown type that the fax module opens by `path` is IMF_TYPE_AWD.
+    if (type == IMF_TYPE_UNKNOWN && ProbeAwdFile(path) == TAV_OK) type = IMF_TYPE_AWD;
     return type == IMF_TYPE_UNKNOWN ? TAV_ERR_IMF_FORMAT : TAV_OK;
 }
 

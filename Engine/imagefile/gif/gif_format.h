@@ -19,8 +19,8 @@ constexpr uint8_t kGraphicControlSize = 4;
 
 // The flags of the screen and image descriptors.
 constexpr uint8_t kHasColorTable = 0x80;
-constexpr uint8_t kInterlaced = 0x40;       ///< Of an image.
+constexpr uint8_t kInterlaced = 0x40;         ///< Of an image.
 constexpr uint8_t kEightBitPrimaries = 0x70;  ///< Of the screen.
-constexpr uint8_t kTableSizeMask = 0x07;    ///< The bits of an index, less one.
+constexpr uint8_t kTableSizeMask = 0x07;      ///< The bits of an index, less one.
 
 }  // namespace tav::gif

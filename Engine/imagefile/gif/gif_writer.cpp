@@ -33,7 +33,8 @@ ByteWriter FileStart(SIZE size, int indexBits, const RgbPalette& colors) {
     bytes.Pad(2);  // background colour, aspect ratio
     bytes.Append(colors.data(), 3u << indexBits);
 
-    constexpr uint8_t kNoDelayOrTransparency[] = {kExtension, kGraphicControl, kGraphicControlSize, 0, 0, 0, 0, kBlockTerminator};
+    constexpr uint8_t kNoDelayOrTransparency[] = {kExtension, kGraphicControl, kGraphicControlSize, 0, 0, 0,
+                                                  0,          kBlockTerminator};
     bytes.Append(kNoDelayOrTransparency);
 
     bytes.Write<uint8_t>(kImageDescriptor);

@@ -42,7 +42,8 @@ tagTAVERR ImfGetPalette(HIMF file, BYTE* palette) {
 
 tagTAVERR ImfLoadHeader(HIMF file, int page, tagIMAGE* header) {
     if (!header || !ReaderOf(file)) return RecordFailure(TAV_ERR_ARGUMENT);
-    return RecordFailure(CatchingMemory([&] { return ReaderOf(file, page)->LoadHeader(page, *header); }));
+    const tagTAVERR result = CatchingMemory([&] { return ReaderOf(file, page)->LoadHeader(page, *header); });
+    return RecordFailure(result, 0, ReaderOf(file)->FailureText());
 }
 
 tagTAVERR ImfLoadHeaderTmp(HIMF* file, int page, tagIMAGE* header) {
@@ -52,7 +53,8 @@ tagTAVERR ImfLoadHeaderTmp(HIMF* file, int page, tagIMAGE* header) {
 tagTAVERR ImfLoadLine(HIMF file, BYTE* line) {
     if (!line || !ReaderOf(file)) return RecordFailure(TAV_ERR_ARGUMENT);
     const tagTAVERR result = CatchingMemory([&] { return ReaderOf(file)->LoadLine(line); });
-    return result == TAV_OK || file == SingleFileMarker() ? result : RecordFailure(TAV_ERR_IMF_CODEC);
+    if (result == TAV_OK || file == SingleFileMarker()) return result;
+    return RecordFailure(TAV_ERR_IMF_CODEC, 0, ReaderOf(file)->FailureText());
 }
 
 tagTAVERR ImfSeekToLine(HIMF file, int line) {

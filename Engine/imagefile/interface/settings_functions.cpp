@@ -8,6 +8,7 @@
 #include "imagefile/base/formats.h"
 #include "imagefile/base/imf_file.h"
 #include "imagefile/base/settings.h"
+#include "imagefile/modules/max_api.h"
 #include "platform/section_lock.h"
 #include "platform/text.h"
 #include "platform/trace.h"
@@ -38,10 +39,6 @@ constexpr std::pair<IMF_FORMAT, std::string_view> kDescriptions[] = {{FF_TIFNO, 
                                                                      {FF_GIF, "GIF"},
                                                                      {FF_TIFJPG, "TIFF (JPEG NEW)"}};
 
-bool IsMaxModuleReady() {
-    return false;  // TODO(CMaxApi): whether the process-wide wrapper can load its module.
-}
-
 bool IsWritable(IMF_FORMAT format) {
     const bool readOnly =
         format == FF_BMP_RLE8 || format == FF_BMP_RLE4 || format == FF_AWD || format == FF_PDA || format == FF_XIF;
@@ -53,7 +50,7 @@ int RequiredDepth(IMF_FORMAT format, int depth) {
     if (IsFaxTiff(format) || format == FF_SIM) return 1;
     if (IsJpeg(format) || format == FF_TIFJPG) return std::max(depth, 8);
     if (format == FF_GIF) return std::min(depth, 8);
-    if (IsMax(format) && depth == 4 && IsMaxModuleReady()) return 8;
+    if (IsMax(format) && depth == 4 && IsMaxModuleAvailable()) return 8;
     return depth;
 }
 
@@ -76,7 +73,7 @@ tagTAVERR ImfInit() {
 
 tagTAVERR ImfQuit() {
     ClearDescriptions();
-    // TODO(CMaxApi): delete the process-wide wrapper.
+    QuitMaxModule();
     Trace("Imf - ImfQuit PdfQuit elott\n");
     // TODO(PdfQuit)
     Trace("Imf - ImfQuit PdfQuit utan\n");
@@ -116,7 +113,7 @@ tagTAVERR ImfGetFormatinfo(IMF_FORMAT format, int size, char* buffer) {
 
 tagTAVERR ImfGetAppendMode(IMF_FORMAT format, int* canAppend) {
     if (!canAppend) return TAV_ERR_ARGUMENT;
-    *canAppend = IsMax(format) ? IsMaxModuleReady() : IsMultiPage(format);
+    *canAppend = IsMax(format) ? IsMaxModuleAvailable() : IsMultiPage(format);
     return TAV_OK;
 }
 

@@ -47,7 +47,8 @@ tagTAVERR CJpegReader::StartDecoding(JpegInput& input, tagIMAGE& header) {
 
     pageFormat_ = FF_JPG_GOOD;
     photometric_ = color ? Photometric::Colour : Photometric::ZeroIsBlack;
-    const SIZE stated{StatedDpi(record.density_unit, record.X_density), StatedDpi(record.density_unit, record.Y_density)};
+    const SIZE stated{StatedDpi(record.density_unit, record.X_density),
+                      StatedDpi(record.density_unit, record.Y_density)};
     const SIZE dpi{stated.cx ? stated.cx : kDefaultDpi, stated.cy ? stated.cy : kDefaultDpi};
     // The size is checked first, since a progressive image is decoded whole at its start.
     if (const tagTAVERR result = SetGeometry(record.image_width, record.image_height, color ? 24 : 8, dpi, header))

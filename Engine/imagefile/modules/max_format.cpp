@@ -1,7 +1,7 @@
 #include "imagefile/modules/max_format.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <filesystem>
 
 #include "imagefile/base/factories.h"
 #include "imagefile/codecs/pixel_lines.h"
@@ -47,7 +47,8 @@ tagTAVERR CMaxReader::ReadPageHeader(int page, tagIMAGE& header) {
 
     pageFormat_ = FF_MAX_Q0;
     photometric_ = depth == 1 ? Photometric::ZeroIsWhite : Photometric::ZeroIsBlack;
-    if (const tagTAVERR result = SetGeometry(info.width, info.height, depth, {info.dpi, info.dpi}, header)) return result;
+    if (const tagTAVERR result = SetGeometry(info.width, info.height, depth, {info.dpi, info.dpi}, header))
+        return result;
     header.lineSize = bytesPerLine_ = static_cast<int>(WordAlignedLineBytes(width_, depth));
     row_.assign(bytesPerLine_, 0);
     return TAV_OK;
@@ -70,17 +71,14 @@ tagTAVERR CMaxWriter::WriteHeader(const tagIMAGE& header, bool append, IMF_FORMA
     if (!max_.IsReady() || writtenDepth_ == 0) return TAV_ERR_IMF_UNSUPPORTED;
     row_.assign(WordAlignedLineBytes(width_ + 1, writtenDepth_), 0);  // nibbles are widened in pairs
 
-    // The module opens the file itself, and wants to create one that has no pages yet.
-    if (file_.IsOpen()) {
-        const int64_t size = file_.Size();
-        if (size < 0) return TAV_ERR_IMF_WRITE;
-        if (const tagTAVERR result = file_.Close()) return result;
-        append = append && size > 0;
-    } else if (!append) {
-        return TAV_ERR_IMF_NOT_EMPTY;  // this writer has put a page there
-    }
-    if (!append && std::remove(max_.Path().c_str()) != 0) return TAV_ERR_IMF_WRITE;
-    return max_.AddPage(append, info, QualityOf(format), pageNumber_);
+    // The module opens the file by its path, and wants to create one that has no pages yet.
+    if (file_.IsRaw()) return TAV_ERR_IMF_CREATE;
+    if (const tagTAVERR result = file_.Close()) return result;
+    std::error_code error;
+    const bool hasPages = std::filesystem::file_size(max_.Path(), error) > 0 && !error;
+    if (hasPages && !append) return TAV_ERR_IMF_NOT_EMPTY;
+    if (!hasPages && (error || !std::filesystem::remove(max_.Path(), error))) return TAV_ERR_IMF_WRITE;
+    return max_.AddPage(hasPages, info, QualityOf(format), pageNumber_);
 }
 
 void CMaxWriter::ConvertLine(std::span<const uint8_t> line) {

@@ -30,7 +30,12 @@ void CXifReader::CloseStream() {
     stream_.reset();
 }
 
-tagTAVERR CXifReader::GetPageCount(int& count) { return tiff::CountPages(file_, count); }
+tagTAVERR CXifReader::GetPageCount(int& count) {
+    tiff::PageChain chain(file_);
+    const tagTAVERR result = chain.Walk();
+    count = chain.PageCount();
+    return chain.BrokeAtLink() ? TAV_ERR_IMF_PAGE_CHAIN : result;
+}
 
 bool CXifReader::LoadModule() {
     if (mrc_) return true;
@@ -103,8 +108,8 @@ tagTAVERR CXifReader::FindPhotometric() {
     if (!IsSingleFileEngine()) {
         tiff::PageChain chain(file_);
         tiff::Directory directory;
-        if (const tagTAVERR result = chain.Walk(page_ + 1)) return result;
-        if (chain.PageCount() <= page_) return TAV_ERR_IMF_FORMAT;
+        if (const tagTAVERR result = chain.Walk(page_)) return result;
+        if (!chain.HasPage(page_)) return TAV_ERR_IMF_FORMAT;
         if (const tagTAVERR result = directory.Read(file_, chain.ByteOrder(), chain.DirectoryOffset(page_)))
             return result;
         statesZeroIsWhite = directory.Value(tiff::kTagPhotometric, tiff::kBlackIsZero) == tiff::kWhiteIsZero;

@@ -1,8 +1,8 @@
 // The image that the PNG codec reads into and writes from. 24-bit pixels are blue, green, red.
 #pragma once
 
-#include <tav/diagnostics.hpp>
 #include <tav/types.h>
+#include <tav/diagnostics.hpp>
 
 #include <span>
 

@@ -1,7 +1,5 @@
 #include "imagefile/png/png_reader.h"
 
-#include <tav/kernel.h>
-
 #include <algorithm>
 #include <new>
 
@@ -10,20 +8,6 @@
 
 namespace tav {
 namespace {
-
-/// Runs a read of the decoder; gives `failure` for its exceptions, recorded with their text if they have one.
-tagTAVERR Decode(void (PngDecoder::*read)(), FileHandle& file, PngBitmap& bitmap, tagTAVERR failure) {
-    try {
-        (PngDecoder(file, bitmap).*read)();
-        return TAV_OK;
-    } catch (const EPngError& error) {
-        return TavSetError(failure, 0, error.Text());
-    } catch (const EGraphicsException&) {
-        return failure;
-    } catch (const std::bad_alloc&) {
-        return failure;
-    }
-}
 
 /// An interlaced two-colour image has a byte for each pixel in the bitmap.
 int PageDepth(const PngBitmap& bitmap) { return bitmap.ColorCount() == 2 ? 1 : bitmap.BitsPerPixel(); }
@@ -35,11 +19,26 @@ void PackBytesToBits(std::span<const uint8_t> bytes, uint8_t* bits) {
 
 }  // namespace
 
+/// Runs a read of the decoder; gives `failure` for its exceptions, recorded with their text if they have one.
+tagTAVERR CPngReader::Decode(void (PngDecoder::*read)(), PngBitmap& bitmap, tagTAVERR failure) {
+    try {
+        (PngDecoder(file_, bitmap).*read)();
+        return TAV_OK;
+    } catch (const EPngError& error) {
+        failureText_ = error.Text();
+        return RecordFailure(failure, 0, failureText_);
+    } catch (const EGraphicsException&) {
+        return failure;
+    } catch (const std::bad_alloc&) {
+        return failure;
+    }
+}
+
 tagTAVERR CPngReader::ReadPageHeader(int, tagIMAGE& header) {
     bitmap_.reset();
     nextRow_ = 0;
     PngBitmap described;
-    if (const tagTAVERR result = Decode(&PngDecoder::ReadHeader, file_, described, TAV_ERR_FILE_READ)) return result;
+    if (const tagTAVERR result = Decode(&PngDecoder::ReadHeader, described, TAV_ERR_FILE_READ)) return result;
 
     pageFormat_ = FF_PNG;
     photometric_ = PageDepth(described) == 1 ? BilevelSense(described.Palette()) : Photometric::ZeroIsBlack;
@@ -50,7 +49,7 @@ tagTAVERR CPngReader::ReadPageHeader(int, tagIMAGE& header) {
 tagTAVERR CPngReader::DecodeImage() {
     if (!file_.Seek(0)) return TAV_ERR_IMF_CODEC;
     PngBitmap decoded;
-    if (const tagTAVERR result = Decode(&PngDecoder::ReadImage, file_, decoded, TAV_ERR_IMF_CODEC)) return result;
+    if (const tagTAVERR result = Decode(&PngDecoder::ReadImage, decoded, TAV_ERR_IMF_CODEC)) return result;
     const bool fileHasChanged = decoded.Width() != static_cast<uint32_t>(width_) ||
                                 decoded.Height() != static_cast<uint32_t>(height_) ||
                                 PageDepth(decoded) != bitsPerPixel_;

@@ -6,6 +6,8 @@
 
 namespace tav {
 
+class PngDecoder;
+
 class CPngReader : public CImfReader {
 public:
     CPngReader() : CImfReader(IMF_TYPE_PNG) {}
@@ -15,6 +17,7 @@ protected:
     tagTAVERR ReadLine(uint8_t* line) override;
 
 private:
+    tagTAVERR Decode(void (PngDecoder::*read)(), PngBitmap& bitmap, tagTAVERR failure);
     tagTAVERR DecodeImage();
 
     std::optional<PngBitmap> bitmap_;

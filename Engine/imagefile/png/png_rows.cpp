@@ -102,7 +102,8 @@ void ReduceSamples(const uint8_t* row, size_t sampleBytes, Background background
         const unsigned alpha = kHasAlpha ? row[kColors * sampleBytes] : kOpaque;
         for (int color = 0; color < kColors; ++color) {
             const unsigned sample = row[color * sampleBytes];
-            out[kColors - 1 - color] = kHasAlpha ? (sample * alpha + background[color] * (kOpaque - alpha)) / kOpaque : sample;
+            out[kColors - 1 - color] =
+                kHasAlpha ? (sample * alpha + background[color] * (kOpaque - alpha)) / kOpaque : sample;
         }
     }
 }

@@ -25,7 +25,8 @@ tagTAVERR CPngWriter::WriteHeader(const tagIMAGE& header, bool, IMF_FORMAT) {
     }
     bitmap_.SetDpi(header.dpi);
     if (hasPalette && !grayPalette_)
-        for (int index = 0; index < bitmap_.ColorCount(); ++index) bitmap_.SetPaletteEntry(index, &(*palette_)[3 * index]);
+        for (int index = 0; index < bitmap_.ColorCount(); ++index)
+            bitmap_.SetPaletteEntry(index, &(*palette_)[3 * index]);
     return TAV_OK;
 }
 
@@ -43,7 +44,7 @@ void CPngWriter::ConvertRow(std::span<uint8_t> row) const {
     if (grayPalette_) {
         IndexesToLevels(row, *palette_);
     } else if (bitsPerPixel_ == 1) {
-        for (uint8_t& byte : row) byte = ~byte;  // black is 0 in the file
+        InvertBytes(row);  // black is 0 in the file
     } else if (bitsPerPixel_ == 24) {
         SwapRedAndBlue(row);
     }

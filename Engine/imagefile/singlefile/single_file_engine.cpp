@@ -7,6 +7,7 @@
 #include "imagefile/base/factories.h"
 #include "imagefile/base/probe.h"
 #include "imagefile/base/settings.h"
+#include "imagefile/modules/awd_reader.h"
 #include "imagefile/singlefile/single_file_writer.h"
 #include "platform/scope_exit.h"
 #include "platform/trace.h"
@@ -26,8 +27,12 @@ IMGFILEDATA* openFile = nullptr;
 tagTAVERR StartReading(IMGFILEDATA& record, const char* path) {
     IMF_FILETYPE type;
     const tagTAVERR result = IMG_Probe(record.file, type);
-    // TODO(AwdOpen): a file of unknown type that the fax module opens by `path` is IMF_TYPE_AWD.
-    if (type == IMF_TYPE_UNKNOWN) return result != TAV_OK ? result : TAV_ERR_IMF_FORMAT;
+    if (type == IMF_TYPE_UNKNOWN) {
+        const tagTAVERR faxResult = ProbeAwdFile(path);
+        if (faxResult == TAV_ERR_IMF_FAX_REFUSED) return faxResult;
+        if (faxResult != TAV_OK) return result != TAV_OK ? result : TAV_ERR_IMF_FORMAT;
+        type = IMF_TYPE_AWD;
+    }
     record.object = NewReader(type, path);
     return record.object ? TAV_OK : TAV_ERR_IMF_CREATE;
 }

@@ -2,13 +2,20 @@
 
 #include <algorithm>
 
-#include "imagefile/base/factories.h"
+#include "imagefile/jpeg/jpeg_reader.h"
 
 namespace tav::tiff {
 namespace {
 
 constexpr std::array<uint8_t, 2> kStartOfImage = {0xFF, 0xD8};
 constexpr int kMarkerSize = 2;
+
+/// The directory holds over the markers of a strip.
+CJpegReader::ColorSpaceOverride ColorSpaceOf(const Page& page) {
+    using enum CJpegReader::ColorSpaceOverride;
+    if (page.planar) return None;
+    return page.interpretation == kYCbCr ? YCbCr : page.interpretation == kRgb ? Rgb : None;
+}
 
 }  // namespace
 
@@ -35,9 +42,7 @@ tagTAVERR JpegStrips::Open(size_t strip) {
     if (strip >= page_.strips.size()) return TAV_ERR_IMF_READ;
     if (const tagTAVERR error = Extract(page_.strips[strip])) return error;
 
-    // TODO(CJpegReader): told that the data are YCbCr or RGB, as the page's interpretation says.
-    reader_ = NewReader(IMF_TYPE_JPEG, nullptr);
-    if (!reader_) return TAV_ERR_IMF_CREATE;
+    reader_ = std::make_unique<CJpegReader>(ColorSpaceOf(page_));
     reader_->Attach(stream_.Open(TAV_OPEN_READ), ImfEngine::Object);
     tagIMAGE header;
     if (const tagTAVERR error = reader_->LoadHeader(0, header)) return error;

@@ -69,7 +69,8 @@ public:
         width_ = width;
         nextPixel_ = 0;
         pixels_.resize(static_cast<size_t>(width) * height);
-        return layerTaken_ && TIFFReadRGBAImageOriented(tiff_, width, height, pixels_.data(), ORIENTATION_TOPLEFT) ? 0 : -1;
+        return layerTaken_ && TIFFReadRGBAImageOriented(tiff_, width, height, pixels_.data(), ORIENTATION_TOPLEFT) ? 0
+                                                                                                                   : -1;
     }
 
     int SetOption(int option) override { return option == MRC_DECODING_OPTION ? 0 : -1; }

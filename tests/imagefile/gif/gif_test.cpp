@@ -23,8 +23,8 @@ std::string Screen(const std::string& table) { return "GIF89a\1\0\4\0"s + TableF
 
 /// With a root size of 7 each code is a byte.
 std::string Image(const std::string& indexes, const std::string& table = {}, char flags = 0, char rootBits = 7) {
-    return ",\0\0\0\0\1\0\4\0"s + char(TableFlags(table) | flags) + table + rootBits + char(indexes.size() + 2) + "\x80" +
-           indexes + "\x81\0;"s;
+    return ",\0\0\0\0\1\0\4\0"s + char(TableFlags(table) | flags) + table + rootBits + char(indexes.size() + 2) +
+           "\x80" + indexes + "\x81\0;"s;
 }
 
 TEST_P(Gif, ReadsTablesExtensionsAndInterlacing) {

@@ -122,7 +122,8 @@ TEST_P(ModuleFormats, XifPagesAreDecodedByTheModule) {
     EXPECT_EQ(PageCountOf(path), 4);
     for (int page = 0; page < 3; ++page) EXPECT_EQ(ReadRgbPage(path, page).pixels, RgbPixelsOf(*images[page])) << page;
     EXPECT_EQ(ReadRgbPage(path, 3).result, TAV_ERR_IMF_UNSUPPORTED);
-    EXPECT_EQ(ReadRgbPage(path, 4).result, TAV_ERR_IMF_PAGE);
+    // The single-file engine takes a file without the signature for TIFF until a page proves otherwise.
+    EXPECT_EQ(ReadRgbPage(path, 4).result, IsObjectEngine() ? TAV_ERR_IMF_PAGE : TAV_ERR_IMF_FORMAT);
 }
 
 TEST_P(ModuleFormats, WithoutTheirModulesMaxAndXifAreRefused) {

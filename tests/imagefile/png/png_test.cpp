@@ -17,7 +17,8 @@ std::string BigEndian(uint32_t value) { return {char(value >> 24), char(value >>
 
 std::string Chunk(const std::string& type, const std::string& data = {}) {
     const std::string body = type + data;
-    return BigEndian(data.size()) + body + BigEndian(crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size()));
+    return BigEndian(data.size()) + body +
+           BigEndian(crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size()));
 }
 
 std::string Start(uint32_t width, uint32_t height, char depth, char colorType, char interlace = 0) {
@@ -75,8 +76,9 @@ struct Specimen {
             for (int color = 0; color < 3; ++color) {
                 const int value = samples[at + (channels >= 3 ? color : 0) * sampleBytes];
                 const png_color entry = palette[value];
-                const int level = colorType == PNG_COLOR_TYPE_PALETTE ? std::array{entry.red, entry.green, entry.blue}[color]
-                                                                      : value * 255 / largest;
+                const int level = colorType == PNG_COLOR_TYPE_PALETTE
+                                      ? std::array{entry.red, entry.green, entry.blue}[color]
+                                      : value * 255 / largest;
                 pixels.push_back((level * alpha + ground * (255 - alpha)) / 255);
             }
         }
@@ -113,9 +115,11 @@ RgbPixels DecodedByLibpng(const std::string& path) {
 }
 
 TEST_P(Png, ReadsEveryPixelFormatFilterAndInterlacing) {
-    const std::pair<int, std::vector<int>> formats[] = {
-        {PNG_COLOR_TYPE_GRAY, {1, 2, 4, 8, 16}}, {PNG_COLOR_TYPE_PALETTE, {1, 2, 4, 8}}, {PNG_COLOR_TYPE_RGB, {8, 16}},
-        {PNG_COLOR_TYPE_GRAY_ALPHA, {8, 16}},    {PNG_COLOR_TYPE_RGB_ALPHA, {8, 16}}};
+    const std::pair<int, std::vector<int>> formats[] = {{PNG_COLOR_TYPE_GRAY, {1, 2, 4, 8, 16}},
+                                                        {PNG_COLOR_TYPE_PALETTE, {1, 2, 4, 8}},
+                                                        {PNG_COLOR_TYPE_RGB, {8, 16}},
+                                                        {PNG_COLOR_TYPE_GRAY_ALPHA, {8, 16}},
+                                                        {PNG_COLOR_TYPE_RGB_ALPHA, {8, 16}}};
     for (const auto& [colorType, depths] : formats)
         for (int depth : depths)
             for (int interlace : {PNG_INTERLACE_NONE, PNG_INTERLACE_ADAM7})
