@@ -1,0 +1,68 @@
+// The connected components of an area, and the search for those that stand on one text line with a seed.
+#pragma once
+
+#include <tav/types.h>
+
+#include <span>
+#include <vector>
+
+namespace tav {
+
+/// A connected component: mostly a character, or a part of one.
+struct Glyph {
+    enum class State { Free, SetAside, Assigned };
+
+    RECT box;
+    State state = State::Free;
+
+    bool IsFree() const { return state == State::Free; }
+    bool IsAssigned() const { return state == State::Assigned; }
+};
+
+/// Too small to be even a full stop.
+bool IsSpeck(const RECT& box);
+
+/// Glyphs that belong together. They live in a GlyphTable.
+using Chain = std::vector<Glyph*>;
+
+/// The box around a chain that is not empty.
+RECT BoxAround(const Chain& chain);
+/// Equal left edges keep their order.
+void SortByLeft(Chain& chain);
+
+/// Glyphs in the order of their bottom edges. Lines are taken from the top down, so two cursors leave behind what can
+/// no longer matter.
+class GlyphTable {
+public:
+    /// `boxes` is ordered by bottom. Large components at the edge of the page are set aside: they never start a line.
+    GlyphTable(const std::vector<RECT>& boxes, SIZE page, SIZE dpi);
+
+    SIZE Dpi() const { return dpi_; }
+    std::vector<Glyph>& All() { return glyphs_; }
+
+    /// Frees every glyph, those set aside too, and returns to the top.
+    void Restart();
+
+    /// The first free glyph with the size and shape of a character; null when none is left.
+    Glyph* NextSeed();
+    /// Lets the search for seeds come back to this glyph.
+    void Reconsider(const Glyph& glyph);
+
+    /// The seed, followed by the unassigned glyphs that are level with it across the whole area.
+    Chain CollectLine(Glyph& seed);
+
+    /// The glyphs that the search for lines has not left behind.
+    std::span<Glyph> Ahead() { return std::span(glyphs_).subspan(lineCursor_); }
+
+private:
+    bool IsSmallOrClearOfEdge(const RECT& box, SIZE small) const;
+    bool CanSeed(const Glyph& glyph) const;
+
+    std::vector<Glyph> glyphs_;
+    SIZE dpi_;
+    RECT innerPage_;
+    std::size_t seedCursor_ = 0;
+    std::size_t lineCursor_ = 0;
+};
+
+}  // namespace tav
