@@ -74,9 +74,7 @@ private:
 
     /// Negative for an area that is too dark to be text.
     int DensityScore(int64_t ink) const {
-        constexpr struct {
-            int tenths, score;
-        } kLimits[] = {{9, -5}, {8, -4}, {7, -2}, {6, -1}};
+        constexpr struct { int tenths, score; } kLimits[] = {{9, -5}, {8, -4}, {7, -2}, {6, -1}};
         for (const auto& limit : kLimits)
             if (ink > int64_t{width_} * height_ * limit.tenths / 10) return limit.score;
         return 0;
