@@ -1,6 +1,7 @@
 // The operations of PIXELS that the toolkit's image functions carry out.
 #include <tav/image_settings.h>
 #include <tav/imagefile_types.h>
+#include <tav/despeckle.hpp>
 #include <tav/image.hpp>
 #include <tav/thresholds.hpp>
 
@@ -153,8 +154,7 @@ void PIXELS::despeckle(PIXELS** cleaned) const {
     if (std::exchange(copy->layout_.zeroIsBlack, layout_.zeroIsBlack) != layout_.zeroIsBlack) copy->invert();
 
     CImage* speckleMap = nullptr;
-    // TODO(Despeckle): with the image and &speckleMap
-    const tagTAVERR result = copy->WhileUnlocked([&](CImage*) { return ImgSetErrorReturn(TAV_ERR_NOT_AVAILABLE); });
+    const tagTAVERR result = copy->WhileUnlocked([&](CImage* image) { return Despeckle(image, &speckleMap); });
     const std::unique_ptr<CImage> mapOwner(speckleMap);
     if (result != TAV_OK) FailWithLastError(kLogFailure, "PIXELS::despeckle: TavAPI error (0x%x, 0x%x): %s\n");
     if (speckleMap) *cleaned = copy.release();

@@ -32,8 +32,9 @@ TEST(CameraCuts, BlankCellsTakeTheThresholdOfPrintOnTheSamePaper) {
     CELLTHR* table = nullptr;
     ASSERT_EQ(ImgConvert2BWX(&page, 75, IMG_RESENH_NO, &output, &table), TAV_OK);
     const DiagPtr<CELLTHR[]> cells(table);
-    EXPECT_EQ((std::vector<int>{cells[0].threshold, cells[0].flags, cells[0].lightMean, cells[0].darkMean, cells[0].split}),
-              (std::vector{95, 0, 120, 20, 21}));
+    EXPECT_EQ(
+        (std::vector<int>{cells[0].threshold, cells[0].flags, cells[0].lightMean, cells[0].darkMean, cells[0].split}),
+        (std::vector{95, 0, 120, 20, 21}));
     EXPECT_EQ(cells[3].flags, CELLTHR::kNoContrast);
     // A cell of one single level has no light mean to match, and falls back on the global level like the last one.
     EXPECT_EQ(cells[3].threshold, cells[4].threshold);

@@ -44,7 +44,11 @@ Lines LinesOf(const PixelGrid& gray) {
 class AdaptiveModel {
 public:
     explicit AdaptiveModel(const PixelGrid& gray)
-        : gray_(gray), width_(gray[0].size()), height_(gray.size()), across_((width_ + 63) / 64), down_((height_ + 63) / 64) {
+        : gray_(gray),
+          width_(gray[0].size()),
+          height_(gray.size()),
+          across_((width_ + 63) / 64),
+          down_((height_ + 63) / 64) {
         for (int row = 0; row <= down_ + 1; ++row) filled_.push_back(FilledRow(std::min(row, down_ - 1)));
         for (int row = 0; row <= down_; ++row) final_.push_back(SmoothedRow(row));
     }
@@ -56,7 +60,8 @@ public:
             const int neighbour = std::clamp(step < 4 ? cell - 1 : cell + 1, 0, last);
             return (kNeighbourShare[step] * valueOf(neighbour) + (7 - kNeighbourShare[step]) * valueOf(cell)) / 7;
         };
-        return std::max(1, mix(y, down_, [&](int row) { return mix(x, across_ - 1, [&](int i) { return final_[row][i]; }); }));
+        return std::max(
+            1, mix(y, down_, [&](int row) { return mix(x, across_ - 1, [&](int i) { return final_[row][i]; }); }));
     }
 
 private:
@@ -67,7 +72,8 @@ private:
             for (int x = column * 64; x < std::min(column * 64 + 64, width_); x += 4) {
                 int darkest = 255;
                 for (int i = 0; i < 16; ++i) {
-                    darkest = std::min(darkest, gray_[std::min(y + i / 4, height_ - 1)][std::min(x + i % 4, width_ - 1)]);
+                    darkest =
+                        std::min(darkest, gray_[std::min(y + i / 4, height_ - 1)][std::min(x + i % 4, width_ - 1)]);
                 }
                 minima.push_back(darkest);
             }
@@ -89,7 +95,8 @@ private:
     std::vector<int> FilledRow(int row) const {
         std::vector<int> found, filled;
         for (int i = 0; i < across_; ++i) found.push_back(CellLevel(i, row));
-        const int meanBefore = filled_.empty() ? 128 : std::reduce(filled_.back().begin(), filled_.back().end()) / across_;
+        const int meanBefore =
+            filled_.empty() ? 128 : std::reduce(filled_.back().begin(), filled_.back().end()) / across_;
         for (int i = 0; i < across_; ++i) {
             int left = i, right = i;
             while (left >= 0 && found[left] < 0) --left;
@@ -141,7 +148,8 @@ TEST(LineConverter, AdaptiveStreamEqualsAWholePageModelAtAnyHeight) {
         ASSERT_TRUE(ImageCutAuto(&whole, &image, 50));
         EXPECT_TRUE(GridOf(whole) == expected) << height;
         ASSERT_TRUE(ImageCutT(&image));
-        EXPECT_TRUE(GridOf(image) == MakeGrid(size, [&](int x, int y) { return std::min(gray[y][x], model.ThresholdAt(x, y)); }));
+        EXPECT_TRUE(GridOf(image) ==
+                    MakeGrid(size, [&](int x, int y) { return std::min(gray[y][x], model.ThresholdAt(x, y)); }));
     }
 }
 
@@ -153,7 +161,8 @@ TEST(LineConverter, InterlacedLinesEqualPlainOnesAndNoMoreAreTaken) {
         for (const auto& [first, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}}) {
             for (int y = first; y < height; y += step) interlaced.push_back(plain[y]);
         }
-        for (const auto conversion : {IMG_CONVERSION_AUTO, IMG_CONVERSION_SET, IMG_CONVERSION_NO, IMG_CONVERSION_GLOBAL}) {
+        for (const auto conversion :
+             {IMG_CONVERSION_AUTO, IMG_CONVERSION_SET, IMG_CONVERSION_NO, IMG_CONVERSION_GLOBAL}) {
             EXPECT_EQ((Stream{{21, height}, 8, CONV_INTERLACED, conversion}.Result(interlaced)),
                       (Stream{{21, height}, 8, 0, conversion}.Result(plain)));
         }
@@ -193,7 +202,9 @@ TEST(LineConverter, BringsEveryLayoutToItsWorkingForm) {
     for (const auto& c : cases) {
         SCOPED_TRACE(&c - cases);
         CImage output;
-        ASSERT_EQ((Stream{{2, 1}, c.depth, c.flags, c.conversion, IMG_RESENH_NO, 300, c.palette}.Convert(c.lines, output)), TAV_OK);
+        ASSERT_EQ(
+            (Stream{{2, 1}, c.depth, c.flags, c.conversion, IMG_RESENH_NO, 300, c.palette}.Convert(c.lines, output)),
+            TAV_OK);
         EXPECT_EQ(output.BitsPerPixel(), c.outputDepth);
         EXPECT_EQ(GridOf(output), PixelGrid{c.pixels});
         EXPECT_EQ(output.IsPalette(), c.palette == colors && c.conversion == kNo);

@@ -35,7 +35,8 @@ TEST(Morphology, EqualsAModelOfTheWindow) {
             CImage image;
             Paint(image, grid, 1);
             ASSERT_EQ(filter(image.Handle()), TAV_OK);
-            ASSERT_EQ(GridOf(image), MakeGrid(size, [&](int x, int y) { return rule(WindowAt(grid, x, y, repeatsEdges)); }));
+            ASSERT_EQ(GridOf(image),
+                      MakeGrid(size, [&](int x, int y) { return rule(WindowAt(grid, x, y, repeatsEdges)); }));
         };
         check(ImgErosion4, 85, false, [](unsigned code) { return (code & 0272) == 0272; });
         check(ImgErosion8, 90, false, [](unsigned code) { return code == 0777; });
@@ -58,7 +59,8 @@ PixelGrid SpeckMapOf(const PixelGrid& page) {
             bool closed = true;
             for (int i = 0; i < 4; ++i) {
                 const int px = x - i % 2, py = y - i / 2;
-                closed &= !At(page, px, py) || !(At(page, px + (i % 2 ? -1 : 1), py) || At(page, px, py + (i / 2 ? -1 : 1)));
+                closed &=
+                    !At(page, px, py) || !(At(page, px + (i % 2 ? -1 : 1), py) || At(page, px, py + (i / 2 ? -1 : 1)));
             }
             for (int i = 0; i < 4; ++i) {
                 if (closed && At(page, x - i % 2, y - i / 2)) specks[y - i / 2][x - i % 2] = 1;
@@ -137,12 +139,14 @@ TEST(SpeckleFilters, TouchOnlyTheBlocksOfTheirClass) {
         EXPECT_EQ(GridOf(second), expected([&](int x, int y) { return !result(x, y); },
                                            [&](int x, int y, int blockClass) { return blockClass ? grid[y][x] : 0; }));
     };
-    check(Erosion3, SPECKLE_FINE, RectOf(size), true, [&](int x, int y) { return (WindowAt(grid, x, y, true) & 033) == 033; });
+    check(Erosion3, SPECKLE_FINE, RectOf(size), true,
+          [&](int x, int y) { return (WindowAt(grid, x, y, true) & 033) == 033; });
     check(Erosion8, SPECKLE_COARSE, RectOf(size), false, [&](int x, int y) {
         const unsigned outside = (y == 0 ? 0700 : 0) | (y == size.cy - 1 ? 0007 : 0);
         return (WindowAt(grid, x, y, false) | outside) == 0777;
     });
-    check(EroDil8, SPECKLE_FINE, {8, 2, 96, 27}, false, [&](int x, int y) { return WindowAt(beforeDilation, x, y, false) != 0; });
+    check(EroDil8, SPECKLE_FINE, {8, 2, 96, 27}, false,
+          [&](int x, int y) { return WindowAt(beforeDilation, x, y, false) != 0; });
 }
 
 class Despeckling : public testing::Test {

@@ -104,8 +104,10 @@ TEST(ColorCells, TheTextMaskTellsWhichColoursArePrint) {
 
 TEST(ColorDespeckle, SmoothsOnlyTheSpeckledPart) {
     std::mt19937 random(2);
-    const PixelGrid clean = MakeGrid({512, 256}, [](int x, int y) { return x % 40 < 8 && y % 40 < 20 ? 0x102030 : 0xF0E0D0; });
-    const PixelGrid noisy = MakeGrid({512, 256}, [&](int x, int y) { return x < 200 && random() % 20 == 0 ? 0 : clean[y][x]; });
+    const PixelGrid clean =
+        MakeGrid({512, 256}, [](int x, int y) { return x % 40 < 8 && y % 40 < 20 ? 0x102030 : 0xF0E0D0; });
+    const PixelGrid noisy =
+        MakeGrid({512, 256}, [&](int x, int y) { return x < 200 && random() % 20 == 0 ? 0 : clean[y][x]; });
     CImage page;
     Paint(page, clean, 24);
     ASSERT_EQ(ColorDespeckle(&page), TAV_OK);
@@ -118,7 +120,8 @@ TEST(ColorDespeckle, SmoothsOnlyTheSpeckledPart) {
         for (int i = 0; i < 4; ++i) sum += noisy[y + i / 2][x + i % 2] >> shift & 255;
         return sum / 4 << shift;
     };
-    const PixelGrid smoothed = MakeGrid({128, 192}, [&](int x, int y) { return mean(x, y, 0) | mean(x, y, 8) | mean(x, y, 16); });
+    const PixelGrid smoothed =
+        MakeGrid({128, 192}, [&](int x, int y) { return mean(x, y, 0) | mean(x, y, 8) | mean(x, y, 16); });
     EXPECT_TRUE(Cropped(GridOf(page), {64, 64, 128, 192}) == Cropped(smoothed, {64, 64, 128, 192}));
     EXPECT_TRUE(Cropped(GridOf(page), {256, 0, 512, 256}) == Cropped(clean, {256, 0, 512, 256}));
 }

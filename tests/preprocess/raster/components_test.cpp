@@ -52,7 +52,8 @@ TEST(Components, SampledRowsReportEachComponentOnThemOnce) {
         for (Blob& blob : FloodFill(grid, image.Bounds(), 1, true)) {
             std::erase_if(blob.pixels, [&](POINT p) { return p.y % step != 0; });
             if (blob.pixels.empty()) continue;
-            expected.emplace_back(blob.box, std::ranges::min(blob.pixels, {}, [](POINT p) { return std::pair(p.y, p.x); }));
+            expected.emplace_back(blob.box,
+                                  std::ranges::min(blob.pixels, {}, [](POINT p) { return std::pair(p.y, p.x); }));
         }
         std::ranges::sort(expected, {}, [](const auto& entry) { return std::pair(entry.second.y, entry.second.x); });
         Found found;

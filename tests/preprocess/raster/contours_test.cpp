@@ -138,8 +138,10 @@ private:
         const POINT last = std::ranges::max(blob.pixels, {}, [](POINT p) { return std::pair(p.y, p.x); });
         int x = last.x + 1;
         while (index < firstInk_ && owner_[last.y][x - 1] == static_cast<int>(index)) --x;
-        Outline outline = {{x + origin_.x, last.y + 1 + origin_.y}, Shifted(blob.box, origin_.x, origin_.y),
-                           static_cast<int>(blob.pixels.size()), Inside(static_cast<int>(index))};
+        Outline outline = {{x + origin_.x, last.y + 1 + origin_.y},
+                           Shifted(blob.box, origin_.x, origin_.y),
+                           static_cast<int>(blob.pixels.size()),
+                           Inside(static_cast<int>(index))};
         for (const Outline& child : outline.children) outline.area += child.area;
         return outline;
     }
@@ -160,7 +162,8 @@ struct Tracing {
     /// Also checks that the codes keep the ink on their right and come back to their start.
     Outline Read(const Contour& contour) const {
         constexpr POINT kStep[] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}}, kRight[] = {{0, -1}, {0, 0}, {-1, 0}, {-1, -1}};
-        Outline outline = {{contour.x, contour.bottom}, {contour.left, contour.top, contour.right, contour.bottom}, contour.area, {}};
+        Outline outline = {
+            {contour.x, contour.bottom}, {contour.left, contour.top, contour.right, contour.bottom}, contour.area, {}};
         POINT at = outline.start;
         for (const BYTE* code = contour.firstCode; code <= contour.lastCode; ++code) {
             const POINT right = kRight[*code], left = kRight[(*code + 3) % 4];
@@ -220,7 +223,9 @@ TEST(AllContours, ARawBitmapCanTraceItsBackgroundAndTheCallbackCanStop) {
     EXPECT_EQ(ImageSegmentContour(diamond, 0, nullptr, CONTOUR_MODE_FLAT, goOn, nullptr), 5u);
 
     int calls = 0;
-    const ContourCallback stopAtSecond = [](const Contour*, void* count) -> int { return ++*static_cast<int*>(count) == 2; };
+    const ContourCallback stopAtSecond = [](const Contour*, void* count) -> int {
+        return ++*static_cast<int*>(count) == 2;
+    };
     EXPECT_EQ(ImageSegmentContour(diamond, 0, nullptr, CONTOUR_MODE_FLAT, stopAtSecond, &calls), 2u);
     EXPECT_EQ(calls, 2);
 }

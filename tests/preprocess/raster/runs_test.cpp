@@ -31,7 +31,8 @@ TEST(Runs, EqualAScanOfThePixelsInAnyRange) {
             EXPECT_EQ((value ? Right1 : Right0)(row.data(), from, to), expected.empty() ? to : expected[0].first);
             expected.emplace_back(-1, -1);
             TAV_RUN runs[102];
-            const int count = value ? GetRuns(row.data(), runs, 102, from, to) : GetRuns0(row.data(), runs, 102, from, to);
+            const int count =
+                value ? GetRuns(row.data(), runs, 102, from, to) : GetRuns0(row.data(), runs, 102, from, to);
             ASSERT_EQ(PairsOf(runs, count + 1), expected);
         }
     }
@@ -51,7 +52,9 @@ TEST(Runs, JoinOverGapsAndDropShortOnes) {
     const BYTE row[] = {0b11011100, 0b00100001, 0b11101000};
     TAV_RUN runs[8];
     int joins[6] = {};
-    const auto joined = [&](int gap, int minimum) { return PairsOf(runs, GetRuns(row, runs, 8, 0, 21, gap, minimum, joins)); };
+    const auto joined = [&](int gap, int minimum) {
+        return PairsOf(runs, GetRuns(row, runs, 8, 0, 21, gap, minimum, joins));
+    };
     EXPECT_EQ(joined(1, 0), (Pairs{{0, 6}, {10, 11}, {15, 21}}));
     EXPECT_EQ((std::vector{joins[0], joins[2], joins[4]}), (std::vector{1, 0, 1}));
     EXPECT_EQ(joined(0, 1), (Pairs{{0, 2}, {3, 6}, {15, 19}}));
