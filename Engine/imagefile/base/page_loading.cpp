@@ -24,7 +24,7 @@ public:
     ImageBuilder(const ImageBuilder&) = delete;
     ImageBuilder& operator=(const ImageBuilder&) = delete;
 
-    // TODO(StartConv): with LineConv and StopConv.
+    // TODO(ImgStartConvP): with ImgLineConv and ImgStopConv.
     tagTAVERR Start(SIZE, const tagIMAGE&, int, const uint8_t*) { return TAV_ERR_NOT_AVAILABLE; }
     tagTAVERR Add(const uint8_t*) { return TAV_ERR_NOT_AVAILABLE; }
     tagTAVERR Finish(HIMG&) { return TAV_ERR_NOT_AVAILABLE; }
