@@ -3,6 +3,7 @@
 
 // After <cstdio>, which it needs.
 #include <jpeglib.h>
+#include <tiffio.h>
 
 #include "imagefile/rgb_page.h"
 
@@ -133,6 +134,34 @@ TEST_P(Jpeg, FourBitLinesAreWidened) {
     ImfEnd(file);
     const RgbPixels levels = {16, 16, 16, 240, 240, 240, 128, 128, 128};
     EXPECT_TRUE(ReadFileText(path) == Compressed(levels, header.size, JCS_GRAYSCALE, Density(1, 300, 300)));
+}
+
+TEST_P(Jpeg, TiffStripsHaveTheColourSpaceOfTheirDirectory) {
+    const SIZE size{48, 32};
+    const RgbPixels noise = RgbPixelsOf(*NoiseImage(size, 24));
+    // Untransformed components, under the numbers and without the marker that would tell them from YCbCr.
+    const auto plainRgb = [](bool marked) {
+        return [marked](jpeg_compress_struct& record) {
+            jpeg_set_colorspace(&record, JCS_RGB);
+            record.write_Adobe_marker = marked;
+            for (int i = 0; i < 3 && !marked; ++i) record.comp_info[i].component_id = i + 1;
+        };
+    };
+    std::string strip = Compressed(noise, size, JCS_RGB, plainRgb(false));
+
+    const std::string path = folder_.Path("strips.tif");
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    const std::pair<int, int> tags[] = {
+        {TIFFTAG_IMAGEWIDTH, size.cx}, {TIFFTAG_IMAGELENGTH, size.cy},         {TIFFTAG_BITSPERSAMPLE, 8},
+        {TIFFTAG_SAMPLESPERPIXEL, 3},  {TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB}, {TIFFTAG_COMPRESSION, COMPRESSION_JPEG}};
+    for (const auto& [tag, value] : tags) TIFFSetField(tiff, tag, value);
+    TIFFUnsetField(tiff, TIFFTAG_JPEGTABLES);
+    TIFFWriteRawStrip(tiff, 0, strip.data(), strip.size());
+    TIFFClose(tiff);
+
+    const RgbPage page = ReadRgbPage(path);
+    EXPECT_EQ(page.result, IsObjectEngine() ? TAV_OK : TAV_ERR_IMF_UNSUPPORTED);
+    EXPECT_TRUE(!IsObjectEngine() || page.pixels == Decompressed(Compressed(noise, size, JCS_RGB, plainRgb(true))));
 }
 
 }  // namespace
