@@ -20,19 +20,24 @@ constexpr int kLargestUnit = 600;
 constexpr int kReduction = 4;
 constexpr int kFaxReductionY = 2;  // keeps the reduced pixels square
 
+/// The items from `first` up to `end`, as far as they exist.
+template <class Items>
+auto Range(Items& items, int first, int end) {
+    const int from = std::clamp<int>(first, 0, items.size());
+    const int to = std::clamp<int>(end, from, items.size());
+    return std::span(items).subspan(from, to - from);
+}
+
 template <class Decomp>
 auto LinesOfRegion(Decomp& decomp, const DECOMPREGION& region) {
-    const std::span all(decomp.lines);
-    return region.lineCount > 0 ? all.subspan(region.firstLine, region.lineCount) : all.first(0);
+    return Range(decomp.lines, region.firstLine, region.firstLine + region.lineCount);
 }
 
 template <class Decomp>
 auto BoxesOfRegion(Decomp& decomp, const DECOMPREGION& region) {
-    const std::span all(decomp.boxes);
     const auto lines = LinesOfRegion(decomp, region);
-    if (lines.empty()) return all.first(0);
-    const int first = lines.front().firstBox;
-    return all.subspan(first, lines.back().firstBox + lines.back().boxCount - first);
+    if (lines.empty()) return Range(decomp.boxes, 0, 0);
+    return Range(decomp.boxes, lines.front().firstBox, lines.back().firstBox + lines.back().boxCount);
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+// The last corrections to the regions, once they have their places in the reading order.
+#pragma once
+
+namespace tav {
+
+class CDecomp;
+
+/// Cuts confirmed tables out of the text around them, merges pieces that continue each other, cuts text out of small
+/// pictures, and leaves the regions alive, in reading order and without gaps in the array.
+void FinishRegions(CDecomp& decomp);
+
+}  // namespace tav
