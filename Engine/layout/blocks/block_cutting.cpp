@@ -1,6 +1,6 @@
 #include "layout/blocks/block_cutting.h"
 
-#include <algorithm>
+#include <tav/components.hpp>
 #include <tav/image.hpp>
 
 #include "layout/decomposition/decomp.h"
@@ -8,15 +8,13 @@
 namespace tav {
 namespace {
 
-/// The box around the components of a strip that are more than dust; `none` when there are no such.
-RECT InkExtent(const CDecomp& decomp, const RECT& strip, const RECT& none) {
-    struct Search {
-        SIZE dust;
-        RECT extent;
-    } search{{decomp.dpi.cx / 100, decomp.dpi.cy / 100}, none};
-    // TODO(ImageSegmentation)
-    (void)strip;
-    return search.extent;
+/// Grows `extent` over the components of a strip that are more than dust.
+RECT InkExtent(const CDecomp& decomp, const RECT& strip, RECT extent) {
+    ForEachComponent(*decomp.page, &strip, [&](const RECT& box, POINT, int) {
+        if (Width(box) >= decomp.dpi.cx / 100 || Height(box) >= decomp.dpi.cy / 100) extent = Union(extent, box);
+        return true;
+    });
+    return extent;
 }
 
 /// A region that touches the left or right edge of the page is pulled in to its ink.

@@ -1,6 +1,7 @@
 #include "layout/blocks/finishing.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "layout/blocks/region_editing.h"
 #include "layout/blocks/stacked_neighbour.h"
@@ -129,7 +130,8 @@ bool MergeSuccessors(CDecomp& decomp) {
 void MergeOrderRuns(CDecomp& decomp) {
     SortRegionsByOrder(decomp);
     NumberRuns(decomp);
-    while (MergeSuccessors(decomp)) {}
+    while (MergeSuccessors(decomp)) {
+    }
 }
 
 // ---- Text on pictures ----
@@ -157,7 +159,8 @@ void DropShatteredPictures(CDecomp& decomp) {
         if (!IsSmallPicture(decomp.regions[i])) continue;
         const auto fromHere = decomp.Regions().subspan(i);
         const int order = fromHere.front().order;
-        if (std::ranges::count(fromHere, order, [](const DECOMPREGION& r) { return r.order; }) <= kMostPiecesOfPicture) {
+        if (std::ranges::count(fromHere, order, [](const DECOMPREGION& r) { return r.order; }) <=
+            kMostPiecesOfPicture) {
             continue;
         }
         for (DECOMPREGION& piece : fromHere) {

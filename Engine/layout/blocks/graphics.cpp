@@ -69,7 +69,8 @@ bool SweepOverlaps(CDecomp& decomp) {
         DECOMPREGION& first = decomp.regions[i];
         for (int k = i + 1; k < decomp.regionCount && IsPicture(first); ++k) {
             DECOMPREGION& second = decomp.regions[k];
-            if (IsPicture(second) && Overlaps(first.rect, second.rect)) changed |= ResolveOverlap(decomp, first, second);
+            if (IsPicture(second) && Overlaps(first.rect, second.rect))
+                changed |= ResolveOverlap(decomp, first, second);
         }
     }
     return changed;

@@ -34,9 +34,8 @@ bool ContinuesLine(const RECT& left, const RECT& right, int widestSpace) {
 
 bool ContinuesAllLines(const CDecomp& decomp, const DECOMPREGION& left, const DECOMPREGION& right) {
     const int widestSpace = PrintSize(decomp, left).cx;
-    return std::ranges::equal(decomp.LinesOf(left), decomp.LinesOf(right), [&](const auto& a, const auto& b) {
-        return ContinuesLine(a.rect, b.rect, widestSpace);
-    });
+    return std::ranges::equal(decomp.LinesOf(left), decomp.LinesOf(right),
+                              [&](const auto& a, const auto& b) { return ContinuesLine(a.rect, b.rect, widestSpace); });
 }
 
 bool StartsBeside(const RECT& left, const RECT& right, SIZE print) {

@@ -58,7 +58,8 @@ void AssignBoxesToLines(std::span<DECOMPBOX> boxes, SIZE dpi) {
 template <class Box, class Visit>
 void ForEachLine(std::span<Box> boxes, Visit visit) {
     for (auto first = boxes.begin(); first != boxes.end();) {
-        const auto end = std::find_if(first, boxes.end(), [&](const DECOMPBOX& box) { return box.line != first->line; });
+        const auto end =
+            std::find_if(first, boxes.end(), [&](const DECOMPBOX& box) { return box.line != first->line; });
         visit(std::span<Box>(first, end));
         first = end;
     }

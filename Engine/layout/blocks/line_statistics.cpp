@@ -134,9 +134,11 @@ int CountRowGaps(const CDecomp& decomp, std::span<const DECOMPLINE> lines, std::
         if (end - start <= wideGap) continue;
         ++count;
         totalWidth += end - start;
-        const auto continuesIn = [&](std::size_t k) { return GapContinuesIn(decomp.BoxesOf(lines[k]), start, end, wideGap); };
-        continued = continued || (index > 0 && continuesIn(index - 1)) ||
-                    (index + 1 < lines.size() && continuesIn(index + 1));
+        const auto continuesIn = [&](std::size_t k) {
+            return GapContinuesIn(decomp.BoxesOf(lines[k]), start, end, wideGap);
+        };
+        continued =
+            continued || (index > 0 && continuesIn(index - 1)) || (index + 1 < lines.size() && continuesIn(index + 1));
     }
     const bool isRow = lines.size() == 1 ? count > 3 || totalWidth > 4 * wideGap
                                          : continued && (count > 1 || totalWidth > 2 * wideGap);

@@ -69,8 +69,8 @@ std::optional<int> FindWideSpace(const CDecomp& decomp, int index) {
 
 std::optional<int> FindLooseHeadEnd(const CDecomp& decomp, int index) {
     const auto lines = decomp.LinesOf(decomp.regions[index]);
-    const Spacings spacings =
-        MeasureSpacings(lines, [](const RECT& upper, const RECT& lower) { return Pitch(upper, lower) + Height(upper); });
+    const Spacings spacings = MeasureSpacings(
+        lines, [](const RECT& upper, const RECT& lower) { return Pitch(upper, lower) + Height(upper); });
     int head = 0;
     while (head < kMostHeadLines && spacings.IsLooseAfter(head)) ++head;
     if (head == 0) return {};
@@ -79,8 +79,8 @@ std::optional<int> FindLooseHeadEnd(const CDecomp& decomp, int index) {
 
 std::optional<int> FindLooseTailStart(const CDecomp& decomp, int index) {
     const auto lines = decomp.LinesOf(decomp.regions[index]);
-    const Spacings spacings =
-        MeasureSpacings(lines, [](const RECT& upper, const RECT& lower) { return Pitch(upper, lower) + Height(lower); });
+    const Spacings spacings = MeasureSpacings(
+        lines, [](const RECT& upper, const RECT& lower) { return Pitch(upper, lower) + Height(lower); });
     const int last = std::ssize(lines) - 1;
     int tail = 0;
     while (tail < kMostTailLines && spacings.IsLooseAfter(last - 1 - tail)) ++tail;

@@ -51,7 +51,8 @@ std::optional<RECT> GrownAboveBelow(const CDecomp& decomp, int table, Stacked si
 bool MayBecomeTableColumn(const DECOMPREGION& region) {
     if (region.type == RegionType::ColumnText) return false;
     if (region.HasAny(kRegionRuledSides)) return true;
-    const bool isRunningText = region.HasAny(kRegionRightAligned) && region.lineCount > kMostLinesOfRightAlignedSideText;
+    const bool isRunningText =
+        region.HasAny(kRegionRightAligned) && region.lineCount > kMostLinesOfRightAlignedSideText;
     return region.type != RegionType::Table && !isRunningText;
 }
 
@@ -64,7 +65,8 @@ std::optional<RECT> GrownSideways(const CDecomp& decomp, int index, Beside side)
 
     std::optional<RECT> beside;
     for (const DECOMPREGION& r : decomp.Regions()) {
-        const bool onThatSide = side == Beside::Right ? r.rect.left >= table.rect.left : r.rect.right <= table.rect.right;
+        const bool onThatSide =
+            side == Beside::Right ? r.rect.left >= table.rect.left : r.rect.right <= table.rect.right;
         if (isOtherText(r) && onThatSide && RowsMeet(r.rect, table.rect) && Contains(*box, r.rect)) {
             beside = beside ? DecompUnionRects(*beside, r.rect) : r.rect;
         }
