@@ -1,0 +1,247 @@
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <tav/files.h>
+#include <tav/image_settings.h>
+#include <tiffio.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <random>
+
+#include "platform/scope_exit.h"
+#include "raster.h"
+
+namespace tav::test {
+namespace {
+
+using namespace std::string_literals;
+
+class Interface : public BothEngines {
+protected:
+    /// A file of 61 x 29 pixels for each order in which lines can arrive.
+    std::vector<std::string> FilesOfEveryLayout() {
+        std::vector<std::string> paths;
+        for (const auto& [format, bits] : {std::pair{FF_TIFG32, 1}, {FF_TIFG4, 1}, {FF_TIFPB, 4}, {FF_BMP_NO, 1},
+                                           {FF_BMP_NO, 24}, {FF_PCX, 24}, {FF_DCX, 8}, {FF_SIM, 1}}) {
+            EXPECT_EQ(SaveRaster(paths.emplace_back(NewPath()), format, Raster::Pattern(61, 29, bits)), TAV_OK);
+        }
+        WriteWithLibtiff(paths.emplace_back(NewPath()), "wb", Raster::Pattern(61, 29, 24),
+                         {{TIFFTAG_COMPRESSION, COMPRESSION_LZW}, {TIFFTAG_PLANARCONFIG, 2}, {TIFFTAG_ROWSPERSTRIP, 4}});
+        return paths;
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Engines, Interface, testing::Bool());
+
+TEST_P(Interface, ARectangleIsACropOfThePage) {
+    for (const std::string& path : FilesOfEveryLayout()) {
+        const Raster page = LoadRaster(path);
+        for (const auto& [asked, given] : {std::pair<RECT, RECT>{{3, 5, 40, 11}, {3, 5, 40, 11}}, {{-4, 20, 9, 99}, {0, 20, 9, 29}}}) {
+            HIMG image = nullptr;
+            EXPECT_EQ(ImfLoadPageRect(path.c_str(), 0, &asked, &image), TAV_OK);
+            EXPECT_EQ(TakeRaster(image), page.Cropped(given)) << path;
+        }
+        HIMG image = nullptr;
+        const RECT outside{64, 0, 70, 9};
+        EXPECT_EQ(ImfLoadPageRect(path.c_str(), 0, &outside, &image), TAV_ERR_ARGUMENT);
+    }
+}
+
+TEST_P(Interface, SeekingGivesTheLinesOfStraightReading) {
+    for (const std::string& path : FilesOfEveryLayout()) {
+        HIMF file = nullptr;
+        tagIMAGE header;
+        ASSERT_EQ(ImfStart(path.c_str(), IMF_READ, &file, IMF_TYPE_DETECT), TAV_OK);
+        ASSERT_EQ(ImfLoadHeader(file, 0, &header), TAV_OK);
+        const auto nextLine = [&] {
+            Bytes line(header.lineSize);
+            EXPECT_EQ(ImfLoadLine(file, line.data()), TAV_OK);
+            return line;
+        };
+        std::vector<Bytes> lines(header.size.cy);
+        std::ranges::generate(lines, nextLine);
+        for (const int line : {10, 22, 0, 28, 5}) {
+            EXPECT_EQ(ImfSeekToLine(file, line), TAV_OK);
+            EXPECT_EQ(nextLine(), lines[line]) << path;
+        }
+        ImfEnd(file);
+    }
+}
+
+TEST_P(Interface, DamagedFilesEndWithAResult) {
+    std::mt19937 random;
+    for (const std::string& path : FilesOfEveryLayout()) {
+        const std::string whole = ReadFileText(path);
+        for (int trial = 0; trial < 100; ++trial) {
+            std::string damaged = whole;
+            for (int i = 0; i < 3; ++i) damaged[random() % std::min<size_t>(whole.size(), trial % 2 ? 200 : SIZE_MAX)] ^= 1 << random() % 8;
+            if (trial % 4 == 0) damaged.resize(random() % whole.size());
+            WriteFileText(path, damaged);
+            HIMG image = nullptr;
+            const RECT corner{0, 0, 100, 100};
+            const tagTAVERR result = ImfLoadPageRect(path.c_str(), 0, &corner, &image);
+            const bool gotImage = TakeRaster(image).height > 0;
+            EXPECT_TRUE(gotImage || result != TAV_OK);
+        }
+    }
+}
+
+TEST_P(Interface, SavingNeverOverwritesAFile) {
+    const std::string path = FileOf("precious");
+    const Raster page = Raster::Pattern(9, 9, 1);
+    for (int format = FF_TIFNO; format <= FF_BMP_NO; ++format) {
+        EXPECT_EQ(SaveRaster(path, IMF_FORMAT(format), page), TAV_ERR_IMF_NOT_EMPTY);
+        EXPECT_EQ(SaveRaster(path, IMF_FORMAT(format), page, true),
+                  format <= FF_TIFLZW || format == FF_DCX ? TAV_ERR_IMF_FORMAT : TAV_ERR_IMF_SINGLE_PAGE);
+    }
+    EXPECT_EQ(SaveRaster(path, FF_JPG_GOOD, page), TAV_ERR_IMF_FORMAT);
+    EXPECT_EQ(ReadFileText(path), "precious");
+
+    EXPECT_EQ(SaveRaster("*page", FF_PCX, page.Inverted()), TAV_OK);
+    EXPECT_EQ(SaveRaster("*page", FF_TIFG4, page), TAV_OK);
+    EXPECT_EQ(LoadRaster("*page"), page);
+}
+
+TEST_P(Interface, AFailedAppendLeavesTheFileAsItWas) {
+    for (const auto& [format, bits] : {std::pair{FF_TIFNO, 8}, {FF_TIFLZW, 8}, {FF_TIFG4, 1}, {FF_DCX, 8}}) {
+        const std::string path = NewPath();
+        const Raster page = Raster::Pattern(200, 100, bits);
+        ASSERT_EQ(SaveRaster(path, format, page), TAV_OK);
+        const std::string before = ReadFileText(path);
+
+        ImgSetCallback([](tagPROGRESSMONITOR* progress) { return progress->percent < 50 ? TAV_OK : TAV_ERR_CANCELLED; });
+        EXPECT_EQ(SaveRaster(path, format, page, true), TAV_ERR_CANCELLED);
+        ImgSetCallback(nullptr);
+        EXPECT_EQ(ReadFileText(path), before);
+
+        rlimit usual;
+        getrlimit(RLIMIT_FSIZE, &usual);
+        const rlimit tight{before.size() + 300, usual.rlim_max};
+        const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &tight);
+        const tagTAVERR result = SaveRaster(path, format, page, true);
+        setrlimit(RLIMIT_FSIZE, &usual);
+        std::signal(SIGXFSZ, handler);
+        EXPECT_EQ(result, TAV_ERR_IMF_WRITE);
+        EXPECT_EQ(ReadFileText(path), before);
+    }
+}
+
+TEST_P(Interface, SavesRectanglesAndBottomUpLines) {
+    const Raster page = Raster::Pattern(20, 10, 24);
+    for (const IMF_FORMAT format : {FF_TIFPB, FF_BMP_NO, FF_PCX}) {
+        const std::string cropped = NewPath(), byLines = NewPath();
+        const RECT rect{3, 2, 14, 7};
+        ASSERT_EQ(ImfSaveRect(cropped.c_str(), format, ImageOf(page)->Handle(), &rect, false), TAV_OK);
+        EXPECT_EQ(ReadBody(cropped), page.Cropped(rect));
+
+        HIMF file = nullptr;
+        const tagIMAGE header{nullptr, {1, 2}, 4, {300, 300}, 24};
+        const BYTE lines[] = {1, 2, 1, 0, 3, 4, 3, 0};
+        ASSERT_EQ(ImfStart(byLines.c_str(), IMF_WRITE, &file, format), TAV_OK);
+        EXPECT_EQ(ImfSaveHeader(file, &header, false, format, 0), TAV_OK);
+        EXPECT_EQ(ImfSaveLines(file, &header, lines, 2, format), TAV_OK);
+        EXPECT_EQ(ImfSaveEnd(file, &header, format), TAV_OK);
+        ImfEnd(file);
+        EXPECT_EQ(ReadBody(byLines).pixels, (Bytes{3, 4, 3, 1, 2, 1}));
+    }
+}
+
+TEST_P(Interface, LoadStepsThroughThePagesOfTheThreadsFile) {
+    const std::string path = NewPath();
+    for (const int width : {8, 9}) ASSERT_EQ(SaveRaster(path, FF_TIFG4, Raster::Pattern(width, 8, 1), true), TAV_OK);
+    TavSetImgFileName(path.c_str());
+    HIMG image = nullptr;
+    int page = 0, value = 0;
+    for (const auto& [width, next] : {std::pair{8, 1}, {9, -1}}) {
+        ASSERT_EQ(ImfLoad(&image), TAV_OK);
+        EXPECT_EQ(CImage::CheckHandle(image)->GetPathName(), path);
+        EXPECT_EQ(TakeRaster(image).width, width);
+        TavGetImgFilePage(&page);
+        EXPECT_EQ(page, next);
+    }
+    TavSetImgFilePage(5);
+    EXPECT_EQ(ImfLoad(&image), TAV_ERR_IMF_PAGE);
+    TavGetImgFilePage(&page);
+    TavGetLastError(&value, nullptr, 0);
+    EXPECT_EQ(std::pair(page, value), IsObjectEngine() ? std::pair(-1, 0) : std::pair(5, 5));
+}
+
+TEST_P(Interface, LimitsRefusePages) {
+    const std::string path = NewPath();
+    ASSERT_EQ(SaveRaster(path, FF_TIFLZW, Raster::Pattern(20, 10, 8)), TAV_OK);
+    size_limit_x = 19;
+    EXPECT_EQ(LoadResult(path), IsObjectEngine() ? TAV_ERR_IMG_TOO_LARGE : TAV_OK);
+    size_limit_x = 0;
+    ImfEL(0);
+    EXPECT_EQ(LoadResult(path), TAV_ERR_IMF_UNSUPPORTED);
+}
+
+TEST_P(Interface, AnOpenFileSurvivesOtherFilesAndAChangeOfEngine) {
+    const Raster page = Raster::Pattern(16, 2, 1), other = Raster::Pattern(9, 9, 8);
+    const std::string path = NewPath();
+    ASSERT_EQ(SaveRaster(path, FF_TIFG4, page), TAV_OK);
+    HIMF file = nullptr;
+    tagIMAGE header;
+    ASSERT_EQ(ImfStart(path.c_str(), IMF_READ, &file, IMF_TYPE_DETECT), TAV_OK);
+    ASSERT_EQ(ImfLoadHeader(file, 0, &header), TAV_OK);
+
+    const int descriptor = open(NewPath().c_str(), O_RDWR | O_CREAT, 0600);
+    const ScopeExit closeIt([&] { close(descriptor); });
+    HIMG image = nullptr;
+    EXPECT_EQ(ImfSaveH(descriptor, FF_TIFLZW, ImageOf(other)->Handle(), false), TAV_OK);
+    EXPECT_EQ(ImfLoadPageH(descriptor, 0, &image), TAV_OK);
+    EXPECT_EQ(TakeRaster(image), other);
+    EXPECT_EQ(SaveRaster(NewPath(), FF_PDF, other), TAV_ERR_IMF_CODEC) << "the single-file engine is now selected";
+
+    Bytes lines(4);
+    EXPECT_EQ(ImfLoadLine(file, &lines[0]), TAV_OK);
+    EXPECT_EQ(ImfLoadLine(file, &lines[2]), TAV_OK);
+    EXPECT_EQ(lines, page.pixels);
+    ImfEnd(file);
+}
+
+TEST_P(Interface, FindsTheImageInAContainer) {
+    const std::string path = NewPath();
+    ASSERT_EQ(SaveRaster(path, FF_TIFG4, Raster::Pattern(21, 8, 1)), TAV_OK);
+    const std::string image = ReadFileText(path);
+    const std::pair<std::string, tagTAVERR> cases[] = {{image, TAV_OK},
+                                                       {"KX01\1\0\2\0\0\0ab\x10\0\0\0\0\0"s + image, TAV_OK},
+                                                       {"KX01\0\x10"s, TAV_ERR_IMF_FORMAT},
+                                                       {"KX01\1\0\xFA\xFF\xFF\xFF"s, TAV_ERR_IMF_READ}};
+    for (const auto& [content, expected] : cases) {
+        HTAVFILE file = 0;
+        IMG_INFO info{};
+        IMF_FORMAT format;
+        ASSERT_EQ(TavOpen(FileOf(content).c_str(), TAV_OPEN_READ, &file), TAV_OK);
+        EXPECT_EQ(ImfGetPageInfoEx(file, &info, &format), expected);
+        EXPECT_EQ(info.Size.cx, expected == TAV_OK ? 21 : 0);
+        EXPECT_EQ(TavClose(file), TAV_OK);
+    }
+}
+
+TEST_P(Interface, WeakSignsDoNotOutrankSignatures) {
+    // 40 where a BMP file has its header size, and "X" where an XIF signature would be.
+    const std::string pcx = NewPath(), tiff = NewPath();
+    const ImagePtr image = ImageOf(Raster::Pattern(8, 8, 1));
+    image->SetResolution({300, 40});
+    ASSERT_EQ(ImfSave(pcx.c_str(), FF_PCX, image->Handle(), false), TAV_OK);
+    WriteWithLibtiff(tiff, "wl", {4, 1, 8, {'X', 'X', 'X', 'X'}}, {});
+    EXPECT_EQ(LoadResult(pcx), TAV_OK);
+    EXPECT_EQ(LoadResult(tiff), TAV_OK);
+}
+
+TEST_F(RasterFiles, FormatsNameTheirDepth) {
+    const std::tuple<IMF_FORMAT, int, int> cases[] = {{FF_TIFG4, 8, 1}, {FF_TIFJPG, 1, 8},   {FF_GIF, 24, 8},
+                                                      {FF_PNG, 4, 4},   {FF_BMP_RLE8, 8, 0}, {FF_UNCHANGED, 1, 0}};
+    for (const auto& [format, own, required] : cases) {
+        WORD depth = 99;
+        EXPECT_EQ(ImfMatchFileformat(ImageOf(Raster::Pattern(1, 1, own))->Handle(), format, &depth), TAV_OK);
+        EXPECT_EQ(depth, required) << format;
+    }
+    HIMF file = nullptr;
+    EXPECT_EQ(ImfStart(NewPath().c_str(), IMF_WRITE, &file, FF_PDA), TAV_ERR_IMF_CREATE);
+    EXPECT_TRUE(folder_.Names().empty());
+}
+
+}  // namespace
+}  // namespace tav::test

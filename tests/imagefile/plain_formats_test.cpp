@@ -1,0 +1,148 @@
+// BMP, PCX, DCX, SIMPLE and PDA.
+#include <tav/fax_codec.hpp>
+
+#include "platform/byte_order.h"
+#include "raster.h"
+
+namespace tav::test {
+namespace {
+
+using namespace std::string_literals;
+
+using PlainFormats = BothEngines;
+INSTANTIATE_TEST_SUITE_P(Engines, PlainFormats, testing::Bool());
+
+std::string Bmp(SIZE size, int bits, int compression, const std::string& palette, const std::string& data) {
+    ByteWriter out;
+    out.Append("BM", 2);
+    out.Pad(8);
+    for (const int32_t word : {54 + int(palette.size()), 40, size.cx, size.cy, bits << 16 | 1, compression, 0, 0, 0,
+                               int(palette.size() / 4), 0}) {
+        out.Write<int32_t>(word);
+    }
+    return std::string(out.Bytes().begin(), out.Bytes().end()) + palette + data;
+}
+
+const std::string kBlackWhite = "\0\0\0\0\xFF\xFF\xFF\0"s;
+const std::string kWhiteBlack = "\xFF\xFF\xFF\0\0\0\0\0"s;
+
+TEST_P(PlainFormats, PagesComeBackAsTheyWereSaved) {
+    for (const IMF_FORMAT format : {FF_BMP_NO, FF_PCX, FF_DCX}) {
+        for (const int width : {1, 17, 2551}) {
+            for (const Raster& page : {Raster::Pattern(width, 9, 1), Raster::Pattern(width, 9, 4),
+                                       Raster::Pattern(width, 9, 8).WithPalette(), Raster::Pattern(width, 9, 24)}) {
+                const std::string path = NewPath();
+                ASSERT_EQ(SaveRaster(path, format, page), TAV_OK);
+                Raster expected = page;
+                for (int i = 0; format == FF_BMP_NO && page.bits == 4 && i < 48; ++i) expected.palette.push_back(i / 3 * 16);
+                EXPECT_EQ(ReadBody(path), expected) << format;
+
+                IMG_INFO info;
+                IMF_FORMAT found;
+                ASSERT_EQ(ImfGetPageInfo(path.c_str(), 0, &info, &found), TAV_OK);
+                EXPECT_EQ(std::tuple(found, info.DPI.cx, info.DPI.cy), std::tuple(format, 200, 400));
+            }
+        }
+    }
+}
+
+TEST_P(PlainFormats, BmpRowsAndCodes) {
+    const std::pair<std::string, Bytes> cases[] = {
+        {Bmp({8, 2}, 1, 0, kBlackWhite, "\x0F\0\0\0\x01"s), {0xFE, 0xF0}},
+        {Bmp({8, -2}, 1, 0, kWhiteBlack, "\x0F\0\0\0\x01"s), {0x0F, 0x01}},
+        {Bmp({1, 1}, 24, 0, "", "\1\2\3\0"s), {3, 2, 1}},
+        {Bmp({4, 3}, 8, 1, kBlackWhite, "\1\7\0\3\1\2\3\0\0\0\2\5\0\1"s), {0, 0, 0, 0, 5, 5, 0, 0, 7, 1, 2, 3}},
+        {Bmp({8, 1}, 4, 2, kBlackWhite, "\3\x12\2\x34\0\3\x56\x70\0\1"s), {0x12, 0x13, 0x45, 0x67}},
+        {Bmp({2, -2}, 8, 1, kBlackWhite, "\3\7\0\0\1\5\0\0"s), IsObjectEngine() ? Bytes{7, 7, 5, 0} : Bytes{7, 7, 7, 5}}};
+    for (const auto& [content, pixels] : cases) EXPECT_EQ(ReadBody(FileOf(content)).pixels, pixels);
+}
+
+TEST_P(PlainFormats, BmpPaletteOfTwoColoursStaysUnlessSwitchedOff) {
+    const std::string path = FileOf(Bmp({1, 1}, 8, 0, "\1\2\3\0\4\5\6\0"s, "\1"));
+    Bytes palette{3, 2, 1, 6, 5, 4};
+    palette.resize(768);
+    EXPECT_EQ(ReadBody(path), (Raster{1, 1, 8, {1}, palette}));
+    ImfEnableBMPPalette(0);
+    EXPECT_EQ(ReadBody(path), (Raster{1, 1, 8, {1}}));
+}
+
+TEST_P(PlainFormats, BmpRefusals) {
+    EXPECT_EQ(LoadResult(FileOf(Bmp({1, 1}, 32, 0, "", "abcd"))), TAV_ERR_IMF_UNSUPPORTED);
+    EXPECT_EQ(LoadResult(FileOf(Bmp({-1, 1}, 24, 0, "", "abcd"))), TAV_ERR_IMF_FORMAT);
+    EXPECT_EQ(LoadResult(FileOf(Bmp({20000, 20000}, 24, 0, "", "abcd"))), TAV_ERR_IMF_READ);
+    EXPECT_EQ(LoadResult(FileOf(Bmp({1, INT32_MIN}, 24, 0, "", "abcd"))), TAV_ERR_IMF_MEMORY);
+    EXPECT_EQ(LoadResult(FileOf(Bmp({2, 2}, 24, 0, "", "abcd"))), IsObjectEngine() ? TAV_OK : TAV_ERR_IMF_READ);
+}
+
+TEST_P(PlainFormats, PcxCodesAndRefusals) {
+    const std::string path = NewPath();
+    ASSERT_EQ(SaveRaster(path, FF_PCX, {24, 1, 1, {0x3F, 0xFE, 0xFD}}), TAV_OK);
+    const std::string content = ReadFileText(path);
+    EXPECT_EQ(content.substr(128), "\xC1\xC0\x01\xC2\x02");
+
+    const auto changed = [&](size_t offset, char value) { return FileOf(std::string(content).replace(offset, 1, 1, value)); };
+    EXPECT_EQ(LoadResult(changed(65, 4)), TAV_ERR_IMF_UNSUPPORTED);  // planes
+    EXPECT_EQ(LoadResult(changed(66, 2)), TAV_ERR_IMF_FORMAT);       // bytes per line
+    EXPECT_EQ(SaveRaster(NewPath(), FF_PCX, Raster::Pattern(65536, 1, 1)), TAV_ERR_IMF_UNSUPPORTED);
+
+    HIMG image = nullptr;
+    EXPECT_EQ(ImfLoadPage(changed(10, 5).c_str(), 0, &image), TAV_ERR_IMF_CODEC);  // height
+    EXPECT_EQ(TakeRaster(image), (Raster{24, 1, 1, {0x3F, 0xFE, 0xFD}}));
+}
+
+TEST_P(PlainFormats, DcxPagesKeepTheirPalettesUpToAThousand) {
+    const std::string path = NewPath();
+    const Raster indexed = Raster::Pattern(9, 9, 8).WithPalette();
+    ASSERT_EQ(SaveRaster(path, FF_DCX, indexed), TAV_OK);
+    const Raster dot{1, 1, 1, {0x80}};
+    for (int page = 1; page < 1000; ++page) ASSERT_EQ(SaveRaster(path, FF_DCX, dot, true), TAV_OK);
+    EXPECT_EQ(SaveRaster(path, FF_DCX, dot, true), TAV_ERR_IMF_PAGE);
+    EXPECT_EQ(CountPages(path), 1000);
+    EXPECT_EQ(LoadRaster(path, 0), indexed);
+    EXPECT_EQ(LoadRaster(path, 999), dot);
+}
+
+TEST_P(PlainFormats, SimpleIsKnownByItsSize) {
+    const std::string path = NewPath();
+    ASSERT_EQ(SaveRaster(path, FF_SIM, {12, 3, 1, {1, 0x20, 3, 0x40, 5, 0x60}}), TAV_OK);
+    EXPECT_EQ(ReadFileText(path), "\2\0\3\0\1\x20\3\x40\5\x60"s);
+    EXPECT_EQ(LoadRaster(path), (Raster{16, 3, 1, {1, 0x20, 3, 0x40, 5, 0x60}}));
+    EXPECT_EQ(LoadResult(FileOf(ReadFileText(path) + "x")), TAV_ERR_IMF_FORMAT);
+    EXPECT_EQ(LoadResult(FileOf("\0\0\0\0"s)), TAV_ERR_IMF_FORMAT);
+}
+
+std::string Pda(const Raster& page, int depth, int compression) {
+    std::string file(296, '\0');
+    for (const auto& [offset, number] :
+         {std::pair{0, 288}, {114, page.width}, {122, page.height}, {130, depth}, {138, 200}, {146, compression}}) {
+        std::ranges::copy(std::to_string(number), file.begin() + offset);
+    }
+    if (compression == 0) return file.append(page.pixels.begin(), page.pixels.end());
+    const auto append = [](void* text, const BYTE* data, int size) {
+        static_cast<std::string*>(text)->append(data, data + size);
+        return size;
+    };
+    CG3G4 encoder;
+    DWORD size;
+    encoder.EncodeInit(append, &file, page.width, compression == 1 ? FF_TIFG31 : FF_TIFG4);
+    for (int y = 0; y < page.height; ++y) encoder.EncodeBuffer(page.Row(y));
+    encoder.EncodeEnd(&size);
+    return file;
+}
+
+TEST_P(PlainFormats, PdaInEachCoding) {
+    const Raster page = Raster::Pattern(100, 30, 1);
+    for (const auto& [compression, expected] : {std::pair{0, FF_PDA_RAW}, {1, FF_PDA_G3}, {2, FF_PDA_G4}}) {
+        const std::string path = FileOf(Pda(page, 1, compression));
+        IMG_INFO info;
+        IMF_FORMAT format;
+        ASSERT_EQ(ImfGetPageInfo(path.c_str(), 0, &info, &format), TAV_OK);
+        EXPECT_EQ(std::tuple(format, info.DPI.cy, info.BytesPerLine), std::tuple(expected, 200, 14));
+        EXPECT_EQ(LoadRaster(path), page);
+    }
+    EXPECT_EQ(LoadResult(FileOf(Pda(page, 8, 2))), TAV_ERR_IMF_FORMAT);
+    EXPECT_EQ(LoadResult(FileOf(Pda(page, 1, 3))), TAV_ERR_IMF_UNSUPPORTED);
+}
+
+}  // namespace
+}  // namespace tav::test

@@ -1,0 +1,219 @@
+#include "raster.h"
+
+#include <tav/diagnostics.h>
+#include <tiffio.h>
+
+#include <algorithm>
+#include <random>
+#include <tav/locked_bitmap.hpp>
+
+namespace tav::test {
+namespace {
+
+using TiffFile = std::unique_ptr<TIFF, decltype(&TIFFClose)>;
+
+TiffFile OpenTiff(const std::string& path, const char* mode) {
+    TIFFSetWarningHandler(nullptr);
+    return {TIFFOpen(path.c_str(), mode), TIFFClose};
+}
+
+Raster Blank(int width, int height, int bits) {
+    Raster raster{width, height, bits};
+    raster.pixels.resize(raster.RowSize() * height);
+    return raster;
+}
+
+template <class T>
+T TagOf(TIFF* file, int tag) {
+    T value{};
+    TIFFGetFieldDefaulted(file, tag, &value);
+    return value;
+}
+
+Raster ReadCurrentPage(TIFF* file) {
+    if (TagOf<uint16_t>(file, TIFFTAG_COMPRESSION) == COMPRESSION_JPEG) {
+        TIFFSetField(file, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+    }
+    const int samples = TagOf<uint16_t>(file, TIFFTAG_SAMPLESPERPIXEL);
+    const int planes = TagOf<uint16_t>(file, TIFFTAG_PLANARCONFIG) == PLANARCONFIG_SEPARATE ? samples : 1;
+    Raster raster = Blank(TagOf<uint32_t>(file, TIFFTAG_IMAGEWIDTH), TagOf<uint32_t>(file, TIFFTAG_IMAGELENGTH),
+                          samples * TagOf<uint16_t>(file, TIFFTAG_BITSPERSAMPLE));
+    Bytes line(raster.RowSize() / planes);
+    for (int plane = 0; plane < planes; ++plane) {
+        for (int y = 0; y < raster.height; ++y) {
+            EXPECT_EQ(TIFFReadScanline(file, line.data(), y, plane), 1);
+            for (size_t x = 0; x < line.size(); ++x) raster.Row(y)[x * planes + plane] = line[x];
+        }
+    }
+    if (uint16_t* map[3]; TIFFGetField(file, TIFFTAG_COLORMAP, &map[0], &map[1], &map[2])) {
+        for (int i = 0; i < 3 << raster.bits; ++i) raster.palette.push_back(map[i % 3][i / 3] >> 8);
+    }
+    raster.ClearSpareBits();
+    const bool zeroIsBlack = TagOf<uint16_t>(file, TIFFTAG_PHOTOMETRIC) == PHOTOMETRIC_MINISBLACK;
+    return raster.bits == 1 && zeroIsBlack ? raster.Inverted() : raster;
+}
+
+}  // namespace
+
+Raster Raster::Pattern(int width, int height, int bits, unsigned seed) {
+    Raster raster = Blank(width, height, bits);
+    std::mt19937 random(seed);
+    const size_t rowSize = raster.RowSize();
+    for (size_t at = 0; at < raster.pixels.size();) {
+        const unsigned kind = random() % 5;
+        const size_t end = std::min(raster.pixels.size(), at + 1 + random() % (2u << random() % 10));
+        for (const BYTE level = kind == 0 ? 0xFF : 0; at < end; ++at) {
+            const BYTE above = at >= rowSize ? raster.pixels[at - rowSize] : 0;
+            raster.pixels[at] = kind < 2 ? level : kind == 2 ? random() : above >> (kind - 3);
+        }
+    }
+    raster.ClearSpareBits();
+    return raster;
+}
+
+void Raster::ClearSpareBits() {
+    for (int y = 0; y < height; ++y) Row(y)[RowSize() - 1] &= 0xFF << (RowSize() * 8 - width * bits);
+}
+
+Raster Raster::Inverted() const {
+    Raster inverted = *this;
+    for (BYTE& byte : inverted.pixels) byte = ~byte;
+    inverted.ClearSpareBits();
+    return inverted;
+}
+
+Raster Raster::WithPalette() const {
+    Raster indexed = *this;
+    for (int i = 0; i < 3 << bits; ++i) indexed.palette.push_back(i * 37);
+    return indexed;
+}
+
+Raster Raster::Cropped(const RECT& rect) const {
+    Raster crop = Blank(rect.right - rect.left, rect.bottom - rect.top, bits);
+    crop.palette = palette;
+    for (int y = 0; y < crop.height; ++y) {
+        for (int to = 0, from = rect.left * bits; to < crop.width * bits; ++to, ++from) {
+            crop.Row(y)[to / 8] |= (Row(rect.top + y)[from / 8] >> (7 - from % 8) & 1) << (7 - to % 8);
+        }
+    }
+    return crop;
+}
+
+void PrintTo(const Raster& raster, std::ostream* out) {
+    *out << raster.width << 'x' << raster.height << 'x' << raster.bits << ", " << raster.palette.size() / 3
+         << " colours, " << testing::PrintToString(raster.pixels);
+}
+
+ImagePtr ImageOf(const Raster& raster) {
+    auto image = std::make_unique<CImage>();
+    EXPECT_TRUE(image->Create({raster.width, raster.height}, {200, 400}, raster.bits));
+    if (!raster.palette.empty()) image->SetPalette(raster.palette.data());
+    const LockedBitmap bitmap(*image);
+    for (int y = 0; y < raster.height; ++y) std::copy_n(raster.Row(y), raster.RowSize(), bitmap.Row(y));
+    return image;
+}
+
+Raster TakeRaster(HIMG handle) {
+    if (!handle) return {};
+    const ImagePtr image(CImage::CheckHandle(handle));
+    Raster raster = Blank(image->Width(), image->Height(), image->BitsPerPixel());
+    if (const BYTE* palette = image->GetPaletteAddress()) raster.palette.assign(palette, palette + 768);
+    const LockedBitmap bitmap(*image);
+    for (int y = 0; y < raster.height; ++y) std::copy_n(bitmap.Row(y), raster.RowSize(), raster.Row(y));
+    return raster;
+}
+
+tagTAVERR SaveRaster(const std::string& path, IMF_FORMAT format, const Raster& raster, bool append) {
+    return ImfSave(path.c_str(), format, ImageOf(raster)->Handle(), append);
+}
+
+Raster ReadBody(const std::string& path, int page) {
+    HIMF file = nullptr;
+    tagIMAGE header{};
+    BYTE* body = nullptr;
+    tagTAVERR result = ImfStart(path.c_str(), IMF_READ, &file, IMF_TYPE_DETECT);
+    if (result == TAV_OK) result = ImfLoadHeader(file, page, &header);
+    if (result == TAV_OK) result = ImfLoadBody(file, &body);
+    EXPECT_EQ(result, TAV_OK);
+    Raster raster;
+    if (body) {
+        raster = Blank(header.size.cx, header.size.cy, header.bitsPerPixel);
+        int hasPalette = 0, attributes = 0;
+        ImfIsPalette(file, &hasPalette);
+        ImfGetImageAttrib(file, &attributes);
+        raster.palette.resize(hasPalette ? 3 << raster.bits : 0);
+        ImfGetPalette(file, raster.palette.data());
+        for (int y = 0; y < raster.height; ++y) {
+            const int stored = raster.bits == 1 ? y : raster.height - 1 - y;
+            std::copy_n(body + stored * header.lineSize, raster.RowSize(), raster.Row(y));
+        }
+        const bool blueFirst = raster.bits == 24 && (attributes & IMF_ATTRIB_BGR);
+        for (size_t at = 0; blueFirst && at < raster.pixels.size(); at += 3) {
+            std::swap(raster.pixels[at], raster.pixels[at + 2]);
+        }
+        raster.ClearSpareBits();
+        TavDiagFree(body);
+    }
+    ImfEnd(file);
+    return raster;
+}
+
+Raster LoadRaster(const std::string& path, int page) {
+    HIMG image = nullptr;
+    EXPECT_EQ(ImfLoadPage(path.c_str(), page, &image), TAV_OK);
+    return TakeRaster(image);
+}
+
+tagTAVERR LoadResult(const std::string& path, int page) {
+    HIMG image = nullptr;
+    const tagTAVERR result = ImfLoadPage(path.c_str(), page, &image);
+    TakeRaster(image);
+    return result;
+}
+
+int CountPages(const std::string& path) {
+    int count = 0;
+    EXPECT_EQ(ImfGetPageCount(path.c_str(), &count), TAV_OK);
+    return count;
+}
+
+void WriteWithLibtiff(const std::string& path, const char* mode, const Raster& raster, const TiffTags& tags) {
+    const TiffFile owner = OpenTiff(path, mode);
+    TIFF* file = owner.get();
+    const int samples = std::max(1, raster.bits / 8);
+    TiffTags all = tags;
+    all.insert({{TIFFTAG_IMAGEWIDTH, raster.width},
+                {TIFFTAG_IMAGELENGTH, raster.height},
+                {TIFFTAG_BITSPERSAMPLE, raster.bits / samples},
+                {TIFFTAG_SAMPLESPERPIXEL, samples},
+                {TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG}});
+    if (!raster.palette.empty()) all.insert({TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_PALETTE});
+    if (raster.bits == 1) all.insert({TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE});
+    all.insert({TIFFTAG_PHOTOMETRIC, samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK});
+    for (const auto& [tag, value] : all) ASSERT_TRUE(TIFFSetField(file, tag, value)) << tag;
+
+    std::vector<uint16_t> map[3];
+    for (size_t i = 0; i < raster.palette.size(); ++i) map[i % 3].push_back(raster.palette[i] * 257);
+    if (!raster.palette.empty()) TIFFSetField(file, TIFFTAG_COLORMAP, map[0].data(), map[1].data(), map[2].data());
+
+    const int planes = all[TIFFTAG_PLANARCONFIG] == PLANARCONFIG_SEPARATE ? samples : 1;
+    Bytes line(raster.RowSize() / planes);
+    for (int plane = 0; plane < planes; ++plane) {
+        for (int y = 0; y < raster.height; ++y) {
+            for (size_t x = 0; x < line.size(); ++x) line[x] = raster.Row(y)[x * planes + plane];
+            ASSERT_EQ(TIFFWriteScanline(file, line.data(), y, plane), 1);
+        }
+    }
+}
+
+std::vector<Raster> ReadWithLibtiff(const std::string& path) {
+    const TiffFile file = OpenTiff(path, "r");
+    std::vector<Raster> pages;
+    if (!file) return pages;
+    do {
+        pages.push_back(ReadCurrentPage(file.get()));
+    } while (TIFFReadDirectory(file.get()));
+    return pages;
+}
+
+}  // namespace tav::test

@@ -1,0 +1,82 @@
+// Pixels in plain memory, and their ways into and out of files: through the library, and through libtiff.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <tav/imagefile.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/page_image.h"
+#include "support/started_library.h"
+#include "support/temp_folder.h"
+
+namespace tav::test {
+
+using Bytes = std::vector<BYTE>;
+
+/// Rows from the top, without padding and with their spare bits 0. Colour is red, green, blue.
+struct Raster {
+    int width = 0;
+    int height = 0;
+    int bits = 0;
+    Bytes pixels{};
+    Bytes palette{};
+
+    /// Runs of all lengths with stretches of noise, and rows that resemble their neighbours.
+    static Raster Pattern(int width, int height, int bits, unsigned seed = 1);
+
+    size_t RowSize() const { return (static_cast<size_t>(width) * bits + 7) / 8; }
+    BYTE* Row(int y) { return &pixels[y * RowSize()]; }
+    const BYTE* Row(int y) const { return &pixels[y * RowSize()]; }
+    void ClearSpareBits();
+    Raster Inverted() const;
+    Raster WithPalette() const;
+    Raster Cropped(const RECT& rect) const;
+
+    bool operator==(const Raster&) const = default;
+};
+
+void PrintTo(const Raster& raster, std::ostream* out);
+
+ImagePtr ImageOf(const Raster& raster);
+/// Frees the image.
+Raster TakeRaster(HIMG image);
+
+tagTAVERR SaveRaster(const std::string& path, IMF_FORMAT format, const Raster& raster, bool append = false);
+/// Through ImfLoadBody. Empty, with a test failure, when the page cannot be read.
+Raster ReadBody(const std::string& path, int page = 0);
+/// Through ImfLoadPage.
+Raster LoadRaster(const std::string& path, int page = 0);
+tagTAVERR LoadResult(const std::string& path, int page = 0);
+int CountPages(const std::string& path);
+
+/// Tags and their values, beyond or in place of those that the raster implies.
+using TiffTags = std::map<int, int>;
+/// `mode` is that of TIFFOpen. The bits of the raster are those of all samples of a pixel.
+void WriteWithLibtiff(const std::string& path, const char* mode, const Raster& raster, const TiffTags& tags);
+/// All pages, with 1 for black in bilevel ones.
+std::vector<Raster> ReadWithLibtiff(const std::string& path);
+
+class RasterFiles : public testing::Test {
+protected:
+    ~RasterFiles() override { ImfSetImfMode(true); }
+
+    /// A path that no file has yet.
+    std::string NewPath() { return folder_.Path("file" + std::to_string(++files_)); }
+    std::string FileOf(std::string_view content) { return folder_.Write("file" + std::to_string(++files_), content); }
+
+    StartedLibrary library_;
+    TempFolder folder_;
+    int files_ = 0;
+};
+
+/// The parameter is true for the object engine.
+class BothEngines : public RasterFiles, public testing::WithParamInterface<bool> {
+protected:
+    BothEngines() { ImfSetImfMode(GetParam()); }
+    bool IsObjectEngine() const { return GetParam(); }
+};
+
+}  // namespace tav::test

@@ -1,0 +1,199 @@
+#include <tiffio.h>
+
+#include "platform/byte_order.h"
+#include "raster.h"
+
+namespace tav::test {
+namespace {
+
+using Tiff = BothEngines;
+INSTANTIATE_TEST_SUITE_P(Engines, Tiff, testing::Bool());
+
+constexpr int kCompression = TIFFTAG_COMPRESSION;
+
+struct Entry {
+    uint16_t type;
+    uint32_t count;
+    uint32_t value;
+};
+using Entries = std::map<int, Entry>;
+constexpr Entry kAbsent{};
+constexpr Entry Short(uint32_t value) { return {TIFF_SHORT, 1, value}; }
+
+/// A gray page of 2 x 2 pixels, whose `data` lie at offset 8, with some entries changed.
+std::string HandMade(Entries entries, std::string data = "\1\2\3\4") {
+    entries.insert({{TIFFTAG_IMAGEWIDTH, Short(2)},
+                    {TIFFTAG_IMAGELENGTH, Short(2)},
+                    {TIFFTAG_BITSPERSAMPLE, Short(8)},
+                    {TIFFTAG_STRIPOFFSETS, Short(8)}});
+    std::erase_if(entries, [](const auto& entry) { return entry.second.type == 0; });
+    ByteWriter out;
+    out.Append("II*", 4);
+    out.Write<uint32_t>(8 + data.size());
+    out.Append(data.data(), data.size());
+    out.Write<uint16_t>(entries.size());
+    for (const auto& [tag, entry] : entries) {
+        out.Write<uint16_t>(tag);
+        out.Write<uint16_t>(entry.type);
+        out.Write<uint32_t>(entry.count);
+        out.Write<uint32_t>(entry.value);
+    }
+    out.Write<uint32_t>(0);
+    return {out.Bytes().begin(), out.Bytes().end()};
+}
+
+TEST_P(Tiff, ReadsWhatLibtiffWrites) {
+    const std::pair<int, TiffTags> cases[] = {
+        {1, {}},
+        {1, {{TIFFTAG_FILLORDER, FILLORDER_LSB2MSB}}},
+        {1, {{kCompression, COMPRESSION_CCITTRLE}}},
+        {1, {{kCompression, COMPRESSION_CCITTFAX3}}},
+        {1, {{kCompression, COMPRESSION_CCITTFAX3}, {TIFFTAG_GROUP3OPTIONS, 1}}},
+        {1, {{kCompression, COMPRESSION_CCITTFAX3}, {TIFFTAG_GROUP3OPTIONS, 5}}},
+        {1, {{kCompression, COMPRESSION_CCITTFAX4}}},
+        {1, {{kCompression, COMPRESSION_CCITTFAX4}, {TIFFTAG_FILLORDER, FILLORDER_LSB2MSB}}},
+        {1, {{kCompression, COMPRESSION_PACKBITS}, {TIFFTAG_FILLORDER, FILLORDER_LSB2MSB}}},
+        {4, {{kCompression, COMPRESSION_PACKBITS}}},
+        {8, {{kCompression, COMPRESSION_LZW}, {TIFFTAG_PREDICTOR, 2}}},
+        {24, {{kCompression, COMPRESSION_LZW}}},
+        {24, {{kCompression, COMPRESSION_LZW}, {TIFFTAG_PREDICTOR, 2}}},
+        {24, {{kCompression, COMPRESSION_LZW}, {TIFFTAG_PREDICTOR, 2}, {TIFFTAG_PLANARCONFIG, 2}}},
+        {24, {{TIFFTAG_PLANARCONFIG, 2}}}};
+    for (auto [bits, tags] : cases) {
+        for (const auto& [width, rows, mode] : {std::tuple{1, 20, "wl"}, {17, 7, "wb"}, {2551, 7, "wl"}, {6001, -1, "wb"}}) {
+            SCOPED_TRACE(testing::PrintToString(std::tuple(bits, tags, width)));
+            const Raster page = Raster::Pattern(width, 37, bits);
+            const std::string path = NewPath();
+            tags[TIFFTAG_ROWSPERSTRIP] = rows;
+            WriteWithLibtiff(path, mode, page, tags);
+            EXPECT_EQ(ReadBody(path), page);
+        }
+    }
+}
+
+TEST_P(Tiff, LibtiffReadsWhatIsWritten) {
+    for (int format = FF_TIFNO; format <= FF_TIFLZW; ++format) {
+        const std::string path = NewPath();
+        std::vector<Raster> pages;
+        for (const int width : {1, 17, 2551, 70001}) pages.push_back(Raster::Pattern(width, 23, 1));
+        if (format < FF_TIFHU || format == FF_TIFLZW) {
+            pages.insert(pages.end(), {Raster::Pattern(17, 9, 4), Raster::Pattern(33, 9, 8).WithPalette(),
+                                       Raster::Pattern(22001, 5, 24)});
+        }
+        for (const Raster& page : pages) ASSERT_EQ(SaveRaster(path, IMF_FORMAT(format), page, true), TAV_OK);
+        EXPECT_EQ(ReadWithLibtiff(path), pages) << format;
+        for (size_t page = 0; page < pages.size(); ++page) EXPECT_EQ(LoadRaster(path, page), pages[page]) << format;
+    }
+}
+
+TEST_P(Tiff, DeliversBlackAndPalettesInOneSense) {
+    const Raster bilevel = Raster::Pattern(17, 5, 1);
+    const Raster gray = Raster::Pattern(17, 5, 8);
+    const Raster indexed = Raster::Pattern(17, 5, 4).WithPalette();
+    Raster darkFirst = bilevel, lightFirst = bilevel;
+    darkFirst.palette = {0, 0, 90, 200, 200, 0};
+    lightFirst.palette = {200, 200, 0, 0, 0, 90};
+    const std::tuple<Raster, TiffTags, Raster> cases[] = {
+        {bilevel, {{TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK}}, bilevel.Inverted()},
+        {gray, {{TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE}}, gray.Inverted()},
+        {darkFirst, {}, bilevel.Inverted()},
+        {lightFirst, {}, bilevel},
+        {indexed, {}, indexed},
+        {{2, 1, 32, {10, 20, 30, 40, 200, 0, 255, 100}},
+         {{TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED}},
+         {2, 1, 24, {205, 195, 185, 0, 155, 0}}}};
+    for (const auto& [stored, tags, expected] : cases) {
+        const std::string path = NewPath();
+        WriteWithLibtiff(path, "w", stored, tags);
+        EXPECT_EQ(ReadBody(path), expected);
+    }
+}
+
+TEST_P(Tiff, OnlyTheObjectEngineDropsAlpha) {
+    const std::pair<Raster, Raster> cases[] = {{{3, 1, 16, {1, 9, 2, 8, 4, 7}}, {3, 1, 8, {1, 2, 4}}},
+                                               {{2, 1, 32, {1, 2, 3, 9, 4, 5, 6, 8}}, {2, 1, 24, {1, 2, 3, 4, 5, 6}}}};
+    for (const auto& [stored, expected] : cases) {
+        const std::string path = NewPath();
+        WriteWithLibtiff(path, "w", stored, {{kCompression, COMPRESSION_LZW}, {TIFFTAG_PREDICTOR, 2}});
+        if (IsObjectEngine()) {
+            EXPECT_EQ(LoadRaster(path), expected);
+        } else {
+            EXPECT_EQ(LoadResult(path), TAV_ERR_IMF_UNSUPPORTED);
+        }
+    }
+}
+
+TEST_P(Tiff, RefusesWhatItCannotRead) {
+    const std::pair<Entries, tagTAVERR> cases[] = {
+        {{}, TAV_OK},
+        {{{TIFFTAG_STRIPOFFSETS, kAbsent}}, TAV_ERR_IMF_TAG_MISSING},
+        {{{TIFFTAG_BITSPERSAMPLE, Short(16)}}, TAV_ERR_IMF_UNSUPPORTED},
+        {{{TIFFTAG_BITSPERSAMPLE, Short(2)}}, TAV_ERR_IMG_DEPTH},
+        {{{TIFFTAG_BITSPERSAMPLE, {TIFF_SHORT, 2, 0x40004}}}, TAV_ERR_IMF_UNSUPPORTED},
+        {{{TIFFTAG_SUBFILETYPE, Short(FILETYPE_MASK)}}, TAV_ERR_IMF_UNSUPPORTED},
+        {{{TIFFTAG_PHOTOMETRIC, Short(PHOTOMETRIC_RGB)}}, TAV_ERR_IMF_UNSUPPORTED},
+        {{{TIFFTAG_PHOTOMETRIC, Short(PHOTOMETRIC_CIELAB)}}, TAV_ERR_IMF_UNSUPPORTED},
+        {{{TIFFTAG_PREDICTOR, Short(3)}}, TAV_ERR_IMF_UNSUPPORTED},
+        {{{kCompression, Short(COMPRESSION_CCITTFAX4)}}, TAV_ERR_IMF_UNSUPPORTED},
+        {{{kCompression, Short(COMPRESSION_OJPEG)}}, IsObjectEngine() ? TAV_ERR_IMF_UNSUPPORTED : TAV_ERR_IMF_CODEC},
+        {{{kCompression, Short(COMPRESSION_JPEG)}}, IsObjectEngine() ? TAV_ERR_IMF_FORMAT : TAV_ERR_IMF_UNSUPPORTED},
+        {{{TIFFTAG_STRIPOFFSETS, {TIFF_SHORT, 2, 0xA0008}}}, TAV_ERR_IMF_FORMAT},
+        {{{TIFFTAG_STRIPOFFSETS, {TIFF_LONG, 0x40000000, 8}}}, TAV_ERR_IMF_READ},
+        {{{TIFFTAG_COLORMAP, {TIFF_SHORT, 3000, 8}}}, TAV_ERR_IMF_FORMAT},
+        {{{TIFFTAG_IMAGEWIDTH, Short(65535)}, {TIFFTAG_IMAGELENGTH, Short(65535)}}, TAV_ERR_IMF_MEMORY}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(LoadResult(FileOf(HandMade(cases[i].first))), cases[i].second) << "case " << i;
+    }
+    EXPECT_EQ(LoadResult(FileOf(HandMade({})), 1), IsObjectEngine() ? TAV_ERR_IMF_PAGE : TAV_ERR_IMF_FORMAT);
+}
+
+TEST_P(Tiff, DamagedDataAreBlankOrAnError) {
+    const std::string path = FileOf(HandMade({{TIFFTAG_BITSPERSAMPLE, kAbsent}, {kCompression, Short(4)}}, "\x66\x66"));
+    if (IsObjectEngine()) {
+        EXPECT_EQ(LoadRaster(path), (Raster{2, 2, 1, {0, 0}}));
+    } else {
+        EXPECT_EQ(LoadResult(path), TAV_ERR_IMF_CODEC);
+    }
+}
+
+TEST_P(Tiff, ABrokenChainEndsTheCountAndTheAppend) {
+    std::string looping = HandMade({});
+    looping[looping.size() - 4] = looping[4];
+    for (const std::string& content : {looping, looping.substr(0, looping.size() - 2)}) {
+        const std::string path = FileOf(content);
+        int count = 0;
+        EXPECT_EQ(ImfGetPageCount(path.c_str(), &count), TAV_ERR_IMF_PAGE_CHAIN);
+        EXPECT_EQ(SaveRaster(path, FF_TIFNO, Raster::Pattern(8, 8, 1), true), TAV_ERR_IMF_READ);
+        EXPECT_EQ(ReadFileText(path), content);
+    }
+}
+
+TEST_P(Tiff, ConvertsTheResolution) {
+    const std::string ratios("\xE9\0\0\0\2\0\0\0\1\0\0\0\0\0\0\0", 16);  // 233 / 2 and 1 / 0
+    for (const auto& [unit, dpi] : {std::pair{RESUNIT_INCH, 117}, {RESUNIT_CENTIMETER, 296}, {RESUNIT_NONE, 300}}) {
+        const std::string path = FileOf(HandMade({{TIFFTAG_XRESOLUTION, {TIFF_RATIONAL, 1, 8}},
+                                                  {TIFFTAG_YRESOLUTION, {TIFF_RATIONAL, 1, 16}},
+                                                  {TIFFTAG_RESOLUTIONUNIT, Short(unit)}},
+                                                 ratios));
+        IMG_INFO info;
+        IMF_FORMAT format;
+        ASSERT_EQ(ImfGetPageInfo(path.c_str(), 0, &info, &format), TAV_OK);
+        EXPECT_EQ(std::pair(info.DPI.cx, info.DPI.cy), std::pair(dpi, 300));
+    }
+}
+
+TEST_P(Tiff, KeepsADescriptionInsideOrOutsideItsEntry) {
+    for (const std::string text : {"abc", "abcd"}) {
+        const std::string path = NewPath();
+        const Raster page = Raster::Pattern(5, 5, 24);
+        ImfSetImageDescription(text.c_str());
+        ASSERT_EQ(SaveRaster(path, FF_TIFNO, page), TAV_OK);
+        EXPECT_EQ(LoadRaster(path), page);
+        char read[16];
+        ImfGetImageDescription(read, sizeof read);
+        EXPECT_EQ(read, text);
+    }
+}
+
+}  // namespace
+}  // namespace tav::test
