@@ -36,7 +36,8 @@ bool Write(const std::string& path, Page& page, IMF_FORMAT format) {
     HIMF file = nullptr;
     bool ok = ImfStart(path.c_str(), IMF_WRITE, &file, format) == TAV_OK &&
               ImfSaveHeader(file, &page.header, false, format, 0) == TAV_OK;
-    for (int y = 0; ok && y < page.header.size.cy; ++y) ok = ImfSaveLines(file, &page.header, page.Row(y), 1, format) == TAV_OK;
+    for (int y = 0; ok && y < page.header.size.cy; ++y)
+        ok = ImfSaveLines(file, &page.header, page.Row(y), 1, format) == TAV_OK;
     ok = ok && ImfSaveEnd(file, &page.header, format) == TAV_OK;
     ImfEnd(file);
     return ok;
@@ -49,7 +50,8 @@ bool WriteLibtiff(const std::string& path, Page& page, IMF_FORMAT format) {
     TIFFSetField(file, TIFFTAG_IMAGELENGTH, page.header.size.cy);
     TIFFSetField(file, TIFFTAG_BITSPERSAMPLE, page.header.bitsPerPixel);
     TIFFSetField(file, TIFFTAG_COMPRESSION, format == FF_TIFG4 ? COMPRESSION_CCITTFAX4 : COMPRESSION_LZW);
-    TIFFSetField(file, TIFFTAG_PHOTOMETRIC, page.header.bitsPerPixel == 1 ? PHOTOMETRIC_MINISWHITE : PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(file, TIFFTAG_PHOTOMETRIC,
+                 page.header.bitsPerPixel == 1 ? PHOTOMETRIC_MINISWHITE : PHOTOMETRIC_MINISBLACK);
     bool ok = true;
     for (int y = 0; ok && y < page.header.size.cy; ++y) ok = TIFFWriteScanline(file, page.Row(y), y, 0) == 1;
     TIFFClose(file);
@@ -59,7 +61,8 @@ bool WriteLibtiff(const std::string& path, Page& page, IMF_FORMAT format) {
 bool Read(const std::string& path, Page& page, IMF_FORMAT) {
     HIMF file = nullptr;
     tagIMAGE header;
-    bool ok = ImfStart(path.c_str(), IMF_READ, &file, IMF_TYPE_DETECT) == TAV_OK && ImfLoadHeader(file, 0, &header) == TAV_OK;
+    bool ok =
+        ImfStart(path.c_str(), IMF_READ, &file, IMF_TYPE_DETECT) == TAV_OK && ImfLoadHeader(file, 0, &header) == TAV_OK;
     for (int y = 0; ok && y < header.size.cy; ++y) ok = ImfLoadLine(file, page.Row(y)) == TAV_OK;
     ImfEnd(file);
     return ok;
@@ -83,7 +86,7 @@ void Tiff(benchmark::State& state, decltype(&Read) work, IMF_FORMAT format, int 
     if (!ok || page.pixels != pixels) state.SkipWithError("the page did not come through");
 }
 
-#define BESIDE_LIBTIFF(name, work, ...)                                                    \
+#define BESIDE_LIBTIFF(name, work, ...)                                              \
     BENCHMARK_CAPTURE(Tiff, name, work, __VA_ARGS__)->Unit(benchmark::kMillisecond); \
     BENCHMARK_CAPTURE(Tiff, name##_libtiff, work##Libtiff, __VA_ARGS__)->Unit(benchmark::kMillisecond)
 

@@ -5,6 +5,7 @@
 #include <tiffio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <random>
 
@@ -16,17 +17,24 @@ namespace {
 
 using namespace std::string_literals;
 
-class Interface : public BothEngines {
+class Interface : public RasterFiles {
 protected:
     /// A file of 61 x 29 pixels for each order in which lines can arrive.
     std::vector<std::string> FilesOfEveryLayout() {
         std::vector<std::string> paths;
-        for (const auto& [format, bits] : {std::pair{FF_TIFG32, 1}, {FF_TIFG4, 1}, {FF_TIFPB, 4}, {FF_BMP_NO, 1},
-                                           {FF_BMP_NO, 24}, {FF_PCX, 24}, {FF_DCX, 8}, {FF_SIM, 1}}) {
+        for (const auto& [format, bits] : {std::pair{FF_TIFG32, 1},
+                                           {FF_TIFG4, 1},
+                                           {FF_TIFPB, 4},
+                                           {FF_BMP_NO, 1},
+                                           {FF_BMP_NO, 24},
+                                           {FF_PCX, 24},
+                                           {FF_DCX, 8},
+                                           {FF_SIM, 1}}) {
             EXPECT_EQ(SaveRaster(paths.emplace_back(NewPath()), format, Raster::Pattern(61, 29, bits)), TAV_OK);
         }
-        WriteWithLibtiff(paths.emplace_back(NewPath()), "wb", Raster::Pattern(61, 29, 24),
-                         {{TIFFTAG_COMPRESSION, COMPRESSION_LZW}, {TIFFTAG_PLANARCONFIG, 2}, {TIFFTAG_ROWSPERSTRIP, 4}});
+        WriteWithLibtiff(
+            paths.emplace_back(NewPath()), "wb", Raster::Pattern(61, 29, 24),
+            {{TIFFTAG_COMPRESSION, COMPRESSION_LZW}, {TIFFTAG_PLANARCONFIG, 2}, {TIFFTAG_ROWSPERSTRIP, 4}});
         return paths;
     }
 };
@@ -35,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(Engines, Interface, testing::Bool());
 TEST_P(Interface, ARectangleIsACropOfThePage) {
     for (const std::string& path : FilesOfEveryLayout()) {
         const Raster page = LoadRaster(path);
-        for (const auto& [asked, given] : {std::pair<RECT, RECT>{{3, 5, 40, 11}, {3, 5, 40, 11}}, {{-4, 20, 9, 99}, {0, 20, 9, 29}}}) {
+        for (const auto& [asked, given] :
+             {std::pair<RECT, RECT>{{3, 5, 40, 11}, {3, 5, 40, 11}}, {{-4, 20, 9, 99}, {0, 20, 9, 29}}}) {
             HIMG image = nullptr;
             EXPECT_EQ(ImfLoadPageRect(path.c_str(), 0, &asked, &image), TAV_OK);
             EXPECT_EQ(TakeRaster(image), page.Cropped(given)) << path;
@@ -73,7 +82,8 @@ TEST_P(Interface, DamagedFilesEndWithAResult) {
         const std::string whole = ReadFileText(path);
         for (int trial = 0; trial < 100; ++trial) {
             std::string damaged = whole;
-            for (int i = 0; i < 3; ++i) damaged[random() % std::min<size_t>(whole.size(), trial % 2 ? 200 : SIZE_MAX)] ^= 1 << random() % 8;
+            for (int i = 0; i < 3; ++i)
+                damaged[random() % std::min<size_t>(whole.size(), trial % 2 ? 200 : SIZE_MAX)] ^= 1 << random() % 8;
             if (trial % 4 == 0) damaged.resize(random() % whole.size());
             WriteFileText(path, damaged);
             HIMG image = nullptr;
@@ -108,7 +118,8 @@ TEST_P(Interface, AFailedAppendLeavesTheFileAsItWas) {
         ASSERT_EQ(SaveRaster(path, format, page), TAV_OK);
         const std::string before = ReadFileText(path);
 
-        ImgSetCallback([](tagPROGRESSMONITOR* progress) { return progress->percent < 50 ? TAV_OK : TAV_ERR_CANCELLED; });
+        ImgSetCallback(
+            [](tagPROGRESSMONITOR* progress) { return progress->percent < 50 ? TAV_OK : TAV_ERR_CANCELLED; });
         EXPECT_EQ(SaveRaster(path, format, page, true), TAV_ERR_CANCELLED);
         ImgSetCallback(nullptr);
         EXPECT_EQ(ReadFileText(path), before);
@@ -230,7 +241,7 @@ TEST_P(Interface, WeakSignsDoNotOutrankSignatures) {
     EXPECT_EQ(LoadResult(tiff), TAV_OK);
 }
 
-TEST_F(RasterFiles, FormatsNameTheirDepth) {
+TEST_P(Interface, FormatsNameTheirDepth) {
     const std::tuple<IMF_FORMAT, int, int> cases[] = {{FF_TIFG4, 8, 1}, {FF_TIFJPG, 1, 8},   {FF_GIF, 24, 8},
                                                       {FF_PNG, 4, 4},   {FF_BMP_RLE8, 8, 0}, {FF_UNCHANGED, 1, 0}};
     for (const auto& [format, own, required] : cases) {
@@ -238,6 +249,7 @@ TEST_F(RasterFiles, FormatsNameTheirDepth) {
         EXPECT_EQ(ImfMatchFileformat(ImageOf(Raster::Pattern(1, 1, own))->Handle(), format, &depth), TAV_OK);
         EXPECT_EQ(depth, required) << format;
     }
+    if (!IsObjectEngine()) return;
     HIMF file = nullptr;
     EXPECT_EQ(ImfStart(NewPath().c_str(), IMF_WRITE, &file, FF_PDA), TAV_ERR_IMF_CREATE);
     EXPECT_TRUE(folder_.Names().empty());

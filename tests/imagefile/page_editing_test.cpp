@@ -8,7 +8,7 @@
 namespace tav::test {
 namespace {
 
-using PageEditing = BothEngines;
+using PageEditing = RasterFiles;
 INSTANTIATE_TEST_SUITE_P(Engines, PageEditing, testing::Bool());
 
 /// Pages whose strips mean nothing without their tags.

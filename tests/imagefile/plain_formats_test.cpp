@@ -1,4 +1,5 @@
 // BMP, PCX, DCX, SIMPLE and PDA.
+#include <algorithm>
 #include <tav/fax_codec.hpp>
 
 #include "platform/byte_order.h"
@@ -9,7 +10,7 @@ namespace {
 
 using namespace std::string_literals;
 
-using PlainFormats = BothEngines;
+using PlainFormats = RasterFiles;
 INSTANTIATE_TEST_SUITE_P(Engines, PlainFormats, testing::Bool());
 
 std::string Bmp(SIZE size, int bits, int compression, const std::string& palette, const std::string& data) {
@@ -34,7 +35,8 @@ TEST_P(PlainFormats, PagesComeBackAsTheyWereSaved) {
                 const std::string path = NewPath();
                 ASSERT_EQ(SaveRaster(path, format, page), TAV_OK);
                 Raster expected = page;
-                for (int i = 0; format == FF_BMP_NO && page.bits == 4 && i < 48; ++i) expected.palette.push_back(i / 3 * 16);
+                for (int i = 0; format == FF_BMP_NO && page.bits == 4 && i < 48; ++i)
+                    expected.palette.push_back(i / 3 * 16);
                 EXPECT_EQ(ReadBody(path), expected) << format;
 
                 IMG_INFO info;
@@ -53,7 +55,8 @@ TEST_P(PlainFormats, BmpRowsAndCodes) {
         {Bmp({1, 1}, 24, 0, "", "\1\2\3\0"s), {3, 2, 1}},
         {Bmp({4, 3}, 8, 1, kBlackWhite, "\1\7\0\3\1\2\3\0\0\0\2\5\0\1"s), {0, 0, 0, 0, 5, 5, 0, 0, 7, 1, 2, 3}},
         {Bmp({8, 1}, 4, 2, kBlackWhite, "\3\x12\2\x34\0\3\x56\x70\0\1"s), {0x12, 0x13, 0x45, 0x67}},
-        {Bmp({2, -2}, 8, 1, kBlackWhite, "\3\7\0\0\1\5\0\0"s), IsObjectEngine() ? Bytes{7, 7, 5, 0} : Bytes{7, 7, 7, 5}}};
+        {Bmp({2, -2}, 8, 1, kBlackWhite, "\3\7\0\0\1\5\0\0"s),
+         IsObjectEngine() ? Bytes{7, 7, 5, 0} : Bytes{7, 7, 7, 5}}};
     for (const auto& [content, pixels] : cases) EXPECT_EQ(ReadBody(FileOf(content)).pixels, pixels);
 }
 
@@ -80,7 +83,9 @@ TEST_P(PlainFormats, PcxCodesAndRefusals) {
     const std::string content = ReadFileText(path);
     EXPECT_EQ(content.substr(128), "\xC1\xC0\x01\xC2\x02");
 
-    const auto changed = [&](size_t offset, char value) { return FileOf(std::string(content).replace(offset, 1, 1, value)); };
+    const auto changed = [&](size_t offset, char value) {
+        return FileOf(std::string(content).replace(offset, 1, 1, value));
+    };
     EXPECT_EQ(LoadResult(changed(65, 4)), TAV_ERR_IMF_UNSUPPORTED);  // planes
     EXPECT_EQ(LoadResult(changed(66, 2)), TAV_ERR_IMF_FORMAT);       // bytes per line
     EXPECT_EQ(SaveRaster(NewPath(), FF_PCX, Raster::Pattern(65536, 1, 1)), TAV_ERR_IMF_UNSUPPORTED);

@@ -45,7 +45,7 @@ Raster ReadCurrentPage(TIFF* file) {
             for (size_t x = 0; x < line.size(); ++x) raster.Row(y)[x * planes + plane] = line[x];
         }
     }
-    if (uint16_t* map[3]; TIFFGetField(file, TIFFTAG_COLORMAP, &map[0], &map[1], &map[2])) {
+    if (uint16_t * map[3]; TIFFGetField(file, TIFFTAG_COLORMAP, &map[0], &map[1], &map[2])) {
         for (int i = 0; i < 3 << raster.bits; ++i) raster.palette.push_back(map[i % 3][i / 3] >> 8);
     }
     raster.ClearSpareBits();

@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/page_image.h"
-#include "support/started_library.h"
-#include "support/temp_folder.h"
+#include "rgb_page.h"
 
 namespace tav::test {
 
@@ -59,24 +57,14 @@ void WriteWithLibtiff(const std::string& path, const char* mode, const Raster& r
 /// All pages, with 1 for black in bilevel ones.
 std::vector<Raster> ReadWithLibtiff(const std::string& path);
 
-class RasterFiles : public testing::Test {
+class RasterFiles : public EachEngine {
 protected:
-    ~RasterFiles() override { ImfSetImfMode(true); }
-
     /// A path that no file has yet.
     std::string NewPath() { return folder_.Path("file" + std::to_string(++files_)); }
     std::string FileOf(std::string_view content) { return folder_.Write("file" + std::to_string(++files_), content); }
 
-    StartedLibrary library_;
-    TempFolder folder_;
+private:
     int files_ = 0;
-};
-
-/// The parameter is true for the object engine.
-class BothEngines : public RasterFiles, public testing::WithParamInterface<bool> {
-protected:
-    BothEngines() { ImfSetImfMode(GetParam()); }
-    bool IsObjectEngine() const { return GetParam(); }
 };
 
 }  // namespace tav::test

@@ -6,7 +6,7 @@
 namespace tav::test {
 namespace {
 
-using Tiff = BothEngines;
+using Tiff = RasterFiles;
 INSTANTIATE_TEST_SUITE_P(Engines, Tiff, testing::Bool());
 
 constexpr int kCompression = TIFFTAG_COMPRESSION;
@@ -60,7 +60,8 @@ TEST_P(Tiff, ReadsWhatLibtiffWrites) {
         {24, {{kCompression, COMPRESSION_LZW}, {TIFFTAG_PREDICTOR, 2}, {TIFFTAG_PLANARCONFIG, 2}}},
         {24, {{TIFFTAG_PLANARCONFIG, 2}}}};
     for (auto [bits, tags] : cases) {
-        for (const auto& [width, rows, mode] : {std::tuple{1, 20, "wl"}, {17, 7, "wb"}, {2551, 7, "wl"}, {6001, -1, "wb"}}) {
+        for (const auto& [width, rows, mode] :
+             {std::tuple{1, 20, "wl"}, {17, 7, "wb"}, {2551, 7, "wl"}, {6001, -1, "wb"}}) {
             SCOPED_TRACE(testing::PrintToString(std::tuple(bits, tags, width)));
             const Raster page = Raster::Pattern(width, 37, bits);
             const std::string path = NewPath();
