@@ -5,8 +5,10 @@
 #include <tav/charcode.h>
 #include <tav/charset.h>
 #include <tav/codepages.h>
+#include <tav/core_engine.h>
 #include <tav/diagnostics.h>
 #include <tav/dmd.h>
+#include <tav/engine_types.h>
 #include <tav/errors.h>
 #include <tav/export.h>
 #include <tav/files.h>
@@ -20,6 +22,8 @@
 #include <tav/letter.h>
 #include <tav/modules.h>
 #include <tav/raster.h>
+#include <tav/recognition.h>
+#include <tav/recognition_settings.h>
 #include <tav/settings.h>
 #include <tav/table.h>
 #include <tav/types.h>
