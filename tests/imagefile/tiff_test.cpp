@@ -124,6 +124,25 @@ TEST_P(Tiff, OnlyTheObjectEngineDropsAlpha) {
     }
 }
 
+TEST_P(Tiff, JpegPagesAgreeWithLibtiffAndSurvivePacking) {
+    const std::string path = NewPath();
+    const Raster colour = Raster::Pattern(35, 40, 24);
+    if (!IsObjectEngine()) {
+        EXPECT_EQ(SaveRaster(path, FF_TIFJPG, colour), TAV_ERR_IMF_CODEC);
+        return;
+    }
+    WriteWithLibtiff(path, "wb", colour, {{kCompression, COMPRESSION_JPEG}, {TIFFTAG_ROWSPERSTRIP, 16}});
+    for (const Raster& page : {colour, Raster::Pattern(35, 40, 8), Raster::Pattern(35, 40, 8).WithPalette()}) {
+        ASSERT_EQ(SaveRaster(path, FF_TIFJPG, page, true), TAV_OK);
+    }
+    const std::vector<Raster> pages = ReadWithLibtiff(path);
+    ASSERT_EQ(pages.size(), 4u);
+    EXPECT_EQ(pages[3].bits, 24) << "indexes would not survive lossy compression";
+    for (int page = 0; page < 4; ++page) EXPECT_EQ(LoadRaster(path, page), pages[page]);
+    ASSERT_EQ(ImfPackFile(path.c_str()), TAV_OK);
+    EXPECT_EQ(ReadWithLibtiff(path), pages);
+}
+
 TEST_P(Tiff, RefusesWhatItCannotRead) {
     const std::pair<Entries, tagTAVERR> cases[] = {
         {{}, TAV_OK},

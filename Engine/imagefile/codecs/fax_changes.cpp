@@ -2,9 +2,9 @@
 #include <tav/fax_codec.hpp>
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <new>
+#include <tav/runs.hpp>
 
 #include "imagefile/codecs/fax_codes.h"
 
@@ -13,17 +13,6 @@ namespace {
 /// A list that counts as full still takes the entries of one more code, and those that close it.
 constexpr int kSpareEntries = 12;
 constexpr int kClosingEntries = 4;
-
-/// The 64 pixels from column `x`, the first in the highest bit.
-uint64_t PixelsAt(const BYTE* line, ptrdiff_t x, ptrdiff_t width) {
-    uint64_t word = 0;
-    if (width - x >= 64) {
-        std::memcpy(&word, line + x / 8, sizeof word);
-    } else {
-        std::memcpy(&word, line + x / 8, (width - x + 7) / 8);
-    }
-    return __builtin_bswap64(word);
-}
 
 void PaintRun(BYTE* line, int start, int end) {
     if (start >= end) return;
@@ -52,19 +41,10 @@ void CG3G4::Changes::Allocate(int width) {
 void CG3G4::Changes::Close() { std::fill_n(columns_.begin() + kGuards + count_, kClosingEntries, width_); }
 
 void CG3G4::Changes::FindIn(const BYTE* line) {
-    Clear();
-    uint64_t pixelBefore = 0;
-    for (ptrdiff_t x = 0; x < width_; x += 64) {
-        const uint64_t pixels = PixelsAt(line, x, width_);
-        uint64_t changes = pixels ^ (pixels >> 1 | pixelBefore << 63);
-        if (width_ - x < 64) changes &= ~(~uint64_t{0} >> (width_ - x));
-        pixelBefore = pixels & 1;
-        while (changes != 0) {
-            const int offset = std::countl_zero(changes);
-            Add(static_cast<int>(x) + offset);
-            changes ^= uint64_t{1} << (63 - offset);
-        }
-    }
+    // A black run is two changes.
+    static_assert(sizeof(TAV_RUN) == 2 * sizeof(int32_t));
+    const int width = static_cast<int>(width_);
+    count_ = 2 * GetRuns(line, reinterpret_cast<TAV_RUN*>(&columns_[kGuards]), (width + 1) / 2 + 1, 0, width);
     Close();
 }
 
