@@ -224,6 +224,9 @@ public:
     /// The image that this black-and-white one was made from.
     CImage* GetGray() const { return gray_; }
     WORD GetBinmode() const { return binMode_; }
+    /// The settings behind the mode word in full, when the library has made this black-and-white image; else 0.
+    DWORD GetBinSettings() const { return binSettings_; }
+    void SetBinSettings(DWORD settings) { binSettings_ = settings; }
     /// Coordinates in this image times the factor are coordinates in the black-and-white image.
     float GetEnhancementFactor() const { return enhancementFactor_; }
     int Or2Bn(int coordinate) const;
@@ -444,6 +447,7 @@ private:
     CImage* bin_ = nullptr;  ///< owned, but it may be deleted on its own and then clears this link
     CImage* gray_ = nullptr;
     WORD binMode_ = 0;
+    DWORD binSettings_ = 0;
     float enhancementFactor_ = 1.0f;
 
     std::vector<CZone> zones_;

@@ -98,6 +98,7 @@ int CImage::AttachBin(CImage* bin, float factor, WORD binMode) {
     if (bin->gray_) bin->gray_->bin_ = nullptr;
     bin->gray_ = this;
     bin->binMode_ = binMode;
+    bin->binSettings_ = 0;
     bin_ = bin;
     enhancementFactor_ = factor != 0.0f ? factor : SnapDpiRatio(bin->XResolution(), XResolution());
     bin->CopyZones(this, enhancementFactor_);

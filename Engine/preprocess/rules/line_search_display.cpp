@@ -1,5 +1,6 @@
 #include "preprocess/rules/line_search_display.h"
 
+#include <tav/manwin.hpp>
 #include <tav/thresholds.hpp>
 
 namespace tav {
@@ -25,17 +26,19 @@ std::vector<Piece> UnitPieces(const EdgeProfile& profile) {
 
 }  // namespace
 
-LineSearchDisplay::LineSearchDisplay([[maybe_unused]] const LockedBitmap& page, const RECT& area, bool vertical)
+LineSearchDisplay::LineSearchDisplay(const LockedBitmap& page, const RECT& area, bool vertical)
     : showsFits_(prcalgor_displayconturs != 0),
       showsProfiles_(prcalgor_displayprofiles != 0),
       origin_{area.left, area.top},
       vertical_(vertical) {
     if (!showsFits_ && !showsProfiles_) return;
-    // TODO(create_window): window_, titled "Prcalgor: interpolated contours", of the page's size + 1, showing the page
+    const int width = page.Width() + 1, height = page.Height() + 1;
+    window_ = MANWIN::create_window("Prcalgor: interpolated contours", 0, 0, width, height, 0, 0, width, height, 0);
+    if (window_) window_->image(0, 0, page.Width(), page.Height(), page.LineSize(), 1, page.Bits(), false);
 }
 
 LineSearchDisplay::~LineSearchDisplay() {
-    // TODO(create_window): update window_, if there is one
+    if (window_) window_->update();
 }
 
 void LineSearchDisplay::DrawProfiles(const EdgeProfile& top, const EdgeProfile& bottom) const {
@@ -50,12 +53,14 @@ void LineSearchDisplay::DrawFits(const EdgeFit& top, const EdgeFit& bottom) cons
     Draw(bottom.pieces, kBottomFitColor);
 }
 
-void LineSearchDisplay::Draw(std::span<const Piece> pieces, [[maybe_unused]] int color) const {
+void LineSearchDisplay::Draw(std::span<const Piece> pieces, int color) const {
+    window_->pen_color(static_cast<MW_COLOR>(color));
     for (const Piece& piece : pieces) {
         Piece onPage = vertical_ ? Piece{piece.y, piece.x, piece.dy, piece.dx} : piece;
         onPage.x += origin_.x;
         onPage.y += origin_.y;
-        // TODO(create_window): draw onPage into window_, in color
+        window_->move(onPage.x, onPage.y);
+        window_->draw(onPage.x + onPage.dx, onPage.y + onPage.dy);
     }
 }
 

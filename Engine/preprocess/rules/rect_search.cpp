@@ -168,10 +168,10 @@ private:
 
         (vertical ? start.y : start.x) += atStart.thickness;
         (vertical ? end.y : end.x) -= atEnd.thickness;
-        // The far end of a rule lies just outside its ink.
-        if (missing == kRight) --start.x, --end.x;
-        if (missing == kBottom) --start.y, --end.y;
-        return IsHalfInk(start, end);
+        if (IsHalfInk(start, end)) return true;
+        // The far end of a rule that the line search has found lies just outside its ink.
+        const int dx = missing == kRight, dy = missing == kBottom;
+        return missing != kLeft && IsHalfInk({start.x - dx, start.y - dy}, {end.x - dx, end.y - dy});
     }
 
     bool IsHalfInk([[maybe_unused]] POINT from, [[maybe_unused]] POINT to) const {
