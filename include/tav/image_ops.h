@@ -1,6 +1,6 @@
-/* The operations of the image family: making and querying images, converting them, turning them, and reading and writing
- * them line by line. They follow the calling thread's image settings. A bad handle gives TAV_ERR_IMG_HANDLE, and a null
- * rectangle stands for the whole image. An operation hands out a complete new image or none. */
+/* The operations of the image family: making and querying images, converting them, turning them, and reading and
+ * writing them line by line. They follow the calling thread's image settings. A bad handle gives TAV_ERR_IMG_HANDLE,
+ * and a null rectangle stands for the whole image. An operation hands out a complete new image or none. */
 #ifndef TAV_IMAGE_OPS_H
 #define TAV_IMAGE_OPS_H
 

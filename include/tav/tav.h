@@ -12,6 +12,7 @@
 #include <tav/errors.h>
 #include <tav/export.h>
 #include <tav/files.h>
+#include <tav/image_ops.h>
 #include <tav/image_settings.h>
 #include <tav/image_types.h>
 #include <tav/imagefile.h>
@@ -21,11 +22,14 @@
 #include <tav/languages.h>
 #include <tav/letter.h>
 #include <tav/modules.h>
+#include <tav/preprocess.h>
 #include <tav/raster.h>
 #include <tav/recognition.h>
 #include <tav/recognition_settings.h>
+#include <tav/rule_lines.h>
 #include <tav/settings.h>
 #include <tav/table.h>
+#include <tav/thinning.h>
 #include <tav/types.h>
 #include <tav/userdict.h>
 #include <tav/wordcheck.h>

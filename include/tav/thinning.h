@@ -1,7 +1,7 @@
 /* Single pixels and their neighbourhoods, the holes of a component, and thinning it to a skeleton.
  *
- * These work on a raw 1-bit bitmap in which a set bit is ink and bit 7 of a byte is its leftmost pixel. Where there is a
- * rectangle, all around it counts as background. A run start is an ink pixel with background on its left.
+ * These work on a raw 1-bit bitmap in which a set bit is ink and bit 7 of a byte is its leftmost pixel. Where there is
+ * a rectangle, all around it counts as background. A run start is an ink pixel with background on its left.
  *
  * `marks` is a second bitmap of the same geometry. On each row that an outline crosses, it gets the first pixel inside
  * and the first one after, so that its marks pair up into the spans that the outline encloses. */

@@ -1,6 +1,7 @@
 // Shut-down, in the reverse order of start-up.
 #include <tav/charcode.h>
 #include <tav/diagnostics.h>
+#include <tav/image_ops.h>
 #include <tav/image_settings.h>
 #include <tav/imagefile.h>
 #include <tav/kernel.h>
@@ -32,11 +33,10 @@ void ReleaseWhatTheClientLeftOpen(APIGLOBALDATA& process) {
     if ([[maybe_unused]] void* dictionary = std::exchange(process.userDictionary, nullptr)) {
         // TODO(ChkReleaseDict)
     }
-    if ([[maybe_unused]] void* reader = std::exchange(process.lineReader, nullptr)) {
-        // TODO(ImgStopRead)
-    }
-    if ([[maybe_unused]] void* writer = std::exchange(process.lineWriter, nullptr)) {
-        // TODO(ImgStopWrite): then TavFreeImg on the image that it gives
+    if (void* reader = std::exchange(process.lineReader, nullptr)) ImgStopRead(reader);
+    if (void* writer = std::exchange(process.lineWriter, nullptr)) {
+        HIMG image = nullptr;
+        if (ImgStopWrite(writer, &image) == TAV_OK) ImgFree(image);
     }
     TavDiagFree(std::exchange(process.textBuffer, nullptr));
     process.textLength = 0;

@@ -1,4 +1,5 @@
 // Where the pixels of a PIXELS come from, and who releases them.
+#include <tav/image_ops.h>
 #include <tav/kernel.h>
 #include <tav/image.hpp>
 
@@ -33,12 +34,6 @@ int OwnLineSize(int16_t width, int bitsPerPixel) {
     return (width + kMonochromeRowBits - 1) / kMonochromeRowBits * (kMonochromeRowBits / 8);
 }
 
-tagTAVERR FreeImage(HIMG handle) {
-    // TODO(ImgFree): in place of this function
-    const std::unique_ptr<CImage> image(CImage::CheckHandle(handle));
-    return image ? TAV_OK : TAV_ERR_IMG_HANDLE;
-}
-
 }  // namespace
 
 void tav::FailWithLastError(LogSite site, const char* format) {
@@ -48,17 +43,13 @@ void tav::FailWithLastError(LogSite site, const char* format) {
     LogFatal(site, format, code, value, text);
 }
 
-void ImageFreer::operator()(HIMG image) const { FreeImage(image); }
+void ImageFreer::operator()(HIMG image) const { ImgFree(image); }
 
 OwnedImage tav::ImageOver(const PIXELS& pixels) {
-    const tagIMAGE bitmap{pixels.image_data(0, 0),
-                          {pixels.x_size(), pixels.y_size()},
-                          pixels.bytes_per_line(),
-                          {pixels.x_resolution(), pixels.y_resolution()},
-                          static_cast<WORD>(pixels.bits_per_pixel())};
-    // TODO(ImgCreateFromBuffer): with these values and no palette, in place of the two lines below
-    std::unique_ptr<CImage> image(ImageNew(false));
-    return OwnedImage(image && image->Attach(bitmap) ? image.release()->Handle() : nullptr);
+    HIMG image = nullptr;
+    ImgCreateFromBuffer(pixels.x_size(), pixels.y_size(), pixels.x_resolution(), pixels.y_resolution(),
+                        pixels.bits_per_pixel(), pixels.image_data(0, 0), pixels.bytes_per_line(), nullptr, &image);
+    return OwnedImage(image);
 }
 
 PIXELS::PIXELS(const PIXELS& other, bool owned) { ShareWith(other, owned); }
@@ -96,7 +87,7 @@ tagTAVERR PIXELS::Release() {
     tagTAVERR result = TAV_OK;
     if (image_) {
         if (CImage* image = CImage::CheckHandle(image_)) image->UnlockBitmap();
-        if (isLastUser) result = FreeImage(image_);
+        if (isLastUser) result = ImgFree(image_);
     } else if (isLastUser) {
         delete[] buffer_;
     }

@@ -1,4 +1,5 @@
 // Light print on a dark ground shows as more character-like components in the inverse of an area than in the area.
+#include <tav/image_ops.h>
 #include <tav/components.hpp>
 #include <tav/inversion.hpp>
 #include <tav/locked_bitmap.hpp>
@@ -97,20 +98,15 @@ bool AreInverse(const LockedBitmap& bitmap, std::span<const RECT> areas) {
     return gainByInverting > 0;
 }
 
+/// An image without a black-and-white partner has no scale to it, though it may remember having been enlarged.
 RECT ToBlackAndWhite(const CImage& image, const RECT& rect) {
+    if (!image.GetBin()) return rect;
     return {image.Or2Bn(rect.left), image.Or2Bn(rect.top), image.Or2Bn(rect.right), image.Or2Bn(rect.bottom)};
 }
 
 RECT FromBlackAndWhite(const CImage& image, const RECT& rect) {
+    if (!image.GetBin()) return rect;
     return {image.Bn2Or(rect.left), image.Bn2Or(rect.top), image.Bn2Or(rect.right), image.Bn2Or(rect.bottom)};
-}
-
-CImage* BlackAndWhiteOf(CImage& image) {
-    // TODO(GetBinImg): return GetBinImg(&image, 0);
-    if (image.GetBin()) return image.GetBin();
-    if (image.BitsPerPixel() == 1) return &image;
-    SetImgErrorCode(TAV_ERR_IMG_DEPTH);
-    return nullptr;
 }
 
 bool IsTextLike(const CZone& zone) {
@@ -135,7 +131,7 @@ std::vector<std::vector<RECT>> TextZoneGroups(const CImage& image) {
 }
 
 tagTAVERR InvertInverseZones(CImage& image) {
-    CImage* blackAndWhite = BlackAndWhiteOf(image);
+    CImage* blackAndWhite = GetBinImg(&image);
     if (!blackAndWhite) return GetImgErrorCode();
     const LockedBitmap bitmap(*blackAndWhite);
     if (!bitmap) return GetImgErrorCode();
@@ -165,7 +161,7 @@ int ImageInvert(CImage* image, const RECT* rect) {
 int ImageAutoInvert(CImage* image, const RECT* rect) {
     RECT area;
     if (!GetRectOrImage(image, rect, &area)) return 0;
-    CImage* blackAndWhite = BlackAndWhiteOf(*image);
+    CImage* blackAndWhite = GetBinImg(image);
     if (!blackAndWhite) return 0;
     LockedBitmap bitmap(*blackAndWhite);
     const RECT tested = Intersection(ToBlackAndWhite(*image, area), blackAndWhite->Bounds());

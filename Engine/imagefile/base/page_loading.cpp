@@ -1,5 +1,5 @@
 // The way from a reader's lines, through the line converter, to an image.
-#include <tav/image_settings.h>
+#include <tav/image_ops.h>
 
 #include <tav/binarise.hpp>
 #include <tav/image.hpp>
@@ -28,24 +28,12 @@ public:
         if (converter_) StopConv(converter_, nullptr);
     }
 
-    // TODO(ImgStartConvP): with ImgLineConv and ImgStopConv, in place of the bodies of these three.
     tagTAVERR Start(SIZE size, const tagIMAGE& page, int flags, const uint8_t* palette) {
-        IMG_CONVERSION conversion;
-        int threshold, brightness;
-        ImgGetThresholding(&conversion);
-        ImgGetThreshold(&threshold);
-        ImgGetBrightness(&brightness);
-        return StartConv(size, page.bitsPerPixel, page.dpi, flags, conversion, threshold, brightness, IMG_RESENH_NO,
-                         palette, 1, &converter_);
+        return ImgStartConvP(size.cx, size.cy, page.bitsPerPixel, page.dpi.cx, page.dpi.cy, flags, palette,
+                             &converter_);
     }
-    tagTAVERR Add(const uint8_t* line) { return LineConv(converter_, line); }
-    tagTAVERR Finish(HIMG& image) {
-        std::unique_ptr<CImage> built(ImageNew(1));
-        if (!built) return TAV_ERR_MEMORY;
-        if (const tagTAVERR error = StopConv(std::exchange(converter_, nullptr), built.get())) return error;
-        image = built.release()->Handle();
-        return TAV_OK;
-    }
+    tagTAVERR Add(const uint8_t* line) { return ImgLineConv(converter_, line); }
+    tagTAVERR Finish(HIMG& image) { return ImgStopConv(std::exchange(converter_, nullptr), &image); }
 
 private:
     void* converter_ = nullptr;

@@ -5,6 +5,7 @@
 #include <tav/despeckle.hpp>
 #include <tav/inversion.hpp>
 
+#include "image/binarise/conversion_plan.h"
 #include "image/page/image_support.h"
 #include "preprocess/operations/operation_support.h"
 #include "preprocess/settings/image_settings.h"
@@ -14,8 +15,6 @@ using namespace tav;
 namespace {
 
 constexpr int kDespeckleDpi = 280;
-constexpr int kDoublingDpi = 150;
-constexpr int kOneAndAHalfDpi = 200;
 constexpr int kSmallestZoneSide = 10;
 constexpr int kNeutralBrightness = 50;
 
@@ -30,12 +29,9 @@ public:
             return;
         }
         method_ = settings.binarization;
-        const int dpi = std::max(image.XResolution(), image.YResolution());
-        if (enhancement == IMG_RESENH_YES || (enhancement == IMG_RESENH_AUTO && dpi <= kDoublingDpi)) {
-            method_ |= kDoubled;
-        } else if (enhancement == IMG_RESENH_AUTO && dpi <= kOneAndAHalfDpi) {
-            method_ |= kOneAndAHalf;
-        }
+        const Enlargement enlargement = EnlargementFor(enhancement, image.Resolution());
+        if (enlargement == Enlargement::Double) method_ |= kDoubled;
+        if (enlargement == Enlargement::ThreeHalves) method_ |= kOneAndAHalf;
         if (settings.binarization == IMG_CONVERSION_AUTO) level_ = settings.brightness;
         if (settings.binarization == IMG_CONVERSION_SET) level_ = settings.threshold;
     }
@@ -136,7 +132,7 @@ CImage* MakeBinImg(CImage& image, IMG_RESENH enhancement) {
     return NeedsNoDespeckledCopy(image) ? &image : AttachNew(image, DespeckledCopy(image), recipe);
 }
 
-bool IsGraphics(const CZone& zone) { return zone.type == 'g' || zone.type == 'G'; }
+bool IsGraphics(const CZone& zone) { return zone.type == ZONE_TYPE_GRAPHICS || zone.type == 'G'; }
 
 bool SuitsZoneBinarization(const CImage& image) {
     return image.BitsPerPixel() >= 8 && image.Width() >= image.XResolution() && image.Height() >= image.YResolution();

@@ -87,5 +87,6 @@ tagTAVERR ImgConvert2Gray(HIMG image, HIMG* result) {
 }
 
 tagTAVERR ImgDetectThreshold(HIMG image, const RECT* rect, WORD* threshold) {
-    return WithImage(image, [&](CImage& source) { return ResultOf(ImageCutGlobal(nullptr, &source, threshold, rect)); });
+    return WithImage(image,
+                     [&](CImage& source) { return ResultOf(ImageCutGlobal(nullptr, &source, threshold, rect)); });
 }

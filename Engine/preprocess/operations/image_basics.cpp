@@ -89,7 +89,8 @@ tagTAVERR ImgGetPathName(HIMG image, char* path, int size, int* page) {
 }
 
 tagTAVERR ImgGetGrayPathName(HIMG image, char* path, int size, int* page) {
-    return WithImage(image, [&](CImage& own) { CopyOrigin(own.GetGrayPathName(), own.GetGrayPage(), path, size, page); });
+    return WithImage(image,
+                     [&](CImage& own) { CopyOrigin(own.GetGrayPathName(), own.GetGrayPage(), path, size, page); });
 }
 
 tagTAVERR ImgGetInfo(HIMG image, IMG_INFO* info) {

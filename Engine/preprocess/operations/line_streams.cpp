@@ -51,7 +51,8 @@ tagTAVERR ImgStartRead(HIMG image, const RECT* rect, IMG_ROTATE rotation, void**
 tagTAVERR ImgLineRead(void* reader, BYTE* line) {
     const auto* const record = static_cast<Reader*>(reader);
     if (!record || !line) return ImgSetErrorReturn(TAV_ERR_POINTER);
-    return WithImage(record->image->Handle(), [&](CImage& page) { return ResultOf(page.LineRead(record->stream, line)); });
+    return WithImage(record->image->Handle(),
+                     [&](CImage& page) { return ResultOf(page.LineRead(record->stream, line)); });
 }
 
 tagTAVERR ImgStopRead(void* reader) {

@@ -8,12 +8,11 @@
 #include <tav/image.hpp>
 #include <type_traits>
 
+#include "image/binarise/image_errors.h"
+
 namespace tav {
 
 using ImagePtr = std::unique_ptr<CImage>;
-
-/// The result code of an operation that answers 1 or 0.
-inline tagTAVERR ResultOf(bool succeeded) { return succeeded ? TAV_OK : GetImgErrorCode(); }
 
 /// Runs `operation` on the image behind a handle. One that returns nothing succeeds.
 template <class Operation>

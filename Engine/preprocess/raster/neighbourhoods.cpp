@@ -56,7 +56,9 @@ int pBitcomp(BYTE* row, int x) {
     return IsBitSet(row, x) ? 0 : kWasSet;
 }
 
-int Bittest(const BYTE* bits, int bytesPerLine, int x, int y) { return pBittest(RawBitmap{bits, bytesPerLine}.Row(y), x); }
+int Bittest(const BYTE* bits, int bytesPerLine, int x, int y) {
+    return pBittest(RawBitmap{bits, bytesPerLine}.Row(y), x);
+}
 
 int Bitcomp(BYTE* bits, int bytesPerLine, int x, int y) { return pBitcomp(RowOf(bits, bytesPerLine, y), x); }
 

@@ -47,7 +47,8 @@ int arcot_keszit(const BYTE* marks, WORD bytesPerLine, const RECT* rect, int* le
         ForEachSpan(RawBitmap{marks, bytesPerLine}.Row(rect->top + i), *rect, [&](TAV_RUN span) {
             if (row.count == 0) leftProfile[i] = span.start - rect->left;
             rightProfile[i] = rect->right - span.end;
-            if (row.count < std::ssize(row.spans)) row.spans[row.count++] = {span.start - rect->left, span.end - rect->left};
+            if (row.count < std::ssize(row.spans))
+                row.spans[row.count++] = {span.start - rect->left, span.end - rect->left};
         });
         if (row.count == 0) continue;
         *maxLeft = std::max(*maxLeft, leftProfile[i]);
@@ -86,8 +87,9 @@ int lyukattom(BYTE* bits, BYTE* marks, WORD bytesPerLine, const RECT* rect, int 
     ClearMarks(marks, bytesPerLine, *rect);
     Kontur0k(bits, bytesPerLine, x, y, marks);
     for (int row = rect->top; row < rect->bottom; ++row) {
-        ForEachSpan(RawBitmap{marks, bytesPerLine}.Row(row), *rect,
-                    [&](TAV_RUN span) { InvertBitRect(bits, bytesPerLine, span.start, row, span.end - span.start, 1); });
+        ForEachSpan(RawBitmap{marks, bytesPerLine}.Row(row), *rect, [&](TAV_RUN span) {
+            InvertBitRect(bits, bytesPerLine, span.start, row, span.end - span.start, 1);
+        });
     }
     return TAV_THIN_OK;
 }

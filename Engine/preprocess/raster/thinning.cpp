@@ -19,7 +19,9 @@ constexpr int kMostThinnedHoles = 100;
 constexpr int kStopWalk = 1;
 
 /// The stretches of set bits round a clockwise code.
-constexpr int CountArcs(BYTE clockwise) { return std::popcount(static_cast<BYTE>(clockwise & ~std::rotl(clockwise, 1))); }
+constexpr int CountArcs(BYTE clockwise) {
+    return std::popcount(static_cast<BYTE>(clockwise & ~std::rotl(clockwise, 1)));
+}
 
 constexpr bool AreOneGroup(BYTE clockwise) {
     // Two direct neighbours touch across the corner between them, whether that is ink or not.
@@ -44,7 +46,8 @@ public:
         : bits_(bits), ink_{{bits, bytesPerLine}, clip}, table_(table) {}
 
     bool CanStart(POINT start, bool holeWalk) const {
-        return Contains(ink_.clip, start) && ink_.Has(start) != holeWalk && ink_.Has({start.x - 1, start.y}) == holeWalk;
+        return Contains(ink_.clip, start) && ink_.Has(start) != holeWalk &&
+               ink_.Has({start.x - 1, start.y}) == holeWalk;
     }
 
     /// Tells whether a pixel was deleted, and moves `start` to where the next walk must begin.
@@ -66,7 +69,8 @@ public:
         const POINT step = kClockwiseNeighbours[std::countr_zero(neighbours)];
         RECT box;
         start.y += step.y;
-        start.x = Kontur1l(bits_, static_cast<int>(ink_.bitmap.bytesPerLine), start.x + step.x, start.y, &ink_.clip, &box);
+        start.x =
+            Kontur1l(bits_, static_cast<int>(ink_.bitmap.bytesPerLine), start.x + step.x, start.y, &ink_.clip, &box);
         return true;
     }
 
@@ -183,7 +187,8 @@ int Vekony(int x, int y, BOOL holeWalk, const RECT* rect, WORD bytesPerLine, BYT
     return RunThinningWalk({bits, bytesPerLine, *rect, table.data()}, {x, y}, holeWalk, startX, startY);
 }
 
-int Thinning(CImage* image, int x, int y, BOOL holeWalk, const RECT* rect, const BYTE* table, int* startX, int* startY) {
+int Thinning(CImage* image, int x, int y, BOOL holeWalk, const RECT* rect, const BYTE* table, int* startX,
+             int* startY) {
     if (image->BitsPerPixel() != 1) return SetImgErrorCode(TAV_ERR_IMG_DEPTH);
     RECT clip;
     if (!GetRectOrImage(image, rect, &clip)) return 0;

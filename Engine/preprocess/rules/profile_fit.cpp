@@ -37,12 +37,14 @@ std::vector<Step> ProfileSteps(std::span<const int> rows) {
 std::vector<Piece> LevelPieces(const EdgeProfile& profile, std::span<const FitInterval> intervals) {
     std::vector<Piece> pieces;
     for (const FitInterval& interval : intervals) {
-        const auto rows = std::span(profile.rows).subspan(interval.start - profile.start, interval.end - interval.start);
+        const auto rows =
+            std::span(profile.rows).subspan(interval.start - profile.start, interval.end - interval.start);
         std::vector<Step> steps = ProfileSteps(rows);
         MergeSteps(steps);
         PlaceSteps(steps, interval.start, rows.front(), pieces);
     }
-    std::erase_if(pieces, [](const Piece& p) { return std::abs(p.dy) > kSteepestPiece * p.dx || p.dx < kShortestPiece; });
+    std::erase_if(pieces,
+                  [](const Piece& p) { return std::abs(p.dy) > kSteepestPiece * p.dx || p.dx < kShortestPiece; });
     return pieces;
 }
 
@@ -70,7 +72,9 @@ std::optional<double> TrimmedSlope(std::vector<Piece> pieces) {
     return rise / run;
 }
 
-double InterceptOf(const Piece& piece, double slope) { return piece.y + piece.dy / 2 - slope * (piece.x + piece.dx / 2); }
+double InterceptOf(const Piece& piece, double slope) {
+    return piece.y + piece.dy / 2 - slope * (piece.x + piece.dx / 2);
+}
 
 double MedianIntercept(std::vector<Piece> pieces, double slope) {
     std::ranges::stable_sort(pieces, {}, [slope](const Piece& piece) { return InterceptOf(piece, slope); });

@@ -28,7 +28,9 @@ constexpr int Opposite(int side) { return (side + 2) % kSideCount; }
 /// The end of `side` at the corner that it shares with `neighbour`.
 constexpr End EndTowards(int neighbour) { return neighbour == kTop || neighbour == kLeft ? kStart : kEnd; }
 
-POINT PointOf(const tagTAVLINE& line, End end) { return end == kStart ? POINT{line.x1, line.y1} : POINT{line.x2, line.y2}; }
+POINT PointOf(const tagTAVLINE& line, End end) {
+    return end == kStart ? POINT{line.x1, line.y1} : POINT{line.x2, line.y2};
+}
 
 void SetPoint(tagTAVLINE& line, End end, POINT point) {
     (end == kStart ? line.x1 : line.x2) = point.x;
@@ -60,10 +62,14 @@ struct Turn {
 };
 using Route = std::array<Turn, kSideCount>;
 
-constexpr Route kClockwise = {
-    {{kTop, kRight, kOn, kOn}, {kRight, kBottom, kBack, kOn}, {kBottom, kLeft, kBack, kBack}, {kLeft, kTop, kOn, kBack}}};
-constexpr Route kCounterClockwise = {
-    {{kTop, kLeft, kBack, kOn}, {kLeft, kBottom, kOn, kOn}, {kBottom, kRight, kOn, kBack}, {kRight, kTop, kBack, kBack}}};
+constexpr Route kClockwise = {{{kTop, kRight, kOn, kOn},
+                               {kRight, kBottom, kBack, kOn},
+                               {kBottom, kLeft, kBack, kBack},
+                               {kLeft, kTop, kOn, kBack}}};
+constexpr Route kCounterClockwise = {{{kTop, kLeft, kBack, kOn},
+                                      {kLeft, kBottom, kOn, kOn},
+                                      {kBottom, kRight, kOn, kBack},
+                                      {kRight, kTop, kBack, kBack}}};
 
 struct Walk {
     std::array<const tagTAVLINE*, kSideCount> sides = {};  ///< After the fourth turn the top is the closing line.
@@ -112,7 +118,8 @@ private:
     const tagTAVLINE* TakeTurn(const Walk& walk, const Turn& turn) const {
         const tagTAVLINE& from = *walk.sides[turn.from];
         const POINT corner = PointOf(from, EndTowards(turn.to));
-        const tagTAVLINE* const next = NearestLine(turn.to, EndTowards(turn.from), corner, walk.sides[Opposite(turn.to)]);
+        const tagTAVLINE* const next =
+            NearestLine(turn.to, EndTowards(turn.from), corner, walk.sides[Opposite(turn.to)]);
         if (!next) return nullptr;
 
         const POINT found = PointOf(*next, EndTowards(turn.from));
@@ -235,7 +242,8 @@ private:
 
     static void AddBox(std::vector<tagTAVBOX>& boxes, const Sides& sides) {
         const RECT rect = {std::min(sides[kLeft].x1, sides[kLeft].x2), std::min(sides[kTop].y1, sides[kTop].y2),
-                           std::max(sides[kRight].x1, sides[kRight].x2), std::max(sides[kBottom].y1, sides[kBottom].y2)};
+                           std::max(sides[kRight].x1, sides[kRight].x2),
+                           std::max(sides[kBottom].y1, sides[kBottom].y2)};
         if (!IsEmpty(rect)) boxes.push_back({rect, sides[kLeft], sides[kTop], sides[kRight], sides[kBottom]});
     }
 
