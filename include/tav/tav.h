@@ -29,6 +29,8 @@
 #include <tav/rule_lines.h>
 #include <tav/settings.h>
 #include <tav/table.h>
+#include <tav/text_model.h>
+#include <tav/text_output.h>
 #include <tav/thinning.h>
 #include <tav/types.h>
 #include <tav/userdict.h>
