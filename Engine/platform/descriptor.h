@@ -25,14 +25,18 @@ public:
     int Number() const { return number_; }
 
     /// Waits until nobody else, in any process, has the file locked. Closing it, or dying, gives the lock back.
-    bool LockExclusively() const {
-        while (flock(number_, LOCK_EX) != 0) {
+    bool LockExclusively() const { return Lock(LOCK_EX); }
+    /// The same, but others may hold shared locks too.
+    bool LockShared() const { return Lock(LOCK_SH); }
+
+private:
+    bool Lock(int kind) const {
+        while (flock(number_, kind) != 0) {
             if (errno != EINTR) return false;
         }
         return true;
     }
 
-private:
     int number_;
 };
 

@@ -28,6 +28,7 @@
 #include <tav/recognition_settings.h>
 #include <tav/rule_lines.h>
 #include <tav/settings.h>
+#include <tav/spell.h>
 #include <tav/table.h>
 #include <tav/text_model.h>
 #include <tav/text_output.h>

@@ -5,6 +5,7 @@
 #include <tav/image_settings.h>
 #include <tav/imagefile.h>
 #include <tav/kernel.h>
+#include <tav/wordcheck.h>
 
 #include <utility>
 
@@ -30,8 +31,8 @@ tagTAVERR CheckMayQuit(const APIGLOBALDATA& process) {
 }
 
 void ReleaseWhatTheClientLeftOpen(APIGLOBALDATA& process) {
-    if ([[maybe_unused]] void* dictionary = std::exchange(process.userDictionary, nullptr)) {
-        // TODO(ChkReleaseDict)
+    if (void* dictionary = std::exchange(process.userDictionary, nullptr)) {
+        ChkReleaseDict(static_cast<HCHKDICT>(dictionary));
     }
     if (void* reader = std::exchange(process.lineReader, nullptr)) ImgStopRead(reader);
     if (void* writer = std::exchange(process.lineWriter, nullptr)) {
