@@ -35,6 +35,7 @@
 #include <tav/thinning.h>
 #include <tav/types.h>
 #include <tav/userdict.h>
+#include <tav/vote.h>
 #include <tav/wordcheck.h>
 #include <tav/zone.h>
 #include <tav/zone_list.h>
