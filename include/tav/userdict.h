@@ -8,6 +8,7 @@
 #ifndef TAV_USERDICT_H
 #define TAV_USERDICT_H
 
+#include <tav/files.h>
 #include <tav/wordcheck.h>
 
 TAV_BEGIN_C
@@ -74,6 +75,17 @@ TAV_API tagTAVERR ChkReplaceWord(HCHKDICT dictionary, const char* section, const
 /** The replacement for the section's last look-up. When that found nothing, `hasReplacement` is left as it is. */
 TAV_API tagTAVERR ChkGetLastReplacement(HCHKDICT dictionary, const char* section, WCHAR* replacement, int size,
                                         BOOL* hasReplacement);
+
+/* ---- The buffered reader with which dictionary files are parsed ---- */
+
+typedef struct tagCHKREADER* HCHKREADER;
+
+/** Makes a reader for an open file, from its position to its end. The file stays the caller's. */
+TAV_API tagTAVERR ChkCreateFileReader(HTAVFILE file, HCHKREADER* reader);
+/** TAV_ERR_SPELL_NO_MORE when fewer than `size` bytes are left; those are delivered all the same. */
+TAV_API tagTAVERR ChkReaderRead(HCHKREADER reader, UINT size, void* destination, UINT* delivered);
+/** Deletes a reader; null is accepted. */
+TAV_API tagTAVERR ReleaseObject(HCHKREADER reader);
 
 TAV_END_C
 

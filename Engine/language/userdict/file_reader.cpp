@@ -1,7 +1,9 @@
 #include "language/userdict/file_reader.h"
 
 #include <algorithm>
+#include <memory>
 
+#include "language/userdict/no_memory.h"
 #include "platform/file.h"
 
 namespace tav {
@@ -49,3 +51,30 @@ tagTAVERR CChkFileReader::Fill() {
 }
 
 }  // namespace tav
+
+using namespace tav;
+
+tagTAVERR ChkCreateFileReader(HTAVFILE file, HCHKREADER* reader) {
+    if (!reader) return TAV_ERR_SPELL_MEMORY;
+    *reader = nullptr;
+    return CatchingNoMemory([&] {
+        auto made = std::make_unique<CChkFileReader>();
+        if (const tagTAVERR error = made->Open(file)) return error;
+        *reader = made.release();
+        return TAV_OK;
+    });
+}
+
+tagTAVERR ChkReaderRead(HCHKREADER reader, UINT size, void* destination, UINT* delivered) {
+    if (!reader || !destination) return TAV_ERR_SPELL_MEMORY;
+    size_t count = 0;
+    const tagTAVERR result =
+        CatchingNoMemory([&] { return static_cast<CChkFileReader*>(reader)->Read(destination, size, &count); });
+    if (delivered) *delivered = static_cast<UINT>(count);
+    return result;
+}
+
+tagTAVERR ReleaseObject(HCHKREADER reader) {
+    delete static_cast<CChkFileReader*>(reader);
+    return TAV_OK;
+}

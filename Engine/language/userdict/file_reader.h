@@ -1,14 +1,17 @@
 // Serves the many small reads of a dictionary file from one large buffer.
 #pragma once
 
-#include <tav/files.h>
+#include <tav/userdict.h>
 
 #include <cstdint>
 #include <vector>
 
+/// What an HCHKREADER points to.
+struct tagCHKREADER {};
+
 namespace tav {
 
-class CChkFileReader {
+class CChkFileReader : public tagCHKREADER {
 public:
     /// Covers the file from its position to its end. The handle stays the caller's.
     tagTAVERR Open(HTAVFILE file);

@@ -3,7 +3,7 @@
 
 #include <tav/wordcheck.h>
 
-#include <new>
+#include "language/userdict/no_memory.h"
 
 /// What an HCHKDICT points to.
 struct tagCHKDICT {};
@@ -12,14 +12,6 @@ namespace tav {
 
 /// Whether the verdict says that the word is known.
 constexpr bool IsFound(tagCHECKWORDRETURNCODE verdict) { return verdict > CW_NOT_CHECKED; }
-
-/// Runs the work of an exported function that may run out of memory.
-template <class Work>
-tagTAVERR CatchingNoMemory(const Work& work) try {
-    return work();
-} catch (const std::bad_alloc&) {
-    return TAV_ERR_SPELL_MEMORY;
-}
 
 class CChkDict : public tagCHKDICT {
 public:
