@@ -146,12 +146,6 @@ void FillRegions(CDecomp& decomp, RegionWords& words) {
     DropRuleLinesInText(decomp);
 }
 
-/// The words of a region as far as it lies on the image: the pipeline's margins may reach beyond it.
-tagTAVERR FindRegionWords(const CDecomp& decomp, const DECOMPREGION& region, bool withTexture, WordSegments& found) {
-    ThrowIfStopped();
-    return FindWordSegments(*decomp.page, region.rect, withTexture, found);
-}
-
 }  // namespace
 
 tagTAVERR SegmentRegions(CDecomp& decomp, bool assumeTable) {
@@ -160,7 +154,7 @@ tagTAVERR SegmentRegions(CDecomp& decomp, bool assumeTable) {
     for (int i = 0; i < decomp.regionCount; ++i) {
         DECOMPREGION& region = decomp.regions[i];
         if (!region.IsTextRegion()) continue;
-        if (const tagTAVERR result = FindRegionWords(decomp, region, !assumeTable, words[i])) return result;
+        if (const tagTAVERR result = FindWordSegments(*decomp.page, region.rect, !assumeTable, words[i])) return result;
         const int texture = words[i].texture;
         if (texture > kHighestTextTexture) {
             region.type = texture > kHighestSmallGraphicsTexture ? RegionType::LargeGraphics : RegionType::Graphics;
@@ -189,7 +183,7 @@ tagTAVERR SegmentLastRegion(CDecomp& decomp) {
     region.lineCount = 0;
 
     WordSegments segments;
-    if (const tagTAVERR result = FindRegionWords(decomp, region, false, segments)) return result;
+    if (const tagTAVERR result = FindWordSegments(*decomp.page, region.rect, false, segments)) return result;
     if (segments.fixedPitch) region.flags |= kRegionFixedPitch;
     for (const DECOMPREGION& picture : decomp.Regions().first(index)) {
         if (picture.type != RegionType::LargeGraphics || !Overlaps(picture.rect, region.rect)) continue;

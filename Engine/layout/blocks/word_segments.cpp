@@ -1,15 +1,29 @@
 #include "layout/blocks/word_segments.h"
 
 #include <tav/diagnostics.hpp>
+#include <tav/image.hpp>
+#include <tav/text_segments.hpp>
 
 #include "platform/rect.h"
+#include "platform/stop.h"
 
 namespace tav {
 
-tagTAVERR FindWordSegments(CImage& page, RECT rect, bool withTexture, WordSegments& found) {
+tagTAVERR FindWordSegments(CImage& page, const RECT& rect, bool withTexture, WordSegments& found) {
+    ThrowIfStopped();
     found = {};
-    // TODO(DecompSegment)
-    (void)page, (void)rect, (void)withTexture;
+    const RECT onPage = Intersection(rect, page.Bounds());
+    if (IsEmpty(onPage)) return TAV_OK;
+
+    DECOMPSEGM* segments = nullptr;
+    WORD count = 0;
+    int fixedPitch = 0;
+    const tagTAVERR result =
+        DecompSegment(&page, &segments, &count, &fixedPitch, &onPage, withTexture ? &found.texture : nullptr);
+    const DiagPtr<DECOMPSEGM[]> owner(segments);
+    if (result != TAV_OK) return result;
+    found.fixedPitch = fixedPitch != 0;
+    for (const DECOMPSEGM& segment : std::span(segments, count)) found.words.push_back({segment.rect, segment.bodyHeight});
     return TAV_OK;
 }
 

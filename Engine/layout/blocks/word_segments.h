@@ -23,8 +23,8 @@ struct WordSegments {
     int texture = 0;  ///< grows with specks and fragments of background: how little the rectangle looks like text
 };
 
-/// Segments the ink. The texture costs time, so it is measured only on request.
-tagTAVERR FindWordSegments(CImage& page, RECT rect, bool withTexture, WordSegments& found);
+/// Segments the ink of `rect`, as far as that lies on the page. The texture costs time, so it is measured only on request.
+tagTAVERR FindWordSegments(CImage& page, const RECT& rect, bool withTexture, WordSegments& found);
 
 /// Takes those of a client's words that reach well into `rect`, each of them whole.
 WordSegments CollectWordBoxes(const RECT& rect, SIZE dpi, std::span<const RECT> words);

@@ -1,0 +1,15 @@
+// Rule lines and frames as base regions. Each is a strip two pixels thick, and keeps the rectangle that it was made
+// from as its second one.
+#pragma once
+
+#include "layout/decomposition/decomp.h"
+
+namespace tav {
+
+/// Adds the middle line or one side of `rect`. Nothing happens when the array is full.
+void AddRulePiece(CDecomp& decomp, const RECT& rect, RulePiece piece);
+void AddFrameSides(CDecomp& decomp, const RECT& rect);
+
+constexpr RulePiece RuleAlong(const RECT& box) { return Height(box) < Width(box) ? kHorizontalRule : kVerticalRule; }
+
+}  // namespace tav
