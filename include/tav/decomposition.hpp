@@ -44,7 +44,8 @@ TAV_API tagTAVERR DecompLocateTableFromWords(CImage* image, int zone, int force,
                                              int horizontalCount, const tagTAVLINE* vertical, int verticalCount,
                                              const RECT* words, int wordCount);
 
-/// While this is on, a decomposition that comes as far as the reading order keeps copies of what it found for GetSegm().
+/// While this is on, a decomposition that comes as far as the reading order keeps copies of what it found for
+/// GetSegm().
 TAV_API void SetBeloves(int on);
 /// Hands those copies over, once; the caller frees them with TavDiagFree(). They are in the coordinates of the
 /// black-and-white image. The rules come twice, the vertical ones first: as found, and upright with snapped ends.

@@ -23,7 +23,8 @@ tagTAVERR FindWordSegments(CImage& page, const RECT& rect, bool withTexture, Wor
     const DiagPtr<DECOMPSEGM[]> owner(segments);
     if (result != TAV_OK) return result;
     found.fixedPitch = fixedPitch != 0;
-    for (const DECOMPSEGM& segment : std::span(segments, count)) found.words.push_back({segment.rect, segment.bodyHeight});
+    for (const DECOMPSEGM& segment : std::span(segments, count))
+        found.words.push_back({segment.rect, segment.bodyHeight});
     return TAV_OK;
 }
 

@@ -23,7 +23,8 @@ struct WordSegments {
     int texture = 0;  ///< grows with specks and fragments of background: how little the rectangle looks like text
 };
 
-/// Segments the ink of `rect`, as far as that lies on the page. The texture costs time, so it is measured only on request.
+/// Segments the ink of `rect`, as far as that lies on the page. The texture costs time, so it is measured only on
+/// request.
 tagTAVERR FindWordSegments(CImage& page, const RECT& rect, bool withTexture, WordSegments& found);
 
 /// Takes those of a client's words that reach well into `rect`, each of them whole.

@@ -14,6 +14,7 @@
 #include "layout/decomposition/zone_output.h"
 #include "layout/pagescan/page_analysis.h"
 #include "layout/pagescan/text_score.h"
+#include "layout/readingorder/reading_order.h"
 #include "layout/regions/stage_filters.h"
 #include "layout/rules/ruled_band.h"
 #include "layout/rules/table_test.h"
@@ -66,7 +67,10 @@ void RescoreTextRegions(CDecomp& decomp) {
 
 tagTAVERR OrderRegions(CDecomp& decomp) {
     MarkConfirmedTables(decomp);
-    // TODO(ReadingOrder): with the tolerances unit / 5 and unit / 4, width and height; a failure is TAV_ERR_MEMORY
+    const int count = decomp.regionCount;  // TODO(ReadingOrder): ReadingOrder(decomp.Regions(), decomp.unit,
+                                           // {decomp.width, decomp.height})
+    if (count == kReadingOrderFailed) return TAV_ERR_MEMORY;
+    decomp.regionCount = count;
     FinishRegions(decomp);
     return TAV_OK;
 }
@@ -110,11 +114,13 @@ DECOMPREGION& BeginZone(CDecomp& decomp, CZone& zone) {
     return region;
 }
 
-tagTAVERR BuildZoneTable(CDecomp& decomp, CZone& zone, bool assumeTable) {
-    (void)assumeTable;  // TODO(GriddedTables): if (const tagTAVERR result = GriddedTables(decomp, true, assumeTable)) return result;
+tagTAVERR BuildZoneTable(CDecomp& decomp, int zone, bool assumeTable) {
+    (void)assumeTable;  // TODO(GriddedTables): if (const tagTAVERR result = GriddedTables(decomp, true, assumeTable))
+                        // return result;
     const DECOMPREGION& region = decomp.regions[0];
-    if (region.type == RegionType::Graphics) zone.type = ZONE_TYPE_GRAPHICS;
-    return region.type == RegionType::Table && region.table ? GiveTableToZone(zone, *region.table) : TAV_OK;
+    if (region.type == RegionType::Graphics) decomp.target.SetZoneType(zone, ZONE_TYPE_GRAPHICS);
+    if (region.type != RegionType::Table || !region.table) return TAV_OK;
+    return GiveTableToZone(decomp.target, zone, *region.table);
 }
 
 }  // namespace
@@ -169,16 +175,15 @@ tagTAVERR DecomposeZone(CDecomp& decomp, int zoneIndex, bool assumeTable) {
     return RunGuarded([&] {
         if (const tagTAVERR result = SegmentRegions(decomp, assumeTable)) return result;
         if (score >= kLowestScoreOfTableZone && region.type != RegionType::LargeGraphics) {
-            return BuildZoneTable(decomp, zone, assumeTable);
+            return BuildZoneTable(decomp, zoneIndex, assumeTable);
         }
         if (region.IsGraphics()) zone.type = static_cast<char>(region.type);
         return TAV_OK;
     });
 }
 
-tagTAVERR LocateTableFromWords(CDecomp& decomp, int zoneIndex, bool assumeTable, std::span<const RECT> words) {
-    CZone& zone = decomp.target.Zone(zoneIndex);
-    BeginZone(decomp, zone);
+tagTAVERR LocateTableFromWords(CDecomp& decomp, int zone, bool assumeTable, std::span<const RECT> words) {
+    BeginZone(decomp, decomp.target.Zone(zone));
     return RunGuarded([&] {
         SegmentRegionsFromWords(decomp, words);
         return BuildZoneTable(decomp, zone, assumeTable);

@@ -15,8 +15,8 @@ tagTAVERR DecomposeFast(CDecomp& decomp);
 /// Only the ruled tables, each as a zone with one cell.
 tagTAVERR LocateRuledTables(CDecomp& decomp);
 
-/// Examines the zone that is the area. It becomes a table with its cells, graphics, or text. With `assumeTable` it is not
-/// tested for being a picture.
+/// Examines the zone that is the area. It becomes a table with its cells, graphics, or text. With `assumeTable` it is
+/// not tested for being a picture.
 tagTAVERR DecomposeZone(CDecomp& decomp, int zone, bool assumeTable);
 /// The same with the words that the client has found, and never with that test.
 tagTAVERR LocateTableFromWords(CDecomp& decomp, int zone, bool assumeTable, std::span<const RECT> words);

@@ -80,8 +80,8 @@ tagTAVERR SelectZone(CDecomp& decomp, int zone) {
     return TAV_OK;
 }
 
-tagTAVERR TakeClientLines(CDecomp& decomp, const tagTAVLINE* horizontal, int horizontalCount, const tagTAVLINE* vertical,
-                          int verticalCount) {
+tagTAVERR TakeClientLines(CDecomp& decomp, const tagTAVLINE* horizontal, int horizontalCount,
+                          const tagTAVLINE* vertical, int verticalCount) {
     return Recorded(PrepareRuleLinesFromLists(decomp, OnPage(decomp, horizontal, horizontalCount),
                                               OnPage(decomp, vertical, verticalCount)));
 }

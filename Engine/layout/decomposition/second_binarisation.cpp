@@ -21,7 +21,8 @@ std::unique_ptr<CImage> BinariseAgain(const CImage& page) {
 
     std::unique_ptr<CImage> second(ImageNew(false));
     if (!second) return nullptr;
-    const tagTAVERR result = ImgConvert2BW(source, CONVERSION256, kNeutralBrightness, 0, IMG_RESENH_NO, second.get());
+    const tagTAVERR result =
+        ImgConvert2BW(source, IMG_CONVERSION_AUTO_UPWARD, kNeutralBrightness, 0, IMG_RESENH_NO, second.get());
     return result == TAV_OK && second->Size() == page.Size() ? std::move(second) : nullptr;
 }
 

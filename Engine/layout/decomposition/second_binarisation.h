@@ -23,8 +23,8 @@ private:
     CDecomp& decomp_;
     CImage* const page_;
     std::unique_ptr<CImage> difference_;
-    /// What the decomposition looks at. This is a copy when the page is the client's own image. Otherwise it is the page
-    /// itself, which is spoilt for other uses and so is deleted in the end; its source makes a new one on demand.
+    /// What the decomposition looks at. This is a copy when the page is the client's own image. Otherwise it is the
+    /// page itself, which is spoilt for other uses and so is deleted in the end; its source makes a new one on demand.
     std::unique_ptr<CImage> combined_;
 };
 

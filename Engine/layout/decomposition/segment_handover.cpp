@@ -5,6 +5,7 @@
 #include <mutex>
 #include <tav/decomposition.hpp>
 #include <tav/diagnostics.hpp>
+#include <utility>
 
 #include "layout/decomposition/decomp.h"
 

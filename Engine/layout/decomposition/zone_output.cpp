@@ -4,6 +4,7 @@
 
 #include <tav/image.hpp>
 #include <tav/table.hpp>
+#include <utility>
 
 namespace tav {
 namespace {
@@ -30,7 +31,7 @@ tagTAVERR AppendZone(CDecomp& decomp, const DECOMPREGION& region) {
     // When only ruled tables are wanted, any other table is still reported as one, but without its cells.
     const bool isTable = region.type == RegionType::Table;
     const bool withholdCells = isTable && !decomp.nonGriddedTables && !region.boxed;
-    if (region.table && !withholdCells) return GiveTableToZone(target.Zone(index), *region.table);
+    if (region.table && !withholdCells) return GiveTableToZone(target, index, *region.table);
     return isTable ? TableCreateTableInfo(target.Handle(), index) : TAV_OK;
 }
 
@@ -50,12 +51,17 @@ tagTAVERR OutputZonesInOrder(CDecomp& decomp) {
     return OutputZones(decomp);
 }
 
-tagTAVERR GiveTableToZone(CZone& zone, const CTable& table) {
+tagTAVERR GiveTableToZone(CImage& image, int index, const CTable& table) {
     TablePtr copy(new CTable(table));
     if (copy->CellCount() != table.CellCount()) return TAV_ERR_MEMORY;
-    if (copy->Size() != SizeOf(zone.rect)) copy->Rescale(SizeOf(zone.rect));
+    CZone& zone = image.Zone(index);
     zone.SetTable(copy.release());
     zone.type = ZONE_TYPE_TABLE;
+    if (table.Size() != SizeOf(zone.rect)) {
+        const RECT rect = std::exchange(zone.rect, RectOf(table.Size()));
+        image.RescaleZone(index, &rect);
+        zone.rect = rect;
+    }
     return TAV_OK;
 }
 

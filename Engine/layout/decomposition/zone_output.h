@@ -4,8 +4,6 @@
 
 #include "layout/decomposition/decomp.h"
 
-class CZone;
-
 namespace tav {
 
 /// Replaces the zones by one for each region, numbered by the regions' reading order. On failure the zones that have
@@ -15,6 +13,6 @@ tagTAVERR OutputZones(CDecomp& decomp);
 tagTAVERR OutputZonesInOrder(CDecomp& decomp);
 
 /// Makes an existing zone a table zone with a copy of `table`, fitted to the zone's size.
-tagTAVERR GiveTableToZone(CZone& zone, const CTable& table);
+tagTAVERR GiveTableToZone(CImage& image, int zone, const CTable& table);
 
 }  // namespace tav

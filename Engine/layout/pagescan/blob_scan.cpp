@@ -17,7 +17,12 @@ constexpr int kSliverRatio = 10;
 }  // namespace
 
 BlobScan::BlobScan(CDecomp& decomp, ReducedBitmap& ink)
-    : decomp_(decomp), scales_(decomp), ink_(ink), classified_(decomp.grid), work_(decomp.grid), leftmost_(ink.Width()) {}
+    : decomp_(decomp),
+      scales_(decomp),
+      ink_(ink),
+      classified_(decomp.grid),
+      work_(decomp.grid),
+      leftmost_(ink.Width()) {}
 
 void BlobScan::ScanBlobs() {
     for (int y = 0; y < ink_.Height(); ++y) {

@@ -164,7 +164,8 @@ void BlobScan::AddRuledTable(const Blob& blob) {
 bool BlobScan::ContourFrame(const Blob& blob, const Content& content, const OutlineEdges& edges) {
     const Holes& holes = content.holes;
     const int64_t gridArea = Area(ink_.Bounds());
-    const bool hasBody = blob.width >= scales_.InchX(2) && blob.height >= scales_.InchY(2) && blob.area >= blob.boxArea / 6;
+    const bool hasBody =
+        blob.width >= scales_.InchX(2) && blob.height >= scales_.InchY(2) && blob.area >= blob.boxArea / 6;
     const bool hasModestHoles = holes.area <= gridArea / 4 && holes.largest <= blob.area / 3;
     const bool isDenseForItsSize = blob.boxArea <= gridArea / 2 || blob.area - holes.area >= blob.boxArea / 2;
     if (hasBody && hasModestHoles && isDenseForItsSize && !IsInCorner(blob.box, decomp_.grid)) return false;
@@ -173,8 +174,8 @@ bool BlobScan::ContourFrame(const Blob& blob, const Content& content, const Outl
         !SpansGrid(blob.box, decomp_.grid) && blob.width < 3 * blob.height && blob.height < 3 * blob.width;
     if (isCompact && content.otherInkInBox * 20 < blob.boxArea) return false;  // a line drawing
 
-    const bool enclosesMaterial = holes.largest > scales_.InchX(3) * scales_.InchY(3) &&
-                                  content.inkInHoles > scales_.InchX(5) * scales_.InchY(5);
+    const bool enclosesMaterial =
+        holes.largest > scales_.InchX(3) * scales_.InchY(3) && content.inkInHoles > scales_.InchX(5) * scales_.InchY(5);
     if (enclosesMaterial) {
         EraseButKeepHoles(blob);
     } else {

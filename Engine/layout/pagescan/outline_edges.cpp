@@ -121,7 +121,8 @@ void JoinOutlineEdges(OutlineEdges& edges, int unit) {
         std::optional<std::size_t> nearest;
         int nearestDistance = unit / 10;
         for (std::size_t k = 0; k < edges.size(); ++k) {
-            const int distance = std::abs(edges[i].end.x - edges[k].start.x) + std::abs(edges[i].end.y - edges[k].start.y);
+            const int distance =
+                std::abs(edges[i].end.x - edges[k].start.x) + std::abs(edges[i].end.y - edges[k].start.y);
             if (KindAfter(edges, i, k) != edges[i].kind || distance >= nearestDistance) continue;
             nearest = k;
             nearestDistance = distance;
@@ -170,13 +171,17 @@ bool TurnsCorner(const OutlineEdge& edge, const OutlineEdge& next, int slack) {
     const int at = PositionOf(edge);
     switch (SideOf(edge)) {
         case kLeftSide:
-            return inOrder(edge.end.y - slack, next.start.y, edge.start.y) && inOrder(next.start.x, at + slack, next.end.x);
+            return inOrder(edge.end.y - slack, next.start.y, edge.start.y) &&
+                   inOrder(next.start.x, at + slack, next.end.x);
         case kTopSide:
-            return inOrder(edge.start.x, next.start.x, edge.end.x + slack) && inOrder(next.start.y, at + slack, next.end.y);
+            return inOrder(edge.start.x, next.start.x, edge.end.x + slack) &&
+                   inOrder(next.start.y, at + slack, next.end.y);
         case kRightSide:
-            return inOrder(edge.start.y, next.start.y, edge.end.y + slack) && inOrder(next.end.x, at - slack, next.start.x);
+            return inOrder(edge.start.y, next.start.y, edge.end.y + slack) &&
+                   inOrder(next.end.x, at - slack, next.start.x);
         case kBottomSide:
-            return inOrder(edge.end.x - slack, next.start.x, edge.start.x) && inOrder(next.end.y, at - slack, next.start.y);
+            return inOrder(edge.end.x - slack, next.start.x, edge.start.x) &&
+                   inOrder(next.end.y, at - slack, next.start.y);
     }
     return false;
 }
@@ -188,7 +193,8 @@ std::optional<RECT> FollowBox(const OutlineEdges& edges, std::size_t leftEdge, i
     for (int& position : positions) {
         position = PositionOf(edges[current]);
         const auto follows = [&](std::size_t k) {
-            return KindAfter(edges, current, k) == edges[current].kind + 1 && TurnsCorner(edges[current], edges[k], slack);
+            return KindAfter(edges, current, k) == edges[current].kind + 1 &&
+                   TurnsCorner(edges[current], edges[k], slack);
         };
         std::size_t next = 0;
         while (next < edges.size() && !follows(next)) ++next;

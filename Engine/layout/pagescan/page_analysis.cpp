@@ -5,6 +5,7 @@
 #include "layout/pagescan/blob_scan.h"
 #include "layout/pagescan/page_reduction.h"
 #include "layout/pagescan/text_passes.h"
+#include "layout/pipeline/region_pipeline.h"
 #include "layout/rules/table_candidates.h"
 
 namespace tav {
@@ -32,7 +33,8 @@ void GrowRegions(CDecomp& decomp, int margin) {
         const bool holdsText = region.type == RegionType::TextPiece || region.type == RegionType::LineSeed ||
                                region.type == RegionType::Table;
         if (!holdsText || region.IsTestedTable()) continue;
-        region.rect = Intersection(Inflated(region.rect, margin * decomp.reduction.cx, margin * decomp.reduction.cy), page);
+        region.rect =
+            Intersection(Inflated(region.rect, margin * decomp.reduction.cx, margin * decomp.reduction.cy), page);
     }
 }
 

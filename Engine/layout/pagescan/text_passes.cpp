@@ -41,8 +41,8 @@ private:
         int64_t textArea = 0;
         for (int y = 0; y < ink_.Height(); ++y) textArea += ScanRow(y);
 
-        const int64_t fullArea = int64_t{decomp_.unit} * decomp_.unit * kFullPageTextArea /
-                                 (decomp_.reduction.cx * decomp_.reduction.cy);
+        const int64_t fullArea =
+            int64_t{decomp_.unit} * decomp_.unit * kFullPageTextArea / (decomp_.reduction.cx * decomp_.reduction.cy);
         if (textArea < fullArea) budget_ = std::max<int>(budget_ / 4, textArea * budget_ / fullArea);
         return IsSettled();
     }

@@ -99,7 +99,8 @@ private:
         int count = 0;
         const int score = HistAnal(&page_, &window, profile_.data(), peaks_.data(), kMostPeaks, count, kind_);
         if (kind_ == PROFILE_SINGLE_LINE) {
-            singleLine_ = RECT{rect_.left, rect_.top + peaks_[0].lineTop, rect_.right, rect_.top + peaks_[0].lineBottom};
+            singleLine_ =
+                RECT{rect_.left, rect_.top + peaks_[0].lineTop, rect_.right, rect_.top + peaks_[0].lineBottom};
         }
         return score;
     }

@@ -8,7 +8,8 @@ namespace {
 /// Measures an outline from its moves, and marks it if it is given a bitmap.
 class OutlineMeter {
 public:
-    OutlineMeter(POINT start, ReducedBitmap* marks) : outline_{{start.x, start.y, start.x, start.y}, 0}, marks_(marks) {}
+    OutlineMeter(POINT start, ReducedBitmap* marks)
+        : outline_{{start.x, start.y, start.x, start.y}, 0}, marks_(marks) {}
 
     void Add(POINT corner, ContourCode direction) {
         if (!IsVertical(direction)) return;

@@ -46,7 +46,8 @@ void MarkConfirmedTables(CDecomp& decomp) {
 }
 
 int CountTextRegions(const CDecomp& decomp) {
-    return std::ranges::count_if(decomp.Regions(), [](const DECOMPREGION& r) { return r.IsPresent() && r.IsTextRegion(); });
+    return std::ranges::count_if(decomp.Regions(),
+                                 [](const DECOMPREGION& r) { return r.IsPresent() && r.IsTextRegion(); });
 }
 
 }  // namespace tav

@@ -56,7 +56,8 @@ std::optional<int> NearestCrossing(std::span<const DECOMPRULE> vertical, POINT p
     for (const DECOMPRULE& rule : vertical) {
         if (rule.length < dpi.cy || rule.y2 <= rule.y1) continue;
         if (point.y < rule.y1 - dpi.cy / 10 || point.y > rule.y2 + dpi.cy / 10) continue;
-        const int x = rule.x1 + static_cast<int>(int64_t{rule.x2 - rule.x1} * (point.y - rule.y1) / (rule.y2 - rule.y1));
+        const int x =
+            rule.x1 + static_cast<int>(int64_t{rule.x2 - rule.x1} * (point.y - rule.y1) / (rule.y2 - rule.y1));
         if (std::abs(x - point.x) >= nearestDistance) continue;
         nearest = x;
         nearestDistance = std::abs(x - point.x);
@@ -97,7 +98,8 @@ void MakeRuleLines(CDecomp& decomp, std::span<const tagTAVLINE> horizontal, std:
     decomp.verticalRules = Transposed(std::move(laidFlat));
 }
 
-tagTAVERR FindFrameBoxes(CDecomp& decomp, std::span<const tagTAVLINE> horizontal, std::span<const tagTAVLINE> vertical) {
+tagTAVERR FindFrameBoxes(CDecomp& decomp, std::span<const tagTAVLINE> horizontal,
+                         std::span<const tagTAVLINE> vertical) {
     tagTAVBOX* boxes = nullptr;
     int count = 0;
     const tagTAVERR result = ImgSearchRect(decomp.page, horizontal.data(), horizontal.size(), vertical.data(),

@@ -37,19 +37,22 @@ void TestFrameBoxes(CDecomp& decomp) {
 /// The rules of one direction in a structure, laid horizontally, and the range that they cover lengthwise.
 class RuleFamily {
 public:
-    RuleFamily(std::span<const DECOMPRULE> rules, int from, int to) : from(from), to(to), rules_(rules), joined_(rules.size()) {}
+    RuleFamily(std::span<const DECOMPRULE> rules, int from, int to)
+        : from(from), to(to), rules_(rules), joined_(rules.size()) {}
 
     void Seed(int rule) {
         joined_[rule] = true;
         setsFrom_ = setsTo_ = rule;
     }
 
-    /// Takes in the rules that lie within the range of the other family and meet this one's. Gives whether there were any.
+    /// Takes in the rules that lie within the range of the other family and meet this one's. Gives whether there were
+    /// any.
     bool Grow(const RuleFamily& across) {
         const int addedBefore = added_;
         for (int i = 0; i < std::ssize(rules_); ++i) {
             const DECOMPRULE& rule = rules_[i];
-            if (joined_[i] || rule.y < across.from || rule.y > across.to || rule.x > to || rule.Right() < from) continue;
+            if (joined_[i] || rule.y < across.from || rule.y > across.to || rule.x > to || rule.Right() < from)
+                continue;
             joined_[i] = true;
             ++added_;
             if (rule.x < from) {

@@ -65,7 +65,8 @@ bool AreColumnRules(const CDecomp& decomp, const RECT& rect, const RuleCensus& v
 }
 
 /// The rules that cross more than half of the rectangle, from one spanning rule to another.
-int CountPartialRules(std::span<const DECOMPRULE> rules, std::span<const DECOMPRULE> across, const RECT& rect, int near) {
+int CountPartialRules(std::span<const DECOMPRULE> rules, std::span<const DECOMPRULE> across, const RECT& rect,
+                      int near) {
     const auto meetsSpanningRule = [&](int x) {
         return std::ranges::any_of(across, [&](const DECOMPRULE& other) {
             return (other.flags & kRuleSpanning) && std::abs(other.x - x) <= near;
@@ -114,7 +115,9 @@ void MarkCrossingRules(CDecomp& decomp, const RECT& rect) {
 }
 
 RuleEvidence RuleLineTableTest(CDecomp& decomp, const RECT& rect) {
-    const auto isCentredTextHere = [&](const DECOMPREGION& r) { return r.flags == kRegionCentred && Overlaps(r.rect, rect); };
+    const auto isCentredTextHere = [&](const DECOMPREGION& r) {
+        return r.flags == kRegionCentred && Overlaps(r.rect, rect);
+    };
     if (std::ranges::any_of(decomp.Regions(), isCentredTextHere)) return RuleEvidence::None;
 
     MarkCrossingRules(decomp, rect);

@@ -2,6 +2,7 @@
 // made under stay the same.
 #include <algorithm>
 #include <tav/binarise.hpp>
+#include <tav/decomposition.hpp>
 #include <tav/despeckle.hpp>
 #include <tav/inversion.hpp>
 
@@ -266,7 +267,7 @@ tagTAVERR ImgBinarizeInZones(CImage* image, CImage** result) {
     if (SuitsZoneBinarization(*image)) {
         {
             const ScopedSetting noDespeckling(settings.despeckle, false);
-            // TODO(DecompLocateFast): on bin, whole page
+            DecompLocateFast(bin.get(), /*singleColumn=*/0, nullptr);
         }
         RebinarizeZones(*image, *bin);
         bin->FreeZoneBuffer();
