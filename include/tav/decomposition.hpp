@@ -14,9 +14,8 @@ class CImage;
 
 extern "C" {
 
-/// Removes the callback and switches the detection of tables without rule lines on.
+/// Removes the callback and switches the detection of tables without rule lines on. DecompQuit() is in <tav/inert.h>.
 TAV_API tagTAVERR DecompInit();
-TAV_API tagTAVERR DecompQuit();
 TAV_API tagTAVERR DecompGetVer(int* version);
 
 /// The callback is told of TAV_PROCESS_LOCATE_ZONES in steps of 8 per cent. Its answer is ignored.

@@ -107,8 +107,6 @@ tagTAVERR DecompInit() {
     return TAV_OK;
 }
 
-tagTAVERR DecompQuit() { return TAV_OK; }
-
 tagTAVERR DecompGetVer(int* version) { return ImgGetVer(version); }
 
 tagTAVERR DecompSetCallback(LPCALLBACKFN progress) {
