@@ -58,7 +58,9 @@ protected:
         EXPECT_EQ(nextBox, std::ssize(decomp.boxes));
     }
 
-    void AddRule(int left, int right, int y) { decomp.horizontalRules.push_back({left, y, right, y, left, y, right - left}); }
+    void AddRule(int left, int right, int y) {
+        decomp.horizontalRules.push_back({left, y, right, y, left, y, right - left});
+    }
 
     RectList words;
 };
@@ -127,7 +129,9 @@ TEST_F(Blocks, RandomEditsKeepLinesAndBoxesInStep) {
         const DECOMPREGION region = decomp.regions[index];
         const int y = region.rect.top + random() % 5 * kPitch;
         switch (random() % 4) {
-            case 0: SplitRegionAt(decomp, index, y, SplitPart::BecomesOwnBlock, SplitPart::KeepsSides); break;
+            case 0:
+                SplitRegionAt(decomp, index, y, SplitPart::BecomesOwnBlock, SplitPart::KeepsSides);
+                break;
             case 1:
                 if (CanSplitAt(decomp, index, y)) SplitRegionLinesAt(decomp, index, y);
                 break;
@@ -176,7 +180,8 @@ TEST_F(Blocks, OnlyLargePrintIsJoined) {
     for (const auto& [height, joined] : {std::pair{90, "0"}, {40, "g000"}}) {
         decomp.regionCount = 0;
         Add({100, 100, 190, 100 + height}, RegionType::Graphics);
-        words = {{260, 100, 700, 100 + height}, {730, 100, 1200, 100 + height}, {110, 120 + height, 900, 120 + 2 * height}};
+        words = {
+            {260, 100, 700, 100 + height}, {730, 100, 1200, 100 + height}, {110, 120 + height, 900, 120 + 2 * height}};
         for (const RECT& word : words) Add(word);
         Segment();
         JoinHeadingPieces(decomp);

@@ -66,11 +66,10 @@ TEST_F(PageScan, NoiseIsErasedAndPunctuationKept) {
     const RECT word{400, 400, 500, 432}, fullStop{512, 424, 516, 428};
     const RECT leader[] = {{400, 800, 404, 804}, {420, 800, 424, 804}};
     const RECT noise[] = {
-        {400, 600, 404, 604},     // two specks too far apart to be a row of dots
-        {480, 600, 484, 604},
-        {4, 1000, 28, 1040},      // in the border strip
-        {400, 1200, 600, 1204},   // a sliver
-        {400, 1400, 1200, 1560},  // a solid bar
+        {400, 600, 404, 604},                          // two specks too far apart to be a row of dots
+        {480, 600, 484, 604},    {4, 1000, 28, 1040},  // in the border strip
+        {400, 1200, 600, 1204},                        // a sliver
+        {400, 1400, 1200, 1560},                       // a solid bar
     };
     for (const RECT& rect : {word, fullStop, leader[0], leader[1]}) Draw(rect);
     for (const RECT& rect : noise) Draw(rect);

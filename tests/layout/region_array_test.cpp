@@ -9,10 +9,10 @@ using Rects = std::vector<RECT>;
 TEST_F(RegionArray, NeighboursMayOverlapAndTiesGoToTheFirst) {
     Add({0, 0, 100, 50});
     Add({50, 0, 100, 50});
-    Add({200, 0, 300, 50});      // the probe
-    Add({250, 10, 400, 40});     // overlaps it, further right
-    Add({150, 20, 350, 30});     // wider on both sides: neither left nor right
-    Add({300, 50, 500, 90});     // touches only its corner
+    Add({200, 0, 300, 50});   // the probe
+    Add({250, 10, 400, 40});  // overlaps it, further right
+    Add({150, 20, 350, 30});  // wider on both sides: neither left nor right
+    Add({300, 50, 500, 90});  // touches only its corner
     Add({100, 0, 200, 50}).Drop();
     Add({290, 200, 300, 250});
     EXPECT_EQ(decomp.RegionLeftOf(2), 0);
