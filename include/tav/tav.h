@@ -23,6 +23,7 @@
 #include <tav/letter.h>
 #include <tav/modules.h>
 #include <tav/preprocess.h>
+#include <tav/page_tools.h>
 #include <tav/raster.h>
 #include <tav/recognition.h>
 #include <tav/recognition_settings.h>

@@ -1,0 +1,210 @@
+// Registers a zone template to a page. The items of the template vote on the vertical shift; each shift that most of
+// them agree on is then tried sideways, where no edge of an item may cut through a character.
+#include <tav/image_ops.h>
+#include <tav/image_settings.h>
+#include <tav/kernel.h>
+#include <tav/page_tools.h>
+
+#include <array>
+#include <cstdlib>
+#include <new>
+#include <optional>
+#include <tuple>
+
+#include "layout/pagetools/template_items.h"
+#include "platform/rect.h"
+
+namespace tav {
+namespace {
+
+constexpr ShiftRange kAnyShift = {-kMaxShift, kMaxShift};
+
+struct Candidate {
+    int dy;
+    ShiftRange dx;
+    int support = 0;
+    std::vector<bool> supporters = {};
+};
+
+/// How well the template sits at one position.
+struct Fit {
+    int items = 0;
+    int characters = 0;
+
+    auto operator<=>(const Fit&) const = default;
+};
+
+/// For each sideways shift from -kMaxShift on.
+template <class T>
+using ByShift = std::array<T, 2 * kMaxShift + 1>;
+
+/// Counts the item wherever both its sides fall into gaps and it frames more characters than its top and bottom cut.
+void AddFits(const RECT& box, const std::vector<RECT>& characters, ByShift<Fit>& fits) {
+    ByShift<int> framed{}, cutBySide{};
+    const auto add = [](ByShift<int>& counts, ShiftRange shifts, int amount) {
+        shifts = shifts.Within(kAnyShift);
+        for (int dx = shifts.low; dx <= shifts.high; ++dx) counts[dx + kMaxShift] += amount;
+    };
+    for (const RECT& character : characters) {
+        const int sharedRows = OverlapY(character, box);
+        if (sharedRows <= 0) continue;
+        for (const int side : {box.left, box.right})
+            add(cutBySide, {character.left + 1 - side, character.right - 1 - side}, 1);
+        add(framed, {character.right - box.right, character.left - box.left}, sharedRows == Height(character) ? 1 : -1);
+    }
+    for (std::size_t i = 0; i < fits.size(); ++i) {
+        if (cutBySide[i] > 0 || framed[i] <= 0) continue;
+        ++fits[i].items;
+        fits[i].characters += framed[i];
+    }
+}
+
+/// The middle of the first stretch with the best fit; 0 when that is as good.
+int BestShift(const ByShift<Fit>& fits, ShiftRange allowed) {
+    const auto first = fits.begin() + kMaxShift + allowed.low, last = fits.begin() + kMaxShift + allowed.high;
+    const auto best = std::max_element(first, last + 1);
+    if (allowed.Holds(0) && fits[kMaxShift] == *best) return 0;
+    const auto end = std::find_if(best, last + 1, [&](const Fit& fit) { return fit != *best; });
+    return static_cast<int>(best - fits.begin() + (end - best - 1) / 2) - kMaxShift;
+}
+
+class ShiftSearch {
+public:
+    ShiftSearch(const LockedBitmap& page, std::vector<TemplateItem> items)
+        : page_(page),
+          items_(std::move(items)),
+          count_(static_cast<int>(items_.size())),
+          rowCount_(static_cast<int>(std::ranges::count_if(items_, &TemplateItem::IsRow))) {}
+
+    std::optional<POINT> Run() {
+        std::vector<Candidate> candidates = Vote(Observe(page_, items_));
+        if (candidates.empty()) return std::nullopt;
+        std::ranges::stable_sort(candidates, {}, [](const Candidate& candidate) {
+            return std::pair(-candidate.support, std::abs(candidate.dy));
+        });
+        for (const TemplateItem& item : items_)
+            characters_.push_back(item.IsRow() ? std::vector<RECT>() : CharactersNear(page_.Image(), item));
+        return Choose(candidates);
+    }
+
+private:
+    /// Walks down through the vertical shifts, and proposes one whenever an observation joins a majority.
+    std::vector<Candidate> Vote(const std::vector<Observation>& observations) const {
+        struct Event {
+            int dy;
+            bool ends;
+            const Observation* observation;
+        };
+        std::vector<Event> events;
+        for (const Observation& seen : observations) events.push_back({seen.dy.low, false, &seen});
+        // What starts last ends first, so that equal ranges propose their middle.
+        for (auto seen = observations.rbegin(); seen != observations.rend(); ++seen)
+            events.push_back({seen->dy.high, true, &*seen});
+        std::ranges::stable_sort(events, {}, [](const Event& event) { return std::pair(event.dy, event.ends); });
+
+        std::vector<Candidate> candidates;
+        std::vector<std::vector<const Observation*>> open(count_);
+        for (auto event = events.begin(); event != events.end(); ++event) {
+            const int item = event->observation->item;
+            if (event->ends) {
+                std::erase(open[item], event->observation);
+                continue;
+            }
+            open[item].push_back(event->observation);
+            const Event& next = event[1];
+            const int middle = next.observation->item == item ? (event->dy + next.dy) / 2 : event->dy;
+            Candidate candidate = Propose(event->dy <= 0 && next.dy >= 0 ? 0 : middle, open);
+            if (candidate.support <= count_ / 2) continue;
+            if (!candidates.empty() && candidates.back().dy == candidate.dy && candidates.back().dx == candidate.dx)
+                candidates.pop_back();
+            candidates.push_back(std::move(candidate));
+        }
+        return candidates;
+    }
+
+    Candidate Propose(int dy, const std::vector<std::vector<const Observation*>>& open) const {
+        Candidate candidate = {dy, kAnyShift};
+        for (const auto& ofItem : open) {
+            candidate.supporters.push_back(!ofItem.empty());
+            candidate.support += !ofItem.empty();
+            if (rowCount_ == 0 && ofItem.size() == 1) candidate.dx = candidate.dx.Within(ofItem.front()->dx);
+        }
+        return candidate;
+    }
+
+    ByShift<Fit> Fits(const Candidate& candidate) const {
+        ByShift<Fit> fits{};
+        for (int i = 0; i < count_; ++i)
+            if (!items_[i].IsRow() && (rowCount_ > 0 || candidate.supporters[i]))
+                AddFits(Shifted(items_[i].box, 0, candidate.dy), characters_[i], fits);
+        return fits;
+    }
+
+    /// Every item has a vote on the vertical shift, and all but the rows have one on the sideways shift. It takes a
+    /// majority of all these votes.
+    std::optional<POINT> Choose(const std::vector<Candidate>& candidates) const {
+        const int sidewaysVotes = count_ - rowCount_;
+        int votesToBeat = (count_ + sidewaysVotes) / 2 + 1;
+        int charactersToBeat = -1;
+        std::optional<POINT> chosen;
+        for (const Candidate& candidate : candidates) {
+            if (candidate.support + sidewaysVotes < votesToBeat) break;
+            if (candidate.dx.IsEmpty()) continue;
+            const ByShift<Fit> fits = Fits(candidate);
+            const POINT shift = {BestShift(fits, candidate.dx), candidate.dy};
+            const Fit& fit = fits[shift.x + kMaxShift];
+            const int votes = candidate.support + fit.items;
+            const bool winsTie = fit.characters > charactersToBeat || shift == POINT{0, 0};
+            if (votes < votesToBeat || (votes == votesToBeat && !winsTie)) continue;
+            chosen = shift;
+            votesToBeat = votes;
+            charactersToBeat = fit.characters;
+        }
+        return chosen;
+    }
+
+    const LockedBitmap& page_;
+    const std::vector<TemplateItem> items_;
+    const int count_;
+    const int rowCount_;
+    std::vector<std::vector<RECT>> characters_;
+};
+
+void MoveZones(CImage& image, int dx, int dy) {
+    const auto limited = [](int edge, int lowest, int size) {
+        return std::max(std::min(edge, size - 2 + lowest), lowest);
+    };
+    for (int i = 0; i < image.ZoneCount(); ++i) {
+        const RECT moved = Shifted(image.Zone(i).rect, dx, dy);
+        const RECT rect = {limited(moved.left, 0, image.Width()), limited(moved.top, 0, image.Height()),
+                           limited(moved.right, 1, image.Width()), limited(moved.bottom, 1, image.Height())};
+        image.SetZoneRect(i, &rect);
+    }
+}
+
+tagTAVERR PositionZones(HIMG handle) try {
+    CImage* const image = CImage::CheckHandle(handle);
+    CImage* const bin = image ? GetBinImg(image) : nullptr;
+    if (!bin) return GetImgErrorCode();
+    if (bin->BitsPerPixel() != 1) return TAV_ERR_IMG_DEPTH;
+    const LockedBitmap page(*bin);
+    if (!page) return GetImgErrorCode();
+
+    std::vector<TemplateItem> items;
+    if (const tagTAVERR error = ListTemplateItems(*bin, items)) return error;
+    const std::optional<POINT> shift = ShiftSearch(page, std::move(items)).Run();
+    if (!shift || *shift == POINT{0, 0}) return TAV_ERR_IMG_NO_MORE;
+    MoveZones(*image, image->Bn2Or(shift->x), image->Bn2Or(shift->y));
+    return TAV_OK;
+} catch (const std::bad_alloc&) {
+    return TAV_ERR_MEMORY;
+}
+
+}  // namespace
+}  // namespace tav
+
+tagTAVERR ImgAutoZonePosition(HIMG image) {
+    const tagTAVERR result = tav::PositionZones(image);
+    TavSetError(result, 0, nullptr);
+    return result;
+}
