@@ -1,9 +1,11 @@
 #include "layout/consolidation/page_groups.h"
 
+#include <tav/recognition_settings.h>
+
 #include <algorithm>
 #include <utility>
 
-#include "layout/pagetools/zone_sweep.h"
+#include "image/page/zone_kinds.h"
 #include "platform/rect.h"
 
 namespace tav {
@@ -46,8 +48,8 @@ void RenumberSequences(CImage& image) {
 }  // namespace
 
 CPageGroups::CPageGroups(CImage& image) : image_(image) {
-    tagFILLINGMETHOD defaultMethod = FM_MACHINE_PRINT;
-    // TODO(TavGetDefaultFillingMethod): TavGetDefaultFillingMethod(&defaultMethod);
+    tagFILLINGMETHOD defaultMethod = FM_DEFAULT;
+    OcrGetDefaultOcr(&defaultMethod);
     for (int i = 0; i < image.ZoneCount(); ++i) AddZone(i, defaultMethod);
     for (const tagLETTER& letter : image.Letters())
         if (letter.zone < groupOfZone_.size()) groups_[groupOfZone_[letter.zone]].letters.push_back(letter);

@@ -40,11 +40,11 @@ SIZE MeasurePage(const CImage& spread, int gutter, int64_t contentLeft, int64_t 
     return {Converted(size.cx, kTwipsPerInch, dpi.cx), Converted(size.cy, kTwipsPerInch, dpi.cy)};
 }
 
-std::unique_ptr<CImage> WhitePageLike(const CImage& spread, SIZE size) {
+ImagePtr WhitePageLike(const CImage& spread, SIZE size) {
     HIMG handle = nullptr;
     if (ImgNew(size.cx, size.cy, spread.XResolution(), spread.YResolution(), spread.BitsPerPixel(), &handle))
         return nullptr;
-    std::unique_ptr<CImage> page(CImage::CheckHandle(handle));
+    ImagePtr page = Adopt(handle);
     page->SetInversion(spread.GetInversion());
     if (!spread.IsPalette()) return page;
 
@@ -55,8 +55,8 @@ std::unique_ptr<CImage> WhitePageLike(const CImage& spread, SIZE size) {
 }
 
 /// The part of the spread that `frame` shows, white where the frame reaches beyond it.
-std::unique_ptr<CImage> CutPage(CImage& spread, const RECT& frame) {
-    std::unique_ptr<CImage> page = WhitePageLike(spread, SizeOf(frame));
+ImagePtr CutPage(CImage& spread, const RECT& frame) {
+    ImagePtr page = WhitePageLike(spread, SizeOf(frame));
     const RECT source = Intersection(frame, spread.Bounds());
     const RECT target = Shifted(source, -frame.left, 0);
     if (page && !IsEmpty(source) && !page->CopyRect(&target, &spread, &source, IMG_STRETCH_DELETE)) page.reset();
@@ -94,7 +94,7 @@ tagTAVERR ImgCutInTwo(int gutter, int pages, int contentLeft, int contentRight, 
     if (!spread) return TAV_ERR_IMG_HANDLE;
     if (gutter < 0 || gutter > spread->Width()) return ImgSetErrorReturn(TAV_ERR_IMG_RECT);
 
-    std::unique_ptr<CImage> leftPage, rightPage;
+    ImagePtr leftPage, rightPage;
     if (bookSize.load() == kKeepSizes) {
         const RECT leftHalf = {0, 0, gutter, spread->Height()};
         const RECT rightHalf = {gutter, 0, spread->Width(), spread->Height()};

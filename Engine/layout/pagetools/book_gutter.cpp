@@ -11,6 +11,7 @@
 #include "layout/pagetools/page_copies.h"
 #include "layout/pagetools/zone_sweep.h"
 #include "layout/segments/segments.h"
+#include "image/page/zone_kinds.h"
 #include "platform/rect.h"
 #include "platform/scope_exit.h"
 
@@ -221,7 +222,7 @@ tagTAVERR DetectBook(HIMG handle, BOOK_GUTTER* gutter) {
     *gutter = kNoBook;
     CImage* image = CImage::CheckHandle(handle);
     if (!image) return TAV_ERR_IMG_HANDLE;
-    std::unique_ptr<CImage> binarised;
+    ImagePtr binarised;
     if (image->BitsPerPixel() != 1) {
         if (const tagTAVERR error = BinariseCopy(*image, binarised)) return error;
         image = binarised.get();

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "image/raster/bit_lines.h"
-#include "layout/pagetools/zone_sweep.h"
+#include "image/page/zone_kinds.h"
 #include "platform/rect.h"
 
 namespace tav {

@@ -8,6 +8,7 @@
 #include <tav/sort.hpp>
 
 #include "image/raster/bit_lines.h"
+#include "image/page/zone_kinds.h"
 #include "platform/rect.h"
 #include "preprocess/raster/runs.h"
 

@@ -33,10 +33,6 @@ struct ZONE_SWEEP {
 
 namespace tav {
 
-constexpr bool IsGraphics(const tagZONE& zone) {
-    return zone.type == ZONE_TYPE_GRAPHICS || zone.type == ZONE_TYPE_LARGE_GRAPHICS;
-}
-
 /// Keeps the list of the zones that the walk is in.
 void ApplyEvent(const ZONE_SWEEP::Event& event, std::vector<int>& activeZones);
 

@@ -14,7 +14,7 @@
 #include "image/raster/bit_lines.h"
 #include "layout/pagetools/page_copies.h"
 #include "platform/rect.h"
-#include "preprocess/raster/runs.h"
+#include "preprocess/raster/boundary_walk.h"
 
 namespace tav {
 namespace {
@@ -44,17 +44,17 @@ bool HasMarks(CImage& image, const RECT& area) {
 }
 
 /// Black in and around the speckled parts of the strip; null when it is clean.
-std::unique_ptr<CImage> SpeckleMask(CImage& strip) {
-    const std::unique_ptr<CImage> work = CopyOfArea(strip, nullptr);
+ImagePtr SpeckleMask(CImage& strip) {
+    const ImagePtr work = CopyOfArea(strip, nullptr);
     CImage* map = nullptr;
     Require(work && Despeckle(work.get(), &map) == TAV_OK);
     if (!map) return nullptr;
-    const std::unique_ptr<CImage> mapOwner(map);
+    const ImagePtr mapOwner(map);
 
     const SIZE size = strip.Size();
     Require(ImageCutThreshold(work.get(), map, 1, nullptr) && work->InvertRect(nullptr) &&
             ImgDilatation8(work->Handle()) == TAV_OK);
-    std::unique_ptr<CImage> mask = CopyOfArea(*work, nullptr, &size);
+    ImagePtr mask = CopyOfArea(*work, nullptr, &size);
     Require(mask != nullptr);
     return mask;
 }
@@ -65,7 +65,8 @@ void WalkOutline(const Contour& outline, Visit visit) {
     POINT corner = {outline.x, outline.bottom};
     for (const BYTE* code = outline.firstCode; code <= outline.lastCode; ++code) {
         visit(corner, *code);
-        corner = Moved(corner, *code);
+        const POINT step = StepOf(static_cast<ContourCode>(*code));
+        corner = {corner.x + step.x, corner.y + step.y};
     }
 }
 
@@ -134,7 +135,7 @@ private:
 
     CImage& strip_;
     const Edge edge_;
-    const std::unique_ptr<CImage> mask_;
+    const ImagePtr mask_;
     const int markBytes_;
     std::vector<BYTE> marks_;
 };
@@ -145,7 +146,7 @@ bool MarginHasMarks(CImage& page, Edge edge) {
     if (edge == Edge::Bottom) area.top = area.bottom - page.YResolution() / 3;
     if (edge == Edge::Left) area.right = page.XResolution() / 3;
     if (edge == Edge::Right) area.left = area.right - page.XResolution() / 3;
-    const std::unique_ptr<CImage> strip = CopyOfArea(page, &area);
+    const ImagePtr strip = CopyOfArea(page, &area);
     Require(strip != nullptr);
     StripCleaner(*strip, edge).Clean();
     return HasMarks(*strip, strip->Bounds());
@@ -180,7 +181,7 @@ tagTAVERR ImgIsEmpty(HIMG handle, int* empty) try {
     CImage* const image = CImage::CheckHandle(handle);
     if (!image) return GetImgErrorCode();
 
-    std::unique_ptr<CImage> page;
+    ImagePtr page;
     if (image->BitsPerPixel() == 1) {
         page = tav::CopyOfArea(*image, nullptr);
         if (!page) return GetImgErrorCode();

@@ -8,6 +8,7 @@
 
 #include "image/binarise/conversion_plan.h"
 #include "image/page/image_support.h"
+#include "image/page/zone_kinds.h"
 #include "preprocess/operations/operation_support.h"
 #include "preprocess/settings/image_settings.h"
 
@@ -132,8 +133,6 @@ CImage* MakeBinImg(CImage& image, IMG_RESENH enhancement) {
     if (image.BitsPerPixel() != 1) return AttachNew(image, BinarizedCopy(image, enhancement), recipe);
     return NeedsNoDespeckledCopy(image) ? &image : AttachNew(image, DespeckledCopy(image), recipe);
 }
-
-bool IsGraphics(const CZone& zone) { return zone.type == ZONE_TYPE_GRAPHICS || zone.type == 'G'; }
 
 bool SuitsZoneBinarization(const CImage& image) {
     return image.BitsPerPixel() >= 8 && image.Width() >= image.XResolution() && image.Height() >= image.YResolution();
