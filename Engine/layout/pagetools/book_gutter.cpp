@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 #include <optional>
+#include <tav/decomposition.hpp>
 #include <tav/histograms.hpp>
 #include <tav/locked_bitmap.hpp>
 
@@ -228,7 +229,7 @@ tagTAVERR DetectBook(HIMG handle, BOOK_GUTTER* gutter) {
         image = binarised.get();
     }
 
-    // TODO(DecompLocateFast): if (const tagTAVERR error = DecompLocateFast(image, 0, nullptr)) return error;
+    if (const tagTAVERR error = DecompLocateFast(image, 0, nullptr)) return error;
     if (image->ZoneCount() == 0) return TAV_OK;
 
     const LockedBitmap lock(*image);

@@ -181,7 +181,7 @@ tagTAVERR ImgIsEmpty(HIMG handle, int* empty) try {
     CImage* const image = CImage::CheckHandle(handle);
     if (!image) return GetImgErrorCode();
 
-    ImagePtr page;
+    tav::ImagePtr page;
     if (image->BitsPerPixel() == 1) {
         page = tav::CopyOfArea(*image, nullptr);
         if (!page) return GetImgErrorCode();

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+#include <tav/page_tools.h>
+
+#include "support/page_image.h"
+#include "support/started_library.h"
+
+namespace tav::test {
+namespace {
+
+constexpr RECT kFold = {1030, 0, 1070, 1400};
+
+TestPage Spread(bool leftText, bool rightText, bool fold) {
+    TestPage page({2000, 1400}, 300);
+    if (leftText) page.Paragraph({150, 150, 900, 1250}, Prose(300), {.justified = true});
+    if (rightText) page.Paragraph({1150, 150, 1880, 1250}, Prose(300, 5), {.justified = true});
+    if (fold) page.Fill(kFold, 0);
+    return page;
+}
+
+class Books : public testing::Test {
+protected:
+    ~Books() override { ImgResetBookSize(); }
+
+    tagTAVERR Cut(CImage& spread, int gutter, int pages, int contentLeft = 0, int contentRight = 0) {
+        HIMG left, right;
+        const tagTAVERR result = ImgCutInTwo(gutter, pages, contentLeft, contentRight, spread.Handle(), &left, &right);
+        left_.reset(reinterpret_cast<CImage*>(left));
+        right_.reset(reinterpret_cast<CImage*>(right));
+        return result;
+    }
+
+    StartedLibrary library_;
+    ImagePtr left_, right_;
+};
+
+TEST_F(Books, TheGutterIsTheFoldOrElseTheBlankBesideTheText) {
+    const struct {
+        bool left, right, fold;
+        int x, pages;
+    } cases[] = {
+        {true, true, true, 1050, BOOK_BOTH_PAGES},
+        {true, true, false, 1025, BOOK_BOTH_PAGES},
+        {true, false, true, 1050, BOOK_LEFT_PAGE},
+        {false, true, false, 1045, BOOK_RIGHT_PAGE},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(&test - cases);
+        const TestPage page = Spread(test.left, test.right, test.fold);
+        const ImagePtr image = ToImage(page);
+        AppendTrueZones(*image, page);
+        ZONE_SWEEP* sweep = nullptr;
+        ASSERT_EQ(ImgClear_TextZone_Init(image->Handle(), FM_MACHINE_PRINT, &sweep), TAV_OK);
+        BOOK_GUTTER gutter;
+        CutPages(&gutter, image.get(), sweep);
+        ImgClear_TextZone_Quit(sweep);
+        EXPECT_NEAR(gutter.x, test.x, 8);
+        EXPECT_EQ(gutter.pages, test.pages);
+    }
+}
+
+TEST_F(Books, DetectionFindsTheZonesItself) {
+    for (const int depth : {1, 8}) {
+        for (const bool rightText : {true, false}) {
+            BOOK_GUTTER gutter;
+            ASSERT_EQ(DetectBook(ToImage(Spread(true, rightText, true), depth)->Handle(), &gutter), TAV_OK);
+            EXPECT_NEAR(gutter.x, 1050, 8);
+            EXPECT_EQ(gutter.pages, rightText ? BOOK_BOTH_PAGES : BOOK_LEFT_PAGE);
+        }
+    }
+}
+
+TEST_F(Books, ABadHandleLeavesACleanRecord) {
+    BOOK_GUTTER gutter = {7, 7, 7, 7};
+    EXPECT_EQ(DetectBook(nullptr, &gutter), TAV_ERR_IMG_HANDLE);
+    EXPECT_EQ(gutter.x, BOOK_NO_GUTTER);
+    EXPECT_EQ(gutter.pages | gutter.contentLeft | gutter.contentRight, 0);
+}
+
+TEST_F(Books, UnresizedHalvesMakeUpTheSpread) {
+    TestPage page({301, 60}, 300);
+    page.Line({10, 45}, "Across the fold");
+    ImgSetBookSize(-1, -1);
+    for (const int depth : {1, 8, 24}) {
+        const ImagePtr spread = ToImage(page, depth);
+        ASSERT_EQ(Cut(*spread, 133, BOOK_BOTH_PAGES), TAV_OK);
+        ASSERT_EQ(left_->Width(), 133);
+        ASSERT_EQ(right_->Width(), 168);
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 301; ++x)
+                ASSERT_EQ(x < 133 ? left_->GetPixel(x, y) : right_->GetPixel(x - 133, y), spread->GetPixel(x, y));
+    }
+}
+
+TEST_F(Books, TheFirstCutSetsTheWidthOfAllPages) {
+    TestPage page({500, 100}, 300);
+    page.Fill({0, 0, 500, 100}, 90);
+    const ImagePtr spread = ToImage(page, 8);
+    ASSERT_EQ(Cut(*spread, 200, BOOK_BOTH_PAGES, 50, 470), TAV_OK);
+    EXPECT_EQ(left_->Width(), 290);
+    EXPECT_EQ(left_->GetPixel(89, 50), 255);
+    EXPECT_EQ(left_->GetPixel(90, 50), 90);
+    EXPECT_EQ(right_->GetPixel(289, 99), 90);
+
+    ASSERT_EQ(Cut(*spread, 400, BOOK_RIGHT_PAGE), TAV_OK);
+    EXPECT_EQ(left_, nullptr);
+    EXPECT_EQ(right_->Width(), 290);
+    EXPECT_EQ(right_->GetPixel(100, 50), 255);
+
+    ImgSetBookSize(-5, 0);
+    EXPECT_EQ(Cut(*spread, 200, BOOK_BOTH_PAGES), TAV_ERR_MEMORY);
+    EXPECT_TRUE(!left_ && !right_);
+}
+
+}  // namespace
+}  // namespace tav::test
