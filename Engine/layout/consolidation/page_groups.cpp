@@ -48,8 +48,8 @@ void RenumberSequences(CImage& image) {
 }  // namespace
 
 CPageGroups::CPageGroups(CImage& image) : image_(image) {
-    tagFILLINGMETHOD defaultMethod = FM_DEFAULT;
-    OcrGetDefaultOcr(&defaultMethod);
+    tagFILLINGMETHOD defaultMethod = FM_MACHINE_PRINT;
+    // TODO(OcrGetDefaultOcr): OcrGetDefaultOcr(&defaultMethod);
     for (int i = 0; i < image.ZoneCount(); ++i) AddZone(i, defaultMethod);
     for (const tagLETTER& letter : image.Letters())
         if (letter.zone < groupOfZone_.size()) groups_[groupOfZone_[letter.zone]].letters.push_back(letter);
