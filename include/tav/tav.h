@@ -22,8 +22,8 @@
 #include <tav/languages.h>
 #include <tav/letter.h>
 #include <tav/modules.h>
-#include <tav/preprocess.h>
 #include <tav/page_tools.h>
+#include <tav/preprocess.h>
 #include <tav/raster.h>
 #include <tav/recognition.h>
 #include <tav/recognition_settings.h>

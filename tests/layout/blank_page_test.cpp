@@ -24,12 +24,36 @@ TEST(BlankPage, DirtAndShadowsDoNotCountButAnyTextDoes) {
         {"black", [](TestPage& page) { page.Invert(); }, 1},
         {"specks", [](TestPage& page) { page.Speckle(400, 2); }, 1},
         {"border", border, 1},
-        {"one small mark", [](TestPage& page) { page.Fill({400, 400, 420, 420}, 0); }, 1},
-        {"one large mark", [](TestPage& page) { page.Fill({400, 400, 440, 440}, 0); }, 0},
-        {"text in the centre", [](TestPage& page) { page.Line({300, 600}, "The end"); }, 0},
-        {"text in the top margin", [](TestPage& page) { page.Line({300, 55}, "Page 12"); }, 0},
-        {"text in the right margin", [](TestPage& page) { page.Line({842, 600}, "17"); }, 0},
-        {"text cut by the edge", [](TestPage& page) { page.Line({300, 20}, "Page 12"); }, 1},
+        {"one small mark",
+         [](TestPage& page) {
+             page.Fill({400, 400, 420, 420}, 0);
+         },
+         1},
+        {"one large mark",
+         [](TestPage& page) {
+             page.Fill({400, 400, 440, 440}, 0);
+         },
+         0},
+        {"text in the centre",
+         [](TestPage& page) {
+             page.Line({300, 600}, "The end");
+         },
+         0},
+        {"text in the top margin",
+         [](TestPage& page) {
+             page.Line({300, 55}, "Page 12");
+         },
+         0},
+        {"text in the right margin",
+         [](TestPage& page) {
+             page.Line({842, 600}, "17");
+         },
+         0},
+        {"text cut by the edge",
+         [](TestPage& page) {
+             page.Line({300, 20}, "Page 12");
+         },
+         1},
         {"blots among specks in the margin",
          [](TestPage& page) {
              for (int y = 10; y < 58; y += 3)

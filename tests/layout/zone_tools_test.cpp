@@ -48,7 +48,8 @@ TEST_F(ZoneTools, ClearingKeepsExactlyThePixelsInTheChosenZones) {
             ImgClearLine(sweep, row.data());
             for (int x = 0; x < image.Width(); ++x) {
                 const bool inside = std::ranges::any_of(kept, [&](const RECT& r) { return Contains(r, POINT{x, y}); });
-                for (int bit = x * depth; bit < (x + 1) * depth; ++bit) wrongBits += (row[bit / 8] >> (7 - bit % 8) & 1) != inside;
+                for (int bit = x * depth; bit < (x + 1) * depth; ++bit)
+                    wrongBits += (row[bit / 8] >> (7 - bit % 8) & 1) != inside;
             }
         }
         EXPECT_EQ(wrongBits, 0) << depth;

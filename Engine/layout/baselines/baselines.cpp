@@ -146,7 +146,8 @@ private:
         for (std::size_t i = 0; i < components_.size(); ++i) {
             const int first = static_cast<int>(pool.size());
             components_[i].firstPoint = hulls_[i].empty() ? -1 : first;
-            for (const CTPoint& corner : hulls_[i]) pool.push_back({corner.x, corner.y, static_cast<int>(pool.size()) + 1});
+            for (const CTPoint& corner : hulls_[i])
+                pool.push_back({corner.x, corner.y, static_cast<int>(pool.size()) + 1});
             if (!hulls_[i].empty()) pool.back().next = first;
         }
         return pool;

@@ -1,7 +1,6 @@
 #include "layout/baselines/letter_outline.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
 
 #include "preprocess/geometry/plane.h"
@@ -41,8 +40,12 @@ Outline KeepTurns(const Outline& outline, Test test) {
 void DropInsideOctagon(Outline& outline) {
     constexpr CTVector kDirections[] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
     constexpr double kMargin = 1e-6;
-    std::array<CTPoint, std::size(kDirections)> octagon;
-    for (std::size_t i = 0; i < octagon.size(); ++i) octagon[i] = outline[Extreme(outline, kDirections[i])];
+    // One corner can be the extreme in several directions. An edge without length has no inside, and is left out.
+    std::vector<std::size_t> extremes;
+    for (const CTVector& direction : kDirections) extremes.push_back(Extreme(outline, direction));
+    Outline octagon;
+    for (std::size_t i = 0; i < extremes.size(); ++i)
+        if (extremes[i] != extremes[(i + 1) % extremes.size()]) octagon.push_back(outline[extremes[i]]);
     std::erase_if(outline, [&](const CTPoint& corner) {
         for (std::size_t i = 0; i < octagon.size(); ++i)
             if (Turn(octagon[i], octagon[(i + 1) % octagon.size()], corner) <= kMargin) return false;
@@ -50,26 +53,33 @@ void DropInsideOctagon(Outline& outline) {
     });
 }
 
-/// Keeps the corners that do not step back on the way from the leftmost to the rightmost, and on the way back.
+/// Leaves no step back on the way from the leftmost corner to the rightmost, or on the way back. Such a step leads
+/// either under an overhang, and is left out, or out of a bay, whose corners are then taken back.
 Outline WithoutOverhangs(const Outline& outline) {
     const std::size_t leftmost = Extreme(outline, {-1, 0}), rightmost = Extreme(outline, {1, 0});
-    std::vector<bool> advances(outline.size());
-    double reached = outline[leftmost].x, heading = 1;
-    for (std::size_t step = 0; step < outline.size(); ++step) {
+    std::vector<std::size_t> path = {leftmost};
+    std::size_t settled = 1;
+    double heading = 1;
+    for (std::size_t step = 1; step < outline.size(); ++step) {
         const std::size_t i = (leftmost + step) % outline.size();
-        advances[i] = (outline[i].x - reached) * heading >= 0;
-        if (advances[i]) reached = outline[i].x;
-        if (i == rightmost) heading = -1;
+        while (path.size() > settled && Turn(outline[path.end()[-2]], outline[path.back()], outline[i]) < 0)
+            path.pop_back();
+        if ((outline[i].x - outline[path.back()].x) * heading >= 0) path.push_back(i);
+        if (i != rightmost) continue;
+        heading = -1;
+        settled = path.size();
     }
+    std::ranges::sort(path);
     Outline kept;
-    for (std::size_t i = 0; i < outline.size(); ++i)
-        if (advances[i]) kept.push_back(outline[i]);
+    for (const std::size_t i : path) kept.push_back(outline[i]);
     return kept;
 }
 
 /// The part of the hull that lies beyond the row `border`, from where it crosses that row to where it crosses back.
 Outline PartBeyond(const Outline& hull, double border, BaselineSide side) {
-    const auto isBeyond = [&](const CTPoint& corner) { return side == BL_TOP ? corner.y <= border : corner.y >= border; };
+    const auto isBeyond = [&](const CTPoint& corner) {
+        return side == BL_TOP ? corner.y <= border : corner.y >= border;
+    };
     const CTLine borderLine = Line({0, border}, {1, border});
     const std::size_t first = std::ranges::find_if_not(hull, isBeyond) - hull.begin();
     Outline part;

@@ -50,7 +50,8 @@ private:
     double smoothedY_;
 };
 
-/// Most letters stand on the base line, so a base that is missed again and again has been lost. That is not so at the top.
+/// Most letters stand on the base line, so a base that is missed again and again has been lost. That is not so at the
+/// top.
 LevelRun GrowRun(std::span<BLCOMP* const> letters, BaselineSide side, std::optional<double> slope) {
     LevelRun run(letters.front()->lines[side], slope);
     int misses = 0;

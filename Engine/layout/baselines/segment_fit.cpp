@@ -23,7 +23,8 @@ std::optional<BLSEGMENT> FitPieces(std::span<const BLSEGMENT> pieces, double fro
     }
     const double determinant = Det2(length, sumX, sumX, sumXX);
     if (determinant == 0) return std::nullopt;
-    const SlopedLine line = {Det2(length, sumX, sumY, sumXY) / determinant, Det2(sumXX, sumX, sumXY, sumY) / determinant};
+    const SlopedLine line = {Det2(length, sumX, sumY, sumXY) / determinant,
+                             Det2(sumXX, sumX, sumXY, sumY) / determinant};
     return BLSEGMENT{from, line.At(from), to, line.At(to)};
 }
 

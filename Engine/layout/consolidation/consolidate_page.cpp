@@ -30,7 +30,8 @@ void PconShowZones(const CPageGroups& page) {
     CImage& image = page.Image();
     const int width = image.Width() + 1, height = image.Height() + 1;
     MANWIN* const window =
-        MANWIN::create_window("Zones after PCON (red: noise, lilac: changed to graphics, blue: graphics", 0, 0, width, height, 0, 0, width, height, kWindowFlags);
+        MANWIN::create_window("Zones after PCON (red: noise, lilac: changed to graphics, blue: graphics", 0, 0, width,
+                              height, 0, 0, width, height, kWindowFlags);
     if (!window) return;
     const PIXELS pixels(image.Handle(), false);
     window->image(0, 0, &pixels);

@@ -9,10 +9,10 @@
 #include <tav/histograms.hpp>
 #include <tav/locked_bitmap.hpp>
 
+#include "image/page/zone_kinds.h"
 #include "layout/pagetools/page_copies.h"
 #include "layout/pagetools/zone_sweep.h"
 #include "layout/segments/segments.h"
-#include "image/page/zone_kinds.h"
 #include "platform/rect.h"
 #include "platform/scope_exit.h"
 

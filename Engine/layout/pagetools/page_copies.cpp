@@ -1,6 +1,5 @@
 #include "layout/pagetools/page_copies.h"
 
-
 namespace tav {
 
 ImagePtr CopyOfArea(CImage& source, const RECT* area, const SIZE* size) {

@@ -44,9 +44,9 @@ void SetWindows(std::vector<TemplateItem>& items, const RECT& page) {
     const auto margin = [](int room) { return std::clamp(room, 0, kMaxShift); };
     for (TemplateItem& item : items) {
         const RECT& box = item.box;
-        item.window = Intersection(page, {box.left - margin(all.left), box.top - margin(all.top),
-                                          box.right + margin(page.right - 1 - all.right),
-                                          box.bottom + margin(page.bottom - 1 - all.bottom)});
+        item.window = Intersection(
+            page, {box.left - margin(all.left), box.top - margin(all.top),
+                   box.right + margin(page.right - 1 - all.right), box.bottom + margin(page.bottom - 1 - all.bottom)});
     }
 }
 

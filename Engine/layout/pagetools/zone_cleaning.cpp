@@ -10,8 +10,8 @@
 #include <tav/locked_bitmap.hpp>
 #include <vector>
 
-#include "image/raster/bit_lines.h"
 #include "image/page/zone_kinds.h"
+#include "image/raster/bit_lines.h"
 #include "platform/rect.h"
 
 namespace tav {
@@ -19,7 +19,8 @@ namespace {
 
 class SpeckCounter {
 public:
-    SpeckCounter(const RECT& area, int xResolution) : centre_{CenterX(area), CenterY(area)}, limit_(xResolution / 100) {}
+    SpeckCounter(const RECT& area, int xResolution)
+        : centre_{CenterX(area), CenterY(area)}, limit_(xResolution / 100) {}
 
     void Add(const RECT& box) {
         if (Width(box) >= limit_ || Height(box) >= limit_) {

@@ -7,8 +7,8 @@
 #include <tav/image.hpp>
 #include <tav/sort.hpp>
 
-#include "image/raster/bit_lines.h"
 #include "image/page/zone_kinds.h"
+#include "image/raster/bit_lines.h"
 #include "platform/rect.h"
 #include "preprocess/raster/runs.h"
 
@@ -50,9 +50,8 @@ void ListEvents(ZONE_SWEEP& sweep, int fillingMethod, Direction direction) {
         sweep.events.push_back({extent.top, i, true});
         sweep.events.push_back({extent.bottom, i, false});
     }
-    QSortItems(sweep.events, [](const auto& a, const auto& b) {
-        return (a.position > b.position) - (a.position < b.position);
-    });
+    QSortItems(sweep.events,
+               [](const auto& a, const auto& b) { return (a.position > b.position) - (a.position < b.position); });
 }
 
 tagTAVERR StartSweep(HIMG handle, int fillingMethod, Direction direction, ZONE_SWEEP** result) try {

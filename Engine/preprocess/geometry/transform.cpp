@@ -80,7 +80,8 @@ int CTransform::Inverse() {
 
     // The first pair of finite anchors says which side is visible; the last pair when all four are used and none is.
     int slot = 0;
-    while (slot < std::min(anchorCount, kMaxAnchors - 1) && (xyAnchor[slot].infinite || uvAnchor[slot].infinite)) ++slot;
+    while (slot < std::min(anchorCount, kMaxAnchors - 1) && (xyAnchor[slot].infinite || uvAnchor[slot].infinite))
+        ++slot;
     return FindHorizon(inv, uvAnchor[slot], uvHorizon, uvHorizonDir, uvSide) &&
            FindHorizon(par, xyAnchor[slot], xyHorizon, xyHorizonDir, xySide);
 }
