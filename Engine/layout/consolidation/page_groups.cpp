@@ -23,69 +23,99 @@ bool IsExcluded(const CZone& zone, tagFILLINGMETHOD defaultMethod) {
     return !isPrint || (zone.flags & (ZONE_FLAG_KEEP_TABLE | ZONE_FLAG_WHOLE_TABLE));
 }
 
-template <class Predicate>
-void DeleteLettersIf(CImage& image, Predicate isDeleted) {
-    const std::span<tagLETTER> letters = image.Letters();
-    const LONG count = static_cast<LONG>(std::ranges::remove_if(letters, isDeleted).size());
-    if (count > 0) image.DeleteLetters(static_cast<LONG>(letters.size()) - count, count);
-}
-
-/// The zone has no letters any more.
-void DeleteZone(CImage& image, int zone) {
-    if (!image.DeleteZone(zone)) return;
-    for (tagLETTER& letter : image.Letters())
-        if (letter.zone > zone) --letter.zone;
-}
-
-void RenumberSequences(CImage& image) {
-    int previous = -1, number = -1;
-    for (CZone& zone : image.Zones()) {
-        if (std::exchange(previous, zone.seq) != zone.seq) ++number;
-        zone.seq = number;
-    }
-}
-
 }  // namespace
+
+void CZoneGroup::AddMember(int zone, const RECT& rect) {
+    box = zones.empty() ? rect : Union(box, rect);
+    zoneArea += std::abs(Area(rect));
+    zones.push_back(zone);
+}
 
 CPageGroups::CPageGroups(CImage& image) : image_(image) {
     tagFILLINGMETHOD defaultMethod = FM_MACHINE_PRINT;
     // TODO(OcrGetDefaultOcr): OcrGetDefaultOcr(&defaultMethod);
     for (int i = 0; i < image.ZoneCount(); ++i) AddZone(i, defaultMethod);
-    for (const tagLETTER& letter : image.Letters())
-        if (letter.zone < groupOfZone_.size()) groups_[groupOfZone_[letter.zone]].letters.push_back(letter);
+    AssignLetters();
+}
+
+CZoneGroup* CPageGroups::FindGroup(int sequence) {
+    const auto group = std::ranges::find(groups_, sequence, &CZoneGroup::sequence);
+    return group == groups_.end() ? nullptr : &*group;
+}
+
+CZoneGroup* CPageGroups::GroupOfZone(int zone) {
+    const auto group = std::ranges::find_if(groups_, [&](const CZoneGroup& other) { return other.HasZone(zone); });
+    return group == groups_.end() ? nullptr : &*group;
 }
 
 void CPageGroups::AddZone(int index, tagFILLINGMETHOD defaultMethod) {
     const CZone& zone = image_.Zone(index);
-    auto group = std::ranges::find(groups_, zone.seq, &CZoneGroup::sequence);
-    if (group == groups_.end()) {
-        group = groups_.insert(group, {zone.seq, KindOf(zone), IsExcluded(zone, defaultMethod)});
-        group->box = zone.rect;
-    }
-    group->zones.push_back(index);
-    group->box = Union(group->box, zone.rect);
-    group->zoneArea += std::abs(Area(zone.rect));
-    groupOfZone_.push_back(static_cast<int>(group - groups_.begin()));
+    CZoneGroup* group = FindGroup(zone.seq);
+    if (!group) group = &groups_.emplace_back(CZoneGroup{zone.seq, KindOf(zone), IsExcluded(zone, defaultMethod)});
+    group->AddMember(index, zone.rect);
 }
 
-bool CPageGroups::Touches(const CZoneGroup& group, const RECT& rect) const {
-    return std::ranges::any_of(group.zones, [&](int zone) { return Overlaps(image_.Zone(zone).rect, rect); });
+void CPageGroups::AssignLetters() {
+    CZoneGroup* group = nullptr;
+    int zone = -1;
+    for (const tagLETTER& letter : image_.Letters()) {
+        if (std::exchange(zone, letter.zone) != letter.zone) group = GroupOfZone(zone);
+        if (group) group->letters.push_back(letter);
+    }
+}
+
+int64_t CPageGroups::GroupOverlap(const CZoneGroup& group, const RECT& rect) const {
+    int64_t area = 0;
+    for (const int zone : group.zones)
+        if (const RECT common = Intersection(image_.Zone(zone).rect, rect); !IsEmpty(common)) area += Area(common);
+    return area;
+}
+
+void CPageGroups::DeleteZoneLetters(int zone) {
+    const std::span<tagLETTER> letters = image_.Letters();
+    const auto deleted = std::ranges::remove(letters, zone, &tagLETTER::zone);
+    if (!deleted.empty()) image_.DeleteLetters(deleted.begin() - letters.begin(), deleted.size());
+}
+
+void CPageGroups::DeleteZone(int zone) {
+    if (!image_.DeleteZone(zone)) return;
+    DeleteZoneLetters(zone);
+    for (tagLETTER& letter : image_.Letters())
+        if (letter.zone > zone) --letter.zone;
+    for (CZoneGroup& group : groups_)
+        for (int& member : group.zones)
+            if (member > zone) --member;
+}
+
+void CPageGroups::DeleteGroupZones(const CZoneGroup& group) {
+    // Each deletion renumbers the members that are still to come.
+    for (const int zone : group.zones) DeleteZone(zone);
+}
+
+void CPageGroups::MakeGroupGraphics(const CZoneGroup& group) {
+    for (const int zone : group.zones) {
+        image_.SetZoneType(zone, ZONE_TYPE_GRAPHICS);
+        DeleteZoneLetters(zone);
+    }
+}
+
+void CPageGroups::RenumberSequences() {
+    int previous = -1, number = -1;
+    for (CZone& zone : image_.Zones()) {
+        if (std::exchange(previous, zone.seq) != zone.seq) ++number;
+        zone.seq = number;
+    }
 }
 
 void CPageGroups::Apply(bool deleteGraphics) && {
-    const auto groupOf = [&](int zone) -> const CZoneGroup& { return groups_[groupOfZone_[zone]]; };
-    const auto isConverted = [&](int zone) {
-        return zone < std::ssize(groupOfZone_) && groupOf(zone).converted && !groupOf(zone).excluded;
-    };
-    DeleteLettersIf(image_, [&](const tagLETTER& letter) { return isConverted(letter.zone); });
-    for (int zone = image_.ZoneCount() - 1; zone >= 0; --zone) {
-        if (!isConverted(zone)) continue;
-        if (groupOf(zone).kind == GroupKind::Noise || deleteGraphics)
-            DeleteZone(image_, zone);
+    for (const CZoneGroup& group : groups_) {
+        if (!group.converted || group.excluded) continue;
+        if (group.kind == GroupKind::Noise || deleteGraphics)
+            DeleteGroupZones(group);
         else
-            image_.SetZoneType(zone, ZONE_TYPE_GRAPHICS);
+            MakeGroupGraphics(group);
     }
-    RenumberSequences(image_);
+    RenumberSequences();
 }
 
 }  // namespace tav

@@ -1,6 +1,7 @@
 // The logical zones of a recognised page, each with its letters and with what is to become of it.
 #pragma once
 
+#include <algorithm>
 #include <span>
 #include <tav/image.hpp>
 #include <vector>
@@ -21,6 +22,8 @@ struct CZoneGroup {
     std::vector<tagLETTER> letters = {};
 
     int LetterCount() const { return static_cast<int>(letters.size()); }
+    bool HasZone(int zone) const { return std::ranges::find(zones, zone) != zones.end(); }
+    void AddMember(int zone, const RECT& rect);
     void ConvertTo(GroupKind newKind) {
         kind = newKind;
         converted = true;
@@ -35,18 +38,28 @@ public:
     std::span<CZoneGroup> Groups() { return groups_; }
     std::span<const CZoneGroup> Groups() const { return groups_; }
 
-    /// Whether a zone of the group shares a pixel with the rectangle.
-    bool Touches(const CZoneGroup& group, const RECT& rect) const;
+    /// The pixels that the zones of the group share with the rectangle.
+    int64_t GroupOverlap(const CZoneGroup& group, const RECT& rect) const;
 
     /// Changes the image, after which the groups no longer describe it.
     void Apply(bool deleteGraphics) &&;
 
 private:
+    /// Null when there is none.
+    CZoneGroup* FindGroup(int sequence);
+    CZoneGroup* GroupOfZone(int zone);
+
     void AddZone(int index, tagFILLINGMETHOD defaultMethod);
+    void AssignLetters();
+
+    void DeleteZoneLetters(int zone);
+    void DeleteZone(int zone);
+    void DeleteGroupZones(const CZoneGroup& group);
+    void MakeGroupGraphics(const CZoneGroup& group);
+    void RenumberSequences();
 
     CImage& image_;
     std::vector<CZoneGroup> groups_;
-    std::vector<int> groupOfZone_;
 };
 
 }  // namespace tav

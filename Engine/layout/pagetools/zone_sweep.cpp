@@ -29,7 +29,7 @@ const RECT* NextActiveZone(const ZONE_SWEEP& sweep, int x) {
     return next;
 }
 
-void FindOutsideRanges(ZONE_SWEEP& sweep) {
+void RowClearSegments(ZONE_SWEEP& sweep) {
     sweep.outside.clear();
     int x = 0;
     while (const RECT* zone = NextActiveZone(sweep, x)) {
@@ -70,7 +70,7 @@ tagTAVERR StartSweep(HIMG handle, int fillingMethod, Direction direction, ZONE_S
     // With this room, going from row to row cannot fail.
     sweep->activeZones.reserve(sweep->zones.size());
     sweep->outside.reserve(sweep->zones.size() + 1);
-    if (direction == Direction::Down) FindOutsideRanges(*sweep);
+    if (direction == Direction::Down) RowClearSegments(*sweep);
     *result = sweep.release();
     return TAV_OK;
 } catch (const std::bad_alloc&) {
@@ -103,7 +103,7 @@ tagTAVERR ImgClearLine(ZONE_SWEEP* sweep, BYTE* row) {
     const std::size_t firstEvent = sweep->nextEvent;
     while (sweep->nextEvent < sweep->events.size() && sweep->events[sweep->nextEvent].position <= sweep->nextRow)
         ApplyEvent(sweep->events[sweep->nextEvent++], sweep->activeZones);
-    if (sweep->nextEvent != firstEvent) FindOutsideRanges(*sweep);
+    if (sweep->nextEvent != firstEvent) RowClearSegments(*sweep);
 
     for (const auto& range : sweep->outside) ClearBitRect(row, 0, range.first, 0, range.end - range.first, 1);
     ++sweep->nextRow;

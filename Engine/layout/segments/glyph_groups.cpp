@@ -8,31 +8,31 @@
 namespace tav {
 namespace {
 
-int BottomOf(const GlyphGroup& group) { return group.box.bottom; }
+int BottomOf(const SEGMGROUP& group) { return group.box.bottom; }
 
 }  // namespace
 
-void GlyphGroup::Add(Glyph& glyph) {
-    const auto leftOf = [](const Glyph* member) { return member->box.left; };
+void SEGMGROUP::Add(SEGMCOMP& glyph) {
+    const auto leftOf = [](const SEGMCOMP* member) { return member->box.left; };
     glyphs.insert(std::ranges::upper_bound(glyphs, glyph.box.left, {}, leftOf), &glyph);
-    glyph.state = Glyph::State::Assigned;
+    glyph.state = SEGMCOMP::State::Assigned;
     box = Union(box, glyph.box);
 }
 
-GlyphGroup& GroupTable::Insert(Chain chain) {
-    for (Glyph* glyph : chain) glyph->state = Glyph::State::Assigned;
+SEGMGROUP& GroupTable::Insert(Chain chain) {
+    for (SEGMCOMP* glyph : chain) glyph->state = SEGMCOMP::State::Assigned;
     const RECT box = BoxAround(chain);
     return *groups_.insert(std::ranges::upper_bound(groups_, box.bottom, {}, BottomOf), {box, std::move(chain)});
 }
 
 void GroupTable::Tidy() {
-    std::erase_if(groups_, [](const GlyphGroup& group) { return !group.alive; });
+    std::erase_if(groups_, [](const SEGMGROUP& group) { return !group.alive; });
     std::ranges::stable_sort(groups_, {}, BottomOf);
 }
 
 int GroupTable::Merge(int first, int second) {
     if (groups_[first].box.bottom < groups_[second].box.bottom) std::swap(first, second);
-    for (Glyph* glyph : groups_[second].glyphs) groups_[first].Add(*glyph);
+    for (SEGMCOMP* glyph : groups_[second].glyphs) groups_[first].Add(*glyph);
     groups_[second].alive = false;
     return first;
 }
@@ -55,18 +55,18 @@ bool GroupTable::HaveRoomToMerge(int first, int second) const {
     return OverlapsAtMost(Union(groups_[first].box, groups_[second].box), 2);
 }
 
-bool GroupTable::AddIfRoom(int index, Glyph& glyph) {
+bool GroupTable::AddIfRoom(int index, SEGMCOMP& glyph) {
     if (!OverlapsAtMost(Union(groups_[index].box, glyph.box), 1)) return false;
     groups_[index].Add(glyph);
     return true;
 }
 
-bool IsStray(const Glyph& glyph, SIZE dpi) {
+bool IsStray(const SEGMCOMP& glyph, SIZE dpi) {
     return !glyph.IsAssigned() && Width(glyph.box) <= dpi.cx / 4 && Height(glyph.box) <= dpi.cy / 4;
 }
 
 void AdoptOverlappingStrays(GroupTable& groups, GlyphTable& glyphs) {
-    for (Glyph& glyph : glyphs.All()) {
+    for (SEGMCOMP& glyph : glyphs.All()) {
         if (!IsStray(glyph, glyphs.Dpi())) continue;
         ThrowIfStopped();
         const std::vector<int> hosts = groups.Overlapping(glyph.box, 2);

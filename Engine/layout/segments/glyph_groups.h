@@ -8,13 +8,13 @@
 
 namespace tav {
 
-struct GlyphGroup {
+struct SEGMGROUP {
     RECT box;
     Chain glyphs;       ///< Ordered by left edge.
     bool alive = true;  ///< False once it is merged into another group, or dropped.
 
     int Count() const { return static_cast<int>(glyphs.size()); }
-    void Add(Glyph& glyph);
+    void Add(SEGMCOMP& glyph);
 };
 
 /// The groups in the order of their bottom edges. A search for what overlaps a box runs from the end and stops at the
@@ -22,17 +22,17 @@ struct GlyphGroup {
 class GroupTable {
 public:
     int Count() const { return static_cast<int>(groups_.size()); }
-    GlyphGroup& operator[](int index) { return groups_[index]; }
-    const GlyphGroup& operator[](int index) const { return groups_[index]; }
+    SEGMGROUP& operator[](int index) { return groups_[index]; }
+    const SEGMGROUP& operator[](int index) const { return groups_[index]; }
     auto begin() { return groups_.begin(); }
     auto end() { return groups_.end(); }
     auto begin() const { return groups_.begin(); }
     auto end() const { return groups_.end(); }
 
     /// Makes a group of a chain that is ordered by left edge, and puts it in its place.
-    GlyphGroup& Insert(Chain chain);
+    SEGMGROUP& Insert(Chain chain);
     /// Puts a group at the end, whatever its bottom.
-    void Append(GlyphGroup group) { groups_.push_back(std::move(group)); }
+    void Append(SEGMGROUP group) { groups_.push_back(std::move(group)); }
     /// Removes the dead groups and restores the order.
     void Tidy();
 
@@ -45,14 +45,14 @@ public:
     /// Whether the box around both groups would overlap no third one.
     bool HaveRoomToMerge(int first, int second) const;
     /// Adds the glyph unless the group would then overlap another one.
-    bool AddIfRoom(int index, Glyph& glyph);
+    bool AddIfRoom(int index, SEGMCOMP& glyph);
 
 private:
-    std::vector<GlyphGroup> groups_;
+    std::vector<SEGMGROUP> groups_;
 };
 
 /// Whether a glyph is in no group, and small enough to be offered to one.
-bool IsStray(const Glyph& glyph, SIZE dpi);
+bool IsStray(const SEGMCOMP& glyph, SIZE dpi);
 
 /// Gives each stray glyph that overlaps exactly one group to that group, and tidies the table.
 void AdoptOverlappingStrays(GroupTable& groups, GlyphTable& glyphs);

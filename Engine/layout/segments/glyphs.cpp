@@ -19,12 +19,12 @@ bool IsSpeck(const RECT& box) { return Width(box) <= kLargestSpeck && Height(box
 
 RECT BoxAround(const Chain& chain) {
     RECT box = chain.front()->box;
-    for (const Glyph* glyph : chain) box = Union(box, glyph->box);
+    for (const SEGMCOMP* glyph : chain) box = Union(box, glyph->box);
     return box;
 }
 
 void SortByLeft(Chain& chain) {
-    std::ranges::stable_sort(chain, {}, [](const Glyph* glyph) { return glyph->box.left; });
+    std::ranges::stable_sort(chain, {}, [](const SEGMCOMP* glyph) { return glyph->box.left; });
 }
 
 GlyphTable::GlyphTable(const std::vector<RECT>& boxes, SIZE page, SIZE dpi)
@@ -33,7 +33,7 @@ GlyphTable::GlyphTable(const std::vector<RECT>& boxes, SIZE page, SIZE dpi)
     const SIZE small = {dpi.cy / 4, dpi.cx / 2};
     glyphs_.reserve(boxes.size());
     for (const RECT& box : boxes)
-        glyphs_.push_back({box, IsSmallOrClearOfEdge(box, small) ? Glyph::State::Free : Glyph::State::SetAside});
+        glyphs_.push_back({box, IsSmallOrClearOfEdge(box, small) ? SEGMCOMP::State::Free : SEGMCOMP::State::SetAside});
 }
 
 bool GlyphTable::IsSmallOrClearOfEdge(const RECT& box, SIZE small) const {
@@ -41,34 +41,34 @@ bool GlyphTable::IsSmallOrClearOfEdge(const RECT& box, SIZE small) const {
 }
 
 void GlyphTable::Restart() {
-    for (Glyph& glyph : glyphs_) glyph.state = Glyph::State::Free;
+    for (SEGMCOMP& glyph : glyphs_) glyph.state = SEGMCOMP::State::Free;
     seedCursor_ = lineCursor_ = 0;
 }
 
-bool GlyphTable::CanSeed(const Glyph& glyph) const {
+bool GlyphTable::CanSeed(const SEGMCOMP& glyph) const {
     const int width = Width(glyph.box), height = Height(glyph.box);
     const bool isCompact = std::max(width, height) <= 3 * std::min(width, height);
     return glyph.IsFree() && height >= dpi_.cy / 25 && height <= dpi_.cy && isCompact &&
            IsSmallOrClearOfEdge(glyph.box, {dpi_.cx / 2, dpi_.cy / 4});
 }
 
-Glyph* GlyphTable::NextSeed() {
+SEGMCOMP* GlyphTable::NextSeed() {
     ThrowIfStopped();
     while (seedCursor_ < glyphs_.size() && !CanSeed(glyphs_[seedCursor_])) ++seedCursor_;
     return seedCursor_ < glyphs_.size() ? &glyphs_[seedCursor_] : nullptr;
 }
 
-void GlyphTable::Reconsider(const Glyph& glyph) {
+void GlyphTable::Reconsider(const SEGMCOMP& glyph) {
     seedCursor_ = std::min<std::size_t>(seedCursor_, &glyph - glyphs_.data());
 }
 
-Chain GlyphTable::CollectLine(Glyph& seed) {
+Chain GlyphTable::CollectLine(SEGMCOMP& seed) {
     const RECT& origin = seed.box;
     const int height = Height(origin), middle = CenterY(origin);
     const RECT band = Inflated(origin, 0, height);
     const RECT wideBand = Inflated(band, 0, height / 4);
     const int highestTop = band.top - dpi_.cy * kReachInPoints / kPointsPerInch;
-    const auto isSpent = [&](const Glyph& glyph) { return glyph.IsAssigned() || glyph.box.top < highestTop; };
+    const auto isSpent = [&](const SEGMCOMP& glyph) { return glyph.IsAssigned() || glyph.box.top < highestTop; };
     const auto liesWithin = [](const RECT& box, const RECT& rows) {
         return box.top > rows.top && box.bottom < rows.bottom;
     };
@@ -77,7 +77,7 @@ Chain GlyphTable::CollectLine(Glyph& seed) {
 
     Chain line = {&seed};
     Chain straddlers;  // a little too tall, like brackets: they count only between other glyphs
-    for (Glyph& glyph : Ahead()) {
+    for (SEGMCOMP& glyph : Ahead()) {
         if (isSpent(glyph) || &glyph == &seed) continue;
         const RECT& box = glyph.box;
         if (box.bottom > wideBand.bottom) break;
@@ -89,7 +89,7 @@ Chain GlyphTable::CollectLine(Glyph& seed) {
     }
 
     const RECT extent = BoxAround(line);
-    for (Glyph* glyph : straddlers)
+    for (SEGMCOMP* glyph : straddlers)
         if (glyph->box.left > extent.left && glyph->box.right < extent.right) line.push_back(glyph);
     return line;
 }

@@ -8,8 +8,8 @@
 
 namespace tav {
 
-/// A connected component: mostly a character, or a part of one.
-struct Glyph {
+/// A glyph, that is a connected component: mostly a character, or a part of one.
+struct SEGMCOMP {
     enum class State { Free, SetAside, Assigned };
 
     RECT box;
@@ -23,7 +23,7 @@ struct Glyph {
 bool IsSpeck(const RECT& box);
 
 /// Glyphs that belong together. They live in a GlyphTable.
-using Chain = std::vector<Glyph*>;
+using Chain = std::vector<SEGMCOMP*>;
 
 /// The box around a chain that is not empty.
 RECT BoxAround(const Chain& chain);
@@ -38,27 +38,27 @@ public:
     GlyphTable(const std::vector<RECT>& boxes, SIZE page, SIZE dpi);
 
     SIZE Dpi() const { return dpi_; }
-    std::vector<Glyph>& All() { return glyphs_; }
+    std::vector<SEGMCOMP>& All() { return glyphs_; }
 
     /// Frees every glyph, those set aside too, and returns to the top.
     void Restart();
 
     /// The first free glyph with the size and shape of a character; null when none is left.
-    Glyph* NextSeed();
+    SEGMCOMP* NextSeed();
     /// Lets the search for seeds come back to this glyph.
-    void Reconsider(const Glyph& glyph);
+    void Reconsider(const SEGMCOMP& glyph);
 
     /// The seed, followed by the unassigned glyphs that are level with it across the whole area.
-    Chain CollectLine(Glyph& seed);
+    Chain CollectLine(SEGMCOMP& seed);
 
     /// The glyphs that the search for lines has not left behind.
-    std::span<Glyph> Ahead() { return std::span(glyphs_).subspan(lineCursor_); }
+    std::span<SEGMCOMP> Ahead() { return std::span(glyphs_).subspan(lineCursor_); }
 
 private:
     bool IsSmallOrClearOfEdge(const RECT& box, SIZE small) const;
-    bool CanSeed(const Glyph& glyph) const;
+    bool CanSeed(const SEGMCOMP& glyph) const;
 
-    std::vector<Glyph> glyphs_;
+    std::vector<SEGMCOMP> glyphs_;
     SIZE dpi_;
     RECT innerPage_;
     std::size_t seedCursor_ = 0;

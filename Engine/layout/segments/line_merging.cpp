@@ -38,8 +38,8 @@ private:
     }
 
     void AdoptEnclosedGlyphs(int host) {
-        GlyphGroup& group = groups_[host];
-        for (Glyph& glyph : glyphs_.Ahead()) {
+        SEGMGROUP& group = groups_[host];
+        for (SEGMCOMP& glyph : glyphs_.Ahead()) {
             if (glyph.box.bottom >= group.box.bottom) break;
             if (glyph.IsFree() && Contains(group.box, glyph.box)) group.Add(glyph);
         }
@@ -64,7 +64,7 @@ private:
     }
 
     void AdoptAdjacentStrays() {
-        for (Glyph& glyph : glyphs_.All()) {
+        for (SEGMCOMP& glyph : glyphs_.All()) {
             if (!IsStray(glyph, dpi_)) continue;
             std::vector<int> hosts;
             for (int i = groups_.Count() - 1; i >= 0 && glyph.box.top < groups_[i].box.bottom; --i)
@@ -105,7 +105,7 @@ private:
     void SplitNeighboursAtColumn(int index) {
         const RECT line = groups_[index].box;
         for (const int y : {line.top - Height(line), line.bottom + Height(line)}) {
-            const auto neighbour = std::ranges::find_if(groups_, [&](const GlyphGroup& group) {
+            const auto neighbour = std::ranges::find_if(groups_, [&](const SEGMGROUP& group) {
                 const RECT& box = group.box;
                 return group.alive && box.left <= line.left - dpi_.cx / 2 && box.top < y && y < box.bottom;
             });
@@ -113,7 +113,7 @@ private:
         }
     }
 
-    void SplitAtColumn(GlyphGroup& group, int column) {
+    void SplitAtColumn(SEGMGROUP& group, int column) {
         const int64_t narrowestGutter = int64_t{Height(group.box)} * 3 * dpi_.cx / std::max(4 * dpi_.cy, 1);
         for (int i = 1; i < group.Count(); ++i) {
             const int gapLeft = group.glyphs[i - 1]->box.right, gapRight = group.glyphs[i]->box.left;
@@ -121,7 +121,7 @@ private:
             if (std::abs(gapRight - column) >= dpi_.cx / 20) continue;
             if (gapRight - gapLeft <= narrowestGutter || groups_.Count() >= kMostLineGroups) return;
 
-            GlyphGroup rest = {group.box, Chain(group.glyphs.begin() + i, group.glyphs.end())};
+            SEGMGROUP rest = {group.box, Chain(group.glyphs.begin() + i, group.glyphs.end())};
             rest.box.left = gapRight;
             group.box.right = gapLeft;
             group.glyphs.resize(i);
@@ -131,9 +131,9 @@ private:
     }
 
     /// The lower of the first two groups that overlap the box.
-    GlyphGroup* HostFor(const RECT& box) {
-        GlyphGroup* first = nullptr;
-        for (GlyphGroup& group : groups_) {
+    SEGMGROUP* HostFor(const RECT& box) {
+        SEGMGROUP* first = nullptr;
+        for (SEGMGROUP& group : groups_) {
             if (!group.alive || !Overlaps(group.box, box)) continue;
             if (first) return group.box.top > first->box.top ? &group : first;
             first = &group;
@@ -142,12 +142,12 @@ private:
     }
 
     void AdoptTinyGlyphs() {
-        for (Glyph& glyph : glyphs_.All()) {
+        for (SEGMCOMP& glyph : glyphs_.All()) {
             const RECT& box = glyph.box;
             if (glyph.IsAssigned() || Width(box) > dpi_.cx / 25 || Height(box) > dpi_.cy / 25) continue;
             const RECT surroundings = {box.left - dpi_.cx / 50, box.top - dpi_.cy / 50, box.right + dpi_.cx / 50,
                                        box.bottom + dpi_.cy / 30};
-            GlyphGroup* host = HostFor(box);
+            SEGMGROUP* host = HostFor(box);
             if (!host) host = HostFor(surroundings);
             if (!host) continue;
             const int fifth = Height(host->box) / 5;
@@ -157,7 +157,7 @@ private:
     }
 
     void DropUnlessText(int index) {
-        GlyphGroup& group = groups_[index];
+        SEGMGROUP& group = groups_[index];
         const int width = Width(group.box), height = Height(group.box);
         const bool couldBeJoinedLetters =
             width >= height && width >= dpi_.cx / 4 && height >= dpi_.cy / 20 && height <= dpi_.cy / 4;

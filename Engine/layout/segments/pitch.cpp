@@ -31,7 +31,7 @@ int ShareOfBins(const CHist& histogram, int first, int count) {
 std::vector<int> CellCentres(const Chain& chain) {
     std::vector<int> centres;
     RECT cell = chain.front()->box;
-    for (const Glyph* glyph : std::span(chain).subspan(1)) {
+    for (const SEGMCOMP* glyph : std::span(chain).subspan(1)) {
         if (glyph->box.left < cell.right) {
             cell.right = glyph->box.right;
         } else {

@@ -18,7 +18,7 @@ CSegmentBuilder::CSegmentBuilder(GlyphTable& glyphs, int pitch)
 GroupTable CSegmentBuilder::Build(PitchMeter* meter) && {
     for (;;) {
         if (pendingSeed_ && !pendingSeed_->IsFree()) pendingSeed_ = nullptr;
-        Glyph* seed = pendingSeed_ ? pendingSeed_ : glyphs_.NextSeed();
+        SEGMCOMP* seed = pendingSeed_ ? pendingSeed_ : glyphs_.NextSeed();
         if (!seed) return std::move(segments_);
 
         Chain line = glyphs_.CollectLine(*seed);
@@ -40,12 +40,12 @@ bool CSegmentBuilder::IsBlankBetween(const RECT& previous, const RECT& box) cons
 }
 
 /// The stretch of the line that holds the seed; or an earlier one, when a leader begins or ends before the seed.
-Chain CSegmentBuilder::CutWord(const Chain& line, const Glyph& seed, bool seedWasPending) {
+Chain CSegmentBuilder::CutWord(const Chain& line, const SEGMCOMP& seed, bool seedWasPending) {
     Chain word;
     bool holdsSeed = false;
     bool inOpeningMarks = seedWasPending;
     int tinyRun = 0;
-    for (Glyph* glyph : line) {
+    for (SEGMCOMP* glyph : line) {
         const bool isTiny = IsTiny(glyph->box);
         if (!word.empty() && !isTiny) {
             if (inOpeningMarks && tinyRun >= kLeaderLength) return word;
@@ -89,7 +89,7 @@ void CSegmentBuilder::ReleaseTallGlyph(Chain& word) {
     if (depth < dpi_.cy / 50 || depth < Height(above) / 4) return;
     if (glyphsAbove < 5 || glyphsAbove < std::ssize(word) / 5) return;
 
-    const auto tallest = std::ranges::min_element(word, {}, [](const Glyph* glyph) { return glyph->box.top; });
+    const auto tallest = std::ranges::min_element(word, {}, [](const SEGMCOMP* glyph) { return glyph->box.top; });
     Chain others = word;
     std::erase(others, *tallest);
     if (!others.empty() && Overlaps(BoxAround(others), above)) return;
@@ -98,8 +98,8 @@ void CSegmentBuilder::ReleaseTallGlyph(Chain& word) {
 }
 
 void CSegmentBuilder::AddSegment(Chain word) {
-    GlyphGroup& segment = segments_.Insert(std::move(word));
-    for (Glyph& glyph : glyphs_.Ahead()) {
+    SEGMGROUP& segment = segments_.Insert(std::move(word));
+    for (SEGMCOMP& glyph : glyphs_.Ahead()) {
         if (glyph.box.bottom > segment.box.bottom) break;
         if (!glyph.IsAssigned() && Contains(segment.box, glyph.box)) segment.Add(glyph);
     }

@@ -18,7 +18,7 @@ public:
 private:
     bool IsTiny(const RECT& box) const;
     bool IsBlankBetween(const RECT& previous, const RECT& box) const;
-    Chain CutWord(const Chain& line, const Glyph& seed, bool seedWasPending);
+    Chain CutWord(const Chain& line, const SEGMCOMP& seed, bool seedWasPending);
     void ReleaseTallGlyph(Chain& word);
     void AddSegment(Chain word);
 
@@ -27,7 +27,7 @@ private:
     const int longestAdvance_;
     GroupTable segments_;
     /// The start of a row of dots or dashes that has ended a word, and is to begin the next.
-    Glyph* pendingSeed_ = nullptr;
+    SEGMCOMP* pendingSeed_ = nullptr;
 };
 
 }  // namespace tav

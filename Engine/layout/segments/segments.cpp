@@ -34,9 +34,9 @@ bool CollectComponents(CImage& image, const RECT& area, Components& components) 
     return complete;
 }
 
-int BodyHeight(const GlyphGroup& segment) {
+int BodyHeight(const SEGMGROUP& segment) {
     const int initialRight = segment.glyphs.front()->box.right;
-    const auto isBody = [&](const Glyph* glyph) { return glyph->box.left > initialRight; };
+    const auto isBody = [&](const SEGMCOMP* glyph) { return glyph->box.left > initialRight; };
     const Chain body(std::ranges::find_if(segment.glyphs, isBody), segment.glyphs.end());
     return body.empty() ? 0 : Height(BoxAround(body));
 }
@@ -55,7 +55,7 @@ int CountBackgroundRegions(CImage& image, const RECT& area) {
 int Texture(CImage& image, const RECT& area, const Components& components, const GroupTable& segments) {
     if (Width(area) < image.XResolution() || Height(area) < image.YResolution() || segments.Count() == 0) return 0;
     int inSegments = 0;
-    for (const GlyphGroup& segment : segments)
+    for (const SEGMGROUP& segment : segments)
         if (segment.alive) inSegments += segment.Count();
     const int holes = CountBackgroundRegions(image, area);
     const bool isPorous = holes > 2 * components.count;
@@ -82,7 +82,7 @@ Segmentation Segment(CImage& image, const RECT& area, bool measureTexture) {
     MergeSegments(groups, glyphs);
 
     Segmentation result = {.fixedPitch = pitch != kNoPitch};
-    for (const GlyphGroup& group : groups)
+    for (const SEGMGROUP& group : groups)
         if (group.alive && result.segments.size() < kMostSegments)
             result.segments.push_back({group.box, 0, BodyHeight(group)});
     if (measureTexture) result.texture = Texture(image, area, components, groups);

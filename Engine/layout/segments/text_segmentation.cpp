@@ -41,7 +41,7 @@ std::optional<std::vector<RECT>> CollectComponents(CImage& image, const RECT* re
 }
 
 /// The stretch around the seed that has no wider gap.
-Chain CutAtGaps(Chain line, const Glyph& seed, int widestGap) {
+Chain CutAtGaps(Chain line, const SEGMCOMP& seed, int widestGap) {
     SortByLeft(line);
     const auto isCutBefore = [&](auto glyph) { return glyph[0]->box.left - glyph[-1]->box.right > widestGap; };
     auto first = std::ranges::find(line, &seed);
@@ -54,7 +54,7 @@ Chain CutAtGaps(Chain line, const Glyph& seed, int widestGap) {
 /// Keeps the glyphs that fit the height which a quarter of them reach.
 void KeepHeightBand(Chain& chain) {
     std::vector<int> tops, bottoms;
-    for (const Glyph* glyph : chain) {
+    for (const SEGMCOMP* glyph : chain) {
         tops.push_back(glyph->box.top);
         bottoms.push_back(glyph->box.bottom);
     }
@@ -63,7 +63,7 @@ void KeepHeightBand(Chain& chain) {
     const std::size_t quartile = std::max<std::size_t>(chain.size() / 4, 1) - 1;
     const int top = tops[quartile], bottom = bottoms[quartile], slack = (bottom - top) / 2;
 
-    const auto fits = [&](const Glyph* glyph) {
+    const auto fits = [&](const SEGMCOMP* glyph) {
         const RECT& box = glyph->box;
         return box.top < bottom && box.bottom > top && box.top > top - slack && box.bottom < bottom + slack;
     };
@@ -90,7 +90,7 @@ void KeepLowerOfTwoRows(Chain& chain) {
 
 /// False when the table fills up.
 bool GrowGroups(GroupTable& groups, GlyphTable& glyphs) {
-    while (Glyph* seed = glyphs.NextSeed()) {
+    while (SEGMCOMP* seed = glyphs.NextSeed()) {
         Chain chain = CutAtGaps(glyphs.CollectLine(*seed), *seed, glyphs.Dpi().cx / 5);
         KeepHeightBand(chain);
         KeepLowerOfTwoRows(chain);
@@ -100,8 +100,8 @@ bool GrowGroups(GroupTable& groups, GlyphTable& glyphs) {
     return true;
 }
 
-bool IsLargePrint(const GlyphGroup& group) {
-    const auto isLarge = [](const Glyph* glyph) { return Height(glyph->box) >= kLargePrintHeight; };
+bool IsLargePrint(const SEGMGROUP& group) {
+    const auto isLarge = [](const SEGMCOMP* glyph) { return Height(glyph->box) >= kLargePrintHeight; };
     return group.Count() > 2 && std::ranges::any_of(group.glyphs, isLarge);
 }
 
