@@ -1,8 +1,9 @@
 #include "layout/blocks/word_segments.h"
 
+#include <tav/diagnostics.hpp>
 #include <tav/image.hpp>
+#include <tav/text_segments.hpp>
 
-#include "layout/segments/segments.h"
 #include "platform/rect.h"
 #include "platform/stop.h"
 
@@ -14,11 +15,17 @@ tagTAVERR FindWordSegments(CImage& page, const RECT& rect, bool withTexture, Wor
     const RECT onPage = Intersection(rect, page.Bounds());
     if (IsEmpty(onPage)) return TAV_OK;
 
-    const Segmentation result = FindSegments(page, onPage, withTexture);
-    found.fixedPitch = result.fixedPitch;
-    found.texture = result.texture;
-    for (const DECOMPSEGM& segment : result.segments) found.words.push_back({segment.rect, segment.bodyHeight});
-    return result.error;
+    DECOMPSEGM* segments = nullptr;
+    WORD count = 0;
+    int fixedPitch = 0;
+    const tagTAVERR result =
+        DecompSegment(&page, &segments, &count, &fixedPitch, &onPage, withTexture ? &found.texture : nullptr);
+    const DiagPtr<DECOMPSEGM[]> owner(segments);
+    if (result != TAV_OK) return result;
+    found.fixedPitch = fixedPitch != 0;
+    for (const DECOMPSEGM& segment : std::span(segments, count))
+        found.words.push_back({segment.rect, segment.bodyHeight});
+    return TAV_OK;
 }
 
 WordSegments CollectWordBoxes(const RECT& rect, SIZE dpi, std::span<const RECT> words) {

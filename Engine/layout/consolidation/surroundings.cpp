@@ -27,7 +27,8 @@ struct Shares {
 GroupKind PconNeighbourClass(const CPageGroups& page, const RECT& area) {
     Shares shares;
     for (const CZoneGroup& group : page.Groups())
-        if (group.box != area && page.GroupOverlap(group, area) > 0) shares.Add(group.kind, Area(area) + group.zoneArea);
+        if (group.box != area && page.GroupOverlap(group, area) > 0)
+            shares.Add(group.kind, Area(area) + group.zoneArea);
     if (shares.text + shares.graphics < Area(area) / 2) return GroupKind::Noise;
     return shares.text > 2 * shares.graphics ? GroupKind::Text : GroupKind::Graphics;
 }
