@@ -31,6 +31,8 @@ struct ScannerSettings {
     int resolution;
     int contrast;
     int brightness;
+    int deviceContrast;  ///< The same two in the scanner's own steps, as read back.
+    int deviceBrightness;
     int dropOutColor;
     int duplex;
     char messageLanguage[32];
@@ -44,6 +46,8 @@ constexpr ScannerSettings kInitialScannerSettings = {
     .resolution = 300,
     .contrast = 50,
     .brightness = 50,
+    .deviceContrast = 0,
+    .deviceBrightness = 0,
     .dropOutColor = 1,
     .duplex = 1,
     .messageLanguage = "English",
@@ -66,7 +70,7 @@ struct APIGLOBALDATA {
 
     ProgressCallbacks defaultCallbacks;  ///< For threads that come later.
     TAV_ERROR_CALLBACK errorCallback;
-    int (*scanPageCallback)(void* context, int value);
+    int (*scanPageCallback)(int more, void* context);
     void* scanPageContext;
 
     void* textBuffer;  ///< The text last handed out, from the diagnostics allocator.

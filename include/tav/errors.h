@@ -76,6 +76,7 @@ typedef enum tagTAVERR TAV_ENUM_BASE {
     TAV_ERR_IMF_PAGE_CHAIN = 531,  /**< The chain of TIFF pages breaks after a good page. */
 
     /* Images. */
+    TAV_ERR_IMG_SOURCE = 768,     /**< Unknown image source. */
     TAV_ERR_IMG_WORK_AREA = 769,  /**< A work area of the page analysis cannot be had. */
     TAV_ERR_IMG_RECT = 770,       /**< The rectangle is empty or lies outside the image. */
     TAV_ERR_IMG_RESOLUTION = 771, /**< The resolution lies outside 75 to 2400 dpi. */

@@ -12,11 +12,13 @@
 #include <tav/errors.h>
 #include <tav/export.h>
 #include <tav/files.h>
+#include <tav/image_load.h>
 #include <tav/image_ops.h>
 #include <tav/image_settings.h>
 #include <tav/image_types.h>
 #include <tav/imagefile.h>
 #include <tav/imagefile_types.h>
+#include <tav/images.h>
 #include <tav/inert.h>
 #include <tav/kernel.h>
 #include <tav/languages.h>
@@ -28,6 +30,8 @@
 #include <tav/recognition.h>
 #include <tav/recognition_settings.h>
 #include <tav/rule_lines.h>
+#include <tav/scanner.h>
+#include <tav/scanner_types.h>
 #include <tav/settings.h>
 #include <tav/spell.h>
 #include <tav/table.h>

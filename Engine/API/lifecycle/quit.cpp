@@ -5,6 +5,7 @@
 #include <tav/image_settings.h>
 #include <tav/imagefile.h>
 #include <tav/kernel.h>
+#include <tav/scanner.h>
 #include <tav/wordcheck.h>
 
 #include <utility>
@@ -13,6 +14,7 @@
 #include "API/state/critical_sections.h"
 #include "platform/process_data.h"
 #include "platform/trace.h"
+#include "preprocess/sequence/preprocess_worker.h"
 
 using namespace tav;
 
@@ -41,7 +43,7 @@ void ReleaseWhatTheClientLeftOpen(APIGLOBALDATA& process) {
     }
     TavDiagFree(std::exchange(process.textBuffer, nullptr));
     process.textLength = 0;
-    // TODO(TavScanQuit)
+    TavScanQuit();
 }
 
 tagTAVERR StopImages() {
@@ -63,7 +65,7 @@ tagTAVERR TavQuit() {
     // TODO(OcrQuit): with TAV_LEVEL_ALL
     Trace("Chr, ");
     ChrQuit();
-    // TODO(StopPreprocessThread)
+    StopPreprocessThread();
     const tagTAVERR result = StopImages();
     process.defaultCallbacks = {};
     api_stop_file_manager();
@@ -82,6 +84,7 @@ tagTAVERR TavQuitPart() {
         // TODO(OcrQuit): with process.partLevel
     }
     ChrQuit();
+    StopPreprocessThread();
     const tagTAVERR result = StopImages();
     api_stop_file_manager();
     process.initialised = false;

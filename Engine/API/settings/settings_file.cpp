@@ -1,5 +1,6 @@
 // The settings file: comment lines, then one section for each family of settings.
 #include <tav/image_settings.h>
+#include <tav/scanner.h>
 #include <tav/settings.h>
 
 #include <algorithm>
@@ -136,7 +137,7 @@ tagTAVERR TavSetDefaults() {
     // TODO(ImfCloseSamePDF): the reset forgets the PDF that the thread keeps open, so close it first
     TavSetThreadDefaults(TavGetThreadData());
     ImgSetDefault();
-    // TODO(TavSetScanDefaults)
+    TavSetScanDefaults();
     // TODO(OcrDefaultSettings)
     // TODO(TavSetOutputParameters): restore the output level and parameters that start-up has kept
     return api_trace_return(TAV_OK);

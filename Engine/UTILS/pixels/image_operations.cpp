@@ -1,6 +1,9 @@
 // The operations of PIXELS that the toolkit's image functions carry out.
+#include <tav/image_load.h>
+#include <tav/image_ops.h>
 #include <tav/image_settings.h>
 #include <tav/imagefile_types.h>
+#include <tav/images.h>
 #include <tav/despeckle.hpp>
 #include <tav/image.hpp>
 #include <tav/thresholds.hpp>
@@ -60,8 +63,9 @@ HIMG LoadFile(const char* fileName, IMG_CONVERSION conversion) {
     TavSetImgFileName(fileName ? fileName : "");
     HIMG image = nullptr;
     if (ImgSetThresholding(conversion) != TAV_OK) return nullptr;
-    ImgSetErrorReturn(TAV_ERR_NOT_AVAILABLE);  // TODO(ImgLoad): into image
-    return image;
+    if (ImgLoad(&image) == TAV_OK) return image;
+    if (image) ImgFree(image);
+    return nullptr;
 }
 
 bool SaveFile(const PIXELS& pixels, const char* fileName, int format, int saveMode) {
@@ -124,8 +128,7 @@ void PIXELS::rotate(int quarterTurns) {
     constexpr char kFailed[] = "PIXELS::rotate: TavAPI error (0x%x, 0x%x): %s\n";
     if (image_) {
         const IMG_ROTATE rotation = kLeftTurns[quarterTurns - 1];
-        // TODO(TavRotateImg): in place of ImageRotate, so that the black-and-white image turns too
-        const auto turn = [&](CImage* image) { return ImageRotate(image, rotation) ? TAV_OK : GetImgErrorCode(); };
+        const auto turn = [&](CImage* image) { return TavRotateImg(image->Handle(), rotation); };
         if (WhileUnlocked(turn) != TAV_OK) FailWithLastError(kLogFailure, kFailed);
         return;
     }

@@ -1,4 +1,5 @@
 // Saving images as pages.
+#include <tav/images.h>
 #include <atomic>
 #include <memory>
 #include <tav/image.hpp>
@@ -41,11 +42,10 @@ tagTAVERR Save(const SaveRequest& request, HIMG image) {
     return WritePage(request, image, image);
 }
 
-tagTAVERR CopyAtDepth([[maybe_unused]] HIMG image, int depth, [[maybe_unused]] HIMG& copy) {
-    // TODO(TavConvertImg2BW): (image, IMG_CONVERSION_AUTO, brightness 50, threshold 0, no enhancement, &copy)
-    if (depth == 1) return TAV_ERR_NOT_AVAILABLE;
-    // TODO(TavTransformImg): (image, nullptr, nullptr, depth, &copy)
-    return TAV_ERR_NOT_AVAILABLE;
+tagTAVERR CopyAtDepth(HIMG image, int depth, HIMG& copy) {
+    constexpr int kEvenBrightness = 50;
+    if (depth == 1) return TavConvertImg2BW(image, IMG_CONVERSION_AUTO, kEvenBrightness, 0, IMG_RESENH_NO, &copy);
+    return TavTransformImg(image, nullptr, nullptr, depth, &copy);
 }
 
 }  // namespace

@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kDespeckleDpi = 280;
 constexpr int kSmallestZoneSide = 10;
-constexpr int kNeutralBrightness = 50;
 
 /// How a companion was made.
 class BinRecipe {
@@ -258,8 +257,8 @@ tagTAVERR ImgBinarizeInZones(CImage* image, CImage** result) {
     *result = nullptr;
     ImageSettings& settings = ThreadImageSettings();
     HIMG handle = nullptr;
-    const tagTAVERR error = ImgConvert2BW(reinterpret_cast<HIMG>(image), IMG_CONVERSION_AUTO_GLOBAL, kNeutralBrightness,
-                                          0, settings.resolutionEnhancement, &handle);
+    const tagTAVERR error = ImgConvert2BW(reinterpret_cast<HIMG>(image), IMG_CONVERSION_AUTO_GLOBAL, kEvenBrightness, 0,
+                                          settings.resolutionEnhancement, &handle);
     if (error != TAV_OK) return error;
     ImagePtr bin = Adopt(handle);
 

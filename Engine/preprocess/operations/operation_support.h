@@ -44,6 +44,9 @@ inline ImagePtr NewImageLike(const CImage& model) { return ImagePtr(model.ImageC
 /// Takes over an image that an operation has handed out.
 inline ImagePtr Adopt(HIMG handle) { return ImagePtr(reinterpret_cast<CImage*>(handle)); }
 
+/// The reverse; null stays null.
+inline HIMG HandOut(ImagePtr& image) { return reinterpret_cast<HIMG>(image.release()); }
+
 /// A copy of the pixels that is never packed; null on failure, with the image error code set.
 ImagePtr CopyOf(CImage& image);
 
