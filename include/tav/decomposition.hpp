@@ -43,6 +43,11 @@ TAV_API tagTAVERR DecompLocateTableFromWords(CImage* image, int zone, int force,
                                              int horizontalCount, const tagTAVLINE* vertical, int verticalCount,
                                              const RECT* words, int wordCount);
 
+/// Puts the zones that an image already has into reading order and renumbers them. Zones that the order drops, or that
+/// lie around the centre of an earlier table, are deleted. Each letter goes to the zone that holds its centre, or is
+/// deleted when there is none. An image with more than 127 zones is left as it is. Always TAV_OK.
+TAV_API tagTAVERR DecompRendRayZones(CImage* image);
+
 /// While this is on, a decomposition that comes as far as the reading order keeps copies of what it found for
 /// GetSegm().
 TAV_API void SetBeloves(int on);

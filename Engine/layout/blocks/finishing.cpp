@@ -88,21 +88,14 @@ RegionType ReadingClass(RegionType type) {
     return type == RegionType::TextPiece || type == RegionType::Text ? RegionType::ColumnText : type;
 }
 
-bool Continues(const CDecomp& decomp, const DECOMPREGION& previous, const DECOMPREGION& next) {
+bool Continues(const DECOMPREGION& previous, const DECOMPREGION& next, int dpiX) {
     if (next.IsGraphics() || next.type == RegionType::Caption) return false;
     const RECT& a = previous.rect;
     const RECT& b = next.rect;
     const bool touches = b.top <= a.bottom && a.bottom <= b.bottom && ColumnsMeet(a, b);
     if (!touches || ReadingClass(previous.type) != ReadingClass(next.type)) return false;
-    const bool stepsAside = b.left > a.right - decomp.dpi.cx / 10;
+    const bool stepsAside = b.left > a.right - dpiX / 10;
     return !stepsAside || next.lineCount <= kMostLinesOfSideStep;
-}
-
-void NumberRuns(CDecomp& decomp) {
-    for (int i = 1; i < decomp.regionCount; ++i) {
-        const DECOMPREGION& previous = decomp.regions[i - 1];
-        decomp.regions[i].order = previous.order + (Continues(decomp, previous, decomp.regions[i]) ? 0 : 1);
-    }
 }
 
 int CountLiveOverlaps(const CDecomp& decomp, const RECT& rect) {
@@ -129,7 +122,7 @@ bool MergeSuccessors(CDecomp& decomp) {
 
 void MergeOrderRuns(CDecomp& decomp) {
     SortRegionsByOrder(decomp);
-    NumberRuns(decomp);
+    NumberRuns(decomp.Regions(), decomp.dpi.cx);
     while (MergeSuccessors(decomp)) {
     }
 }
@@ -182,6 +175,13 @@ void TrimGraphicsOverlaps(CDecomp& decomp) {
 }
 
 }  // namespace
+
+void NumberRuns(std::span<DECOMPREGION> regions, int dpiX) {
+    for (std::size_t i = 1; i < regions.size(); ++i) {
+        const DECOMPREGION& previous = regions[i - 1];
+        regions[i].order = previous.order + (Continues(previous, regions[i], dpiX) ? 0 : 1);
+    }
+}
 
 void FinishRegions(CDecomp& decomp) {
     for (DECOMPREGION& region : decomp.Regions()) {

@@ -67,8 +67,7 @@ void RescoreTextRegions(CDecomp& decomp) {
 
 tagTAVERR OrderRegions(CDecomp& decomp) {
     MarkConfirmedTables(decomp);
-    const int count = decomp.regionCount;  // TODO(ReadingOrder): ReadingOrder(decomp.Regions(), decomp.unit,
-                                           // {decomp.width, decomp.height})
+    const int count = ReadingOrder(decomp.Regions(), decomp.unit, {decomp.width, decomp.height});
     if (count == kReadingOrderFailed) return TAV_ERR_MEMORY;
     decomp.regionCount = count;
     FinishRegions(decomp);

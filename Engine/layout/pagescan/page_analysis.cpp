@@ -60,7 +60,7 @@ PageAnalysis AnalysePage(CDecomp& decomp) {
     decomp.Progress();
 
     GrowRegions(decomp, margin);
-    const bool collapsed = false;  // TODO(RegionPipeline): RegionPipeline(decomp, margin)
+    const bool collapsed = RegionPipeline(decomp, margin);
     decomp.marks.reset();
     decomp.Progress();
     return collapsed ? PageAnalysis::Collapsed : PageAnalysis::Regions;

@@ -52,6 +52,9 @@ enum RulePiece : uint8_t {
     kFrameRight = 7,
 };
 
+/// The DECOMPREGION::subkind of a graphic that lies across a gutter, with the columns flowing around it.
+constexpr uint8_t kInsetGraphics = 1;
+
 /// Bits of DECOMPREGION::flags.
 enum RegionFlag : unsigned {
     kRegionLeftAligned = 0x01,  ///< most of its lines are
