@@ -8,6 +8,8 @@
 #include <tav/core_engine.h>
 #include <tav/diagnostics.h>
 #include <tav/dmd.h>
+#include <tav/documents.h>
+#include <tav/engine_settings.h>
 #include <tav/engine_types.h>
 #include <tav/errors.h>
 #include <tav/export.h>
@@ -21,6 +23,7 @@
 #include <tav/images.h>
 #include <tav/inert.h>
 #include <tav/kernel.h>
+#include <tav/language_settings.h>
 #include <tav/languages.h>
 #include <tav/letter.h>
 #include <tav/modules.h>
@@ -29,11 +32,13 @@
 #include <tav/raster.h>
 #include <tav/recognition.h>
 #include <tav/recognition_settings.h>
+#include <tav/recognition_spelling.h>
 #include <tav/rule_lines.h>
 #include <tav/scanner.h>
 #include <tav/scanner_types.h>
 #include <tav/settings.h>
 #include <tav/spell.h>
+#include <tav/spell_settings.h>
 #include <tav/table.h>
 #include <tav/text_model.h>
 #include <tav/text_output.h>
@@ -44,5 +49,6 @@
 #include <tav/wordcheck.h>
 #include <tav/zone.h>
 #include <tav/zone_list.h>
+#include <tav/zones.h>
 
 #endif
