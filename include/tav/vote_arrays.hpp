@@ -14,7 +14,7 @@ template <class T>
 class CVArray {
 public:
     CVArray() = default;
-    /// `growBy` is the step of the storage, in elements; 0 leaves it to the size of an element.
+    /// `growBy` is the least step of the storage, in elements; 0 leaves it to the size of an element.
     explicit CVArray(UINT growBy) : growBy_(growBy) {}
 
     UINT GetSize() const { return static_cast<UINT>(items_.size()); }
@@ -74,7 +74,8 @@ private:
         const UINT capacity = GetCapacity();
         if (size <= capacity) return;
         const UINT step = growBy_ ? growBy_ : (capacity ? kStepBytes : kFirstBytes) / sizeof(T);
-        items_.reserve(std::max(capacity + step, size));
+        // Growing copies the elements, so fixed steps would make a long array take quadratic time.
+        items_.reserve(std::max({capacity + step, capacity + capacity / 2, size}));
     }
 
     std::vector<T> items_;
