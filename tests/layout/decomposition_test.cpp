@@ -1,7 +1,6 @@
 // The exported decomposition functions, on typeset pages.
 #include <gtest/gtest.h>
 #include <tav/image_ops.h>
-#include <tav/image_settings.h>
 
 #include <algorithm>
 #include <tav/decomposition.hpp>
@@ -94,7 +93,6 @@ TEST_F(Decomposition, PicturesAndRuledTablesGetTheirOwnZones) {
     const RECT picture = page.Picture({200, 1000, 1100, 1900}).box;
     const RECT table = page.Table({200, 2200, 2200, 2800}, CellTexts(4, {"North", "1204", "377", "12.5", "open"})).box;
     const ImagePtr image = ToImage(page);
-    TavSetImgDespeckleMode(0);  // it would take the screen of the picture for noise
     ASSERT_EQ(DecompLocate(image.get(), 0, nullptr), TAV_OK);
 
     const auto zones = image->Zones();
