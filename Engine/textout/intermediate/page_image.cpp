@@ -1,0 +1,142 @@
+#include <tav/image_settings.h>
+#include <tav/imagefile.h>
+#include <tav/preprocess.h>
+
+#include <tav/image.hpp>
+
+#include "platform/file.h"
+#include "platform/scope_exit.h"
+#include "platform/trace.h"
+#include "textout/intermediate/icf_pictures.h"
+#include "textout/stream/text_failure.h"
+
+namespace tav {
+namespace {
+
+constexpr WORD kDepthAsLoaded = 0;
+
+struct StoredPage {
+    const std::string& name;
+    int number;
+};
+
+void TraceDescriptor(const PageDescriptor& page) {
+    TraceDetail("Page->FileName    = \"%s\"\n", page.FileName.c_str());
+    TraceDetail("Page->PageNum     = %d\n", page.PageNum);
+    TraceDetail("Page->ExtFileName = \"%s\"\n", page.ExtFileName.c_str());
+    TraceDetail("Page->ExtPageNum  = %d\n", page.ExtPageNum);
+    TraceDetail("Page->ExtPageBPS  = %d\n", page.ExtPageBPS);
+    TraceDetail("Page->Fax         = \"%s\"\n", page.Fax ? "TRUE" : "FALSE");
+    TraceDetail("Page->Inversion   = \"%s\"\n", page.Inversion ? "TRUE" : "FALSE");
+    TraceDetail("Page->Rotation    = %d\n", page.Rotation);
+    TraceDetail("Page->Slope       = %d\n", page.Slope);
+}
+
+WORD DepthFor(int retainGraphics) {
+    switch (retainGraphics) {
+        case OUT_GRAPHICS_BW:
+            return 1;
+        case OUT_GRAPHICS_GRAY:
+            return 8;
+        case OUT_GRAPHICS_COLOR:
+            return 24;
+        default:
+            return kDepthAsLoaded;
+    }
+}
+
+std::string NameToLoad(HTAVFILE model, const std::string& storedName) {
+    char name[TAV_MAX_PATH + 1] = {};
+    const tagTAVERR result = TavUpdateImageFilename(model, storedName.c_str(), name, TAV_MAX_PATH);
+    TraceDetail("TavUpdateImageFilename (%4X, \"%s\", %p, %d) = %04X\n", model, storedName.c_str(), name, TAV_MAX_PATH,
+                result);
+    RequireSuccess(result);
+    return name;
+}
+
+std::string NameToLoad(const ModelFiles& model, const std::string& storedName) {
+    if (model.unmarked.empty()) return NameToLoad(model.beingRead, storedName);
+    File unmarked;
+    RequireSuccess(unmarked.Open(model.unmarked, TAV_OPEN_READ));
+    return NameToLoad(unmarked.Handle(), storedName);
+}
+
+tagTAVERR TryToLoad(const std::string& name, int page, HIMG& image) {
+    // The name comes from a file, and must not make the file layer read memory.
+    const tagTAVERR result = IsAddressPath(name) ? TAV_ERR_IMF_OPEN : ImfLoadPage(name.c_str(), page, &image);
+    TraceDetail("ImfLoadPage (\"%s\", %d, %p) = %04X\n", name.c_str(), page, &image, result);
+    return result;
+}
+
+PageImage LoadUnconverted(const PageDescriptor& page, const ModelFiles& model, bool blackAndWhite) {
+    const StoredPage plain{page.FileName, page.PageNum};
+    const StoredPage extended{page.ExtFileName, page.ExtPageNum};
+    const bool plainFirst = blackAndWhite ? !plain.name.empty() : extended.name.empty();
+    const StoredPage& first = plainFirst ? plain : extended;
+    const StoredPage& second = plainFirst ? extended : plain;
+
+    IMG_CONVERSION conversion = IMG_CONVERSION_AUTO;
+    TavGetImgConvMode(&conversion);
+    const ScopeExit restore([&] { TavSetImgConvMode(conversion); });
+    TavSetImgConvMode(IMG_CONVERSION_NO);
+
+    HIMG image = nullptr;
+    if (TryToLoad(NameToLoad(model, first.name), first.number, image) != TAV_OK) {
+        RequireSuccess(TryToLoad(NameToLoad(model.beingRead, second.name), second.number, image));
+    }
+    return PageImage(image);
+}
+
+PageImage AtDepth(PageImage image, WORD depth) {
+    IMG_INFO info;
+    RequireSuccess(ImgGetInfo(image.get(), &info));
+    if (depth == kDepthAsLoaded || depth == info.BitsPerPixel) return image;
+
+    // TODO(TavTransformImg): in place of these three lines
+    HIMG converted = ImageNew(0)->Handle();
+    const tagTAVERR result =
+        CImage::CheckHandle(converted)->ConvertImageArea(CImage::CheckHandle(image.get()), depth, nullptr) ? TAV_OK : GetImgErrorCode();
+    PageImage owned(converted);
+    TraceDetail("TavTransformImg (%p) , NULL, NULL, %d, (%p) = %04X\n", image.get(), depth, converted, result);
+    RequireSuccess(result);
+    return owned;
+}
+
+/// Traces the result at the end of a line that has been begun with the call.
+void EndTracedCall(tagTAVERR result) {
+    api_trace(kTraceDetailFlushLeft, "%04X\n", result);
+    RequireSuccess(result);
+}
+
+void RepeatCorrections(HIMG image, const PageDescriptor& page) {
+    if (page.Fax == 1) {
+        TraceDetail("ImgFaxCorrection (%p) = ", image);
+        EndTracedCall(ImgFaxCorrection(image));
+    }
+    if (page.Inversion == 1) {
+        TraceDetail("ImgInvertArea (%p, NULL) = ", image);
+        EndTracedCall(ImgInvertArea(image, nullptr));
+    }
+    if (page.Rotation != IMG_ROTATE_NO) {
+        TraceDetail("ImgRotate (%p, %d) = ", image, page.Rotation);
+        EndTracedCall(ImgRotate(image, static_cast<IMG_ROTATE>(page.Rotation)));
+    }
+    if (page.Slope != 0) {
+        TraceDetail("ImgDeskew (%p, %d) = ", image, page.Slope);
+        EndTracedCall(ImgDeskew(image, page.Slope));
+    }
+}
+
+}  // namespace
+
+tagTAVERR LoadIMG(const PageDescriptor& page, const ModelFiles& model, int retainGraphics, PageImage& image) {
+    TraceDetail("LoadIMG (%p, %p, %d) = ????\n", &page, &model, retainGraphics);
+    TraceDescriptor(page);
+    return TextResultOf([&] {
+        image = AtDepth(LoadUnconverted(page, model, retainGraphics == OUT_GRAPHICS_BW), DepthFor(retainGraphics));
+        RepeatCorrections(image.get(), page);
+        TraceDetail("LoadIMG (%p, %p) = TAV_OK\n", &page, &model);
+    });
+}
+
+}  // namespace tav

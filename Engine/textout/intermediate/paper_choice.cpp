@@ -1,0 +1,42 @@
+#include "textout/intermediate/paper_choice.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "textout/stream/model_records.h"
+
+namespace tav {
+
+Paper ChoosePaper(SIZE pixels, int resolution) {
+    const int shorter = PixelsToTwips(std::min(pixels.cx, pixels.cy), resolution);
+    const int longer = PixelsToTwips(std::max(pixels.cx, pixels.cy), resolution);
+    int choice = OUT_PAPER_A4;
+    int64_t leastExcess = INT_MAX;
+    for (int row = 0; IsPaperRow(row); ++row) {
+        const auto [width, length] = PaperTable[row];
+        const int64_t excess = int64_t{length - longer} * (width - shorter);
+        if (shorter > width || longer > length || excess >= leastExcess) continue;
+        leastExcess = excess;
+        choice = row;
+    }
+    return PaperOf(choice, pixels.cx < pixels.cy ? OUT_PORTRAIT : OUT_LANDSCAPE);
+}
+
+Paper FindMaxPaper(TagReader& in) {
+    const TagReader::Bookmark start = in.Here();
+    PageDescriptor page;
+    std::optional<SIZE> largest;
+    for (Tag tag = in.TagGetCommand(); tag != Tag::EndOfStream; tag = in.TagGetCommand()) {
+        if (tag == Tag::Page) {
+            page = ReadPageDescriptor(in);
+            const SIZE soFar = largest.value_or(SIZE{});
+            largest = SIZE{std::max(soFar.cx, page.pixels.cx), std::max(soFar.cy, page.pixels.cy)};
+        } else {
+            SkipElement(in, tag, page);
+        }
+    }
+    in.TagReloadBlock(start);
+    return largest ? ChoosePaper(*largest, page.resolution) : PaperOf(OUT_PAPER_A4, OUT_PORTRAIT);
+}
+
+}  // namespace tav

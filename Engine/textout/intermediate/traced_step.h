@@ -1,0 +1,26 @@
+// The trace lines of the steps that write the intermediate document.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "platform/trace.h"
+#include "textout/stream/text_failure.h"
+
+namespace tav {
+
+inline std::string ResultText(tagTAVERR result) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%04X", result);
+    return result == TAV_OK ? "TAV_OK" : digits;
+}
+
+/// Runs a step, and ends the trace line that names it with its result. A failure is thrown on.
+template <class Step>
+void FinishTracedStep(Step step) {
+    const tagTAVERR result = TextResultOf(step);
+    api_trace(kTraceDetailFlushLeft, "%s\n", ResultText(result).c_str());
+    RequireSuccess(result);
+}
+
+}  // namespace tav

@@ -1,0 +1,88 @@
+// Appends a tagged command stream to a file. Failures are thrown as TextFailure.
+//
+//     out.Command(Tag::Ruler, Hex2{1}, count, position, "L");
+#pragma once
+
+#include <tav/files.h>
+#include <tav/letter.h>
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "textout/stream/tags.h"
+
+namespace tav {
+
+/// Parameters of two and of four hexadecimal digits.
+struct Hex2 {
+    int value;
+};
+struct Hex4 {
+    int value;
+};
+
+class TagWriter {
+public:
+    /// The file is opened, or created, at the first byte.
+    explicit TagWriter(std::string fileName) : fileName_(std::move(fileName)) {}
+    TagWriter(const TagWriter&) = delete;
+    TagWriter& operator=(const TagWriter&) = delete;
+    /// Ends the writer quietly.
+    ~TagWriter() { Close(); }
+
+    /// While the writer is not active, it drops every byte.
+    void SetActive(bool active) { active_ = active; }
+
+    void TagPutByte(BYTE byte);
+    void TagPutBytes(std::span<const BYTE> bytes);
+    void TagPutHexBytes(std::span<const BYTE> bytes);
+    void TagPutCommand(Tag tag);
+    void TagPutEnd() { TagPutByte(kCommandEnd); }
+    void TagPutEmpty(Tag tag) { Command(tag); }
+    void TagPutLetter(const tagLETTER& letter);
+    /// The command whose one parameter is a letter record.
+    void TagPutLineEndHyphen(const tagLETTER& letter);
+
+    /// These four write a whole parameter. Framing bytes are left out of a text.
+    void TagPutText(std::string_view text);
+    void TagPutInt(int value);
+    void TagPutHex2(int value);
+    void TagPutHex4(int value);
+
+    /// Parameters of any of those four kinds.
+    template <class... Values>
+    void Parameters(const Values&... values) {
+        (Put(values), ...);
+    }
+
+    template <class... Values>
+    void Command(Tag tag, const Values&... values) {
+        TagPutCommand(tag);
+        Parameters(values...);
+        TagPutEnd();
+    }
+
+    /// Writes what is left and closes the file.
+    void FlushICFWriteBuffer();
+
+private:
+    void Put(std::string_view text) { TagPutText(text); }
+    void Put(int value) { TagPutInt(value); }
+    void Put(Hex2 hex) { TagPutHex2(hex.value); }
+    void Put(Hex4 hex) { TagPutHex4(hex.value); }
+
+    void PutHexDigits(BYTE byte);
+    void Open();
+    bool WriteBlock();
+    bool Close();
+
+    std::string fileName_;
+    HTAVFILE file_ = 0;
+    std::array<BYTE, kTagBlockSize> block_;
+    UINT used_ = 0;
+    bool active_ = true;
+};
+
+}  // namespace tav
