@@ -27,7 +27,8 @@ std::string ChangeableHomePath(std::string_view name) {
 void LinkBuiltHome(const fs::path& home) {
     for (const auto& entry : fs::directory_iterator(BuiltHomeFolder())) {
         const bool isTraceFile = entry.path().extension() == ".!";
-        if (!isTraceFile) fs::create_symlink(entry.path(), home / entry.path().filename());
+        const bool isConverterList = entry.path().filename() == "CONVLIST.TXT";
+        if (!isTraceFile && !isConverterList) fs::create_symlink(entry.path(), home / entry.path().filename());
     }
 }
 

@@ -4,6 +4,7 @@
 #include <tav/languages.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace tav {
 

@@ -153,7 +153,7 @@ private:
         out_.EndAlignment(paragraph_);
         if (boxOpen_) CloseStyles();
         CloseTextBox();
-        if (pageImage_) RequireSuccess(ImgFree(pageImage_.release()));
+        if (pageImage_) RequireSuccess(TavFreeImg(pageImage_.release()));
         pageDone_ = true;
     }
 

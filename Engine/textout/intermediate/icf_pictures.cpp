@@ -1,7 +1,8 @@
 #include "textout/intermediate/icf_pictures.h"
 
+#include <tav/image_settings.h>
+
 #include <algorithm>
-#include <tav/image.hpp>
 
 #include "platform/byte_order.h"
 #include "platform/rect.h"
@@ -24,20 +25,48 @@ void PutRecordHead(ByteWriter& data, PictureRecord type, uint32_t length) {
     if (length >= kLongRecordLength) data.Write<uint16_t>(static_cast<uint16_t>(length));
 }
 
-std::vector<BYTE> PaletteOf(const CImage& image) {
-    if (image.BitsPerPixel() == 1) return {255, 255, 255, 0, 0, 0};
-    if (const BYTE* own = image.GetPaletteAddress(); own && image.BitsPerPixel() == 8) {
-        return {own, own + CImage::kPaletteBytes};
-    }
-    std::vector<BYTE> grays;
-    for (int level = 0; level < 256; level += 256 >> image.BitsPerPixel()) {
-        grays.insert(grays.end(), 3, static_cast<BYTE>(level));
-    }
-    return grays;
+/// A copy of a part of the page image, with its rows from the top and its colours blue first.
+struct PictureArea {
+    IMG_INFO info{};
+    BYTE* bits = nullptr;
+
+    size_t RowBytes() const { return PictureRowBytes(info.Size.cx, info.BitsPerPixel); }
+    std::span<const BYTE> Row(int y) const { return {bits + static_cast<size_t>(y) * info.BytesPerLine, RowBytes()}; }
+};
+
+PictureArea CopyArea(HIMG image, const RECT& rect) {
+    PictureArea area;
+    RequireSuccess(TavGetImgInfo(image, &area.info));
+    const bool color = area.info.BitsPerPixel == 24;
+
+    IMG_LINEORDER lineOrder;
+    IMG_PADDING padding;
+    IMG_RGBORDER rgbOrder;
+    RequireSuccess(TavGetImgFormat(&lineOrder, &padding, &rgbOrder));
+    const ScopeExit restore([&] { TavSetImgFormat(lineOrder, padding, rgbOrder); });
+    TavSetImgFormat(IMG_LINEORDER_TOPDOWN, color ? IMG_PADDING_BYTE : IMG_PADDING_WORD,
+                    color ? IMG_RGBORDER_BGR : IMG_RGBORDER_RGB);
+
+    TraceDetail("TavGetImgArea (%p, %p, NULL, %p, %p) = ", image, &rect, &area.info, &area.bits);
+    EndTracedCall(TavGetImgArea(image, &rect, nullptr, &area.info, &area.bits));
+    return area;
+}
+
+std::vector<BYTE> PaletteOf(HIMG image, int bitsPerPixel) {
+    if (bitsPerPixel == 1) return {255, 255, 255, 0, 0, 0};
+    std::vector<BYTE> palette;
+    for (int gray = 0; gray < 256; gray += 256 >> bitsPerPixel) palette.insert(palette.end(), 3, static_cast<BYTE>(gray));
+
+    BOOL hasOwn = false;
+    TavIsImgPalette(image, &hasOwn);
+    if (hasOwn && bitsPerPixel == 8) TavGetImgPalette(image, palette.data());
+    return palette;
 }
 
 /// All of the picture's data before its first row.
-std::vector<BYTE> PictureHead(const CImage& image, SIZE size, int resolution) {
+std::vector<BYTE> PictureHead(HIMG image, const PictureArea& area, int resolution) {
+    const SIZE size = area.info.Size;
+    const int bitsPerPixel = area.info.BitsPerPixel;
     ByteWriter data;
     const auto putWords = [&data](std::initializer_list<int> words) {
         for (const int word : words) data.Write<uint16_t>(static_cast<uint16_t>(word));
@@ -47,19 +76,19 @@ std::vector<BYTE> PictureHead(const CImage& image, SIZE size, int resolution) {
     PutRecordHead(data, PictureRecord::Start, kStartRecordSize);
     putWords({0x0201, resolution, 0, 0, size.cx, size.cy});
 
-    const bool indexed = image.BitsPerPixel() <= 8;
+    const bool indexed = bitsPerPixel <= 8;
     if (indexed) {
-        const std::vector<BYTE> palette = PaletteOf(image);
+        const std::vector<BYTE> palette = PaletteOf(image, bitsPerPixel);
         PutRecordHead(data, PictureRecord::Palette, static_cast<uint32_t>(palette.size()));
         data.Append(palette);
     }
-    const int64_t rowBytes = PictureRowBytes(size.cx, image.BitsPerPixel());
-    const int64_t runsInRow = (rowBytes + kMaxPictureRun - 1) / kMaxPictureRun;
+    const size_t rowBytes = area.RowBytes();
+    const size_t runsInRow = (rowBytes + kMaxPictureRun - 1) / kMaxPictureRun;
     PutRecordHead(data, indexed ? PictureRecord::IndexedBitmap : PictureRecord::ColorBitmap,
                   static_cast<uint32_t>(kBitmapHeaderSize + size.cy * (rowBytes + runsInRow)));
     data.Write<int32_t>(size.cx);
     data.Write<int32_t>(size.cy);
-    putWords({resolution, resolution, image.BitsPerPixel()});
+    putWords({resolution, resolution, bitsPerPixel});
     return data.Bytes();
 }
 
@@ -72,21 +101,10 @@ void WriteRow(TagWriter& out, std::span<const BYTE> row) {
     }
 }
 
-void WritePictureData(TagWriter& out, CImage& image, const RECT& area, int resolution) {
-    WORD lineBytes = 0;
-    const bool swapToBlueFirst = image.BitsPerPixel() == 24 && !(image.GetFormat() & IMAGE_BGR);
-    CImage::RotatedLineReader* reader = image.StartRead(&area, &lineBytes, IMG_ROTATE_NO, swapToBlueFirst);
-    if (!reader) FailText(GetImgErrorCode());
-    const ScopeExit stop([&] { image.StopRead(reader); });
-
+void WritePictureData(TagWriter& out, HIMG image, const PictureArea& area, int resolution) {
     out.TagPutCommand(Tag::Picture);
-    out.TagPutHexBytes(PictureHead(image, SizeOf(area), resolution));
-    const size_t rowBytes = PictureRowBytes(Width(area), image.BitsPerPixel());
-    std::vector<BYTE> line(std::max<size_t>(rowBytes, lineBytes));
-    for (int y = area.top; y < area.bottom; ++y) {
-        if (!image.LineRead(reader, line.data())) FailText(GetImgErrorCode());
-        WriteRow(out, std::span(line).first(rowBytes));
-    }
+    out.TagPutHexBytes(PictureHead(image, area, resolution));
+    for (int y = 0; y < area.info.Size.cy; ++y) WriteRow(out, area.Row(y));
     ByteWriter end;
     PutRecordHead(end, PictureRecord::End, 0);
     out.TagPutHexBytes(end.Bytes());
@@ -117,10 +135,12 @@ void WriteGraphic(IcfWriter& out, HIMG image, const WindowRecord& window, int re
     TraceRect("APONewRect", window.inner);
 
     const tagTAVERR result = TextResultOf([&] {
+        const PictureArea area = CopyArea(image, ToPixels(window.rect, resolution));
+        const ScopeExit freeArea([&] { TavFreeImgArea(area.bits); });
         const SIZE twips{static_cast<WORD>(Width(window.rect)), static_cast<WORD>(Height(window.rect))};
         if (framed) out.WriteFrame(FrameKind::Picture, {window.inner.left, window.inner.top}, twips);
         out.Command(Tag::PictureSize, 0, 0, 0, 0, twips.cx, twips.cy);
-        WritePictureData(out, *CImage::CheckHandle(image), ToPixels(window.rect, resolution), resolution);
+        WritePictureData(out, image, area, resolution);
         out.TagPutEmpty(framed ? Tag::FrameEnd : Tag::HardLineEnd);
     });
     api_trace(kTraceDetailLeave, "WriteGraphic (%p, RECT APORect, RECT APONewRect, %d) = %s\n", &out, resolution,

@@ -1,7 +1,7 @@
 // The pictures of the intermediate document, cut from the image file that the page was read from.
 #pragma once
 
-#include <tav/image_ops.h>
+#include <tav/images.h>
 
 #include <memory>
 #include <string>
@@ -11,7 +11,7 @@
 namespace tav {
 
 struct ImageDeleter {
-    void operator()(HIMG image) const { ImgFree(image); }
+    void operator()(HIMG image) const { TavFreeImg(image); }
 };
 using PageImage = std::unique_ptr<tagTAVIMGSTRUCT, ImageDeleter>;
 

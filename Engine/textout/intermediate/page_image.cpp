@@ -1,14 +1,13 @@
+#include <tav/image_ops.h>
 #include <tav/image_settings.h>
 #include <tav/imagefile.h>
 #include <tav/preprocess.h>
-
-#include <tav/image.hpp>
 
 #include "platform/file.h"
 #include "platform/scope_exit.h"
 #include "platform/trace.h"
 #include "textout/intermediate/icf_pictures.h"
-#include "textout/stream/text_failure.h"
+#include "textout/intermediate/traced_step.h"
 
 namespace tav {
 namespace {
@@ -89,23 +88,13 @@ PageImage LoadUnconverted(const PageDescriptor& page, const ModelFiles& model, b
 
 PageImage AtDepth(PageImage image, WORD depth) {
     IMG_INFO info;
-    RequireSuccess(ImgGetInfo(image.get(), &info));
+    RequireSuccess(TavGetImgInfo(image.get(), &info));
     if (depth == kDepthAsLoaded || depth == info.BitsPerPixel) return image;
 
-    // TODO(TavTransformImg): in place of these three lines
-    HIMG converted = ImageNew(0)->Handle();
-    const tagTAVERR result =
-        CImage::CheckHandle(converted)->ConvertImageArea(CImage::CheckHandle(image.get()), depth, nullptr) ? TAV_OK : GetImgErrorCode();
-    PageImage owned(converted);
-    TraceDetail("TavTransformImg (%p) , NULL, NULL, %d, (%p) = %04X\n", image.get(), depth, converted, result);
-    RequireSuccess(result);
-    return owned;
-}
-
-/// Traces the result at the end of a line that has been begun with the call.
-void EndTracedCall(tagTAVERR result) {
-    api_trace(kTraceDetailFlushLeft, "%04X\n", result);
-    RequireSuccess(result);
+    HIMG converted = nullptr;
+    TraceDetail("TavTransformImg (%p) , NULL, NULL, %d, (%p) = ", image.get(), depth, &converted);
+    EndTracedCall(TavTransformImg(image.get(), nullptr, nullptr, depth, &converted));
+    return PageImage(converted);
 }
 
 void RepeatCorrections(HIMG image, const PageDescriptor& page) {

@@ -15,12 +15,16 @@ inline std::string ResultText(tagTAVERR result) {
     return result == TAV_OK ? "TAV_OK" : digits;
 }
 
-/// Runs a step, and ends the trace line that names it with its result. A failure is thrown on.
-template <class Step>
-void FinishTracedStep(Step step) {
-    const tagTAVERR result = TextResultOf(step);
+/// Ends the trace line that names a call with its result. A failure is thrown on.
+inline void EndTracedCall(tagTAVERR result) {
     api_trace(kTraceDetailFlushLeft, "%s\n", ResultText(result).c_str());
     RequireSuccess(result);
+}
+
+/// The same for a step that throws its failures.
+template <class Step>
+void FinishTracedStep(Step step) {
+    EndTracedCall(TextResultOf(step));
 }
 
 }  // namespace tav
