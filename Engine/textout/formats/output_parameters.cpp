@@ -123,7 +123,8 @@ void TraceRecord(const OUTCHARACTER& character) {
     const FieldTracer trace{"OChar"};
     trace.Mode("OutPutFont", character.OutPutFont);
     for (int i = 0; i < OUT_FONT_COUNT; ++i) {
-        TraceDetail("  OChar->FontNames[%d]     = \"%s\"\n", i, character.FontNames[i] ? character.FontNames[i] : "NULL");
+        TraceDetail("  OChar->FontNames[%d]     = \"%s\"\n", i,
+                    character.FontNames[i] ? character.FontNames[i] : "NULL");
     }
     trace.Number("nCharacterSize", character.nCharacterSize);
     trace.Flag("RetainBold", character.RetainBold);

@@ -55,7 +55,8 @@ PictureArea CopyArea(HIMG image, const RECT& rect) {
 std::vector<BYTE> PaletteOf(HIMG image, int bitsPerPixel) {
     if (bitsPerPixel == 1) return {255, 255, 255, 0, 0, 0};
     std::vector<BYTE> palette;
-    for (int gray = 0; gray < 256; gray += 256 >> bitsPerPixel) palette.insert(palette.end(), 3, static_cast<BYTE>(gray));
+    for (int gray = 0; gray < 256; gray += 256 >> bitsPerPixel)
+        palette.insert(palette.end(), 3, static_cast<BYTE>(gray));
 
     BOOL hasOwn = false;
     TavIsImgPalette(image, &hasOwn);

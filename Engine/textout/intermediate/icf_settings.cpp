@@ -36,9 +36,9 @@ IcfSettings::IcfSettings(TxtIO& txt) : ODocu(txt.ODocu), OPara(txt.OPara), OChar
     UseDovra = Traced("UseDovra", BeginsWithAny(name, {"Microsoft Word for Windows 97, 2000", "Excel 97, 2000"}));
     UseXCS = Traced("UseXCS", UseDovra || BeginsWithAny(name, {"WordPerfect", "Excel", "HTML"}));
     UseCTXParam = Traced("UseCTXParam", BeginsWith(name, "Framework"));
-    IsRTF = Traced("IsRTF", EqualsIgnoringCase(name, "Rich Text Format for") ||
-                                EqualsIgnoringCase(name, "Adobe Acrobat PDF") ||
-                                BeginsWithAny(name, {"Microsoft Word for Windows 7.0", "Microsoft Word for Windows 6.0"}));
+    IsRTF = Traced("IsRTF",
+                   EqualsIgnoringCase(name, "Rich Text Format for") || EqualsIgnoringCase(name, "Adobe Acrobat PDF") ||
+                       BeginsWithAny(name, {"Microsoft Word for Windows 7.0", "Microsoft Word for Windows 6.0"}));
     IsASCIITable = Traced("IsASCIITable", BeginsWithAny(module, {"W4W01T", "W4W701T", "Z4Z01", "Z4Z04", "W4W21T"}));
     DovraExcel = Traced("DovraExcel ", BeginsWith(name, "Excel 97, 2000"));
     if (DovraExcel) {

@@ -94,7 +94,8 @@ void IcfWriter::WriteFontTable() {
 void IcfWriter::WritePaper(const Paper& paper) {
     const int textLength = paper.length - kTwipsPerInch;
     Command(Tag::Orientation, paper.orientation);
-    Command(Tag::PageLength, pageLength_, textLength_, Lines(paper.length), Lines(textLength), paper.length, textLength);
+    Command(Tag::PageLength, pageLength_, textLength_, Lines(paper.length), Lines(textLength), paper.length,
+            textLength);
     Command(Tag::PageWidth, Columns(paper.width), paper.width);
     pageLength_ = paper.length;
     textLength_ = textLength;

@@ -18,7 +18,8 @@ enum class FrameKind { TextBox = 0, Picture = 2 };
 
 class IcfWriter : public TagWriter {
 public:
-    IcfWriter(std::string fileName, const IcfSettings& settings) : TagWriter(std::move(fileName)), settings_(settings) {}
+    IcfWriter(std::string fileName, const IcfSettings& settings)
+        : TagWriter(std::move(fileName)), settings_(settings) {}
 
     void WriteDocumentHeader(const Paper& paper);
     void WritePageSetup(const PageDescriptor& page, const Paper& paper);

@@ -42,8 +42,8 @@ public:
     ColumnLines(LineList lines, int left, int right) : lines_(std::move(lines)), left_(left), right_(right) {}
 
     void Classify() {
-        if (SingleCenteredLine() || DecimalColumn('.') || DecimalColumn(',') || CommonLeftEdge(lines_) || AtLeftEdge() ||
-            AtRightEdge() || DominantLeftCluster() || CenteredColumn()) {
+        if (SingleCenteredLine() || DecimalColumn('.') || DecimalColumn(',') || CommonLeftEdge(lines_) ||
+            AtLeftEdge() || AtRightEdge() || DominantLeftCluster() || CenteredColumn()) {
             return;
         }
         for (AtmLine* line : lines_) Assign({line}, LineAlignment::Left, line->left);
@@ -82,7 +82,8 @@ private:
 
     bool DecimalColumn(char separator) {
         const LineList numbers = Select([&](const AtmLine& line) { return SeparatorPosition(line, separator) > 0; });
-        const Spread points = SpreadOf(numbers, [&](const AtmLine* line) { return SeparatorPosition(*line, separator); });
+        const Spread points =
+            SpreadOf(numbers, [&](const AtmLine* line) { return SeparatorPosition(*line, separator); });
         return numbers.size() >= 2 && points.variance < kMaxAlignedVariance &&
                Assign(numbers, LineAlignment::Decimal, points.mean);
     }

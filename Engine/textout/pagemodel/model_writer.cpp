@@ -92,7 +92,9 @@ private:
                      Twips(format.rightIndent), Twips(format.firstLineIndent), format.lineSpacing);
     }
 
-    void WriteFontClass(bool proportional, int serif) { out_.Command(Tag::FontClass, proportional, serif, kUnstatedFace); }
+    void WriteFontClass(bool proportional, int serif) {
+        out_.Command(Tag::FontClass, proportional, serif, kUnstatedFace);
+    }
 
     void WriteFontClass(const AtmParagraph& paragraph) {
         WriteFontClass(paragraph.proportional, paragraph.serif);

@@ -19,7 +19,8 @@ void KeepMeaningfulIndents(ParagraphFormat& format, size_t lineCount) {
     if (format.alignment == OUT_ALIGN_CENTER || format.alignment == OUT_ALIGN_RIGHT) {
         format.leftIndent = format.firstLineIndent = 0;
     }
-    if (format.alignment == OUT_ALIGN_CENTER || lineCount == 1 || format.rightIndent < kMinIndent) format.rightIndent = 0;
+    if (format.alignment == OUT_ALIGN_CENTER || lineCount == 1 || format.rightIndent < kMinIndent)
+        format.rightIndent = 0;
     if (format.leftIndent < kMinIndent) format.leftIndent = 0;
     if (std::abs(format.firstLineIndent) < kMinIndent) format.firstLineIndent = 0;
     format.firstLineIndent = std::max(format.firstLineIndent, -format.leftIndent);

@@ -45,10 +45,10 @@ public:
 private:
     std::vector<std::string> Fonts() const {
         const auto name = [&](int font) { return std::string(TextOrEmpty(wanted_.character.FontNames[font])); };
-        return Chosen<std::vector<std::string>>(
-            wanted_.character.OutPutFont, {},
-            {name(OUT_FONT_SERIF), name(OUT_FONT_SANS_SERIF), name(OUT_FONT_FIXED_SERIF), name(OUT_FONT_FIXED_SANS_SERIF)},
-            {name(OUT_FONT_PREDEFINED)});
+        return Chosen<std::vector<std::string>>(wanted_.character.OutPutFont, {},
+                                                {name(OUT_FONT_SERIF), name(OUT_FONT_SANS_SERIF),
+                                                 name(OUT_FONT_FIXED_SERIF), name(OUT_FONT_FIXED_SANS_SERIF)},
+                                                {name(OUT_FONT_PREDEFINED)});
     }
 
     void Take(Tag tag) {
@@ -202,7 +202,9 @@ private:
         style.bold &= given.RetainBold != 0;
         style.italic &= given.RetainItalic != 0;
         style.underline &= given.RetainUnderline != 0;
-        style.script = IsSuperscript(letter) ? Script::Superscript : IsSubscript(letter) ? Script::Subscript : Script::Normal;
+        style.script = IsSuperscript(letter) ? Script::Superscript
+                       : IsSubscript(letter) ? Script::Subscript
+                                             : Script::Normal;
         style.font = Chosen(given.OutPutFont, 0, font_, 0);
         style.points = std::clamp(Chosen(given.OutPutFont, 0, points_, given.nCharacterSize), 0, kMaxModelNumber);
         text_.Append(letter.code);

@@ -58,7 +58,8 @@ std::string ColorRule(int bits) {
 
 /// Only what cannot end the quoted name or the attribute.
 std::string SafeFontName(std::string name) {
-    std::erase_if(name, [](char c) { return ToAsciiUpper(c) == ToAsciiLower(c) && !IsAsciiDigit(c) && c != ' ' && c != '-'; });
+    std::erase_if(
+        name, [](char c) { return ToAsciiUpper(c) == ToAsciiLower(c) && !IsAsciiDigit(c) && c != ' ' && c != '-'; });
     return name;
 }
 
@@ -141,8 +142,8 @@ void HtmlWriter::WriteRun(const TextRun& run, const RunStyle& blockStyle) {
 }
 
 void HtmlWriter::WriteCharacter(WCHAR code) {
-    constexpr std::pair<char16_t, const char*> kSpelledOut[] = {
-        {u'<', "&lt;"}, {u'>', "&gt;"}, {u'&', "&amp;"}, {u'\n', "<br>"}, {u'\t', " "}, {u'\u00AD', "&shy;"}};
+    constexpr std::pair<char16_t, const char*> kSpelledOut[] = {{u'<', "&lt;"},  {u'>', "&gt;"}, {u'&', "&amp;"},
+                                                                {u'\n', "<br>"}, {u'\t', " "},   {u'\u00AD', "&shy;"}};
     const char16_t unicode = UnicodeOfCode(code);
     for (const auto& [character, spelling] : kSpelledOut) {
         if (unicode != character) continue;

@@ -1,0 +1,162 @@
+// The documents of the shipped converters.
+#include <random>
+
+#include "textout/text_pages.h"
+
+namespace tav::test {
+namespace {
+
+using testing::HasSubstr;
+
+constexpr const char* kFormats[] = {
+    "ASCII Standard for Windows", "Rich Text Format for Windows", "HTML 4.0", "RTF Word 97", "Text - Standard",
+    "Unicode - Standard"};
+
+void AppendTwoPages(TextOutput& output) {
+    LetterPage first;
+    const int text = first.Zone({100, 100, 500, 400});
+    first.Line(text, {100, 100}, u"A<b> & {c} hy-");
+    first.Line(text, {100, 150}, u"phen 1990 1991-");
+    first.Line(text, {100, 200}, u"1995", TAV_STYLE_BOLD);
+    const int table =
+        first.Table({100, 500, 1100, 900}, {{100, 500, 1100, 600}, {100, 600, 600, 900}, {600, 600, 1100, 900}});
+    first.Line(table, {110, 510}, u"head");
+    first.Line(table, {110, 610}, u"left\tupper");
+    first.Line(table, {110, 660}, u"\tlower");
+    output.Append(first);
+
+    LetterPage second;
+    second.Line(second.Zone({100, 100, 900, 400}), {100, 100}, u"end", TAV_STYLE_ITALIC);
+    output.Append(second);
+}
+
+void AppendLine(TextOutput& output, std::u16string_view text) {
+    LetterPage page;
+    page.Line(page.Zone({100, 100, 2000, 400}), {100, 100}, text);
+    output.Append(page);
+}
+
+TEST(Documents, PlainTextKeepsLinesParagraphsAndCells) {
+    TextOutput output;
+    AppendTwoPages(output);
+    const std::string paragraph = "A<b> & {c} hy-\nphen 1990 1991-\n1995\n\n";
+    EXPECT_EQ(output.Document("Text - Standard"), paragraph + "head\nleft\tupper lower\n\n\fend\n");
+    EXPECT_EQ(output.Document("Unicode - Standard"), output.Document("Text - Standard"));
+    EXPECT_EQ(output.Document("ASCII Standard for Windows"), paragraph + "head\nleft\tupper\n\tlower\n\n\fend\n");
+}
+
+TEST(Documents, HtmlAndRtfReflowEscapeAndKeepTables) {
+    TextOutput output;
+    AppendTwoPages(output);
+    const std::string html = output.Document("HTML 4.0");
+    for (const char* part : {">A&lt;b&gt; &amp; {c} hy&shy;phen 1990 1991-<b>1995</b></p>", "<td colspan=\"2\"",
+                             ">upper<br>lower</td>", "<i>end</i>"}) {
+        EXPECT_THAT(html, HasSubstr(part));
+    }
+    for (const char* format : {"RTF Word 97", "Rich Text Format for Windows"}) {
+        const std::string rtf = output.Document(format);
+        for (const char* part : {R"( A<b> & \{c\} hy\-phen 1990 1991-})", R"(\b 1995}\par)",
+                                 R"(upper\line lower}\cell)", R"(\cellx2400)", R"(\sect\sectd)", R"(\i end})"}) {
+            EXPECT_THAT(rtf, HasSubstr(part)) << format;
+        }
+        EXPECT_EQ(std::ranges::count(rtf, '{'), std::ranges::count(rtf, '}')) << format;
+    }
+}
+
+TEST(Documents, ARowBesideATallCellStaysInItsColumn) {
+    TextOutput output;
+    LetterPage page;
+    const int table = page.Table({0, 0, 1000, 200}, {{0, 0, 500, 200}, {500, 0, 1000, 100}, {500, 100, 1000, 200}});
+    page.Line(table, {10, 10}, u"tall\tupper");
+    page.Line(table, {10, 110}, u"\tlower");
+    output.Append(page);
+    EXPECT_EQ(output.Document("Text - Standard"), "tall\tupper\n\tlower\n");
+    const std::string rtf = output.Document("Rich Text Format for Windows");
+    for (const char* word : {"tall", "upper", "lower"}) EXPECT_THAT(rtf, HasSubstr(word));
+}
+
+TEST(Documents, CharactersSurviveEveryRoute) {
+    TextOutput output;
+    AppendLine(output, u"Łódź ě αβ жук");
+    EXPECT_EQ(output.Document("Unicode - Standard"), "Łódź ě αβ жук\n");
+
+    // In the 16-bit set, one half of "ě" is the byte that starts a command.
+    for (const char* page : {"Windows Eastern", "Unicode"}) {
+        ASSERT_EQ(ChrSetExport(page), TAV_OK);
+        EXPECT_THAT(output.Document("Rich Text Format for Windows"), HasSubstr(R"(\u321?\u243?d\u378? \u283?)"))
+            << page;
+        EXPECT_EQ(output.Document("ASCII Standard for Windows"), output.Document("Text - Standard")) << page;
+    }
+    ChrSetExport("Windows Eastern");
+    EXPECT_THAT(output.Document("Text - Standard"), testing::StartsWith("\xA3\xF3\x64\x9F \xEC"));
+}
+
+TEST(Documents, MarksStandAtTheDoubtfulLetters) {
+    TextOutput output;
+    ChrSetExport("Windows ANSI");
+    LetterPage page;
+    const std::span<tagLETTER> letters = page.Line(page.Zone({100, 100, 900, 400}), {100, 100}, u"ab bad c\uFFFDж");
+    letters[1].doubt = TAV_DOUBT_SUSPICIOUS_LETTER;
+    for (tagLETTER& letter : letters.subspan(2, 3)) letter.doubt = TAV_DOUBT_SUSPECT_WORD;
+    output.Append(page);
+
+    const OUTMARK marks{0, 0, 0, 0x0C, {u"?", u"!", u"%", u"[", u"]", u"(", u")"}};
+    ASSERT_EQ(TxtSetoutputParameters(nullptr, nullptr, nullptr, &marks), TAV_OK);
+    EXPECT_EQ(output.Document("Unicode - Standard"), "(a?b [bad] c!~%ж)\n");
+    EXPECT_EQ(output.Document("ASCII Standard for Windows"), "(a?b [bad] c!~%^)\n");
+    EXPECT_THAT(output.Document("HTML 4.0"), HasSubstr("color:rgb(255,0,0);\">[bad</span>]"));
+}
+
+TEST(Documents, DamagedModelsLeaveNothingBehind) {
+    if (!EnterTempHome()) return;
+    TextOutput output;
+    AppendTwoPages(output);
+    const std::string sound = ReadFileText(output.model);
+    const OUTMARK marks{1, 2, 3, 4, {}};
+    std::mt19937 random(1);
+    for (int round = 0; round < 600; ++round) {
+        std::string damaged = round % 5 == 0 ? sound.substr(0, random() % sound.size()) : sound;
+        for (int i = 0; i < 3 && !damaged.empty(); ++i) {
+            const size_t place = damaged.find('\x1F', random() % damaged.size());
+            if (round % 2 == 0) damaged[random() % damaged.size()] = static_cast<char>(0x1B + random() % 32);
+            if (round % 2 == 1 && place != std::string::npos) damaged.insert(place, random() % 2 ? "99999999999" : "0");
+        }
+        WriteFileText(output.model, damaged);
+        TxtSetoutputLevel(static_cast<OUTPUTLEVEL>(random() % 3));
+        if (round == 300) TxtSetoutputParameters(nullptr, nullptr, nullptr, &marks);
+        EXPECT_THAT(output.Convert(kFormats[random() % std::size(kFormats)]),
+                    testing::AnyOf(TAV_OK, TAV_ERR_MEMORY, TAV_ERR_TXT_MALFORMED, TAV_ERR_TXT_END_OF_FILE,
+                                   TAV_ERR_TXT_CONVERTER + 2));
+        AtmReadAtm(output.model.c_str(), 1, BlankImage({8, 8})->Handle());
+    }
+    int search = 0;
+    char name[TAV_MAX_PATH];
+    EXPECT_EQ(TavFindFirst((std::string(getenv("TEMP")) + "/RT*").c_str(), &search, name), TAV_ERR_NO_MORE_FILES);
+}
+
+TEST(Documents, ReplaceOnlyTheNamedFileAndReportFailures) {
+    TextOutput output;
+    AppendLine(output, u"text");
+    const auto convertTo = [&](const std::string& path) {
+        const TXTCONVERT job{output.model.c_str(), path.c_str(), 0};
+        return TxtConvert(&job);
+    };
+    const std::string neighbour = output.folder.Write("a.txt", "stays");
+    EXPECT_EQ(convertTo(output.folder.Write("*.txt", "an old and longer text")), TAV_OK);
+    EXPECT_EQ(ReadFileText(output.folder.Path("*.txt")), "text\n");
+    EXPECT_EQ(ReadFileText(neighbour), "stays");
+    EXPECT_EQ(convertTo(output.folder.Path()), TAV_ERR_TXT_REPLACE);
+    EXPECT_EQ(convertTo(output.folder.Path("no/folder")), TAV_ERR_TXT_CONVERTER + 4);
+}
+
+TEST(Documents, TheClientCanStopTheWriting) {
+    TextOutput output([](tagPROGRESSMONITOR* progress) {
+        return progress->process == TAV_PROCESS_WRITE_DOCUMENT ? TAV_ERR_CANCELLED : TAV_OK;
+    });
+    AppendLine(output, u"text");
+    EXPECT_EQ(output.Convert("Text - Standard"), TAV_ERR_CANCELLED);
+    EXPECT_EQ(output.Convert("ASCII Standard for DOS"), TAV_ERR_TXT_CONVERTER + 1);
+}
+
+}  // namespace
+}  // namespace tav::test

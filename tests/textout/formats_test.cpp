@@ -1,0 +1,91 @@
+#include <filesystem>
+
+#include "textout/text_pages.h"
+
+namespace tav::test {
+namespace {
+
+using testing::ElementsAre;
+
+std::vector<std::string> ListedFormats() {
+    std::vector<std::string> names;
+    char name[80];
+    tagTAVERR result = TxtGetfirstTextformat(name, sizeof name);
+    for (; result == TAV_OK; result = TxtGetnextTextformat(name, sizeof name)) names.push_back(name);
+    EXPECT_EQ(result, TAV_ERR_TXT_NO_MORE_FORMATS);
+    return names;
+}
+
+TEST(TextFormats, ShippedOnesAreListedAlikeWhenScannedAndWhenReadBack) {
+    if (!EnterTempHome()) return;
+    const TextOutput output;
+    for (int start = 0; start < 2; ++start) {
+        EXPECT_THAT(ListedFormats(),
+                    ElementsAre("ASCII Standard for Windows", "ASCII Standard for DOS", "Rich Text Format for Windows",
+                                "HTML 4.0", "RTF Word 97", "Text - Standard", "Unicode - Standard"));
+        EXPECT_TRUE(DisableFilter("html 4.0"));
+        EXPECT_EQ(TxtSetTextformat("HTML 4.0"), TAV_ERR_TXT_ARGUMENT);
+        EXPECT_EQ(TxtReset(), TAV_OK);
+    }
+}
+
+TEST(TextFormats, AnAddedEntryKeepsItsRoute) {
+    if (!EnterTempHome()) return;
+    InstallDouble("CONVERTER.DLN", "z4z77t.dln");
+    TextOutput output;
+    output.SetModel(kPageStart + "<EOP>");
+    for (int start = 0; start < 2; ++start) {
+        OUTPUTCONVERTERINFO info{};
+        ASSERT_EQ(TxtGetTextformatinfo("Captured", &info), TAV_OK);
+        EXPECT_STREQ(info.extension, "DOC");
+        EXPECT_EQ(output.Document("Captured"), ReadFileText(output.model));
+        EXPECT_FALSE(DisableFilter("Captured"));
+        EXPECT_EQ(TxtReset(), TAV_OK);
+    }
+}
+
+TEST(TextFormats, ListIsCheckedAndNeverHalfWritten) {
+    if (!EnterTempHome()) return;
+    const TextOutput output;
+    const std::string list = HomePath("CONVLIST.TXT");
+
+    WriteFileText(list,
+                  "W4W/../x.DLN\r\n1\r\nPath\t1\t\r\nlibc.so\r\n1\r\nName\t1\t\r\nW4W5.DLN\r\n1\r\nFine\t1\tx\r\n");
+    EXPECT_EQ(TxtReset(), TAV_OK);
+    EXPECT_THAT(ListedFormats(), ElementsAre("Fine"));
+
+    WriteFileText(list, "W4W5.DLN\n2\nFine\t1\tx\n");
+    EXPECT_EQ(TxtReset(), TAV_ERR_FILE_READ);
+
+    RemoveFromHome("CONVLIST.TXT");
+    WriteFileText(HomePath("Z4Z99T.DLN"), "no module");
+    EXPECT_EQ(TxtReset(), TAV_ERR_TXT_CONVERTER_LOAD);
+    EXPECT_FALSE(std::filesystem::exists(list));
+
+    for (const char* module : {"Z4Z99T.DLN", "Z4Z11T.DLN", "W4W01T.DLN", "W4W19T.DLN"}) RemoveFromHome(module);
+    EXPECT_EQ(TxtReset(), TAV_ERR_TXT_NO_MORE_FORMATS);
+    const TXTCONVERT job{"model", "document", 0};
+    EXPECT_EQ(TxtConvert(&job), TAV_ERR_TXT_ARGUMENT);
+}
+
+TEST(OutputParameters, AreCopiedAndCanBeSetAgainAsTheyCame) {
+    const TextOutput output;
+    OUTDOCUMENT document;
+    OUTCHARACTER character;
+    ASSERT_EQ(TxtSetoutputLevel(static_cast<OUTPUTLEVEL>(7)), TAV_OK);
+    ASSERT_EQ(TxtGetoutputParameters(&document, nullptr, &character, nullptr), TAV_OK);
+    EXPECT_EQ(document.RetainGraphics, OUT_GRAPHICS_NONE);
+    EXPECT_EQ(document.nLanguage, 14);
+
+    const std::string longName(100, 'x');
+    std::swap(character.FontNames[0], character.FontNames[1]);
+    character.FontNames[2] = longName.c_str();
+    character.FontNames[3] = nullptr;
+    ASSERT_EQ(TxtSetoutputParameters(nullptr, nullptr, &character, nullptr), TAV_OK);
+    ASSERT_EQ(TxtGetoutputParameters(nullptr, nullptr, &character, nullptr), TAV_OK);
+    EXPECT_THAT(std::vector<std::string>(character.FontNames, character.FontNames + OUT_FONT_COUNT),
+                ElementsAre("Arial", "Times New Roman", longName.substr(0, 63), "", "Times New Roman"));
+}
+
+}  // namespace
+}  // namespace tav::test
