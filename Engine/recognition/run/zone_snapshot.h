@@ -1,0 +1,30 @@
+// The zones of an image as they were before recognition disguised some of them, to be put back afterwards.
+#pragma once
+
+#include <tav/image.hpp>
+#include <vector>
+
+namespace tav {
+
+class ZoneSnapshot {
+public:
+    explicit ZoneSnapshot(CImage& image) : image_(image), zones_(image.Zones().begin(), image.Zones().end()) {}
+    ZoneSnapshot(const ZoneSnapshot&) = delete;
+    ZoneSnapshot& operator=(const ZoneSnapshot&) = delete;
+    /// Puts the zones back, unless the work has been stopped: then they are the caller's again.
+    ~ZoneSnapshot();
+
+private:
+    /// What recognition has learnt stays: spelling marks, check traces, user data, character set and languages.
+    void Restore();
+
+    CImage& image_;
+    std::vector<CZone> zones_;
+};
+
+/// Whether engines skip the zone.
+constexpr bool IsSkipped(const tagZONE& zone) {
+    return zone.type == ZONE_TYPE_GRAPHICS || zone.type == ZONE_TYPE_LARGE_GRAPHICS || zone.type == ZONE_TYPE_IGNORED;
+}
+
+}  // namespace tav

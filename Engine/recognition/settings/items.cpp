@@ -1,0 +1,60 @@
+#include "recognition/settings/items.h"
+
+#include "platform/file.h"
+
+namespace tav {
+namespace {
+
+constexpr int kLineSize = 1024;
+
+bool PutKey(SettingKey key) { return settext_put_key(key, RecognitionKeys()); }
+
+}  // namespace
+
+void SettingsWriter::Compose(const auto& put) {
+    char line[kLineSize];
+    if (settext_begin_write(line, sizeof line) && put()) Line(line);
+    settext_begin_write(nullptr, 0);
+}
+
+void SettingsWriter::Line(std::string_view text) {
+    if (text_.size() + text.size() + kSettingsLineEnd.size() < kTextSize) text_.append(text).append(kSettingsLineEnd);
+}
+
+void SettingsWriter::Value(SettingKey key, int value, ValueForm form) {
+    Compose([&] { return PutKey(key) && (form.isFlag ? settext_put_bool(value) : settext_put_enum(value, form.names)); });
+}
+
+void SettingsWriter::Raw(SettingKey key, std::string_view value) {
+    Compose([&] { return PutKey(key) && settext_put(value); });
+}
+
+void SettingsWriter::Quoted(SettingKey key, std::string_view value) {
+    Compose([&] { return PutKey(key) && settext_put_quoted(value); });
+}
+
+void SettingsWriter::Parameters(SettingKey key, std::string_view value) {
+    Compose([&] { return settext_put_enum(key, RecognitionKeys()) && settext_put("=") && settext_put_quoted(value); });
+}
+
+void SettingReader::Visit(SettingKey key, int& value, ValueForm form) {
+    if (key != key_) return;
+    const std::optional<int> read = ReadSettingValue(form);
+    value = read.value_or(value);
+    result_ = read ? TAV_OK : kBadValue;
+}
+
+std::optional<int> ReadSettingValue(ValueForm form) {
+    int value = 0;
+    const bool read = form.isFlag ? settext_get_bool(value) : settext_get_enum(value, form.names);
+    if (!read || !settext_expect('\0')) return std::nullopt;
+    return value;
+}
+
+std::optional<std::string> ReadSettingPath() {
+    std::string path = settext_get_rest();
+    if (IsAddressPath(path)) return std::nullopt;
+    return path;
+}
+
+}  // namespace tav
