@@ -3,6 +3,7 @@
 
 #include <tav/letter.h>
 
+#include <initializer_list>
 #include <span>
 
 class CImage;
@@ -39,5 +40,12 @@ private:
     size_t count_ = 0;
     size_t capacity_ = 0;
 };
+
+/// Replaces a code in the character and in its alternatives.
+constexpr void ReplaceCharacter(tagLETTER& letter, WCHAR from, WCHAR to) {
+    for (WCHAR* code : {&letter.code, &letter.alternatives[0], &letter.alternatives[1]}) {
+        if (*code == from) *code = to;
+    }
+}
 
 }  // namespace tav

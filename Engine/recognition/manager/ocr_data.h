@@ -94,6 +94,12 @@ inline bool IsModuleStarted(int row) { return OcrData().modules[row].version > 0
 
 inline bool InAsianMode() { return OcrData().engineMode == TAV_ENGINE_ASIAN; }
 
+/// The filter of zones that have none: the enabled characters, which the passes change meanwhile.
+tagCHR_FILTER DefaultFilter();
+
+/// Deletes the temporary text-model file, if there is one, and forgets its name.
+void RemoveTempTextModel();
+
 /// Records a result as the last error, without an extra value or a text, and returns it.
 inline tagTAVERR Recorded(tagTAVERR result) { return TavSetError(result, 0, ""); }
 

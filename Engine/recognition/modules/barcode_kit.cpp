@@ -91,7 +91,7 @@ private:
 
     tagTAVERR SaveZone(const std::string& path) {
         const SilencedProgress silence;
-        return TavSaveImgArea(path.c_str(), FF_FORMAT4, page_.Handle(), &zone_.rect, 0);
+        return ImfSaveRect(path.c_str(), FF_TIFG32, page_.Handle(), &zone_.rect, 0);
     }
 
     tagTAVERR HandOverOptions(const BarcodeKitOptions& options) {

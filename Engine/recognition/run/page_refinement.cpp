@@ -1,0 +1,123 @@
+#include "recognition/run/page_refinement.h"
+
+#include <tav/diagnostics.h>
+
+#include <algorithm>
+#include <tav/decomposition.hpp>
+#include <tav/image.hpp>
+
+#include "layout/zones/zone_origin.h"
+#include "platform/fault_guard.h"
+#include "platform/trace.h"
+#include "recognition/manager/ocr_data.h"
+#include "recognition/modules/module_objects.h"
+
+namespace tav {
+namespace {
+
+constexpr int kTablesFaultFlag = 36;
+
+struct RuleLines {
+    tagTAVLINE* lines = nullptr;
+    int count = 0;
+
+    ~RuleLines() { TavDiagFree(lines); }
+};
+
+tagTAVERR Consolidate([[maybe_unused]] CImage& image) {
+    return TAV_OK;  // TODO(ConsolidatePage): with the option 0x40000
+}
+
+bool SortByCells([[maybe_unused]] CImage& image) {
+    return true;  // TODO(SortLettersByCells): with 0 and 0
+}
+
+tagTAVERR FindTables([[maybe_unused]] CImage& image, [[maybe_unused]] const RuleLines& horizontal,
+                     [[maybe_unused]] const RuleLines& vertical) {
+    Trace("FindNonGriddedTables...\n");
+    const bool done = true;  // TODO(FindNonGriddedTables): with the flags 0x1000000 and the lines
+    const tagTAVERR result = done ? TAV_OK : TAV_ERR_ZONE;
+    Trace("Ok FindNonGriddedTables: %d\n", result);
+    return result;
+}
+
+/// New table zones have no character set yet.
+void InheritCharSets(std::span<CZone> zones) {
+    if (zones.size() > 1 && zones[0].charSetMask == 0) zones[0].charSetMask = zones[1].charSetMask;
+    for (size_t index = 1; index < zones.size(); ++index) {
+        if (zones[index].charSetMask == 0) zones[index].charSetMask = zones[index - 1].charSetMask;
+    }
+}
+
+tagTAVERR FindTablesAndConsolidate(CImage& image, STATISTIC& statistics) {
+    const ScopeExit unuse([] { Modules().decomposition.Unuse(); });
+    ChkMarkWordEnds(image.Letters().data(), static_cast<int>(image.Letters().size()));
+    RuleLines horizontal, vertical;
+    if (DecompSearchLines(&image, nullptr, &horizontal.lines, &horizontal.count, &vertical.lines, &vertical.count)) {
+        return TAV_ERR_ZONE;
+    }
+    tagTAVERR result = FindTables(image, horizontal, vertical);
+    if (result == TAV_OK) result = SortByCells(image) ? Consolidate(image) : TAV_ERR_ZONE;
+    // TODO(DecompRendRayZones)
+    if (result != TAV_OK) return result;
+
+    if (image.ZoneCount() == 0) {
+        OcrReleaseLetters(image.Handle());
+        statistics.characters = statistics.words = statistics.rejected = 0;
+        TraceDetail("ConsolidatePage deleted all zones\n");
+        return TAV_WARN_NO_TEXT;
+    }
+    InheritCharSets(image.Zones());
+    return TAV_OK;
+}
+
+void ReplaceByCheckedLetters(CImage& image, OCore& core) {
+    LetterBuffer& checked = OcrData().letters;
+    checked.Clear();
+    core.api.CoreLoadTree(core.userTree.c_str());
+    if (core.api.CoreCheckStart(CollectLetters, 0) == CORE_NOTHING_TO_CHECK) return;
+    for (tagLETTER& letter : image.Letters()) core.api.CoreCheckChar(&letter);
+    int32_t counters[3] = {};
+    core.api.CoreCheckStop(image.Handle(), counters);
+    const auto hasZone = [&](const tagLETTER& letter) { return letter.zone < image.ZoneCount(); };
+    if (std::ranges::all_of(checked.Letters(), hasZone)) checked.AttachTo(image);
+}
+
+}  // namespace
+
+tagTAVERR MergePdfText([[maybe_unused]] CImage& image) {
+    TraceDetail("PDF merge...");
+    // TODO(mergePD): when ImfGetTextFromPdfInfo gives letters for image.GetPdfInfo(), merge them with the image's on
+    // ImgGetOCRImg, with OcrData().checkHandle; on success DumpCucc stage 6, attach the result and SortByCells
+    TraceDetail("Ok \n");
+    return TAV_OK;
+}
+
+void CheckAgainstTrainingTree(CImage& image) {
+    OCore& core = Modules().core;
+    if (image.Letters().empty() || !core.HasStarted() || core.Use() != TAV_OK) return;
+    if (!core.userTree.empty()) {
+        TraceDetail("Train...");
+        ReplaceByCheckedLetters(image, core);
+        TraceDetail("Ok \n");
+    }
+    core.Unuse();
+}
+
+tagTAVERR ReviseZones(CImage& image, STATISTIC& statistics) {
+    TraceDetail("Nongridded Table... ");
+    const auto revise = [&] {
+        if (GetZoneOrigin() != ZoneOrigin::OutsideEngine) return TAV_OK;
+        const bool looksForTables = !image.Letters().empty() && OcrData().nonGriddedParse == NONGRIDDED_NEW &&
+                                    Modules().decomposition.Use() == TAV_OK;
+        return looksForTables ? FindTablesAndConsolidate(image, statistics) : Consolidate(image);
+    };
+    const tagTAVERR result = Guarded(revise, [] {
+        Tav2SetGPFFlag(kTablesFaultFlag);
+        return TAV_OK;
+    });
+    TraceDetail("Ok \n");
+    return result;
+}
+
+}  // namespace tav
