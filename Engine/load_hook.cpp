@@ -1,14 +1,16 @@
 // What happens when the library is loaded, and when the process ends. This file is linked last, so its one object is
 // made after every other static object of the library, the tunables among them, and destroyed before them.
+#include <tav/recognition.h>
 #include <tav/files.h>
 
+#include "API/modules/module_table.h"
 #include "API/state/thread_data.h"
 #include "platform/paths.h"
 
 namespace tav {
 namespace {
 
-enum class LoadEvent { kProcessDetach = 0, kProcessAttach = 1 };
+enum class LoadEvent { kProcessDetach = OCR_PROCESS_DETACH, kProcessAttach = OCR_PROCESS_ATTACH };
 
 /// Nothing is shut down here: that is the client's TavQuit.
 void DllMain(LoadEvent event) {
@@ -20,7 +22,7 @@ void DllMain(LoadEvent event) {
         DetachThread();
         TavDelTempFontFiles();
     }
-    // TODO(OcrDllMain): with ThisLibrary() and the event
+    OcrDllMain(ThisLibrary(), static_cast<int>(event));
 }
 
 const struct LoadHook {

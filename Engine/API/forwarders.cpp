@@ -1,4 +1,6 @@
 // The kernel's calls that only hand over to another part.
+#include <tav/recognition_settings.h>
+#include <tav/recognition.h>
 #include <tav/kernel.h>
 
 #include "platform/trace.h"
@@ -7,20 +9,20 @@ using namespace tav;
 
 tagTAVERR TavSetRMResident(int module, int resident) {
     Trace("TavSetRMResident(%d, %d)\n", module, resident);
-    return TAV_ERR_NOT_AVAILABLE;  // TODO(OcrSetRMResident)
+    return OcrSetRMResident(module, resident);
 }
 
-tagTAVERR TavGetRMResident(int module, [[maybe_unused]] int* resident) {
+tagTAVERR TavGetRMResident(int module, int* resident) {
     Trace("TavGetRMResident(%d)\n", module);
-    return TAV_ERR_NOT_AVAILABLE;  // TODO(OcrGetRMResident)
+    return OcrGetRMResident(module, resident);
 }
 
-tagTAVERR TavSetIcr2LoadKnowledgeBaseParam([[maybe_unused]] int parameter) {
-    return TAV_ERR_NOT_AVAILABLE;  // TODO(OcrSetICR2KBParam)
+tagTAVERR TavSetIcr2LoadKnowledgeBaseParam(int parameter) {
+    return OcrSetICR2KBParam(parameter);
 }
 
-tagTAVERR TavSetOcrPriority([[maybe_unused]] int first, [[maybe_unused]] int second) {
-    // TODO(SetKumboPriority)
+tagTAVERR TavSetOcrPriority(int first, int second) {
+    SetKumboPriority(first, second);
     return TAV_OK;
 }
 

@@ -1,4 +1,5 @@
 // Shut-down, in the reverse order of start-up.
+#include <tav/recognition.h>
 #include <tav/charcode.h>
 #include <tav/diagnostics.h>
 #include <tav/image_ops.h>
@@ -62,7 +63,7 @@ tagTAVERR TavQuit() {
 
     ReleaseWhatTheClientLeftOpen(process);
     Trace("OcrMgr, ");
-    // TODO(OcrQuit): with TAV_LEVEL_ALL
+    OcrQuit(TAV_LEVEL_ALL);
     Trace("Chr, ");
     ChrQuit();
     StopPreprocessThread();
@@ -80,9 +81,7 @@ tagTAVERR TavQuitPart() {
     if (const tagTAVERR refusal = CheckMayQuit(process)) return refusal;
 
     ReleaseWhatTheClientLeftOpen(process);
-    if (process.partLevel != TAV_LEVEL_NO_RECOGNITION) {
-        // TODO(OcrQuit): with process.partLevel
-    }
+    if (process.partLevel != TAV_LEVEL_NO_RECOGNITION) OcrQuit(process.partLevel);
     ChrQuit();
     StopPreprocessThread();
     const tagTAVERR result = StopImages();

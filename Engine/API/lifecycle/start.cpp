@@ -1,4 +1,6 @@
 // Start-up. A part that fails to start leaves a warning, and the others are started all the same.
+#include <tav/recognition_settings.h>
+#include <tav/recognition.h>
 #include <tav/charcode.h>
 #include <tav/image_settings.h>
 #include <tav/imagefile.h>
@@ -18,9 +20,6 @@ using namespace tav;
 namespace {
 
 constexpr int kLoadFailed = -1;
-
-/// The engine mode whose trace lines carry a tag of their own.
-constexpr int kTaggedEngineMode = 6;
 
 tagTAVERR WarnOnFailure(tagTAVERR result) {
     if (result != TAV_OK) ProcessData().initWarning = true;
@@ -66,18 +65,19 @@ tagTAVERR StartFilesAndImages() {
     return TAV_OK;
 }
 
-void StartRecognition([[maybe_unused]] int level) {
+void StartRecognition(int level) {
     Trace("Entering OcrInit()...\n");
-    const tagTAVERR result = TAV_OK;  // TODO(OcrInit): with TavGetAddr, 0 and level
+    const tagTAVERR result = OcrInit(TavGetAddr, 0, level);
     if (WarnOnFailure(result) != TAV_OK) Trace("OcrInit warning\n");
 
     // TODO(TavGetOutputParameters): keep them and the output level, for TavSetDefaults to restore
 
-    const TAV_MODULE_INFO* table = nullptr;
-    int count = TAV_MODULE_COUNT;  // TODO(OcrGetModInfo): into table and count
+    TAV_MODULE_INFO* table = nullptr;
+    int count = 0;
+    OcrGetModInfo(&table, &count);
     APIGLOBALDATA& process = ProcessData();
     process.moduleCount = std::min<int>(count, TAV_MODULE_COUNT);
-    if (table) std::copy_n(table, process.moduleCount, process.modules);
+    std::copy_n(table, process.moduleCount, process.modules);
 }
 
 /// These are all parts of this library, so they have its version.
@@ -91,8 +91,7 @@ void EnterBuiltInVersions(APIGLOBALDATA& process) {
 }  // namespace
 
 tagTAVERR TavInit(DWORD reserved) {
-    const int engineMode = 0;  // TODO(OcrGetAnyFontEngineMode)
-    api_trace_set_tag(engineMode == kTaggedEngineMode ? "B_API" : "API");
+    api_trace_set_tag(OcrGetAnyFontEngineMode() == TAV_ENGINE_TOP_WINDOW ? "B_API" : "API");
     Trace("TavInit(unsigned long = %u)\n", reserved);
     APIGLOBALDATA& process = ProcessData();
     if (process.initialised) {

@@ -1,4 +1,5 @@
 // The settings file: comment lines, then one section for each family of settings.
+#include <tav/recognition_settings.h>
 #include <tav/image_settings.h>
 #include <tav/scanner.h>
 #include <tav/settings.h>
@@ -20,7 +21,6 @@ namespace {
 
 constexpr int kLineSize = 512;
 constexpr size_t kMaxHomeLength = 250;
-constexpr int kAsianEngineMode = 7;
 
 struct Section {
     std::string_view header;
@@ -35,26 +35,22 @@ tagTAVERR ReleaseImageSettings(char*) {
     return TAV_OK;
 }
 
-tagTAVERR GetRecognitionSettings([[maybe_unused]] char** text) {
-    return TAV_OK;  // TODO(OcrGetSettings): in the table, in place of this function, with OcrFreeSettingsBuffer
-}
-
 tagTAVERR ChangeRecognitionSetting(const char* item) {
     if (std::string_view(item).starts_with("Lappish")) return TAV_OK;
-    return TAV_ERR_NOT_AVAILABLE;  // TODO(OcrChangeSetting)
+    return OcrChangeSetting(item);
 }
 
 constexpr Section kSections[] = {
     {"[Img]", ImgGetAllSettings, ReleaseImageSettings, ImgChangeSetting, false},
     {"[Imf]", ImfGetAllSettings, ImfFreeSettingsBuffer, ChangeStoredImageFileSetting, false},
     {"[Scan]", ScanGetAllSettings, ScanFreeSettingsBuffer, ScanChangeSetting, true},
-    {"[Ocr]", GetRecognitionSettings, ImfFreeSettingsBuffer, ChangeRecognitionSetting, true},
+    {"[Ocr]", OcrGetSettings, OcrFreeSettingsBuffer, ChangeRecognitionSetting, true},
 };
 
 void AppendLine(std::string& content, std::string_view line) { content.append(line).append(kSettingsLineEnd); }
 
 std::string HeaderComment() {
-    const int engineMode = 0;  // TODO(OcrGetAnyFontEngineMode)
+    const bool asian = OcrGetAnyFontEngineMode() == TAV_ENGINE_ASIAN;
     int version = 0;
     const char* built = TavGetIntVer(&version);
     char versionText[64];
@@ -62,7 +58,7 @@ std::string HeaderComment() {
 
     std::string comment;
     AppendLine(comment, ";\tQuillmar Nembril version 12.0");
-    AppendLine(comment, engineMode == kAsianEngineMode ? ";\tAsian ENGine Settings File" : ";\tENGine Settings File");
+    AppendLine(comment, asian ? ";\tAsian ENGine Settings File" : ";\tENGine Settings File");
     AppendLine(comment, ";\tTAVAPI Version = " + std::string(versionText));
     AppendLine(comment, ";\tEngine binaries Path = " + HomeFolder().substr(0, kMaxHomeLength));
     return comment;
@@ -138,7 +134,7 @@ tagTAVERR TavSetDefaults() {
     TavSetThreadDefaults(TavGetThreadData());
     ImgSetDefault();
     TavSetScanDefaults();
-    // TODO(OcrDefaultSettings)
+    OcrDefaultSettings();
     // TODO(TavSetOutputParameters): restore the output level and parameters that start-up has kept
     return api_trace_return(TAV_OK);
 }

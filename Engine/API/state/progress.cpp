@@ -1,4 +1,5 @@
 // The client's progress callbacks, and the one callback through which the image and recognition parts reach them.
+#include <tav/recognition.h>
 #include <tav/diagnostics.h>
 #include <tav/image_settings.h>
 #include <tav/kernel.h>
@@ -20,7 +21,7 @@ tagTAVERR RouteProgress() {
     const ProgressCallbacks& callbacks = ThreadCallbacks();
     const LPCALLBACKFN route = callbacks.first || callbacks.second ? apicallback : nullptr;
     ImgSetCallback(route);
-    // TODO(OcrSetCallback): with route
+    OcrSetCallback(route);
     return TAV_OK;
 }
 

@@ -1,5 +1,6 @@
 // The Zone functions that read and edit single zones, and keep what recognition relies on: settings in range, sequence
 // numbers in order, and a grid in every table zone.
+#include <tav/recognition_settings.h>
 #include <tav/kernel.h>
 #include <tav/table.h>
 #include <tav/zone_list.h>
@@ -16,7 +17,6 @@ using namespace tav;
 
 namespace {
 
-constexpr int kAsianEngineMode = 7;
 
 constexpr char kInsertableTypes[] = {
     ZONE_TYPE_TEXT_PIECE, ZONE_TYPE_TEXT,     ZONE_TYPE_COLUMN_TEXT,    ZONE_TYPE_CAPTION,
@@ -43,8 +43,7 @@ tagTAVERR CheckNewRect(const CImage& image, const tagZONE* source) {
 }
 
 bool InAsianMode() {
-    const int engineMode = 0;  // TODO(OcrGetAnyFontEngineMode)
-    return engineMode == kAsianEngineMode;
+    return OcrGetAnyFontEngineMode() == TAV_ENGINE_ASIAN;
 }
 
 /// Makes the zone a table with the grid found in it, or with one cell when none is found.
