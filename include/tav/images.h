@@ -58,8 +58,8 @@ TAV_API tagTAVERR TavDetectImgSkew(HIMG image, int* slope, IMG_ROTATE* rotation)
 TAV_API tagTAVERR TavDeskewImg(HIMG image, int slope);
 /** For 1-bit images. */
 TAV_API tagTAVERR TavDespeckleImg(HIMG image);
-/** Runs an image-filter plug-in. */
-TAV_API tagTAVERR TavFilterImg(HIMG image, int filter);
+/** Runs an image-filter plug-in. On success the handle names the new image, and the old one is freed. */
+TAV_API tagTAVERR TavFilterImg(HIMG* image, int filter);
 
 /** Maps points between the page as it was loaded and as it has been turned and deskewed: direction 0 leads from the
  * first to the second, 1 back. */

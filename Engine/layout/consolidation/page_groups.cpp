@@ -33,7 +33,7 @@ void CZoneGroup::AddMember(int zone, const RECT& rect) {
 
 CPageGroups::CPageGroups(CImage& image) : image_(image) {
     tagFILLINGMETHOD defaultMethod = FM_MACHINE_PRINT;
-    // TODO(OcrGetDefaultOcr): OcrGetDefaultOcr(&defaultMethod);
+    OcrGetDefaultOcr(&defaultMethod);
     for (int i = 0; i < image.ZoneCount(); ++i) AddZone(i, defaultMethod);
     AssignLetters();
 }

@@ -1,4 +1,5 @@
 // The toolkit's functions on images.
+#include <tav/recognition.h>
 #include <tav/image_ops.h>
 #include <tav/images.h>
 
@@ -99,9 +100,9 @@ tagTAVERR TavDeskewImg(HIMG image, int slope) {
 
 tagTAVERR TavDespeckleImg(HIMG image) { return Despeckle(image); }
 
-tagTAVERR TavFilterImg(HIMG image, int filter) {
+tagTAVERR TavFilterImg(HIMG* image, int filter) {
     Trace("TavFilterImg(HIMG = %p, int = %d)\n", image, filter);
-    return api_trace_return(TAV_ERR_NOT_AVAILABLE);  // TODO(OcrFilterImg)
+    return api_trace_return(OcrFilterImg(image, filter));
 }
 
 tagTAVERR TavTransformCoordinates([[maybe_unused]] HIMG image, [[maybe_unused]] int count, POINT* points,

@@ -1,5 +1,6 @@
 #include "preprocess/sequence/preprocess_worker.h"
 
+#include <tav/recognition_settings.h>
 #include <tav/diagnostics.h>
 #include <tav/preprocess.h>
 
@@ -18,7 +19,7 @@ Worker preprocessWorker;
 
 int EngineTimeOut() {
     int milliseconds = kDefaultTimeOutMs;
-    // TODO(OcrGetRMTimeOut): OcrGetRMTimeOut(&milliseconds);
+    OcrGetRMTimeOut(&milliseconds);
     return milliseconds;
 }
 

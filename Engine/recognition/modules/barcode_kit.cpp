@@ -2,7 +2,7 @@
 
 #include <tav/codepages.h>
 #include <tav/image_ops.h>
-#include <tav/imagefile.h>
+#include <tav/images.h>
 
 #include <algorithm>
 #include <tav/image.hpp>
@@ -91,7 +91,7 @@ private:
 
     tagTAVERR SaveZone(const std::string& path) {
         const SilencedProgress silence;
-        return ImfSaveRect(path.c_str(), FF_TIFG32, page_.Handle(), &zone_.rect, 0);
+        return TavSaveImgArea(path.c_str(), FF_TIFG32, page_.Handle(), &zone_.rect, 0);
     }
 
     tagTAVERR HandOverOptions(const BarcodeKitOptions& options) {

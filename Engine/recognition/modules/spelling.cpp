@@ -71,6 +71,8 @@ tagTAVERR AddLanguageDictionaries(HCHK handle) {
     return TAV_OK;
 }
 
+tagTAVERR LoadUserDictionary(const char* file, HCHKDICT* handle) { return ChkLoadUserDict(file, handle, nullptr); }
+
 void Drop(OSpell::Dictionary& dictionary, HCHK from) {
     dictionary.changed = true;
     if (!dictionary.handle) return;
@@ -152,7 +154,7 @@ tagTAVERR OSpell::UpdateCheckHandle() {
         languageChanged = false;
     }
     if (handle) {
-        Attach(userDictionary, handle, ChkLoadUserDict);
+        Attach(userDictionary, handle, LoadUserDictionary);
         Attach(verticalDictionary, handle, ChkLoadLangExtDict);
     }
     return TAV_OK;

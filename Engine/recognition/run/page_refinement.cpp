@@ -1,5 +1,6 @@
 #include "recognition/run/page_refinement.h"
 
+#include <tav/page_tools.h>
 #include <tav/diagnostics.h>
 
 #include <algorithm>
@@ -24,9 +25,7 @@ struct RuleLines {
     ~RuleLines() { TavDiagFree(lines); }
 };
 
-tagTAVERR Consolidate([[maybe_unused]] CImage& image) {
-    return TAV_OK;  // TODO(ConsolidatePage): with the option 0x40000
-}
+tagTAVERR Consolidate(CImage& image) { return ConsolidatePage(&image, CONSOLIDATE_KEEP_GRAPHICS); }
 
 bool SortByCells([[maybe_unused]] CImage& image) {
     return true;  // TODO(SortLettersByCells): with 0 and 0

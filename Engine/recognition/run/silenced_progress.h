@@ -4,8 +4,6 @@
 
 #include <tav/image_settings.h>
 
-#include "preprocess/settings/image_settings.h"
-
 namespace tav {
 
 class SilencedProgress {
@@ -16,9 +14,9 @@ public:
     ~SilencedProgress() { second_ ? ImgSetCallback2(second_, context_) : ImgSetCallback(first_); }
 
 private:
-    const LPCALLBACKFN first_ = ThreadImageSettings().callback;
-    const LPCALLBACKFN2 second_ = ThreadImageSettings().callback2;
-    void* const context_ = ThreadImageSettings().callbackContext;
+    const LPCALLBACKFN first_ = TavGetImgTLS()->callback;
+    const LPCALLBACKFN2 second_ = TavGetImgTLS()->callback2;
+    void* const context_ = TavGetImgTLS()->callbackContext;
 };
 
 }  // namespace tav

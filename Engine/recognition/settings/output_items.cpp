@@ -3,6 +3,7 @@
 #include <tav/text_output.h>
 
 #include <array>
+#include <utility>
 
 #include "platform/text.h"
 #include "recognition/manager/ocr_data.h"
