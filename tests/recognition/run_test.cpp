@@ -1,0 +1,202 @@
+// The recognition of a page: its checks, its letters, its callbacks, and engines that fail.
+#include <gtest/gtest.h>
+#include <tav/core_engine.h>
+#include <tav/image_ops.h>
+#include <tav/recognition.h>
+#include <tav/recognition_settings.h>
+
+#include <algorithm>
+#include <bit>
+#include <future>
+#include <tav/charcode.hpp>
+#include <tav/letter.hpp>
+#include <thread>
+
+#include "support/scripted_engines.h"
+#include "support/started_library.h"
+#include "support/temp_home.h"
+
+namespace tav::test {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+tagTAVERR Recognize(const ImagePtr& page) { return TavRecognize(page->Handle(), "."); }
+
+TEST(Recognition, RefusesBadPages) {
+    if (!EnterTempHome()) return;
+    InstallEngines({"ZAN.DLL"});
+    EXPECT_EQ(TavRecognize(nullptr, "."), TAV_ERR_INIT);
+    const StartedLibrary library;
+    EXPECT_EQ(TavRecognize(nullptr, "."), TAV_ERR_NO_IMAGE);
+    EXPECT_EQ(Recognize(PageWithZones({{}}, 74)), TAV_ERR_IMG_RESOLUTION);
+    EXPECT_EQ(Recognize(PageWithZones({{}}, 75)), TAV_OK);
+    for (const int width : {6826, 6827}) {
+        const ImagePtr page = BlankImage({width, 200});
+        AppendZone(*page, {10, 10, 100, 100});
+        EXPECT_EQ(Recognize(page), width == 6826 ? TAV_OK : TAV_ERR_IMG_TOO_LARGE);
+    }
+    EXPECT_EQ(Recognize(PageWithZones({{.filter = 64}})), TAV_ERR_ARGUMENT);
+    EXPECT_EQ(Recognize(PageWithZones({{.rm = tagRECOGNITIONMODULE(-1)}})), TAV_ERR_ARGUMENT);
+    EXPECT_EQ(Recognize(PageWithZones({{.type = ZONE_TYPE_GRAPHICS}})), TAV_WARN_NO_TEXT);
+    EXPECT_EQ(Recognize(PageWithZones({{.fm = FM_OMR}})), TAV_WARN_NO_TEXT);
+    EXPECT_EQ(Recognize(PageWithZones({{.fm = FM_OMR}, {}})), TAV_WARN_ZONE_SKIPPED);
+}
+
+TEST(Recognition, StampsLettersAndGivesTheZonesBack) {
+    if (!EnterTempHome()) return;
+    EngineScript& script = InstallEngines({"ZAN.DLL"});
+    const StartedLibrary library;
+    script.readers["CoreRecognize"] = [](EngineCall& call) {
+        call.letters[0].alternatives[1] = CHR_SOFT_HYPHEN;
+        tagLETTER atEdge = call.letters[1];
+        atEdge.left = 600 - atEdge.width;
+        call.letters.push_back(atEdge);
+        return call.Read();
+    };
+    const ImagePtr page = PageWithZones({{.fm = FM_DEFAULT}, {.fm = FM_OCRB, .filter = FILTER_DIGITS}});
+    ASSERT_EQ(Recognize(page), TAV_OK);
+    ASSERT_EQ(LetterText(*page), "BB");
+    const tagLETTER first = page->Letters()[0], second = page->Letters()[1];
+    EXPECT_EQ(Engine(first), RM_CORE);
+    EXPECT_EQ(FillingMethod(first), FM_MACHINE_PRINT);
+    EXPECT_EQ(FillingMethod(second), FM_OCRB);
+    EXPECT_EQ(first.alternatives[1], '-'_chr);
+    EXPECT_FALSE(IsOutsideFilter(first));
+    EXPECT_TRUE(IsOutsideFilter(second));
+
+    const CZone& zone = page->Zone(0);
+    EXPECT_TRUE(zone.fm == FM_DEFAULT && zone.rm == RM_AUTO && zone.filter == FILTER_DEFAULT);
+    EXPECT_EQ(zone.reserved, ZONE_SPELL_CHECK | ZONE_SPELL_CORRECT);
+    EXPECT_EQ(zone.charSetMask, 2u);
+    EXPECT_EQ(page->Zone(1).charSetMask, 1u);
+
+    OcrLoadTree("tree");
+    ASSERT_EQ(Recognize(page), TAV_OK);
+    EXPECT_EQ(LetterText(*page), "ZZ");
+
+    script.readers["CoreRecognize"] = [](EngineCall& call) {
+        call.letters[1].zone = 2;
+        return call.Read();
+    };
+    EXPECT_EQ(Recognize(page), TAV_ERR_ZONE);
+    EXPECT_EQ(LetterText(*page), "");
+}
+
+TEST(Recognition, BoxesOfAnEnlargedPageAreInItsOwnPixels) {
+    if (!EnterTempHome()) return;
+    InstallEngines({"ZAN.DLL"});
+    const StartedLibrary library;
+    CImage page;
+    ASSERT_TRUE(page.Create({400, 300}, {150, 150}, 8) && page.SetRect(nullptr));
+    AppendZone(page, {250, 200, 390, 280});
+    ASSERT_EQ(TavRecognize(page.Handle(), "."), TAV_OK);
+    ASSERT_EQ(page.GetEnhancementFactor(), 2);
+    const tagLETTER letter = page.Letters()[0];
+    EXPECT_EQ(std::tuple(letter.left, letter.top, letter.width, letter.baseline), std::tuple(250, 200, 10, 10));
+}
+
+// What the client's callbacks have seen.
+std::vector<std::thread::id> callbackThreads;
+std::u16string shownText;
+tagTAVERR nestedResult = TAV_OK;
+
+tagTAVERR NoteProgress(tagPROGRESSMONITOR* progress) {
+    callbackThreads.push_back(std::this_thread::get_id());
+    if (const auto report = std::bit_cast<TAV_PROGRESS_WITH_TEXT>(*progress); report.text) shownText = report.text;
+    nestedResult = TavRecognize(nullptr, ".");
+    return TAV_OK;
+}
+
+DWORD CheckWithData(int zone, const WCHAR*, tagCHECKWORDRETURNCODE*, DWORD data) {
+    callbackThreads.push_back(std::this_thread::get_id());
+    return data + zone;
+}
+
+TEST(Recognition, CallbacksRunOnTheClientsThread) {
+    if (!EnterTempHome()) return;
+    EngineScript& script = InstallEngines({"ZAN.DLL"});
+    const StartedLibrary library;
+    TavSetCBProgMon(NoteProgress);
+    const ImagePtr page = PageWithZones({{}, {}});
+    page->Zone(1).chk_fn = std::bit_cast<CHECKFN>(&CheckWithData);
+    page->Zone(1).callbackData = 40;
+    std::thread::id engineThread;
+    script.readers["CoreRecognize"] = [&](EngineCall& call) {
+        engineThread = std::this_thread::get_id();
+        tagCHECKWORDRETURNCODE verdict;
+        EXPECT_EQ(page->Zone(1).chk_fn(1, u"word", &verdict), 41u);
+        EXPECT_EQ(OcrmgrCheck(0, u"word", &verdict, 0), 0u);
+        WCHAR text[] = {'H'_chr, 'i'_chr, 0xFFFF};
+        auto report = std::bit_cast<tagPROGRESSMONITOR>(TAV_PROGRESS_WITH_TEXT{TAV_PROCESS_RECOGNIZE_1, 1, text, 4, 0});
+        call.progress(&report);
+        return call.Read();
+    };
+    for (const int timeOut : {60000, -1}) {
+        OcrSetRMTimeOut(timeOut);
+        callbackThreads.clear();
+        ASSERT_EQ(Recognize(page), TAV_OK);
+        EXPECT_EQ(engineThread == std::this_thread::get_id(), timeOut == -1);
+        EXPECT_GE(callbackThreads.size(), 3u);
+        EXPECT_EQ(std::ranges::count(callbackThreads, std::this_thread::get_id()), std::ssize(callbackThreads));
+    }
+    EXPECT_EQ(shownText, u"Hi");
+    EXPECT_EQ(nestedResult, TAV_ERR_BUSY);
+    EXPECT_EQ(page->Zone(1).chk_fn, std::bit_cast<CHECKFN>(&CheckWithData));
+    EXPECT_EQ(OcrmgrCheck(1, u"late", nullptr, 0), 0u);
+}
+
+TEST(Recognition, TheNextPageSucceedsAfterAFaultOrAnAbort) {
+    if (!EnterTempHome()) return;
+    EngineScript& script = InstallEngines({"ZAN.DLL", "KMB.DLL", "kelvx.dll"});
+    const StartedLibrary library;
+    const auto fault = [](EngineCall&) { return *static_cast<volatile tagTAVERR*>(nullptr); };
+    const auto abort = [](EngineCall& call) { return OcrAbort(), call.Read(); };
+    const std::tuple<tagRECOGNITIONMODULE, const char*, Calls> engines[] = {
+        {RM_CORE, "CoreRecognize", {"CoreInit"}}, {RM_KUMBO, "mKumboRec", {}}, {RM_KELVEX, "KelvxRec", {"KelvxInit"}}};
+    for (const auto& [module, entry, restarts] : engines) {
+        SCOPED_TRACE(entry);
+        const ImagePtr page = PageWithZones({{.rm = module}, {.fm = FM_NONE}});
+        script.TakeCalls();
+        script.readers[entry] = fault;
+        EXPECT_EQ(Recognize(page), TAV_ERR_EXCEPTION);
+        EXPECT_EQ(script.TakeCalls("Init"), restarts);
+        script.readers[entry] = abort;
+        EXPECT_EQ(Recognize(page), TAV_ERR_CANCELLED);
+        script.readers.clear();
+        EXPECT_EQ(Recognize(page), TAV_OK);
+        EXPECT_EQ(page->Letters().size(), 1u);
+        EXPECT_EQ(page->Zone(1).type, ZONE_TYPE_TEXT);
+    }
+}
+
+TEST(Recognition, AnEngineThatHangsIsLeftBehindAndTouchesNothing) {
+    if (!EnterTempHome()) return;
+    EngineScript& script = InstallEngines({"ZAN.DLL", "KMB.DLL"});
+    const StartedLibrary library;
+    static std::promise<void> wake;
+    static std::promise<tagTAVERR> lateDelivery;
+    static std::atomic<int> calls = 0;
+    script.readers["CoreRecognize"] = [](EngineCall& call) {
+        if (++calls > 1) return call.Read();
+        wake.get_future().wait();
+        lateDelivery.set_value(call.deliver(call.letters.data()));
+        return TAV_OK;
+    };
+    CImage* page = PageWithZones({{.rm = RM_CORE}, {.rm = RM_KUMBO}}).release();
+    OcrSetRMTimeOut(300);
+    script.TakeCalls();
+    EXPECT_EQ(TavRecognize(page->Handle(), "."), TAV_ERR_TIMEOUT);
+    EXPECT_EQ(script.TakeCalls("Quit"), Calls{"mKumboQuit"});
+    EXPECT_EQ(page->Zone(1).type, ZONE_TYPE_TEXT);
+
+    OcrSetRMTimeOut(60000);
+    EXPECT_EQ(TavRecognize(page->Handle(), "."), TAV_OK);
+    wake.set_value();
+    EXPECT_EQ(lateDelivery.get_future().get(), TAV_ERR_CANCELLED);
+    EXPECT_EQ(LetterText(*page), "BA");
+    ImgFree(page->Handle());
+}
+
+}  // namespace
+}  // namespace tav::test
