@@ -1,7 +1,7 @@
 // What happens when the library is loaded, and when the process ends. This file is linked last, so its one object is
 // made after every other static object of the library, the tunables among them, and destroyed before them.
-#include <tav/recognition.h>
 #include <tav/files.h>
+#include <tav/recognition.h>
 
 #include "API/modules/module_table.h"
 #include "API/state/thread_data.h"

@@ -1,7 +1,7 @@
 // The kernel's calls that only hand over to another part.
-#include <tav/recognition_settings.h>
-#include <tav/recognition.h>
 #include <tav/kernel.h>
+#include <tav/recognition.h>
+#include <tav/recognition_settings.h>
 
 #include "platform/trace.h"
 
@@ -17,9 +17,7 @@ tagTAVERR TavGetRMResident(int module, int* resident) {
     return OcrGetRMResident(module, resident);
 }
 
-tagTAVERR TavSetIcr2LoadKnowledgeBaseParam(int parameter) {
-    return OcrSetICR2KBParam(parameter);
-}
+tagTAVERR TavSetIcr2LoadKnowledgeBaseParam(int parameter) { return OcrSetICR2KBParam(parameter); }
 
 tagTAVERR TavSetOcrPriority(int first, int second) {
     SetKumboPriority(first, second);

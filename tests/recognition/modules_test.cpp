@@ -25,8 +25,13 @@ TEST(Passes, RunInTheirOrderWithTheirSettings) {
     const StartedLibrary library;
     OcrOmrSetParams(1, OMR_FRAME_YES, OMR_SENSE_LOWEST);
     OcrSetICR2KBParam(9);
-    const ImagePtr page = PageWithZones({{FM_MICR}, {FM_BRAILLE}, {FM_OMR}, {FM_BARCODE}, {FM_HANDPRINT},
-                                         {FM_HANDPRINT, RM_HANDPRINT}, {FM_DOT_MATRIX_24, RM_KELVEX}});
+    const ImagePtr page = PageWithZones({{FM_MICR},
+                                         {FM_BRAILLE},
+                                         {FM_OMR},
+                                         {FM_BARCODE},
+                                         {FM_HANDPRINT},
+                                         {FM_HANDPRINT, RM_HANDPRINT},
+                                         {FM_DOT_MATRIX_24, RM_KELVEX}});
     script.TakeCalls();
     ASSERT_EQ(Recognize(page), TAV_OK);
     EXPECT_EQ(LetterText(*page).size(), 7u);
@@ -107,7 +112,9 @@ TEST(Kumbo, ReadsGroupByGroupAndReportsTheFirstFailure) {
 
     for (const auto& [answer, callCount] : {std::pair{77, 4}, {TAV_ERR_CANCELLED, 1}, {TAV_ERR_GENERAL, 1}}) {
         int calls = 0;
-        script.readers["mKumboRec"] = [&](EngineCall& call) { return call.Read(), tagTAVERR(++calls == 1 ? answer : 0); };
+        script.readers["mKumboRec"] = [&](EngineCall& call) {
+            return call.Read(), tagTAVERR(++calls == 1 ? answer : 0);
+        };
         EXPECT_EQ(Recognize(page), answer);
         EXPECT_EQ(calls, callCount);
         EXPECT_EQ(script.TakeCalls("mKumboInit").size(), answer == TAV_ERR_GENERAL ? 1u : 0u);
@@ -128,14 +135,15 @@ TEST(BarcodeKit, MakesLettersOfWhatItReads) {
     BAR_ENA enabled[BAR_TYPE_COUNT] = {};
     enabled[BAR_CODE39_CHECKED] = 1;
     OcrBarSetEnabled(enabled);
-    script.barcodes = {{"QR", {.length = 0, .type = FCS_2D, .quality = 90, .x = 8, .y = 4, .width = 395, .height = 90}}};
+    script.barcodes = {
+        {"QR", {.length = 0, .type = FCS_2D, .quality = 90, .x = 8, .y = 4, .width = 395, .height = 90}}};
     script.partialReads = 1;
     const ImagePtr page = PageWithZones({{FM_BARCODE}});
     script.TakeCalls();
     ASSERT_EQ(Recognize(page), TAV_OK);
-    EXPECT_EQ(script.TakeCalls("Fcs"), (Calls{"FcsApiOpen", "FcsCreateWorkImage", "FcsLoadImage II",
-                                              "FcsSelectBarCodeTypes 1", "FcsSetBarCodeMetrics 0 0 5 1 C",
-                                              "FcsReadBarCodes 10 4 0 1", "FcsFreeImage", "FcsApiClose"}));
+    EXPECT_EQ(script.TakeCalls("Fcs"),
+              (Calls{"FcsApiOpen", "FcsCreateWorkImage", "FcsLoadImage II", "FcsSelectBarCodeTypes 1",
+                     "FcsSetBarCodeMetrics 0 0 5 1 C", "FcsReadBarCodes 10 4 0 1", "FcsFreeImage", "FcsApiClose"}));
     ASSERT_EQ(LetterText(*page), "QR\x7F");
     const tagLETTER last = page->Letters()[1];
     EXPECT_EQ(Box(last), (RECT{105, 100, 500, 180}));

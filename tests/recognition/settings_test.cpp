@@ -23,16 +23,42 @@ std::string SettingsText() {
 TEST(RecognitionSettings, ChangedItemsAreWrittenAndSurviveAFile) {
     if (!EnterTempHome()) return;
     InstallEngines(AllEngineFiles());
-    const std::string items[] = {
-        "Enabled Characters = Letters Only", "Numbers Plus = \"+ - \"", "Tradeoff = Fast",
-        "Code Page = \"Windows Greek\"", "Rejection Symbol = \"\x82 \"", "Decomp Method = 3", "NongriddedParse = No",
-        "Force Single Column = Yes", "ZANSpecParams=\"a;\"\"b\"", "Faxed Original = Yes", "Text Size A = 41",
-        "Text Size a = 27", "Default OCR Type = 9 Pin Dot Matrix", "Engine Selection = 4", "Time Out = -1",
-        "MPRec = No", "Kabardian = Yes", "Serbian (Cyrillic) = Yes", "mBAR = Yes", "mASN = No", "Icr Box width = 33",
-        "Icr Database = Euro", "Noise Reduction = Yes", "Line Context = Hard Context", "Zone Slope = -12",
-        "EAN/UPC with 2 & 5 digit supplement = Yes", "CODE 39 = No", "Omr Frame = No", "AsnLanguage = Korean",
-        "Output Level = Part Format", "Paper Size = Legal", "Page Margins = 1,2,3,4", "Font2 = \"Liberation Mono\"",
-        "Retain Under = No", "Correction = No", "Suspection Level = 5"};
+    const std::string items[] = {"Enabled Characters = Letters Only",
+                                 "Numbers Plus = \"+ - \"",
+                                 "Tradeoff = Fast",
+                                 "Code Page = \"Windows Greek\"",
+                                 "Rejection Symbol = \"\x82 \"",
+                                 "Decomp Method = 3",
+                                 "NongriddedParse = No",
+                                 "Force Single Column = Yes",
+                                 "ZANSpecParams=\"a;\"\"b\"",
+                                 "Faxed Original = Yes",
+                                 "Text Size A = 41",
+                                 "Text Size a = 27",
+                                 "Default OCR Type = 9 Pin Dot Matrix",
+                                 "Engine Selection = 4",
+                                 "Time Out = -1",
+                                 "MPRec = No",
+                                 "Kabardian = Yes",
+                                 "Serbian (Cyrillic) = Yes",
+                                 "mBAR = Yes",
+                                 "mASN = No",
+                                 "Icr Box width = 33",
+                                 "Icr Database = Euro",
+                                 "Noise Reduction = Yes",
+                                 "Line Context = Hard Context",
+                                 "Zone Slope = -12",
+                                 "EAN/UPC with 2 & 5 digit supplement = Yes",
+                                 "CODE 39 = No",
+                                 "Omr Frame = No",
+                                 "AsnLanguage = Korean",
+                                 "Output Level = Part Format",
+                                 "Paper Size = Legal",
+                                 "Page Margins = 1,2,3,4",
+                                 "Font2 = \"Liberation Mono\"",
+                                 "Retain Under = No",
+                                 "Correction = No",
+                                 "Suspection Level = 5"};
     const std::string path = HomePath("changed.ini");
     std::string changed;
     {

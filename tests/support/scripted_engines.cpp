@@ -25,8 +25,8 @@ EngineScript& LoadScript() {
 }  // namespace
 
 const std::vector<std::string>& AllEngineFiles() {
-    static const std::vector<std::string> files = {"ZAN.DLL",  "KMB.DLL",   "kelvx.dll",  "xocr.dll",     "DOT.DLL",
-                                                   "BAR.DLL",  "BAR2D.DLL", "OMR.DLL",    "ICR.DLL",      "ICR2.DLL",
+    static const std::vector<std::string> files = {"ZAN.DLL",   "KMB.DLL",    "kelvx.dll",    "xocr.dll", "DOT.DLL",
+                                                   "BAR.DLL",   "BAR2D.DLL",  "OMR.DLL",      "ICR.DLL",  "ICR2.DLL",
                                                    "BRAIL.DLL", "MATRIX.DLL", "SEAFCS32.DLL", "Asian.DLL"};
     return files;
 }

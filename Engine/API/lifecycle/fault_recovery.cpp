@@ -2,6 +2,4 @@
 
 #include "platform/engine_call.h"
 
-void tav::api_reset_after_fault() {
-    OcrReset();
-}
+void tav::api_reset_after_fault() { OcrReset(); }

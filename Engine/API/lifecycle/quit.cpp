@@ -1,11 +1,11 @@
 // Shut-down, in the reverse order of start-up.
-#include <tav/recognition.h>
 #include <tav/charcode.h>
 #include <tav/diagnostics.h>
 #include <tav/image_ops.h>
 #include <tav/image_settings.h>
 #include <tav/imagefile.h>
 #include <tav/kernel.h>
+#include <tav/recognition.h>
 #include <tav/scanner.h>
 #include <tav/wordcheck.h>
 

@@ -1,10 +1,10 @@
 // Start-up. A part that fails to start leaves a warning, and the others are started all the same.
-#include <tav/recognition_settings.h>
-#include <tav/recognition.h>
 #include <tav/charcode.h>
 #include <tav/image_settings.h>
 #include <tav/imagefile.h>
 #include <tav/kernel.h>
+#include <tav/recognition.h>
+#include <tav/recognition_settings.h>
 
 #include <algorithm>
 #include <ctime>

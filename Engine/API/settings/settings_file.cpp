@@ -1,6 +1,6 @@
 // The settings file: comment lines, then one section for each family of settings.
-#include <tav/recognition_settings.h>
 #include <tav/image_settings.h>
+#include <tav/recognition_settings.h>
 #include <tav/scanner.h>
 #include <tav/settings.h>
 

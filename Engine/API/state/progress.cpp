@@ -1,8 +1,8 @@
 // The client's progress callbacks, and the one callback through which the image and recognition parts reach them.
-#include <tav/recognition.h>
 #include <tav/diagnostics.h>
 #include <tav/image_settings.h>
 #include <tav/kernel.h>
+#include <tav/recognition.h>
 
 #include <atomic>
 

@@ -1,7 +1,7 @@
 // The Zone functions that read and edit single zones, and keep what recognition relies on: settings in range, sequence
 // numbers in order, and a grid in every table zone.
-#include <tav/recognition_settings.h>
 #include <tav/kernel.h>
+#include <tav/recognition_settings.h>
 #include <tav/table.h>
 #include <tav/zone_list.h>
 
@@ -16,7 +16,6 @@
 using namespace tav;
 
 namespace {
-
 
 constexpr char kInsertableTypes[] = {
     ZONE_TYPE_TEXT_PIECE, ZONE_TYPE_TEXT,     ZONE_TYPE_COLUMN_TEXT,    ZONE_TYPE_CAPTION,
@@ -42,9 +41,7 @@ tagTAVERR CheckNewRect(const CImage& image, const tagZONE* source) {
     return IsValidZoneRect(source->rect, image.Size()) ? TAV_OK : TAV_ERR_ZONE_RECT;
 }
 
-bool InAsianMode() {
-    return OcrGetAnyFontEngineMode() == TAV_ENGINE_ASIAN;
-}
+bool InAsianMode() { return OcrGetAnyFontEngineMode() == TAV_ENGINE_ASIAN; }
 
 /// Makes the zone a table with the grid found in it, or with one cell when none is found.
 void GiveTable(CImage& image, int index) {

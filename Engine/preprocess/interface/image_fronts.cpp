@@ -1,7 +1,7 @@
 // The toolkit's functions on images.
-#include <tav/recognition.h>
 #include <tav/image_ops.h>
 #include <tav/images.h>
+#include <tav/recognition.h>
 
 #include <string>
 #include <tav/despeckle.hpp>

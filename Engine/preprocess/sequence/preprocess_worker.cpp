@@ -1,8 +1,8 @@
 #include "preprocess/sequence/preprocess_worker.h"
 
-#include <tav/recognition_settings.h>
 #include <tav/diagnostics.h>
 #include <tav/preprocess.h>
+#include <tav/recognition_settings.h>
 
 #include <atomic>
 

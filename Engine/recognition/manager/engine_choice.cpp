@@ -15,10 +15,10 @@ using namespace tav;
 namespace {
 
 /// The row of the module table, by recognition module.
-constexpr int kRows[RM_NONE] = {
-    TAV_MODULE_LIBRARY,    TAV_MODULE_KUMBO,     TAV_MODULE_CORE,        TAV_MODULE_DOT_MATRIX, TAV_MODULE_BARCODE,
-    TAV_MODULE_OMR,        TAV_MODULE_HANDPRINT, TAV_MODULE_HANDPRINT_2, TAV_MODULE_BRAILLE,    TAV_MODULE_MATRIX,
-    TAV_MODULE_BARCODE_2D, TAV_MODULE_VOTE_2,    TAV_MODULE_KELVEX,      TAV_MODULE_VOTE_3,     TAV_MODULE_ASIAN};
+constexpr int kRows[RM_NONE] = {TAV_MODULE_LIBRARY, TAV_MODULE_KUMBO,  TAV_MODULE_CORE,       TAV_MODULE_DOT_MATRIX,
+                                TAV_MODULE_BARCODE, TAV_MODULE_OMR,    TAV_MODULE_HANDPRINT,  TAV_MODULE_HANDPRINT_2,
+                                TAV_MODULE_BRAILLE, TAV_MODULE_MATRIX, TAV_MODULE_BARCODE_2D, TAV_MODULE_VOTE_2,
+                                TAV_MODULE_KELVEX,  TAV_MODULE_VOTE_3, TAV_MODULE_ASIAN};
 
 /// The modules that can read a filling method, the best first. RM_AUTO fills a row up.
 constexpr std::array<tagRECOGNITIONMODULE, 5> kCandidates[FM_COUNT] = {

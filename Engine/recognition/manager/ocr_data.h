@@ -69,7 +69,7 @@ struct OCRGLOBALDATA {
     CImage* imageInRecognition = nullptr;
     CImage* imageForCharSets = nullptr;       ///< While set, letters outside their zone's character set are marked.
     std::vector<ClientWordCheck> wordChecks;  ///< by zone
-    std::vector<int> plugInZones;  ///< those of the plug-in that runs
+    std::vector<int> plugInZones;             ///< those of the plug-in that runs
     tagFILLINGMETHOD runningMethod = FM_DEFAULT;
     int passCount = 0;
     int passesRun = 0;

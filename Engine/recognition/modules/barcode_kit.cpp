@@ -56,7 +56,12 @@ RECT BoxOnPage(FCS_BARCODE barcode, const RECT& zone) {
 class O2DBar::ZoneReading {
 public:
     ZoneReading(O2DBar& kit, CImage& page, int index, STATISTIC& statistics, TAV_LETTER_CALLBACK deliver)
-        : kit_(kit), api_(kit.api_), page_(page), zone_(page.Zone(index)), index_(index), statistics_(statistics),
+        : kit_(kit),
+          api_(kit.api_),
+          page_(page),
+          zone_(page.Zone(index)),
+          index_(index),
+          statistics_(statistics),
           deliver_(deliver) {}
 
     tagTAVERR Run(const BarcodeKitOptions& options) {

@@ -1,5 +1,5 @@
-// O2DBar: the 2-D barcode kit. The kit knows nothing of pages and letters, so the object hands it each zone as a file and
-// makes letters of the data that it reads.
+// O2DBar: the 2-D barcode kit. The kit knows nothing of pages and letters, so the object hands it each zone as a file
+// and makes letters of the data that it reads.
 #pragma once
 
 #include "recognition/modules/module_object.h"

@@ -95,7 +95,8 @@ void BarcodeKitOptions::ApplyIniFile(const std::string& path) {
     if (const auto text = value("SpecSizeWidth")) width = Length(*text);
     if (const auto text = value("SpecSizeHeight")) height = Length(*text);
     if (const auto text = value("Orientation")) orientation = NumberWithin(*text, 0, kAnyOrientation, kAnyOrientation);
-    if (const auto text = value("Filtering")) switches += "F=" + std::to_string(NumberWithin(*text, 0, kMaxFiltering, 0));
+    if (const auto text = value("Filtering"))
+        switches += "F=" + std::to_string(NumberWithin(*text, 0, kMaxFiltering, 0));
     if (const auto text = value("SearchOrder")) {
         std::array<int, 3>& order = searchOrder.emplace();
         std::sscanf(text->c_str(), "%9d,%9d,%9d", &order[0], &order[1], &order[2]);

@@ -111,7 +111,9 @@ int OcrCanComposeInternal(TAV_VALUE first, TAV_VALUE second) {
     return CallOrZero(Api().CoreCanComposeInternal, first, second);
 }
 
-int OcrComposeInternal(TAV_VALUE first, TAV_VALUE second) { return CallOrZero(Api().CoreComposeInternal, first, second); }
+int OcrComposeInternal(TAV_VALUE first, TAV_VALUE second) {
+    return CallOrZero(Api().CoreComposeInternal, first, second);
+}
 
 int OcrDecomposeInternal(TAV_VALUE first, TAV_VALUE second, TAV_VALUE third) {
     return static_cast<uint16_t>(CallOrZero(Api().CoreDecomposeInternal, first, second, third));

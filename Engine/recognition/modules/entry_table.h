@@ -13,7 +13,8 @@
 
 #include "platform/module.h"
 
-#define TAV_ENTRY(name) BoundEntry<decltype(::name)> name{*this, #name}
+#define TAV_ENTRY(name) \
+    BoundEntry<decltype(::name)> name { *this, #name }
 
 namespace tav {
 

@@ -39,9 +39,7 @@ OAtmTxt::OAtmTxt()
                .resident = true},
               nullptr) {}
 
-void OAtmTxt::Quit() {
-    AtmQuit();
-}
+void OAtmTxt::Quit() { AtmQuit(); }
 
 OVoter::OVoter()
     : OModule({.fileName = "voter.dll",
@@ -63,12 +61,8 @@ tagTAVERR OVoter::Use() {
     return result;
 }
 
-tagTAVERR OVoter::Start() {
-    return _VoteInit();
-}
+tagTAVERR OVoter::Start() { return _VoteInit(); }
 
-void OVoter::Quit() {
-    _VoteQuit();
-}
+void OVoter::Quit() { _VoteQuit(); }
 
 }  // namespace tav

@@ -22,7 +22,8 @@ struct Group {
 std::vector<Group> GroupsOf(std::span<const CZone> zones) {
     std::set<tagCHR_FILTER> filters;
     for (const CZone& zone : zones) {
-        if (zone.rm == RM_KUMBO && zone.filter > FILTER_DEFAULT && zone.filter < FILTER_LIMIT) filters.insert(zone.filter);
+        if (zone.rm == RM_KUMBO && zone.filter > FILTER_DEFAULT && zone.filter < FILTER_LIMIT)
+            filters.insert(zone.filter);
     }
     std::vector<Group> groups;
     for (const tagFILLINGMETHOD method : kMethods) {

@@ -9,8 +9,8 @@ class OKumbo : public OModule {
 public:
     OKumbo();
 
-    /// Reads the zones of RM_KUMBO, group by group, and returns the first failure. It has no guard against faults. Every
-    /// call of the engine gets `semaphore`; there is no call when no zone is Kumbo's.
+    /// Reads the zones of RM_KUMBO, group by group, and returns the first failure. It has no guard against faults.
+    /// Every call of the engine gets `semaphore`; there is no call when no zone is Kumbo's.
     tagTAVERR RecognizeZones(CImage& image, STATISTIC& statistics, TAV_LETTER_CALLBACK deliver,
                              TAV_SEMAPHORE* semaphore = nullptr);
 

@@ -9,7 +9,9 @@ namespace tav {
 namespace {
 
 /// "Auto", "No" and the languages: the names of the spelling languages from LANG_ANY on.
-SettingNames LanguageRows() { return RecognitionKeys().subspan(kKeyAnyLanguage, kKeyLastLanguage + 1 - kKeyAnyLanguage); }
+SettingNames LanguageRows() {
+    return RecognitionKeys().subspan(kKeyAnyLanguage, kKeyLastLanguage + 1 - kKeyAnyLanguage);
+}
 
 tagTAVERR ChangeLanguage() {
     const auto withoutBlanks = [](std::string name) {

@@ -52,7 +52,8 @@ private:
     tagTAVERR CopyLines(const IMG_INFO& info, void* writer) {
         int lineBytes = 0;
         if (const tagTAVERR result = api_.modIStartReadImg(&lineBytes)) return result;
-        std::vector<BYTE> line(std::max<UINT>(static_cast<WORD>(lineBytes), CImage::CalcLineSize(info.Size, info.BitsPerPixel)));
+        std::vector<BYTE> line(
+            std::max<UINT>(static_cast<WORD>(lineBytes), CImage::CalcLineSize(info.Size, info.BitsPerPixel)));
         tagTAVERR result = TAV_OK;
         for (int y = 0; y < info.Size.cy && result == TAV_OK; ++y) {
             result = api_.modIReadImg(line.data());

@@ -1,7 +1,7 @@
 #include "recognition/run/page_refinement.h"
 
-#include <tav/page_tools.h>
 #include <tav/diagnostics.h>
+#include <tav/page_tools.h>
 
 #include <algorithm>
 #include <tav/decomposition.hpp>

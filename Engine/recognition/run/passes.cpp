@@ -18,9 +18,9 @@ namespace {
 
 constexpr int kPassesFaultFlag = 34010;
 
-constexpr tagRECOGNITIONMODULE kPassOrder[] = {
-    RM_VOTE_3,      RM_VOTE_2,  RM_CORE, RM_KUMBO,   RM_KELVEX, RM_DOT_MATRIX, RM_HANDPRINT,
-    RM_HANDPRINT_2, RM_BARCODE, RM_OMR,  RM_BRAILLE, RM_MATRIX, RM_BARCODE_2D, RM_ASIAN};
+constexpr tagRECOGNITIONMODULE kPassOrder[] = {RM_VOTE_3,     RM_VOTE_2,    RM_CORE,        RM_KUMBO,   RM_KELVEX,
+                                               RM_DOT_MATRIX, RM_HANDPRINT, RM_HANDPRINT_2, RM_BARCODE, RM_OMR,
+                                               RM_BRAILLE,    RM_MATRIX,    RM_BARCODE_2D,  RM_ASIAN};
 
 struct PassPlan {
     std::bitset<RM_NONE> needed;

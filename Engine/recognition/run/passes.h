@@ -13,8 +13,8 @@ constexpr int kAlmostDone = 99;
 /// The callback data of a zone whose own word check takes none, while OcrmgrCheck stands in its place.
 constexpr DWORD kNoCallbackData = 0xFFFFFFFF;
 
-/// Runs the passes under the time-out, and leaves the letters in the manager's buffer. After TAV_ERR_TIMEOUT the engines
-/// have been reloaded, and the zones may be as some pass had disguised them.
+/// Runs the passes under the time-out, and leaves the letters in the manager's buffer. After TAV_ERR_TIMEOUT the
+/// engines have been reloaded, and the zones may be as some pass had disguised them.
 tagTAVERR RunPasses(CImage& image, STATISTIC& statistics);
 
 /// The passes themselves, on the calling thread.

@@ -116,7 +116,8 @@ tagTAVERR RecognizeZonedPage(CImage& image, const char* textModelFile, STATISTIC
     tagTAVERR result = SpellAndWrite(image, textModelFile, statistics);
     spellLanguage.Restore();
     if (result == TAV_OK) result = reading.warning;
-    api_trace(kTraceDetailLeave, "OcrRecognize End nChars:%d, rc: %x\n", static_cast<int>(image.Letters().size()), result);
+    api_trace(kTraceDetailLeave, "OcrRecognize End nChars:%d, rc: %x\n", static_cast<int>(image.Letters().size()),
+              result);
     return result;
 }
 
@@ -134,7 +135,8 @@ tagTAVERR TavRecognize(HIMG image, const char* textModelFile) {
     }
     const ScopeExit endBusy([&] { busy = false; });
     return RunEngineCall(EngineCall::kPlain, [&] {
-        if (makeEmptyTextModel != kWithoutRecognition) return OcrRecognize(image, textModelFile, &process.statistics, 0);
+        if (makeEmptyTextModel != kWithoutRecognition)
+            return OcrRecognize(image, textModelFile, &process.statistics, 0);
         return AtmConvert(image, textModelFile, 0);
     });
 }

@@ -87,9 +87,7 @@ tagTAVERR KelvexRec(HIMG handle, int dotMatrix, LPCALLBACKFN progress) {
     if (result == TAV_ERR_EXCEPTION || result == TAV_ERR_CANCELLED) return result;
     if (letters.IsEmpty()) return TAV_WARN_NO_TEXT;
     letters.AttachTo(*image);
-    const auto sort = [&] {
-        return AtmSort(handle);
-    };
+    const auto sort = [&] { return AtmSort(handle); };
     return Guarded(sort, Faulted);
 }
 
@@ -108,7 +106,8 @@ tagTAVERR PlinxRecognize2(HIMG image, HIMG secondImage, const int32_t values[2],
     const auto recognize = [&] {
         const PlinxEntries& api = all.plinx.api;
         api.InitRecognition();
-        const tagTAVERR result = api.RecognizePage(image, secondImage, values[0], values[1], check, third, fourth, progress);
+        const tagTAVERR result =
+            api.RecognizePage(image, secondImage, values[0], values[1], check, third, fourth, progress);
         api.ShutdownRecognition();
         return result;
     };

@@ -9,8 +9,8 @@ namespace tav {
 
 class OModule;
 
-/// Has a loaded module read the image, and releases it. On success the letters are attached as the engine gave them, and
-/// its figures become those of the last page.
+/// Has a loaded module read the image, and releases it. On success the letters are attached as the engine gave them,
+/// and its figures become those of the last page.
 tagTAVERR RecognizeWith(OModule& engine, CImage& image);
 
 }  // namespace tav

@@ -48,9 +48,7 @@ tagTAVERR OcrAtmSort(HIMG handle) {
     if (!image) return TAV_ERR_IMG_HANDLE;
     if (!OcrData().sortsLetters || image->Letters().empty()) return TAV_OK;
     TraceDetail("AtmSort... ");
-    return RunStep(kSortingFault, [&] {
-        return AtmSort(handle);
-    });
+    return RunStep(kSortingFault, [&] { return AtmSort(handle); });
 }
 
 tagTAVERR OcrSpellAll(HIMG image, STATISTIC* statistics, HCHK check) {
@@ -75,13 +73,9 @@ tagTAVERR OcrWriteAtm(HIMG image, const char* textModelFile) {
         textModelFile = OcrData().tempTextModelFile.c_str();
     }
     TraceDetail("AtmConvert... ");
-    return RunStep(kWritingFault, [&] {
-        return AtmConvert(image, textModelFile, IsK7Format());
-    });
+    return RunStep(kWritingFault, [&] { return AtmConvert(image, textModelFile, IsK7Format()); });
 }
 
 tagTAVERR OcrReadAtm(HIMG image, const char* textModelFile, int) {
-    return RunStep(kReadingFault, [&] {
-        return AtmReadAtm(textModelFile, 0, image);
-    });
+    return RunStep(kReadingFault, [&] { return AtmReadAtm(textModelFile, 0, image); });
 }

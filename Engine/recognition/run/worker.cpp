@@ -22,10 +22,11 @@ tagTAVERR RunOnWorker(CImage& image, STATISTIC& statistics) {
     ++OcrData().workerRuns;
     // A job that is abandoned must not write into the caller's record.
     const auto counted = std::make_shared<STATISTIC>();
-    const JobOutcome outcome = recognitionWorker.Run({.work = [&image, counted] { return PassDispatch(image, *counted); },
-                                                      .timeOutMs = [] { return OcrData().timeOutMs; },
-                                                      .onTimeOut = SwitchTimeOutOffForDebugger,
-                                                      .subject = &image});
+    const JobOutcome outcome =
+        recognitionWorker.Run({.work = [&image, counted] { return PassDispatch(image, *counted); },
+                               .timeOutMs = [] { return OcrData().timeOutMs; },
+                               .onTimeOut = SwitchTimeOutOffForDebugger,
+                               .subject = &image});
     if (outcome.timedOut) {
         OcrReset();
         return TAV_ERR_TIMEOUT;

@@ -22,7 +22,8 @@ void SettingsWriter::Line(std::string_view text) {
 }
 
 void SettingsWriter::Value(SettingKey key, int value, ValueForm form) {
-    Compose([&] { return PutKey(key) && (form.isFlag ? settext_put_bool(value) : settext_put_enum(value, form.names)); });
+    Compose(
+        [&] { return PutKey(key) && (form.isFlag ? settext_put_bool(value) : settext_put_enum(value, form.names)); });
 }
 
 void SettingsWriter::Raw(SettingKey key, std::string_view value) {

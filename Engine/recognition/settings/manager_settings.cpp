@@ -60,8 +60,8 @@ tagTAVERR OcrDefaultSettings() {
     SetCharacterDefaults();
     SetManagerDefaults(OcrData());
     ModuleObjects& all = Modules();
-    for (OModule* module : ModuleList{&all.decomposition, &all.core, &all.kelvex, &all.asian, &all.dotMatrix, &all.marks,
-                                      &all.barcode, &all.handprint, &all.handprint2}) {
+    for (OModule* module : ModuleList{&all.decomposition, &all.core, &all.kelvex, &all.asian, &all.dotMatrix,
+                                      &all.marks, &all.barcode, &all.handprint, &all.handprint2}) {
         module->DefaultSettings();
     }
     if (all.core.IsReady()) all.core.api.CoreSetFaxed(0);
@@ -92,9 +92,13 @@ tagTAVERR OcrSetLanguages(const int32_t flags[LANG_COUNT]) {
     return Recorded(result);
 }
 
-tagTAVERR OcrGetLanguages(int32_t flags[LANG_COUNT]) { return Recorded(flags ? ChrGetLanguages(flags) : TAV_ERR_POINTER); }
+tagTAVERR OcrGetLanguages(int32_t flags[LANG_COUNT]) {
+    return Recorded(flags ? ChrGetLanguages(flags) : TAV_ERR_POINTER);
+}
 
-tagTAVERR OcrSetLanguagesplus(const WCHAR* codes) { return Recorded(codes ? ChrSetLanguagesplus(codes) : TAV_ERR_POINTER); }
+tagTAVERR OcrSetLanguagesplus(const WCHAR* codes) {
+    return Recorded(codes ? ChrSetLanguagesplus(codes) : TAV_ERR_POINTER);
+}
 
 tagTAVERR OcrGetLanguagesplus(WCHAR* codes, int size) {
     return Recorded(codes ? ChrGetLanguagesplus(size, codes) : TAV_ERR_POINTER);
@@ -114,7 +118,9 @@ tagTAVERR OcrGetDecompMethod(IMG_DECOMP* method) { return Give(method, OcrData()
 tagTAVERR OcrSetForceSingleColumn(UINT force) {
     return Recorded(Store(Modules().decomposition.forceSingleColumn, static_cast<BOOL>(force)));
 }
-tagTAVERR OcrGetForceSingleColumn(int* force) { return Recorded(Give(force, Modules().decomposition.forceSingleColumn)); }
+tagTAVERR OcrGetForceSingleColumn(int* force) {
+    return Recorded(Give(force, Modules().decomposition.forceSingleColumn));
+}
 
 tagTAVERR OcrSetNongriddedTableParse(int parse) { return Store(OcrData().nonGriddedParse, parse); }
 tagTAVERR OcrGetNongriddedTableParse(int* parse) { return Give(parse, OcrData().nonGriddedParse); }

@@ -119,7 +119,8 @@ struct OutputParameters {
     tagTAVERR ReadMargins() {
         std::array<int, 4> margins{};
         for (int& margin : margins) {
-            if (!settext_get_number(margin) || !settext_expect(&margin == &margins.back() ? '\0' : ',')) return kBadValue;
+            if (!settext_get_number(margin) || !settext_expect(&margin == &margins.back() ? '\0' : ','))
+                return kBadValue;
         }
         std::ranges::copy(margins, document.nMargins);
         return TAV_OK;

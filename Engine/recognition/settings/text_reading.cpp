@@ -21,10 +21,9 @@ SettingKey TellTextSizesApart(SettingKey key, std::string_view item) {
 
 tagTAVERR OfferToModules(SettingKey key) {
     ModuleObjects& all = Modules();
-    for (OModule* module :
-         ModuleList{&all.core, &all.decomposition, &all.kumbo, &all.dotMatrix, &all.marks, &all.barcodeKit, &all.barcode,
-                    &all.handprint, &all.handprint2, &all.braille, &all.matrix, &all.voter, &all.spelling, &all.kelvex,
-                    &all.asian, &all.text}) {
+    for (OModule* module : ModuleList{&all.core, &all.decomposition, &all.kumbo, &all.dotMatrix, &all.marks,
+                                      &all.barcodeKit, &all.barcode, &all.handprint, &all.handprint2, &all.braille,
+                                      &all.matrix, &all.voter, &all.spelling, &all.kelvex, &all.asian, &all.text}) {
         if (const tagTAVERR result = module->ChangeSetting(key); result != kForeignKey) return result;
     }
     return kForeignKey;

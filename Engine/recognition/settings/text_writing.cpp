@@ -114,8 +114,8 @@ void WriteAll(SettingsWriter& writer) {
     WriteLanguages(writer);
     WriteResidency(writer);
     for (OModule* module :
-         ModuleList{&all.handprint, &all.handprint2, &all.barcode, &all.marks, &all.barcodeKit, &all.matrix, &all.braille,
-                    &all.kumbo, &all.voter, &all.dotMatrix, &all.kelvex, &all.asian, &all.text}) {
+         ModuleList{&all.handprint, &all.handprint2, &all.barcode, &all.marks, &all.barcodeKit, &all.matrix,
+                    &all.braille, &all.kumbo, &all.voter, &all.dotMatrix, &all.kelvex, &all.asian, &all.text}) {
         module->WriteSettings(writer);
     }
     WriteOutputItems(writer);

@@ -1,5 +1,6 @@
-// The script of "engines.dll", one module with the entries of every engine and both kinds of plug-in. A test installs it
-// under the names that it needs, all of which share this script, and reaches that through the entry "GetEngineScript".
+// The script of "engines.dll", one module with the entries of every engine and both kinds of plug-in. A test installs
+// it under the names that it needs, all of which share this script, and reaches that through the entry
+// "GetEngineScript".
 #pragma once
 
 #include <tav/engine_module.h>
