@@ -29,30 +29,32 @@ void EnableLanguages(std::initializer_list<tagLANGUAGES> languages) {
     ASSERT_EQ(OcrSetLanguages(flags), TAV_OK);
 }
 
-TEST(ManagerStart, EverySetOfTheThreeEngines) {
+/// The parameter has a bit each for Core, Kumbo and Kelvex.
+using EngineSets = testing::TestWithParam<int>;
+INSTANTIATE_TEST_SUITE_P(All, EngineSets, testing::Range(0, 8));
+
+TEST_P(EngineSets, GiveTheirRowsAndTheirChoice) {
     if (!EnterTempHome()) return;
     const tagRECOGNITIONMODULE choices[] = {RM_NONE, RM_KELVEX, RM_KUMBO,  RM_KELVEX,
                                             RM_CORE, RM_CORE,   RM_VOTE_2, RM_VOTE_3};
     const Row absent = {0, TAV_ERR_MODULE_LOAD}, builtIn = {TAV_VERSION, 0};
-    for (int set = 0; set < 8; ++set) {
-        SCOPED_TRACE(set);
-        const bool core = set & 4, kumbo = set & 2, kelvex = set & 1;
-        std::vector<std::string> files;
-        if (core) files.push_back("ZAN.DLL");
-        if (kumbo) files.push_back("KMB.DLL");
-        if (kelvex) files.push_back("kelvx.dll");
-        InstallEngines(files);
+    const int set = GetParam();
+    const bool core = set & 4, kumbo = set & 2, kelvex = set & 1;
+    std::vector<std::string> files;
+    if (core) files.push_back("ZAN.DLL");
+    if (kumbo) files.push_back("KMB.DLL");
+    if (kelvex) files.push_back("kelvx.dll");
+    InstallEngines(files);
 
-        EXPECT_EQ(TavInit(0), core && kumbo ? TAV_OK : API_INIT_WARN);
-        EXPECT_EQ(ModuleRow(TAV_MODULE_CORE), core ? Row(100, 0) : absent);
-        EXPECT_EQ(ModuleRow(TAV_MODULE_KUMBO), kumbo ? builtIn : absent);
-        EXPECT_EQ(ModuleRow(TAV_MODULE_KELVEX), kelvex ? builtIn : absent);
-        EXPECT_EQ(ModuleRow(TAV_MODULE_VOTE_2), core && kumbo ? builtIn : Row(-1, TAV_ERR_INIT));
-        EXPECT_EQ(ModuleRow(TAV_MODULE_VOTE_3), set == 7 ? builtIn : Row(0, 0));
-        EXPECT_EQ(OcrGetZoneEngine(nullptr, 0, nullptr), choices[set]);
-        EXPECT_EQ(OcrCanVote(nullptr), set == 2);
-        EXPECT_EQ(TavQuit(), TAV_OK);
-    }
+    EXPECT_EQ(TavInit(0), core && kumbo ? TAV_OK : API_INIT_WARN);
+    EXPECT_EQ(ModuleRow(TAV_MODULE_CORE), core ? Row(100, 0) : absent);
+    EXPECT_EQ(ModuleRow(TAV_MODULE_KUMBO), kumbo ? builtIn : absent);
+    EXPECT_EQ(ModuleRow(TAV_MODULE_KELVEX), kelvex ? builtIn : absent);
+    EXPECT_EQ(ModuleRow(TAV_MODULE_VOTE_2), core && kumbo ? builtIn : Row(-1, TAV_ERR_INIT));
+    EXPECT_EQ(ModuleRow(TAV_MODULE_VOTE_3), set == 7 ? builtIn : Row(0, 0));
+    EXPECT_EQ(OcrGetZoneEngine(nullptr, 0, nullptr), choices[set]);
+    EXPECT_EQ(OcrCanVote(nullptr), set == 2);
+    EXPECT_EQ(TavQuit(), TAV_OK);
     EXPECT_EQ(OcrQuit(TAV_LEVEL_ALL), TAV_ERR_QUIT);
 }
 
@@ -68,10 +70,10 @@ TEST(ManagerStart, FailingAndIncompleteModules) {
     EXPECT_EQ(ModuleRow(TAV_MODULE_BARCODE), Row(-1, TAV_ERR_MODULE_ENTRY));
     EXPECT_EQ(ModuleRow(TAV_MODULE_KELVEX), Row(0, 0));
     EXPECT_EQ(ModuleRow(TAV_MODULE_BRAILLE), Row(100, 0));
-    EXPECT_EQ(script.TakeCalls("Quit"), (Calls{"DotQuit", "ICRQuit", "BrailQuit", "MatrQuit"}));
+    EXPECT_EQ(script.TakeCalls("Quit"), (Calls{"DotQuit", "Bar2dQuit", "ICRQuit", "BrailQuit", "MatrQuit"}));
     EXPECT_EQ(KelvexRec(PageWithZones({{.rm = RM_KELVEX}})->Handle(), 0, nullptr), TAV_WARN_NO_TEXT);
     EXPECT_EQ(TavQuit(), TAV_OK);
-    EXPECT_EQ(script.TakeCalls("Quit"), (Calls{"AsianQuit", "ICRQuit2", "Bar2dQuit", "mKumboQuit", "CoreQuit"}));
+    EXPECT_EQ(script.TakeCalls("Quit"), (Calls{"AsianQuit", "ICRQuit2", "mKumboQuit", "CoreQuit"}));
 }
 
 TEST(ManagerStart, PartLevelsAndAQuitOnAnotherThread) {

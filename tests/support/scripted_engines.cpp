@@ -32,13 +32,10 @@ const std::vector<std::string>& AllEngineFiles() {
 }
 
 EngineScript& InstallEngines(const std::vector<std::string>& fileNames) {
-    static EngineScript& script = LoadScript();
+    EngineScript& script = LoadScript();
     for (const std::string& name : AllEngineFiles()) RemoveFromHome(name);
     // Links to one file are one module.
     for (const std::string& name : fileNames) std::filesystem::create_symlink(HomePath(kDouble), HomePath(name));
-    script.answers.clear();
-    script.readers.clear();
-    script.TakeCalls();
     return script;
 }
 

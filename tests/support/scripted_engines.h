@@ -17,8 +17,8 @@ namespace tav::test {
 /// The file names of all engine modules.
 const std::vector<std::string>& AllEngineFiles();
 
-/// Leaves exactly these engines in the home folder, all scripted, with an empty script. The test program needs the
-/// target double_engines. Call it while the library is stopped.
+/// Leaves exactly these engines in the home folder, all scripted. The test program needs the
+/// target double_engines. Call it once, before the library is started.
 EngineScript& InstallEngines(const std::vector<std::string>& fileNames);
 
 struct ZoneRequest {
