@@ -1,12 +1,15 @@
 // The recognition of a page: its checks, its letters, its callbacks, and engines that fail.
 #include <gtest/gtest.h>
 #include <tav/core_engine.h>
+#include <tav/files.h>
 #include <tav/image_ops.h>
 #include <tav/recognition.h>
 #include <tav/recognition_settings.h>
+#include <tav/text_model.h>
 
 #include <algorithm>
 #include <bit>
+#include <filesystem>
 #include <future>
 #include <tav/charcode.hpp>
 #include <tav/letter.hpp>
@@ -94,6 +97,28 @@ TEST(Recognition, BoxesOfAnEnlargedPageAreInItsOwnPixels) {
     ASSERT_EQ(page.GetEnhancementFactor(), 2);
     const tagLETTER letter = page.Letters()[0];
     EXPECT_EQ(std::tuple(letter.left, letter.top, letter.width, letter.baseline), std::tuple(250, 200, 10, 10));
+}
+
+TEST(Recognition, AppendsEveryPageToTheTextModel) {
+    if (!EnterTempHome()) return;
+    InstallEngines({"ZAN.DLL"});
+    char folder[512] = "";
+    TavGetTmpPath(folder, sizeof folder);
+    {
+        const StartedLibrary library;
+        const std::string model = HomePath("pages.atm");
+        const ImagePtr blank = PageWithZones({{.type = ZONE_TYPE_IGNORED}}), page = PageWithZones({{}, {}});
+        EXPECT_EQ(TavRecognize(blank->Handle(), model.c_str()), TAV_WARN_NO_TEXT);
+        EXPECT_EQ(TavRecognize(page->Handle(), model.c_str()), TAV_OK);
+        EXPECT_EQ(OcrReadAtm(blank->Handle(), model.c_str(), 0), TAV_WARN_NO_TEXT);
+        EXPECT_EQ(AtmReadAtm(model.c_str(), 1, blank->Handle()), TAV_OK);
+        EXPECT_EQ(LetterText(*blank), "BB");
+
+        // Without a name, one temporary file holds the last page.
+        for (int run = 0; run < 2; ++run) EXPECT_EQ(TavRecognize(page->Handle(), nullptr), TAV_OK);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 // What the client's callbacks have seen.
