@@ -57,7 +57,7 @@ tagTAVERR FindTablesAndConsolidate(CImage& image, STATISTIC& statistics) {
     }
     tagTAVERR result = FindTables(image, horizontal, vertical);
     if (result == TAV_OK) result = SortByCells(image) ? Consolidate(image) : TAV_ERR_ZONE;
-    // TODO(DecompRendRayZones)
+    DecompRendRayZones(&image);
     if (result != TAV_OK) return result;
 
     if (image.ZoneCount() == 0) {
