@@ -49,6 +49,7 @@
 #include <tav/wordcheck.h>
 #include <tav/zone.h>
 #include <tav/zone_list.h>
+#include <tav/zone_location.h>
 #include <tav/zones.h>
 
 #endif

@@ -4,6 +4,7 @@
 #include <tav/recognition_settings.h>
 #include <tav/table.h>
 #include <tav/zone_list.h>
+#include <tav/zone_location.h>
 
 #include <algorithm>
 #include <new>
@@ -45,7 +46,7 @@ bool InAsianMode() { return OcrGetAnyFontEngineMode() == TAV_ENGINE_ASIAN; }
 
 /// Makes the zone a table with the grid found in it, or with one cell when none is found.
 void GiveTable(CImage& image, int index) {
-    // TODO(ZoneLocateTable): ZoneLocateTable(image.Handle(), index, /*force=*/1);
+    ZoneLocateTable(image.Handle(), index, /*force=*/1);
     if (image.Zone(index).type == ZONE_TYPE_TABLE && image.Zone(index).Table()) return;
     TableCreateTableInfo(image.Handle(), index);
     image.SetZoneType(index, ZONE_TYPE_TABLE);

@@ -2,12 +2,15 @@
 // The settings of zone location are in <tav/recognition_settings.h>.
 #pragma once
 
+#include <tav/engine_types.h>
 #include <tav/types.h>
 
 namespace tav {
 
 /// The callback of OcrSetCallback, or null.
 LPCALLBACKFN ClientProgressCallback();
+
+RMTRADEOFF ChosenTradeOff();
 
 /// Every use of the library's own page decomposition stands between these two.
 tagTAVERR UseDecomposition();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "layout/zones/zone_worker.h"
 #include "platform/file.h"
 #include "platform/trace.h"
 #include "recognition/manager/ocr_data.h"
@@ -89,7 +90,7 @@ tagTAVERR QuitText(OCRGLOBALDATA& data) {
 
 void StopWorkers() {
     QuitRecognitionWorker();
-    // TODO(ZoneThreadQuit)
+    ZoneThreadQuit();
 }
 
 void QuitEngines(OCRGLOBALDATA& data) {

@@ -8,6 +8,8 @@ namespace tav {
 
 LPCALLBACKFN ClientProgressCallback() { return OcrData().progressCallback; }
 
+RMTRADEOFF ChosenTradeOff() { return OcrData().tradeOff; }
+
 tagTAVERR UseDecomposition() { return Modules().decomposition.Use(); }
 
 void UnuseDecomposition() { Modules().decomposition.Unuse(); }
