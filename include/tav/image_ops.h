@@ -62,7 +62,28 @@ TAV_API tagTAVERR ImgInvertArea(HIMG image, const RECT* rect);
 /** Makes the area white and discards the black-and-white image. */
 TAV_API tagTAVERR ImgClearArea(HIMG image, const RECT* rect);
 
+/* ---- Raw bitmaps, in the pixel format of the image settings ---- */
+
+/** A copy of the area, scaled to `size` (null: as it is) in the stretch mode of the settings. Free it with ImgFreeArea. */
+TAV_API tagTAVERR ImgGetArea(HIMG image, const RECT* rect, const SIZE* size, IMG_INFO* info, BYTE** bits);
+/** A turned copy of the area. */
+TAV_API tagTAVERR ImgRotateArea(HIMG image, const RECT* rect, IMG_ROTATE rotation, IMG_INFO* info, BYTE** bits);
+/** Copies a bitmap of the image's depth to (x, y), scaled to `size`, and discards the black-and-white image. */
+TAV_API tagTAVERR ImgPutArea(const IMG_INFO* info, const BYTE* bits, HIMG image, int x, int y, const SIZE* size);
+
+/** Reads the pixel (x, y) of a 1-bit bitmap and those that `moveCount` pairs of dx and dy lead to, into the bits of
+ *  `out` from the highest on. The path must stay on the bitmap. */
+TAV_API int ReadCurve(const BYTE* bits, int bytesPerLine, int x, int y, const int8_t* moves, int moveCount, BYTE* out);
+
 /* ---- Conversions into a new image ---- */
+
+/** The area at `size` (null: as it is) and at 1, 4, 8 or 24 bits (0: the image's depth), without a palette. */
+TAV_API tagTAVERR ImgTransform(HIMG image, const RECT* rect, const SIZE* size, WORD bitsPerPixel, HIMG* result);
+/** The same at 8 bits with a palette, which is exact for up to 256 colours. */
+TAV_API tagTAVERR ImgTransformPalette(HIMG image, const RECT* rect, const SIZE* size, HIMG* result);
+/** Doubles the lines of a 1-bit image of 180 to 240 by 90 to 120 dpi; any other gives TAV_ERR_IMG_RESOLUTION or
+ *  TAV_ERR_IMG_DEPTH. After an error on the way, `result` is the part that was made. */
+TAV_API tagTAVERR ImgStdFax(HIMG image, HIMG* result, int smooth);
 
 TAV_API tagTAVERR ImgConvert2BW(HIMG image, IMG_CONVERSION conversion, int brightness, int threshold,
                                 IMG_RESENH enhancement, HIMG* result);
@@ -91,6 +112,9 @@ TAV_API tagTAVERR ImgDeskew(HIMG image, int slope);
 TAV_API tagTAVERR ImgDeskewV(HIMG image, POINT vector, int minimumSlope);
 /** The slope and the rotation that preprocessing would apply under the present settings. */
 TAV_API tagTAVERR ImgDetectSkew(HIMG image, int* slope, IMG_ROTATE* rotation);
+/** Maps points of the page as it was loaded to where preprocessing has taken them, or back unless `direction` is 0.
+ *  The results lie on the image. */
+TAV_API tagTAVERR ImgTransformPoints(POINT* points, int count, HIMG image, int direction);
 
 /* ---- Line by line. Colours are in the order of the RGB order setting. ---- */
 
@@ -118,6 +142,7 @@ TAV_END_C
 
 #ifdef __cplusplus
 class CImage;
+struct LINE1;
 
 /** Which black-and-white image GetBinImg() is asked for. */
 enum BinImageKind : int {
@@ -130,7 +155,18 @@ enum BinImageKind : int {
 /** Writes into `image`, which is the writer's from now on: it is freed when the start fails. */
 TAV_API tagTAVERR ImgStartWrite(IMG_INFO* info, CImage* image, void** writer);
 
+/** ImgTransform() of the box around the rectangles, in which all else is background: by default white. */
+TAV_API tagTAVERR ImgTransformRegion(HIMG image, RECT* rects, int count, SIZE* size, WORD bitsPerPixel,
+                                     TAV_COLOR background, HIMG* result);
+TAV_API tagTAVERR ImgTransformRegion(HIMG image, RECT* rects, int count, SIZE* size, WORD bitsPerPixel, HIMG* result);
+
 extern "C" {
+
+/** The pixels of a 1-bit image from one point to another, 255 for ink and 0 for background; free them with
+ *  TavDiagFree(). Gives 0 on failure; see GetImgErrorCode(). */
+TAV_API int ImgReadLine(CImage* image, int x0, int y0, int x1, int y1, BYTE** pixels, int* count);
+/** Always gives no lines. */
+TAV_API void R2(LINE1*& lines, int& count);
 
 /** The black-and-white image that stands for `image` in analysis, with its zones: the image itself, or a companion that
  *  it owns, which is made when there is none for the present settings. Null on failure; see GetImgErrorCode(). */

@@ -105,7 +105,7 @@ void SplitAtGutters(CDecomp& decomp) {
         bool split = false;
         if (MayHaveGutters(decomp, decomp.regions[i])) {
             const std::vector<int> gutters = GutterSearch(decomp, decomp.regions[i]).Find();
-            // TODO(SplitTableRegion): if (!gutters.empty()) SplitTableRegion(decomp, i, gutters, split);
+            if (!gutters.empty()) SplitTableRegion(decomp, i, gutters, split);
         }
         if (!split) ++i;  // otherwise the next region has moved up to this index
     }

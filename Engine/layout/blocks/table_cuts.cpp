@@ -121,7 +121,7 @@ void CutAtRuleLines(CDecomp& decomp) {
         // Each cut leaves the upper part at this index. It is judged by the irregular lines of the uncut block.
         const int irregular = std::ranges::count_if(decomp.LinesOf(region), IsIrregular);
         const auto looksLikeTable = [&] { return region.lineCount > 0 && irregular >= region.lineCount / 2; };
-        const auto holdsRules = [&] { return false; };  // TODO(SnapRuleLines): SnapRuleLines(decomp, region.rect) > 0
+        const auto holdsRules = [&] { return SnapRuleLines(decomp, region.rect) > 0; };
         if (looksLikeTable()) CutTableTitle(decomp, i);
         if (looksLikeTable() && holdsRules()) CutBottom(decomp, i);
         if (looksLikeTable() && holdsRules()) CutTop(decomp, i);

@@ -50,7 +50,7 @@ tagTAVERR FindBlocks(CDecomp& decomp) {
 }
 
 tagTAVERR FindTables(CDecomp& decomp) {
-    // TODO(GriddedTables): if (const tagTAVERR result = GriddedTables(decomp, false, false)) return result;
+    if (const tagTAVERR result = GriddedTables(decomp, false, false)) return result;
     RejoinTitles(decomp);
     if (!decomp.nonGriddedTables) DropUnconfirmedTables(decomp);
     return TAV_OK;
@@ -114,8 +114,7 @@ DECOMPREGION& BeginZone(CDecomp& decomp, CZone& zone) {
 }
 
 tagTAVERR BuildZoneTable(CDecomp& decomp, int zone, bool assumeTable) {
-    (void)assumeTable;  // TODO(GriddedTables): if (const tagTAVERR result = GriddedTables(decomp, true, assumeTable))
-                        // return result;
+    if (const tagTAVERR result = GriddedTables(decomp, true, assumeTable)) return result;
     const DECOMPREGION& region = decomp.regions[0];
     if (region.type == RegionType::Graphics) decomp.target.SetZoneType(zone, ZONE_TYPE_GRAPHICS);
     if (region.type != RegionType::Table || !region.table) return TAV_OK;

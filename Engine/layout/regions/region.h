@@ -121,6 +121,7 @@ struct DECOMPREGION {
 
 /// Bits of DECOMPBOX::flags.
 enum BoxFlag : unsigned {
+    kBoxInTable = 0x01,      ///< lies in the region that is being tried as a table; replaces all other bits
     kBoxFlat = 0x20,         ///< a dash or a short rule
     kBoxTrimmed = 0x40,      ///< its bottom was cut; the full one is in `aux`
     kBoxDropCapital = 0x80,  ///< first of its line and much taller than the line's body

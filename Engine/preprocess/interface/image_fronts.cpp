@@ -105,11 +105,9 @@ tagTAVERR TavFilterImg(HIMG* image, int filter) {
     return api_trace_return(OcrFilterImg(image, filter));
 }
 
-tagTAVERR TavTransformCoordinates([[maybe_unused]] HIMG image, [[maybe_unused]] int count, POINT* points,
-                                  [[maybe_unused]] int direction) {
+tagTAVERR TavTransformCoordinates(HIMG image, int count, POINT* points, int direction) {
     Trace("TavTransformCoordinates...\n");
-    // TODO(ImgTransformPoints): return ImgTransformPoints(image, count, points, direction);
-    return Forward([&] { return TAV_ERR_NOT_AVAILABLE; }, points);
+    return Forward([&] { return ImgTransformPoints(points, count, image, direction); }, points);
 }
 
 // ---- New images from old ----
@@ -129,28 +127,24 @@ tagTAVERR TavConvertImg2BW(HIMG image, IMG_CONVERSION conversion, int brightness
 
 tagTAVERR TavTransformImg(HIMG image, const RECT* rect, const SIZE* size, WORD bitsPerPixel, HIMG* result) {
     Trace("TavTransformImg(HIMG = %p, %s, WORD = %d)\n", image, RectAndSize(rect, size).c_str(), bitsPerPixel);
-    // TODO(ImgTransform): return ImgTransform(image, rect, size, bitsPerPixel, result);
-    return Forward([&] { return TAV_ERR_NOT_AVAILABLE; }, result);
+    return Forward([&] { return ImgTransform(image, rect, size, bitsPerPixel, result); }, result);
 }
 
 tagTAVERR TavTransformImgPalette(HIMG image, const RECT* rect, const SIZE* size, HIMG* result) {
     Trace("TavTransformImgPalette(HIMG = %p, %s)\n", image, RectAndSize(rect, size).c_str());
-    // TODO(ImgTransformPalette): return ImgTransformPalette(image, rect, size, result);
-    return Forward([&] { return TAV_ERR_NOT_AVAILABLE; }, result);
+    return Forward([&] { return ImgTransformPalette(image, rect, size, result); }, result);
 }
 
 // ---- Raw pixels ----
 
 tagTAVERR TavGetImgArea(HIMG image, const RECT* rect, const SIZE* size, IMG_INFO* info, BYTE** bits) {
     Trace("TavGetImgArea(HIMG = %p, %s)\n", image, RectAndSize(rect, size).c_str());
-    // TODO(ImgGetArea): return ImgGetArea(image, rect, size, info, bits);
-    return Forward([&] { return TAV_ERR_NOT_AVAILABLE; }, info, bits);
+    return Forward([&] { return ImgGetArea(image, rect, size, info, bits); }, info, bits);
 }
 
 tagTAVERR TavRotateImgArea(HIMG image, const RECT* rect, IMG_ROTATE rotation, IMG_INFO* info, BYTE** bits) {
     Trace("TavRotateImgArea(HIMG = %p, RECT = %s, IMG_ROTATE = %d)\n", image, api_trace_rect(rect), rotation);
-    // TODO(ImgRotateArea): return ImgRotateArea(image, rect, rotation, info, bits);
-    return Forward([&] { return TAV_ERR_NOT_AVAILABLE; }, info, bits);
+    return Forward([&] { return ImgRotateArea(image, rect, rotation, info, bits); }, info, bits);
 }
 
 tagTAVERR TavFreeImgArea(BYTE* bits) {
@@ -161,8 +155,7 @@ tagTAVERR TavFreeImgArea(BYTE* bits) {
 tagTAVERR TavPutImgArea(const IMG_INFO* info, BYTE* bits, HIMG image, int x, int y, const SIZE* size) {
     Trace("TavPutImgArea(BYTE * = %p, HIMG = %p, int = %d, int = %d, SIZE = %s)\n", bits, image, x, y,
           api_trace_size(size));
-    // TODO(ImgPutArea): return ImgPutArea(info, bits, image, x, y, size);
-    return Forward([&] { return TAV_ERR_NOT_AVAILABLE; }, info, bits);
+    return Forward([&] { return ImgPutArea(info, bits, image, x, y, size); }, info, bits);
 }
 
 // ---- Line by line ----

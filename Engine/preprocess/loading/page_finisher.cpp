@@ -15,7 +15,7 @@
 #include "preprocess/loading/down_sample.h"
 #include "preprocess/loading/load_rules.h"
 #include "preprocess/loading/pdf_page.h"
-#include "preprocess/operations/turning.h"
+#include "preprocess/deskew/skew_vector.h"
 #include "preprocess/settings/image_settings.h"
 
 namespace tav {
@@ -61,7 +61,7 @@ tagTAVERR MakeGray(CImage& color, ImagePtr& gray) {
 tagTAVERR MeasureCameraPicture(CImage& picture) {
     picture.SetCameraDPI(CAMERA_DPI_HIGH);
     POINT vector;
-    const tagTAVERR result = DetectSkewVector(picture, IMG_ROTATE_AUTO, vector);
+    const tagTAVERR result = ResultOf(ImageSkewDetect(&picture, IMG_ROTATE_AUTO, &vector));
     DiscardBinImage(picture);
     return result;
 }

@@ -10,7 +10,7 @@
 #include "image/page/image_support.h"
 #include "platform/worker.h"
 #include "preprocess/operations/operation_support.h"
-#include "preprocess/operations/turning.h"
+#include "preprocess/deskew/skew_vector.h"
 
 using namespace tav;
 

@@ -181,10 +181,10 @@ private:
         return missing != kLeft && IsHalfInk({start.x - dx, start.y - dy}, {end.x - dx, end.y - dy});
     }
 
-    bool IsHalfInk([[maybe_unused]] POINT from, [[maybe_unused]] POINT to) const {
+    bool IsHalfInk(POINT from, POINT to) const {
         BYTE* pixels = nullptr;
         int count = 0;
-        // TODO(ImgReadLine): ImgReadLine(&bin_, scale_.ToBin(from.x), ..., scale_.ToBin(to.y), &pixels, &count)
+        ImgReadLine(&bin_, scale_.ToBin(from.x), scale_.ToBin(from.y), scale_.ToBin(to.x), scale_.ToBin(to.y), &pixels, &count);
         const DiagPtr<BYTE[]> owner(pixels);
         return pixels && 2 * (count - std::count(pixels, pixels + count, 0)) >= count;
     }

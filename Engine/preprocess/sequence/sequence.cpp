@@ -2,13 +2,14 @@
 #include <tav/preprocess.h>
 
 #include <algorithm>
+#include <tav/deskew.hpp>
 #include <tav/inversion.hpp>
 
 #include "platform/scope_exit.h"
 #include "platform/stop.h"
 #include "platform/trace.h"
 #include "preprocess/operations/operation_support.h"
-#include "preprocess/operations/turning.h"
+#include "preprocess/deskew/skew_vector.h"
 #include "preprocess/settings/image_settings.h"
 
 using namespace tav;
@@ -27,8 +28,7 @@ tagTAVERR ReportStep(int skippedSteps = 0) {
 /// `corrected` tells whether the image was a standard-resolution fax.
 tagTAVERR DoubleFaxLines(CImage& image, bool& corrected) {
     HIMG handle = nullptr;
-    const tagTAVERR result =
-        TAV_ERR_IMG_RESOLUTION;  // TODO(ImgStdFax): ImgStdFax(image.Handle(), &handle, /*smooth=*/1)
+    const tagTAVERR result = ImgStdFax(image.Handle(), &handle, /*smooth=*/1);
     const ImagePtr doubled = Adopt(handle);
     corrected = result == TAV_OK && doubled;
     if (!corrected) return result == TAV_ERR_IMG_RESOLUTION || result == TAV_ERR_IMG_DEPTH ? TAV_OK : result;
@@ -58,7 +58,8 @@ tagTAVERR InvertBySetting(CImage& image) {
 
 tagTAVERR OrientationBySetting(CImage& image, int slope, IMG_ROTATE& rotation) {
     rotation = ThreadImageSettings().rotation;
-    return rotation == IMG_ROTATE_AUTO ? DetectOrientation(image, slope, rotation) : ReportStep(kOrientationSteps);
+    if (rotation != IMG_ROTATE_AUTO) return ReportStep(kOrientationSteps);
+    return ResultOf(ImageOrientDetect(&image, slope, &rotation));
 }
 
 tagTAVERR TurnOnly(CImage& image) {
@@ -70,7 +71,7 @@ tagTAVERR TurnOnly(CImage& image) {
 
 tagTAVERR DeskewAsDetected(CImage& image) {
     POINT vector;
-    if (const tagTAVERR error = DetectSkewVector(image, ThreadImageSettings().rotation, vector)) return error;
+    if (!ImageSkewDetect(&image, ThreadImageSettings().rotation, &vector)) return GetImgErrorCode();
     ThrowIfStopped();
     return ImgDeskewV(image.Handle(), vector, kTunableMinimumSlope);
 }

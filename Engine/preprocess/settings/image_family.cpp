@@ -6,6 +6,7 @@
 #include "image/raster/depth_lines.h"
 #include "platform/trace.h"
 #include "preprocess/settings/image_settings.h"
+#include "preprocess/skew/test_recognizer.h"
 
 using namespace tav;
 
@@ -36,14 +37,14 @@ tagTAVERR ImgInit() {
     ImgSetDefault();
     CImage::Init();
     ImgFreeSettingsBuffer();
-    // TODO(UnloadTestRecognizer)
+    UnloadTestRecognizer();
     return TAV_OK;
 }
 
 tagTAVERR ImgQuit() {
     ImgFreeSettingsBuffer();
     CImage::Quit();
-    // TODO(UnloadTestRecognizer)
+    UnloadTestRecognizer();
     return TAV_OK;
 }
 

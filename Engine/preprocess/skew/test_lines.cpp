@@ -2,7 +2,7 @@
 
 #include <tav/files.h>
 #include <tav/image_ops.h>
-#include <tav/imagefile.h>
+#include <tav/images.h>
 #include <tav/kernel.h>
 #include <tav/recognition.h>
 
@@ -14,7 +14,7 @@
 #include <tav/text_segments.hpp>
 #include <tav/thresholds.hpp>
 
-#include "DIAGPTR"
+#include ""
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/rect.h"
@@ -58,8 +58,8 @@ tagRECOGNITIONMODULE EngineForTestZones() {
 
 void SaveTestImage(CImage& image, int index) {
     const std::string path = TempFolder() + "TestRecImage" + std::to_string(index) + ".TIF";
-    RemoveFile(path.c_str());  // It may be a link that someone has planted.
-    ImfSave(path.c_str(), FF_TIFG4, image.Handle(), /*append=*/false);  // TODO(TavSaveImg): in place of ImfSave
+    RemoveFile(path);  // It may be a link that someone has planted.
+    TavSaveImg(path.c_str(), FF_TIFG4, image.Handle(), /*append=*/false);
 }
 
 /// Where a levelled line lies on the page.

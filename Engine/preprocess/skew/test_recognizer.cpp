@@ -110,7 +110,7 @@ void Configure(const CoreEntries& core) {
     core.setMethod(kTestMethod, /*languageAnalysis=*/0, kNoSpellLanguage);
     core.setDot24(false);
     // The zone character sets belong to the process, and a page that is being recognised meanwhile depends on them.
-    if (!IsRecognitionRunning()) ChrSetZoneCharset(kTestCharacterSet);
+    if (!ProcessData().busy) ChrSetZoneCharset(kTestCharacterSet);
 }
 
 }  // namespace
