@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <tav/color_binarise.hpp>
+#include <tav/deskew.hpp>
 #include <tav/inversion.hpp>
 #include <tav/locked_bitmap.hpp>
 #include <tav/manwin.hpp>

@@ -10,11 +10,11 @@
 #include <mutex>
 #include <string>
 #include <tav/deskew.hpp>
+#include <tav/diagnostics.hpp>
 #include <tav/image.hpp>
 #include <tav/text_segments.hpp>
 #include <tav/thresholds.hpp>
 
-#include ""
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/rect.h"
