@@ -3,7 +3,8 @@
 // A slope is given per 1000, and is positive when the text lines fall to the right. A skew vector points down the page
 // as the text stands on it, and so holds a quarter turn and a slope s together:
 //
-//     (s, 1000) upright      (1000, -s) to be turned left      (-s, -1000) upside down      (-1000, s) to be turned right
+//     (s, 1000) upright      (1000, -s) to be turned left      (-s, -1000) upside down      (-1000, s) to be turned
+//     right
 //
 // A minimum slope is the least that is worth removing; a negative one stands for the library's own.
 // All functions give 1 on success and 0 on failure, with the reason in GetImgErrorCode().

@@ -64,7 +64,8 @@ TAV_API tagTAVERR ImgClearArea(HIMG image, const RECT* rect);
 
 /* ---- Raw bitmaps, in the pixel format of the image settings ---- */
 
-/** A copy of the area, scaled to `size` (null: as it is) in the stretch mode of the settings. Free it with ImgFreeArea. */
+/** A copy of the area, scaled to `size` (null: as it is) in the stretch mode of the settings. Free it with ImgFreeArea.
+ */
 TAV_API tagTAVERR ImgGetArea(HIMG image, const RECT* rect, const SIZE* size, IMG_INFO* info, BYTE** bits);
 /** A turned copy of the area. */
 TAV_API tagTAVERR ImgRotateArea(HIMG image, const RECT* rect, IMG_ROTATE rotation, IMG_INFO* info, BYTE** bits);

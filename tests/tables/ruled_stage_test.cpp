@@ -18,7 +18,8 @@ Grid GridOf(const CZone& zone) {
     Grid grid;
     CTable& table = *zone.Table();
     table.StartNextVSplitter();
-    for (int x, top, bottom; table.GetNextVSplitter(x, top, bottom) == TAV_OK;) grid.columns.push_back(zone.rect.left + x);
+    for (int x, top, bottom; table.GetNextVSplitter(x, top, bottom) == TAV_OK;)
+        grid.columns.push_back(zone.rect.left + x);
     table.StartNextHSplitter();
     for (int y; table.GetNextHSplitter(y) == TAV_OK;) grid.rows.push_back(zone.rect.top + y);
     return grid;
@@ -31,8 +32,8 @@ void ExpectLines(const std::vector<int>& found, const std::vector<int>& expected
 
 std::vector<int> Inner(const std::vector<int>& edges) { return {edges.begin() + 1, edges.end() - 1}; }
 
-const CellTexts kPrices = {{"Goods", "Spring", "Summer", "Autumn"},  {"Rubber", "921.55", "506.21", "433.56"},
-                           {"Timber", "229.79", "599.27", "222.55"}, {"Cotton", "715.68", "518.15", "776.37"},
+const CellTexts kPrices = {{"Goods", "Spring", "Summer", "Autumn"},   {"Rubber", "921.55", "506.21", "433.56"},
+                           {"Timber", "229.79", "599.27", "222.55"},  {"Cotton", "715.68", "518.15", "776.37"},
                            {"Granite", "384.31", "487.95", "672.00"}, {"Pepper", "294.67", "549.74", "121.03"}};
 
 class RuledStage : public testing::Test {
@@ -53,9 +54,10 @@ protected:
         AppendZone(*image_, image_->Bounds());
         std::vector<tagTAVLINE> horizontal, vertical;
         for (const RECT& r : rules)
-            (Height(r) ? vertical : horizontal).push_back({r.left, r.top, r.right, r.bottom, TAV_LINE_RULE, {}, 3, TAV_LINE_SOLID});
-        EXPECT_EQ(DecompLocateTableFromWords(image_.get(), 0, force, horizontal.data(), horizontal.size(), vertical.data(),
-                                             vertical.size(), words.data(), words.size()),
+            (Height(r) ? vertical : horizontal)
+                .push_back({r.left, r.top, r.right, r.bottom, TAV_LINE_RULE, {}, 3, TAV_LINE_SOLID});
+        EXPECT_EQ(DecompLocateTableFromWords(image_.get(), 0, force, horizontal.data(), horizontal.size(),
+                                             vertical.data(), vertical.size(), words.data(), words.size()),
                   TAV_OK);
         return image_->Zone(0);
     }

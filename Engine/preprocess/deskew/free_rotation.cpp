@@ -51,6 +51,7 @@ int PointRotateA(SIZE* size, POINT* point, double degrees) {
     const POINT centre = IsQuarterTurn(turn) ? POINT{size->cy / 2, size->cx / 2} : POINT{size->cx / 2, size->cy / 2};
     const double dx = corner.left - centre.x, dy = corner.top - centre.y;
     const double cosine = std::cos(radians), sine = std::sin(radians);
-    *point = {centre.x + static_cast<int>(dx * cosine + dy * sine), centre.y + static_cast<int>(dy * cosine - dx * sine)};
+    *point = {centre.x + static_cast<int>(dx * cosine + dy * sine),
+              centre.y + static_cast<int>(dy * cosine - dx * sine)};
     return 1;
 }

@@ -20,7 +20,9 @@ struct WidePoint {
 };
 
 POINT Clamped(WidePoint point, int lastX, int lastY) {
-    const auto within = [](int64_t value, int64_t last) { return static_cast<int>(std::max<int64_t>(std::min(value, last), 0)); };
+    const auto within = [](int64_t value, int64_t last) {
+        return static_cast<int>(std::max<int64_t>(std::min(value, last), 0));
+    };
     return {within(point.x, lastX), within(point.y, lastY)};
 }
 
@@ -108,7 +110,8 @@ void MapToProcessed(std::span<POINT> points, const CImage& image, bool linesDoub
     const IMG_ROTATE rotation = RotationByQuarterTurns(image.GetRotation());
     for (POINT& point : points) {
         const WidePoint square = {point.x, int64_t{point.y} * (linesDoubled ? 2 : 1)};
-        point = Clamped(shears.Apply(RotatePoint(rotation, image.Size(), square)), image.Width() - 1, image.Height() - 1);
+        point =
+            Clamped(shears.Apply(RotatePoint(rotation, image.Size(), square)), image.Width() - 1, image.Height() - 1);
     }
 }
 

@@ -13,10 +13,10 @@
 #include "image/binarise/line_converter.h"
 #include "image/page/image_support.h"
 #include "platform/trace.h"
+#include "preprocess/deskew/skew_vector.h"
 #include "preprocess/loading/down_sample.h"
 #include "preprocess/loading/load_rules.h"
 #include "preprocess/loading/pdf_page.h"
-#include "preprocess/deskew/skew_vector.h"
 #include "preprocess/settings/image_settings.h"
 
 namespace tav {

@@ -72,7 +72,8 @@ bool AddColours(ColourTable& table, const LockedBitmap& bitmap, const RECT& area
 template <class Mapper>
 bool WriteIndices(Mapper& mapper, const Palette& palette, const LockedBitmap& source, const RECT& area,
                   CImage& target) {
-    if (!target.Create(SizeOf(area), source.Image().Resolution(), 8) || !target.SetPalette(palette.data())) return false;
+    if (!target.Create(SizeOf(area), source.Image().Resolution(), 8) || !target.SetPalette(palette.data()))
+        return false;
     const LockedBitmap output(target);
     if (!output) return false;
     for (int y = 0; y < Height(area); ++y)

@@ -1,4 +1,5 @@
-// A palette for a colour area: its very colours when there are at most 256, and else the nearest that a median cut finds.
+// A palette for a colour area: its very colours when there are at most 256, and else the nearest that a median cut
+// finds.
 #pragma once
 
 #include <tav/image.hpp>

@@ -9,8 +9,8 @@
 
 #include "image/page/image_support.h"
 #include "platform/worker.h"
-#include "preprocess/operations/operation_support.h"
 #include "preprocess/deskew/skew_vector.h"
+#include "preprocess/operations/operation_support.h"
 
 using namespace tav;
 

@@ -36,7 +36,8 @@ tagTAVERR ImgDeskew(HIMG image, int slope) { return ImgDeskewV(image, {slope, kS
 tagTAVERR ImgDeskewV(HIMG image, POINT vector, int minimumSlope) {
     return WithImage(image, [&](CImage& page) {
         if (!ImageDeskew(&page, &vector, minimumSlope)) return GetImgErrorCode();
-        if (page.BitsPerPixel() == 1 && page.GetBin()) return ResultOf(ImageDeskew(page.GetBin(), &vector, minimumSlope));
+        if (page.BitsPerPixel() == 1 && page.GetBin())
+            return ResultOf(ImageDeskew(page.GetBin(), &vector, minimumSlope));
         // Binarising the deskewed gray pixels gives smoother letters than shearing black and white ones.
         DiscardBinImage(page);
         return TAV_OK;

@@ -184,7 +184,8 @@ private:
     bool IsHalfInk(POINT from, POINT to) const {
         BYTE* pixels = nullptr;
         int count = 0;
-        ImgReadLine(&bin_, scale_.ToBin(from.x), scale_.ToBin(from.y), scale_.ToBin(to.x), scale_.ToBin(to.y), &pixels, &count);
+        ImgReadLine(&bin_, scale_.ToBin(from.x), scale_.ToBin(from.y), scale_.ToBin(to.x), scale_.ToBin(to.y), &pixels,
+                    &count);
         const DiagPtr<BYTE[]> owner(pixels);
         return pixels && 2 * (count - std::count(pixels, pixels + count, 0)) >= count;
     }

@@ -8,8 +8,8 @@
 #include "platform/scope_exit.h"
 #include "platform/stop.h"
 #include "platform/trace.h"
-#include "preprocess/operations/operation_support.h"
 #include "preprocess/deskew/skew_vector.h"
+#include "preprocess/operations/operation_support.h"
 #include "preprocess/settings/image_settings.h"
 
 using namespace tav;

@@ -2,6 +2,7 @@
 // ascenders, or else a test recognition, tell which way is up.
 #include <tav/image_ops.h>
 #include <tav/preprocess.h>
+#include <tav/recognition_settings.h>
 
 #include <algorithm>
 #include <climits>
@@ -27,7 +28,8 @@ constexpr int kSteepestSlope = 270;
 constexpr int kLargeCameraLetter = 20;
 
 tagFILLINGMETHOD KindOfPrint() {
-    const tagFILLINGMETHOD method = FM_DEFAULT;  // TODO(TavGetDefaultFillingMethod): into method
+    tagFILLINGMETHOD method = FM_DEFAULT;
+    OcrGetDefaultOcr(&method);  // TODO(TavGetDefaultFillingMethod): in place of this call
     return method == FM_DOT_MATRIX_9 ? FM_DOT_MATRIX_9 : FM_MACHINE_PRINT;
 }
 

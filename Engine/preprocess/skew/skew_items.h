@@ -16,7 +16,8 @@ struct PageScale {
     explicit PageScale(SIZE resolution);
 
     SIZE dpi;  ///< 300 where the image's own is not credible
-    /// The ratio of the resolutions in small numbers: a width times `aspect.cy` compares with a height times `aspect.cx`.
+    /// The ratio of the resolutions in small numbers: a width times `aspect.cy` compares with a height times
+    /// `aspect.cx`.
     SIZE aspect;
 
     int ScaledWidth(int width) const { return width * aspect.cy; }

@@ -2,6 +2,7 @@
 
 #include <tav/charset.h>
 #include <tav/engine_module.h>
+#include <tav/recognition_settings.h>
 
 #include <algorithm>
 #include <chrono>
@@ -34,10 +35,11 @@ constexpr auto kUnloadPatience = 2s;
 
 /// Signs that noise is read as, and characters that read as something either way up.
 constexpr WCHAR kAmbiguousCodes[] = {
-    '('_chr, ')'_chr,  '['_chr, ']'_chr, '{'_chr, '}'_chr, '!'_chr, '?'_chr, '>'_chr, '#'_chr, '%'_chr, '&'_chr,
-    '@'_chr, '\\'_chr, '^'_chr, '_'_chr, '|'_chr, '~'_chr, '$'_chr, '+'_chr, '/'_chr, '*'_chr, '='_chr, ':'_chr,
-    ';'_chr, ','_chr,  '-'_chr, '.'_chr, '`'_chr, 'i'_chr, 'l'_chr, 'x'_chr, 'I'_chr, '1'_chr, '6'_chr, '9'_chr,
-    CHR_BULLET, CHR_SOFT_HYPHEN, CHR_EM_DASH, MakeCode(CHR_BASE_DEGREE)};
+    '('_chr, ')'_chr, '['_chr, ']'_chr, '{'_chr,    '}'_chr,         '!'_chr,     '?'_chr,
+    '>'_chr, '#'_chr, '%'_chr, '&'_chr, '@'_chr,    '\\'_chr,        '^'_chr,     '_'_chr,
+    '|'_chr, '~'_chr, '$'_chr, '+'_chr, '/'_chr,    '*'_chr,         '='_chr,     ':'_chr,
+    ';'_chr, ','_chr, '-'_chr, '.'_chr, '`'_chr,    'i'_chr,         'l'_chr,     'x'_chr,
+    'I'_chr, '1'_chr, '6'_chr, '9'_chr, CHR_BULLET, CHR_SOFT_HYPHEN, CHR_EM_DASH, MakeCode(CHR_BASE_DEGREE)};
 
 int LetterScore(const tagLETTER& letter) {
     if (IsRejected(letter)) return kRejectedScore;
@@ -117,8 +119,8 @@ void Configure(const CoreEntries& core) {
 
 std::optional<LanguageFlags> EnabledLanguages() {
     LanguageFlags flags = {};
-    // TODO(TavGetLanguages): in place of ChrGetLanguages
-    return ChrGetLanguages(flags.data()) == TAV_OK ? std::optional(flags) : std::nullopt;
+    // TODO(TavGetLanguages): in place of OcrGetLanguages
+    return OcrGetLanguages(flags.data()) == TAV_OK ? std::optional(flags) : std::nullopt;
 }
 
 tagTAVERR TestRecognize(CImage& image, TestReading& reading) {

@@ -31,7 +31,8 @@ std::vector<int> EvenColumnPositions(const CoverageProfile& profile, int inch) {
     const int count = positions.size() + 1, meanWidth = (right - left) / count;
     if (meanWidth < 5 * inch / 3) return {};
     for (int column = 0; column < count; ++column) {
-        const int width = (column + 1 < count ? positions[column] : right) - (column > 0 ? positions[column - 1] : left);
+        const int width =
+            (column + 1 < count ? positions[column] : right) - (column > 0 ? positions[column - 1] : left);
         if (10 * width < 9 * meanWidth || 10 * width > 11 * meanWidth) return {};
     }
     return positions;

@@ -24,8 +24,8 @@ struct RuleFamily {
     const RuleFamily& Crossing() const;
 };
 
-inline constexpr RuleFamily kHorizontalRules{kAxisX,         kAxisY,          &CDecomp::horizontalRules, &DECOMPRULE::x,
-                                             &DECOMPRULE::y, &DECOMPRULE::y1, &DECOMPRULE::y2};
+inline constexpr RuleFamily kHorizontalRules{
+    kAxisX, kAxisY, &CDecomp::horizontalRules, &DECOMPRULE::x, &DECOMPRULE::y, &DECOMPRULE::y1, &DECOMPRULE::y2};
 inline constexpr RuleFamily kVerticalRules{kAxisY,         kAxisX,          &CDecomp::verticalRules, &DECOMPRULE::y,
                                            &DECOMPRULE::x, &DECOMPRULE::x1, &DECOMPRULE::x2};
 

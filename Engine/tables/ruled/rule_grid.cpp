@@ -83,7 +83,8 @@ public:
 private:
     bool LookUpCell() {
         const POINT point = family_.IsHorizontal() ? POINT{at_, position_} : POINT{position_, at_};
-        if (table_.GetPointInfo(point, decomp_.dpi.cx / 10, decomp_.dpi.cy / 10, &index_, &side_) != TAV_OK) return false;
+        if (table_.GetPointInfo(point, decomp_.dpi.cx / 10, decomp_.dpi.cy / 10, &index_, &side_) != TAV_OK)
+            return false;
         cell_ = table_.Cells()[index_];
         return true;
     }
@@ -98,7 +99,8 @@ private:
 
     /// False ends the walk.
     bool CrossCell() {
-        const int toStart = std::abs(position_ - across_.Start(cell_)), toEnd = std::abs(across_.End(cell_) - position_);
+        const int toStart = std::abs(position_ - across_.Start(cell_)),
+                  toEnd = std::abs(across_.End(cell_) - position_);
         if (family_.IsHorizontal()) {
             if (toStart < SnapDistance(inchAcross_)) return BecomeBorder(across_.startSide, cell_.*across_.startBorder);
             if (toEnd < SnapDistance(inchAcross_)) return BecomeBorder(across_.endSide, cell_.*across_.endBorder);
@@ -125,8 +127,9 @@ private:
     /// Whether another rule takes this one on to the far side of the cell, after a short break that no rule crosses.
     bool ContinuesAfterBreak() const {
         const int position = rule_.*family_.position, farSide = origin_ + along_.End(cell_);
-        const DECOMPRULE* const sequel = FindRuleLine(
-            decomp_, family_, {position - inchAcross_ / 10, position + inchAcross_ / 10}, {farSide - inchAlong_ / 10, farSide});
+        const DECOMPRULE* const sequel =
+            FindRuleLine(decomp_, family_, {position - inchAcross_ / 10, position + inchAcross_ / 10},
+                         {farSide - inchAlong_ / 10, farSide});
         if (!sequel) return false;
         const Range gap = {family_.End(rule_), sequel->*family_.start};
         if (gap.to < gap.from || gap.to - gap.from > inchAlong_ / 2) return false;

@@ -14,7 +14,8 @@ int MarkInnerRules(CDecomp& decomp, const RuleFamily& family, const RECT& rect) 
     for (DECOMPRULE& rule : decomp.*family.rules) {
         const int position = rule.*family.position;
         const bool between = position >= rect.*across.start + margin && position <= rect.*across.end - margin;
-        const bool reachesIn = rule.*family.start <= rect.*along.end - reach && family.End(rule) >= rect.*along.start + reach;
+        const bool reachesIn =
+            rule.*family.start <= rect.*along.end - reach && family.End(rule) >= rect.*along.start + reach;
         rule.flags &= ~(kRuleMarked | kRuleSpanning);
         if (!between || !reachesIn) continue;
         rule.flags |= kRuleMarked;

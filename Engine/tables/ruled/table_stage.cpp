@@ -86,8 +86,9 @@ private:
     }
 
     bool TouchesBoxedRegion(const RECT& rect) const {
-        return std::ranges::any_of(decomp_.Regions(),
-                                   [&](const DECOMPREGION& other) { return other.boxed == 1 && Overlaps(other.rect, rect); });
+        return std::ranges::any_of(decomp_.Regions(), [&](const DECOMPREGION& other) {
+            return other.boxed == 1 && Overlaps(other.rect, rect);
+        });
     }
 
     bool HasTallLine(const DECOMPREGION& region) const {
@@ -128,7 +129,8 @@ private:
     }
 
     bool IsTooPoor(const DECOMPREGION& region) const {
-        return !keep_ && (IsUndivided(*region.table, kAxisX) || (!IsStrong(region) && IsUndivided(*region.table, kAxisY)));
+        return !keep_ &&
+               (IsUndivided(*region.table, kAxisX) || (!IsStrong(region) && IsUndivided(*region.table, kAxisY)));
     }
 
     // ---- Grids from rule lines ----
@@ -155,10 +157,12 @@ private:
     }
 
     bool IsRuledLikeTable(const RECT& rect) {
-        if (Height(rect) < decomp_.dpi.cy || Width(rect) < decomp_.dpi.cx || Width(rect) < Height(rect) / 5) return false;
+        if (Height(rect) < decomp_.dpi.cy || Width(rect) < decomp_.dpi.cx || Width(rect) < Height(rect) / 5)
+            return false;
         if (SnapRuleLines(decomp_, rect) < kFewestInnerRules) return false;
         const auto countLong = [](const std::vector<DECOMPRULE>& rules, int span) {
-            return std::ranges::count_if(rules, [&](const DECOMPRULE& rule) { return IsMarked(rule) && rule.length >= span / 2; });
+            return std::ranges::count_if(
+                rules, [&](const DECOMPRULE& rule) { return IsMarked(rule) && rule.length >= span / 2; });
         };
         const int horizontal = countLong(decomp_.horizontalRules, Width(rect));
         const int vertical = countLong(decomp_.verticalRules, Height(rect));

@@ -18,7 +18,8 @@ bool IsBridged(const CDecomp& decomp, std::span<const DECOMPLINE> lines, int x) 
     const auto bridges = [x](const DECOMPBOX& box) {
         return box.rect.left <= x - kBridgeReach && box.rect.right > x + kBridgeReach;
     };
-    return std::ranges::any_of(lines, [&](const DECOMPLINE& line) { return std::ranges::any_of(decomp.BoxesOf(line), bridges); });
+    return std::ranges::any_of(
+        lines, [&](const DECOMPLINE& line) { return std::ranges::any_of(decomp.BoxesOf(line), bridges); });
 }
 
 /// Whether what was taken for one word has white right through the cell at `x`.

@@ -40,7 +40,8 @@ protected:
         HIMG handle = nullptr;
         ImgNew(size.cx, size.cy, 300, 300, 24, &handle);
         ImagePtr image = Own(handle);
-        for (int i = 0; i < size.cx * size.cy; ++i) image->SetPixel(i % size.cx, i / size.cx, 0x010203 + i % colours * 0x4000);
+        for (int i = 0; i < size.cx * size.cy; ++i)
+            image->SetPixel(i % size.cx, i / size.cx, 0x010203 + i % colours * 0x4000);
         return image;
     }
 
@@ -86,7 +87,8 @@ TEST_F(AreaOperations, APaletteIsExactUpTo256Colours) {
         for (int i = 0; i < 300; ++i) {
             const BYTE* const entry = result->GetPaletteAddress() + 3 * result->GetPixel(i % 20, i / 20);
             for (int byte = 0; byte < 3; ++byte)
-                ASSERT_NEAR(entry[byte], image->GetPixel(i % 20, i / 20) >> (16 - 8 * byte) & 255, colours > 256 ? 8 : 0);
+                ASSERT_NEAR(entry[byte], image->GetPixel(i % 20, i / 20) >> (16 - 8 * byte) & 255,
+                            colours > 256 ? 8 : 0);
         }
     }
 }

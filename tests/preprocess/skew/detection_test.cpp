@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
-#include <tav/engine_settings.h>
 #include <tav/image_ops.h>
-#include <tav/language_settings.h>
 #include <tav/preprocess.h>
+#include <tav/recognition_settings.h>
 
 #include <cmath>
 #include <numbers>
@@ -17,7 +16,9 @@ namespace {
 
 /// The turn that makes an upright page need `correction`.
 IMG_ROTATE Undoing(IMG_ROTATE correction) {
-    return correction == IMG_ROTATE_RIGHT ? IMG_ROTATE_LEFT : correction == IMG_ROTATE_LEFT ? IMG_ROTATE_RIGHT : correction;
+    return correction == IMG_ROTATE_RIGHT  ? IMG_ROTATE_LEFT
+           : correction == IMG_ROTATE_LEFT ? IMG_ROTATE_RIGHT
+                                           : correction;
 }
 
 constexpr IMG_ROTATE kTurns[] = {IMG_ROTATE_NO, IMG_ROTATE_RIGHT, IMG_ROTATE_DOWN, IMG_ROTATE_LEFT};
@@ -47,9 +48,9 @@ Lie Detect(CImage& image) {
 }
 
 void EnableRussian() {
-    LANG_ENA flags[LANG_COUNT] = {};
-    flags[LANG_ENGLISH] = flags[LANG_RUSSIAN] = static_cast<LANG_ENA>(1);
-    ASSERT_EQ(TavSetLanguages(flags), TAV_OK);
+    int32_t flags[LANG_COUNT] = {};
+    flags[LANG_ENGLISH] = flags[LANG_RUSSIAN] = 1;
+    ASSERT_EQ(OcrSetLanguages(flags), TAV_OK);
 }
 
 TEST(SkewDetection, MeasuresTheSlopeInEveryOrientation) {
@@ -101,9 +102,9 @@ TEST(SkewDetection, TheDotsOfMatrixPrintAreJoinedIntoLetters) {
         image->ClearRect(&stripe);
     }
     EXPECT_EQ(Detect(*image).slope, 0);
-    ASSERT_EQ(TavSetDefaultFillingMethod(FM_DOT_MATRIX_9), TAV_OK);
+    ASSERT_EQ(OcrSetDefaultOcr(FM_DOT_MATRIX_9), TAV_OK);
     EXPECT_NEAR(Detect(*image).slope, 30, 4);
-    TavSetDefaultFillingMethod(FM_MACHINE_PRINT);
+    OcrSetDefaultOcr(FM_MACHINE_PRINT);
 }
 
 TEST(SkewDetection, PreprocessingLevelsEveryDepth) {
