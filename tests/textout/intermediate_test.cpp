@@ -157,7 +157,7 @@ std::vector<BYTE> PictureRows(const std::string& spelled, size_t rowBytes, size_
     return rows;
 }
 
-TEST(Intermediate, DISABLED_PicturesAreCutFromTheImageFile) {
+TEST(Intermediate, PicturesAreCutFromTheImageFile) {
     if (!EnterHomeWithCapture()) return;
     TextOutput output;
     const RECT area{40, 10, 240, 210};
