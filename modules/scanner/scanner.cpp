@@ -11,7 +11,7 @@
 namespace tav::scanner {
 namespace {
 
-constexpr double kUnitsPerMillimetre = KEV_UNITS_PER_INCH / 25.4;
+constexpr double kUnitsPerMillimetre = int{KEV_UNITS_PER_INCH} / 25.4;
 constexpr int kPercent = 100;
 constexpr int kColorDepth = int{KEV_DEPTH_COLOR} | KEV_COLOR_BY_PIXEL;
 /// In the order of the KEV_DPI flags.
