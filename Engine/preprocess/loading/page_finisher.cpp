@@ -1,6 +1,7 @@
 #include "preprocess/loading/page_finisher.h"
 
 #include <tav/kernel.h>
+#include <tav/page_tools.h>
 #include <tav/preprocess.h>
 
 #include <algorithm>
@@ -26,28 +27,13 @@ constexpr int kColorDespeckleDpi = 250;
 constexpr int kPercentAfterPreprocessing = 70;
 constexpr DWORD kInheritedPreprocFlags = 0xFF;
 
-enum KeptHalves { kBothHalves = 0, kFirstHalf = 1, kSecondHalf = 2 };
-
-struct Gutter {
-    int position = -1;  ///< below 1 when the page is no spread
-    int halves = kBothHalves;
-    int contentLeft = 0, contentRight = 0;
-};
-
-tagTAVERR FindGutter([[maybe_unused]] CImage& spread, [[maybe_unused]] Gutter& gutter) {
-    return TAV_OK;  // TODO(DetectBook): DetectBook(spread.Handle(), &gutter), with its own record in place of Gutter
-}
-
 /// `gutterWidth` is the width of the image in which the gutter was found.
-tagTAVERR CutInTwo(CImage& spread, Gutter gutter, int gutterWidth, ImagePtr& first, ImagePtr& second) {
-    for (int* x : {&gutter.position, &gutter.contentLeft, &gutter.contentRight})
-        *x = static_cast<int>(int64_t{*x} * spread.Width() / gutterWidth);
-    CImage *left = nullptr, *right = nullptr;
-    // TODO(ImgCutInTwo): (gutter.position, gutter.halves, gutter.contentLeft, gutter.contentRight, spread, &left,
-    // &right)
-    const tagTAVERR result = TAV_ERR_NOT_AVAILABLE;
-    first.reset(left);
-    second.reset(right);
+tagTAVERR CutInTwo(CImage& spread, const BOOK_GUTTER& gutter, int gutterWidth, ImagePtr& first, ImagePtr& second) {
+    const auto scale = [&](int x) { return static_cast<int>(int64_t{x} * spread.Width() / gutterWidth); };
+    HIMG left = nullptr, right = nullptr;
+    const tagTAVERR result = ImgCutInTwo(scale(gutter.x), gutter.pages, scale(gutter.contentLeft), scale(gutter.contentRight), spread.Handle(), &left, &right);
+    first = Adopt(left);
+    second = Adopt(right);
     return result;
 }
 
@@ -236,9 +222,9 @@ tagTAVERR PageFinisher::ReduceView(CImage& view) const {
 
 tagTAVERR PageFinisher::PreprocessBook(Page spread, LoadedPages& pages) {
     if (const tagTAVERR error = PreprocessViewAndOcr(spread)) return error;
-    Gutter gutter;
-    if (const tagTAVERR error = FindGutter(*spread.image, gutter)) return error;
-    if (gutter.position < 1) return PreprocessAndBinarize(std::move(spread), pages[0]);
+    BOOK_GUTTER gutter;
+    if (const tagTAVERR error = DetectBook(spread.image->Handle(), &gutter)) return error;
+    if (gutter.x < 1) return PreprocessAndBinarize(std::move(spread), pages[0]);
 
     Page first, second;
     const int width = spread.image->Width();
@@ -255,8 +241,8 @@ tagTAVERR PageFinisher::PreprocessBook(Page spread, LoadedPages& pages) {
         ++next;
         return TAV_OK;
     };
-    if (const tagTAVERR error = gutter.halves != kSecondHalf ? deliver(first, BOOK_SIDE_FIRST) : TAV_OK) return error;
-    return gutter.halves != kFirstHalf ? deliver(second, BOOK_SIDE_SECOND) : TAV_OK;
+    if (const tagTAVERR error = gutter.pages != BOOK_RIGHT_PAGE ? deliver(first, BOOK_SIDE_FIRST) : TAV_OK) return error;
+    return gutter.pages != BOOK_LEFT_PAGE ? deliver(second, BOOK_SIDE_SECOND) : TAV_OK;
 }
 
 }  // namespace tav
