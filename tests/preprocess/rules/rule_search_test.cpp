@@ -3,6 +3,7 @@
 #include <tav/image_ops.h>
 #include <tav/rule_lines.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/rect.h"
