@@ -203,8 +203,8 @@ TEST_F(Loading, CanBeCancelledAtEveryStage) {
 }
 
 TEST_F(Loading, AFileThatEndsEarlyGivesItsLinesWithTheError) {
-    const std::string whole = ReadFileText(Save(*ToImage(TextPage(300), 8), FF_PNG));
-    const std::string path = folder_.Write("cut.png", whole.substr(0, whole.size() / 2));
+    const std::string whole = ReadFileText(Save(*ToImage(TextPage(300), 8), FF_PCX));
+    const std::string path = folder_.Write("cut.pcx", whole.substr(0, whole.size() / 2));
     const Loaded loaded = Load(path);
     EXPECT_NE(loaded.result, TAV_OK);
     ASSERT_EQ(loaded.count, 2);

@@ -89,15 +89,15 @@ TEST_F(RuleSearch, FindsEveryRuleAndBoxOfAFormAndNoText) {
 TEST_F(RuleSearch, FollowsASlantedRuleUpToTheSlopeLimit) {
     for (const int run : {50, -50, 30}) {
         const ImagePtr image = WithInk({});
-        for (int x = 0; x < 1200; ++x) {
+        for (int x = 0; x < 750; ++x) {
             const RECT column = Shifted({100, 400, 101, 404}, x, x / run);
             image->SetRect(&column);
         }
         const Lines lines = Search(*image, false);
-        ASSERT_EQ(lines.size(), run == 30 ? 0u : 1u) << run;
+ASSERT_EQ(lines.size(), run == 30 ? 0u : 1u) << run;
         if (lines.empty()) continue;
         EXPECT_NEAR(lines[0].y1, 402, 1);
-        EXPECT_NEAR(lines[0].y2, 402 + 1200 / run, 1);
+        EXPECT_NEAR(lines[0].y2, 402 + 750 / run, 1);
     }
 }
 
