@@ -91,7 +91,8 @@ Device::Device(const std::string& name) {
 // ---- Options ----
 
 std::optional<Device::Option> Device::Find(std::string_view name) const {
-    for (SANE_Int index = 1; const SANE_Option_Descriptor* option = sane_get_option_descriptor(handle_, index); ++index) {
+    for (SANE_Int index = 1; const SANE_Option_Descriptor* option = sane_get_option_descriptor(handle_, index);
+         ++index) {
         const bool isNamed = option->type != SANE_TYPE_GROUP && option->name && option->name == name;
         if (isNamed && SANE_OPTION_IS_ACTIVE(option->cap)) return Option{index, option};
     }
@@ -133,7 +134,8 @@ Range Device::RangeOf(std::string_view name) const {
     const SANE_Option_Descriptor& option = *RequireNumber(name).descriptor;
     if (option.constraint_type == SANE_CONSTRAINT_RANGE)
         return {ValueOf(option, option.constraint.range->min), ValueOf(option, option.constraint.range->max)};
-    if (option.constraint_type != SANE_CONSTRAINT_WORD_LIST || WordsOf(option).empty()) throw Failure{KEV_ERR_UNSUPPORTED};
+    if (option.constraint_type != SANE_CONSTRAINT_WORD_LIST || WordsOf(option).empty())
+        throw Failure{KEV_ERR_UNSUPPORTED};
     const auto [low, high] = std::ranges::minmax(WordsOf(option));
     return {ValueOf(option, low), ValueOf(option, high)};
 }
@@ -143,7 +145,8 @@ bool Device::Offers(std::string_view name, double value) const {
     const SANE_Option_Descriptor& option = *RequireNumber(name).descriptor;
     if (option.constraint_type == SANE_CONSTRAINT_WORD_LIST)
         return std::ranges::any_of(WordsOf(option), [&](SANE_Word word) { return ValueOf(option, word) == value; });
-    return option.constraint_type == SANE_CONSTRAINT_NONE || (value >= RangeOf(name).low && value <= RangeOf(name).high);
+    return option.constraint_type == SANE_CONSTRAINT_NONE ||
+           (value >= RangeOf(name).low && value <= RangeOf(name).high);
 }
 
 bool Device::CanAutomate(std::string_view name) const {
@@ -171,7 +174,8 @@ void Device::SetText(std::string_view name, std::string value) {
     Control(option, SANE_ACTION_SET_VALUE, value.data());
 }
 
-std::optional<std::string> Device::Choice(std::string_view name, const std::function<bool(std::string_view)>& suits) const {
+std::optional<std::string> Device::Choice(std::string_view name,
+                                          const std::function<bool(std::string_view)>& suits) const {
     const std::optional<Option> option = Find(name);
     if (!option || option->descriptor->constraint_type != SANE_CONSTRAINT_STRING_LIST) return std::nullopt;
     for (const SANE_String_Const* choice = option->descriptor->constraint.string_list; *choice; ++choice) {

@@ -54,7 +54,8 @@ public:
     std::string Text(std::string_view option) const;
     void SetText(std::string_view option, std::string value);
     /// The first value of a list that `suits`, which is given it in lower case.
-    std::optional<std::string> Choice(std::string_view option, const std::function<bool(std::string_view)>& suits) const;
+    std::optional<std::string> Choice(std::string_view option,
+                                      const std::function<bool(std::string_view)>& suits) const;
 
     /// Sets an option of any type as a settings file writes it.
     void SetFromText(std::string_view option, const std::string& value);

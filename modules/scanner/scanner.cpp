@@ -31,7 +31,8 @@ WORD UnitsOf(double millimetres) { return std::clamp(std::lround(millimetres * k
 const char* LengthOption(KEV_PARAM parameter) {
     constexpr const char* kOptions[] = {SANE_NAME_SCAN_TL_X, SANE_NAME_SCAN_TL_Y,  SANE_NAME_SCAN_BR_X,
                                         SANE_NAME_SCAN_BR_Y, SANE_NAME_PAGE_WIDTH, SANE_NAME_PAGE_HEIGHT};
-    return parameter >= KEV_PARAM_LEFT && parameter <= KEV_PARAM_PAPER_HEIGHT ? kOptions[parameter - KEV_PARAM_LEFT] : nullptr;
+    return parameter >= KEV_PARAM_LEFT && parameter <= KEV_PARAM_PAPER_HEIGHT ? kOptions[parameter - KEV_PARAM_LEFT]
+                                                                              : nullptr;
 }
 
 void Expect(bool isSupported) {
@@ -65,9 +66,14 @@ Settings Settings::Read(std::string_view text) {
 
 Scanner::Scanner(const Settings& settings)
     : device_(settings.device),
-      remembered_{{KEV_PARAM_PAPER_SOURCE, KEV_SOURCE_AUTO}, {KEV_PARAM_DUPLEX, KEV_SIMPLEX}, {KEV_PARAM_DROPOUT, KEV_DROPOUT_NONE},
-                  {KEV_PARAM_PAPER_WIDTH, 0}, {KEV_PARAM_PAPER_HEIGHT, 0}, {KEV_PARAM_START_MODE, 0},
-                  {KEV_PARAM_PIXEL_KIND, KEV_PIXELS_GRAY}, {KEV_PARAM_FILE_FORMAT, KEV_FILE_NONE}} {
+      remembered_{{KEV_PARAM_PAPER_SOURCE, KEV_SOURCE_AUTO},
+                  {KEV_PARAM_DUPLEX, KEV_SIMPLEX},
+                  {KEV_PARAM_DROPOUT, KEV_DROPOUT_NONE},
+                  {KEV_PARAM_PAPER_WIDTH, 0},
+                  {KEV_PARAM_PAPER_HEIGHT, 0},
+                  {KEV_PARAM_START_MODE, 0},
+                  {KEV_PARAM_PIXEL_KIND, KEV_PIXELS_GRAY},
+                  {KEV_PARAM_FILE_FORMAT, KEV_FILE_NONE}} {
     // The library takes the first depth for the one in which it can find the brightness itself.
     if (ModeFor(KEV_DEPTH_GRAY8)) SetDepth(KEV_DEPTH_GRAY8);
     for (const auto& [option, value] : settings.options) device_.SetFromText(option, value);
@@ -88,7 +94,8 @@ void Scanner::Set(KEV_PARAM parameter, WORD value) {
             return SetDepth(value);
         case KEV_PARAM_BRIGHTNESS:
         case KEV_PARAM_DEVICE_BRIGHTNESS:
-            SetLevel(SANE_NAME_BRIGHTNESS, value, parameter == KEV_PARAM_BRIGHTNESS ? kPercent : DeviceSteps(SANE_NAME_BRIGHTNESS));
+            SetLevel(SANE_NAME_BRIGHTNESS, value,
+                     parameter == KEV_PARAM_BRIGHTNESS ? kPercent : DeviceSteps(SANE_NAME_BRIGHTNESS));
             autoBrightness_ = value == KEV_AUTO_BRIGHTNESS;
             return;
         case KEV_PARAM_CONTRAST:
@@ -112,7 +119,8 @@ void Scanner::Set(KEV_PARAM parameter, WORD value) {
 }
 
 WORD Scanner::Get(KEV_PARAM parameter) {
-    if (const char* option = LengthOption(parameter); option && device_.Has(option)) return UnitsOf(device_.Number(option));
+    if (const char* option = LengthOption(parameter); option && device_.Has(option))
+        return UnitsOf(device_.Number(option));
 
     switch (parameter) {
         case KEV_PARAM_FEEDER_STATE:
@@ -157,8 +165,8 @@ DWORD Scanner::Capability(KEV_CAPABILITY capability) const {
         case KEV_CAPA_CONTRAST_MAX:
             return DeviceSteps(SANE_NAME_CONTRAST);
         case KEV_CAPA_DEPTHS:
-            return (ModeFor(KEV_DEPTH_BILEVEL) ? KEV_DEPTH_BILEVEL : 0) | (ModeFor(KEV_DEPTH_GRAY8) ? KEV_DEPTH_GRAY8 : 0) |
-                   (ModeFor(kColorDepth) ? kColorDepth : 0);
+            return (ModeFor(KEV_DEPTH_BILEVEL) ? KEV_DEPTH_BILEVEL : 0) |
+                   (ModeFor(KEV_DEPTH_GRAY8) ? KEV_DEPTH_GRAY8 : 0) | (ModeFor(kColorDepth) ? kColorDepth : 0);
         case KEV_CAPA_DROPOUTS:
             return KEV_DROPOUT_NONE;
         case KEV_CAPA_ADJUSTMENTS:
@@ -180,7 +188,9 @@ void Scanner::SetLevel(const char* option, int value, int maximum) {
 int Scanner::Level(const char* option, int maximum) const {
     if (!device_.Has(option)) return maximum / 2;
     const Range range = device_.RangeOf(option);
-    return range.high > range.low ? std::lround((device_.Number(option) - range.low) * maximum / (range.high - range.low)) : 0;
+    return range.high > range.low
+               ? std::lround((device_.Number(option) - range.low) * maximum / (range.high - range.low))
+               : 0;
 }
 
 int Scanner::DeviceSteps(const char* option) const {
@@ -226,7 +236,8 @@ std::optional<std::string> Scanner::SourceFor(WORD source, WORD duplex) const {
     return device_.Choice(SANE_NAME_SCAN_SOURCE, [&](std::string_view name) {
         if (source == KEV_SOURCE_FLATBED) return Mentions(name, "flatbed");
         const bool wantsFeeder = source == KEV_SOURCE_FEEDER || source == KEV_SOURCE_AUTO;
-        return wantsFeeder && (Mentions(name, "duplex") ? duplex == KEV_DUPLEX : IsFeeder(name) && duplex == KEV_SIMPLEX);
+        return wantsFeeder &&
+               (Mentions(name, "duplex") ? duplex == KEV_DUPLEX : IsFeeder(name) && duplex == KEV_SIMPLEX);
     });
 }
 

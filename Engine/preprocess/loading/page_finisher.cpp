@@ -31,7 +31,8 @@ constexpr DWORD kInheritedPreprocFlags = 0xFF;
 tagTAVERR CutInTwo(CImage& spread, const BOOK_GUTTER& gutter, int gutterWidth, ImagePtr& first, ImagePtr& second) {
     const auto scale = [&](int x) { return static_cast<int>(int64_t{x} * spread.Width() / gutterWidth); };
     HIMG left = nullptr, right = nullptr;
-    const tagTAVERR result = ImgCutInTwo(scale(gutter.x), gutter.pages, scale(gutter.contentLeft), scale(gutter.contentRight), spread.Handle(), &left, &right);
+    const tagTAVERR result = ImgCutInTwo(scale(gutter.x), gutter.pages, scale(gutter.contentLeft),
+                                         scale(gutter.contentRight), spread.Handle(), &left, &right);
     first = Adopt(left);
     second = Adopt(right);
     return result;
@@ -153,11 +154,10 @@ tagTAVERR PageFinisher::PreprocessAndBinarize(Page page, PageImages& result) {
     if (preprocessed != TAV_OK) return preprocessed;
     const bool wasInverted = page.image->GetInversion();
 
-    const char* const method = page.view ? "ColorBinarization" : "Binarization";
-    Trace("%s...\n", method);
+    Trace(page.view ? "ColorBinarization...\n" : "Binarization...\n");
     ImagePtr recognition;
     if (const tagTAVERR error = BinarizeLoadedImage(page, recognition)) return error;
-    Trace("%s OK\n", method);
+    Trace(page.view ? "ColorBinarization OK\n" : "Binarization OK\n");
     recognition->SetResEnh(enhancement);
     if (const tagTAVERR error = page.view ? ReduceView(*page.view) : TAV_OK) return error;
 
@@ -241,7 +241,8 @@ tagTAVERR PageFinisher::PreprocessBook(Page spread, LoadedPages& pages) {
         ++next;
         return TAV_OK;
     };
-    if (const tagTAVERR error = gutter.pages != BOOK_RIGHT_PAGE ? deliver(first, BOOK_SIDE_FIRST) : TAV_OK) return error;
+    if (const tagTAVERR error = gutter.pages != BOOK_RIGHT_PAGE ? deliver(first, BOOK_SIDE_FIRST) : TAV_OK)
+        return error;
     return gutter.pages != BOOK_LEFT_PAGE ? deliver(second, BOOK_SIDE_SECOND) : TAV_OK;
 }
 

@@ -29,8 +29,9 @@ std::optional<std::string> SettingsPathFor(const char* given) {
     return path.size() <= kLongestSettingsPath ? std::optional(path) : std::nullopt;
 }
 
-tagTAVERR Failed(const char* entry, KEV_STATUS status) {
-    Trace("%s err: %x\n", entry, status.code);
+/// `format` takes the status code, and may take the module's text for it.
+tagTAVERR Failed(const char* format, KEV_STATUS status) {
+    Trace(format, status.code, ModuleTextOf(status).c_str());
     return StatusToError(status);
 }
 
@@ -64,7 +65,7 @@ tagTAVERR SetUpScanner() {
     ApplySettings();
 
     const KEV_STATUS status = Kev().checkInterface(Kev().scanSpec, nullptr, 0);
-    return IsSuccess(status) ? TAV_OK : Failed("KevCheckScannerInterface", status);
+    return IsSuccess(status) ? TAV_OK : Failed("KevCheckScannerInterface err: %x\n", status);
 }
 
 tagTAVERR OpenScanSpec() {
@@ -91,11 +92,11 @@ tagTAVERR StartModule(void* window) {
     const char* const language = ProcessData().scanner.messageLanguage;
     KEV_STATUS status =
         Kev().init(window, settingsPath.c_str(), "qvkev.msg", *language ? language : nullptr, 0, 0, 0, 0);
-    if (!IsSuccess(status)) return Failed("KevInit", status);
+    if (!IsSuccess(status)) return Failed("KevInit err: %x\n", status);
 
     Kev().loadScannerSpecs(settingsPath.c_str(), 1, &Kev().scannerSpec, &status);
     if (!IsSuccess(status)) {
-        const tagTAVERR error = Failed("KevLoadScannerSpecs", status);
+        const tagTAVERR error = Failed("KevLoadScannerSpecs err: %x\n", status);
         Kev().quit();
         return error;
     }
@@ -126,16 +127,12 @@ tagTAVERR StartScanner(const char* settings, void* window) {
 }
 
 tagTAVERR SelectSource() {
-    const auto refused = [](const char* entry, KEV_STATUS status) {
-        Trace("%s error: %x, %s\n", entry, status.code, ModuleTextOf(status).c_str());
-        return StatusToError(status);
-    };
     DeleteScanSpec();
     char sourceName[kSourceNameSize + 1] = {};
     KEV_STATUS status = Kev().checkInterface(Kev().scannerSpec | KEV_CHOOSE_SOURCE, sourceName, kSourceNameSize);
-    if (!IsSuccess(status)) return refused("KevCheckScannerInterface", status);
+    if (!IsSuccess(status)) return Failed("KevCheckScannerInterface error: %x, %s\n", status);
     status = CreateScanSpec();
-    if (!IsSuccess(status)) return refused("KevCreateScanSpec", status);
+    if (!IsSuccess(status)) return Failed("KevCreateScanSpec error: %x, %s\n", status);
 
     const tagTAVERR result = SetUpScanner();
     if (result != TAV_OK) {

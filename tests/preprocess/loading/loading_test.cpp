@@ -78,9 +78,13 @@ TEST_F(Loading, WalksThePagesOfAFileWithALongName) {
     TIFF* const tiff = TIFFOpen(path.c_str(), "w");
     for (std::vector<BYTE>& pixels : pages) {
         std::ranges::generate(pixels, std::ref(random));
-        for (const auto& [tag, value] : {std::pair{TIFFTAG_IMAGEWIDTH, 40}, {TIFFTAG_IMAGELENGTH, 30}, {TIFFTAG_BITSPERSAMPLE, 8}, {TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK}})
+        for (const auto& [tag, value] : {std::pair{TIFFTAG_IMAGEWIDTH, 40},
+                                         {TIFFTAG_IMAGELENGTH, 30},
+                                         {TIFFTAG_BITSPERSAMPLE, 8},
+                                         {TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK}})
             TIFFSetField(tiff, tag, value);
-        for (const int tag : {TIFFTAG_XRESOLUTION, TIFFTAG_YRESOLUTION}) TIFFSetField(tiff, tag, &pixels == &pages[1] ? 72.0 : 300.0);
+        for (const int tag : {TIFFTAG_XRESOLUTION, TIFFTAG_YRESOLUTION})
+            TIFFSetField(tiff, tag, &pixels == &pages[1] ? 72.0 : 300.0);
         for (int y = 0; y < 30; ++y) TIFFWriteScanline(tiff, &pixels[40 * y], y);
         TIFFWriteDirectory(tiff);
     }
@@ -126,9 +130,12 @@ TEST_F(Loading, RefusesPagesBeyondTheLimits) {
         int dpi;
         tagTAVERR result;
         int value;
-    } cases[] = {{{100, 100}, 72, TAV_ERR_IMG_RESOLUTION, 72}, {{100, 100}, 601, TAV_ERR_IMG_RESOLUTION, 601},
-                 {{6600, 50}, 300, TAV_OK, 0},                 {{6601, 50}, 300, TAV_ERR_IMG_TOO_LARGE, 6601},
-                 {{50, 8500}, 400, TAV_ERR_IMG_TOO_LARGE, 8500}, {{49, 100}, 300, TAV_ERR_IMG_TOO_LARGE, 49}};
+    } cases[] = {{{100, 100}, 72, TAV_ERR_IMG_RESOLUTION, 72},
+                 {{100, 100}, 601, TAV_ERR_IMG_RESOLUTION, 601},
+                 {{6600, 50}, 300, TAV_OK, 0},
+                 {{6601, 50}, 300, TAV_ERR_IMG_TOO_LARGE, 6601},
+                 {{50, 8500}, 400, TAV_ERR_IMG_TOO_LARGE, 8500},
+                 {{49, 100}, 300, TAV_ERR_IMG_TOO_LARGE, 49}};
     for (const auto& [size, dpi, result, value] : cases) {
         const Loaded loaded = Load(Save(*BlankImage(size, dpi)));
         EXPECT_EQ(loaded.result, result);
@@ -145,8 +152,12 @@ TEST_F(Loading, GivesARecognitionImageAndAReducedView) {
         IMF_FORMAT format;
         DWORD flags;
         int viewFactor;  // 0 for none
-    } cases[] = {{600, 24, FF_BMP_NO, 0, 4}, {400, 8, FF_TIFNO, 0, 3}, {300, 24, FF_PCX, 0, 2}, {300, 8, FF_GIF, 0, 1},
-                 {300, 8, FF_TIFNO, IMG_LOAD_FULL_VIEW, 1}, {300, 1, FF_TIFG4, 0, 0}};
+    } cases[] = {{600, 24, FF_BMP_NO, 0, 4},
+                 {400, 8, FF_TIFNO, 0, 3},
+                 {300, 24, FF_PCX, 0, 2},
+                 {300, 8, FF_GIF, 0, 1},
+                 {300, 8, FF_TIFNO, IMG_LOAD_FULL_VIEW, 1},
+                 {300, 1, FF_TIFG4, 0, 0}};
     for (const auto& [dpi, depth, format, flags, viewFactor] : cases) {
         SCOPED_TRACE(format);
         const TestPage page = TextPage(dpi);
@@ -239,7 +250,11 @@ TEST_F(Loading, DownloadsLinesInEveryLayout) {
         std::vector<std::vector<BYTE>> lines;
         PixelGrid view;
     } cases[] = {
-        {24, nullptr, IMF_ATTRIB_BGR | IMF_ATTRIB_BOTTOM_UP, {{1, 2, 3}, {4, 5, 6}, {9, 9, 9}}, {{0x060504}, {0x030201}}},
+        {24,
+         nullptr,
+         IMF_ATTRIB_BGR | IMF_ATTRIB_BOTTOM_UP,
+         {{1, 2, 3}, {4, 5, 6}, {9, 9, 9}},
+         {{0x060504}, {0x030201}}},
         {24, nullptr, IMF_ATTRIB_PAGE_PLANES, {{1}, {2}, {3}, {4}, {5}, {6}}, {{0x010305}, {0x020406}}},
         {4, palette, IMF_ATTRIB_INTERLACED, {{0x10}, {0x00}}, {{0x28323C}, {0x0A141E}}},
         {4, nullptr, 0, {{0xF0}, {0x10}}, {{255}, {17}}},
@@ -264,10 +279,10 @@ TEST_F(Loading, TheViewIsTheRoundedMeanOfItsBlocks) {
     ASSERT_EQ(CreateViewAndOCRHimg(page.Handle(), recognition, view), TAV_OK);
     ImgFree(recognition);
     EXPECT_EQ(GridOf(*Own(view)), MakeGrid({20, 20}, [&](int x, int y) {
-        int sum = 4;
-        for (int i = 0; i < 9; ++i) sum += grid[3 * y + i / 3][3 * x + i % 3];
-        return sum / 9;
-    }));
+                  int sum = 4;
+                  for (int i = 0; i < 9; ++i) sum += grid[3 * y + i / 3][3 * x + i % 3];
+                  return sum / 9;
+              }));
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ struct Bitmaps {
     ~Bitmaps() { image.UnlockBitmap(); }
 
     int Thin(POINT from, bool prune = false, int capacity = 100) {
-        return Vekonyitas(bits, marks.data(), stride, &rect, holes, capacity, &holeCount, from.x, from.y, &start.x, &start.y, prune);
+        return Vekonyitas(bits, marks.data(), stride, &rect, holes, capacity, &holeCount, from.x, from.y, &start.x,
+                          &start.y, prune);
     }
 
     CImage image;
@@ -47,7 +48,9 @@ TEST_F(Thin, ReadsAndWritesPixelsAndTheirNeighbours) {
 }
 
 TEST_F(Thin, ABarBecomesItsMiddleRowFromAnyStart) {
-    const auto bar = [](const RECT& ink) { return MakeGrid({10, 5}, [&](int x, int y) { return Contains(ink, POINT{x, y}); }); };
+    const auto bar = [](const RECT& ink) {
+        return MakeGrid({10, 5}, [&](int x, int y) { return Contains(ink, POINT{x, y}); });
+    };
     for (const bool prune : {false, true}) {
         for (int y = 1; y <= 3; ++y) {
             Bitmaps b(bar({1, 1, 9, 4}));
@@ -63,7 +66,8 @@ TEST_F(Thin, KeepsConnectivityAndEveryHoleLargerThanAPixel) {
     for (int round = 0; round < 300; ++round) {
         const SIZE size = {24, 14};
         const PixelGrid noise = RandomInk(size, 50 + round % 45, random);
-        const Blob blob = std::ranges::max(FloodFill(noise, RectOf(size), 1, true), {}, [](const Blob& b) { return b.pixels.size(); });
+        const Blob blob = std::ranges::max(FloodFill(noise, RectOf(size), 1, true), {},
+                                           [](const Blob& b) { return b.pixels.size(); });
         PixelGrid grid = MakeGrid(size, [](int, int) { return 0; });
         for (const POINT& pixel : blob.pixels) grid[pixel.y][pixel.x] = 1;
         const auto holesOf = [&](const PixelGrid& picture, std::size_t smallest) {

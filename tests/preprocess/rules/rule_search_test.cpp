@@ -35,7 +35,9 @@ Lines Search(CImage& image, bool vertical, const RECT* rect = nullptr) {
 std::vector<tagTAVBOX> Boxes(CImage& image, const Lines& horizontal, const Lines& vertical, int minimum = 50) {
     tagTAVBOX* boxes = nullptr;
     int count = -1;
-    EXPECT_EQ(ImgSearchRect(&image, horizontal.data(), horizontal.size(), vertical.data(), vertical.size(), &boxes, &count, minimum, minimum), TAV_OK);
+    EXPECT_EQ(ImgSearchRect(&image, horizontal.data(), horizontal.size(), vertical.data(), vertical.size(), &boxes,
+                            &count, minimum, minimum),
+              TAV_OK);
     return Taken(boxes, count);
 }
 
@@ -46,7 +48,8 @@ ImagePtr WithInk(std::initializer_list<RECT> rects) {
 }
 
 bool IsNear(const RECT& a, const RECT& b, int slack) {
-    return std::max({std::abs(a.left - b.left), std::abs(a.top - b.top), std::abs(a.right - b.right), std::abs(a.bottom - b.bottom)}) <= slack;
+    return std::max({std::abs(a.left - b.left), std::abs(a.top - b.top), std::abs(a.right - b.right),
+                     std::abs(a.bottom - b.bottom)}) <= slack;
 }
 
 tagTAVLINE Rule(int x1, int y1, int x2, int y2) { return {x1, y1, x2, y2, TAV_LINE_RULE, {}, 3, TAV_LINE_SOLID}; }
@@ -58,13 +61,18 @@ class RuleSearch : public testing::Test {
 TEST_F(RuleSearch, FindsEveryRuleAndBoxOfAFormAndNoText) {
     for (const auto& [dpi, depth] : {std::pair{300, 1}, {150, 8}}) {
         SCOPED_TRACE(dpi);
-        const auto scaled = [dpi](const RECT& r) { return RECT{r.left * dpi / 300, r.top * dpi / 300, r.right * dpi / 300, r.bottom * dpi / 300}; };
+        const auto scaled = [dpi](const RECT& r) {
+            return RECT{r.left * dpi / 300, r.top * dpi / 300, r.right * dpi / 300, r.bottom * dpi / 300};
+        };
         TestPage page(dpi);
-        std::vector<RECT> rules = {scaled({200, 300, 2200, 302}), scaled({200, 3000, 700, 3012}), scaled({2300, 400, 2304, 3000})};
+        std::vector<RECT> rules = {scaled({200, 300, 2200, 302}), scaled({200, 3000, 700, 3012}),
+                                   scaled({2300, 400, 2304, 3000})};
         const std::vector<RECT> frames = {scaled({200, 1400, 1100, 2000}), scaled({1300, 1400, 2100, 1700})};
         for (const RECT& f : frames) {
-            rules.insert(rules.end(), {{f.left, f.top, f.right, f.top + 3}, {f.left, f.bottom - 3, f.right, f.bottom},
-                                       {f.left, f.top, f.left + 3, f.bottom}, {f.right - 3, f.top, f.right, f.bottom}});
+            rules.insert(rules.end(), {{f.left, f.top, f.right, f.top + 3},
+                                       {f.left, f.bottom - 3, f.right, f.bottom},
+                                       {f.left, f.top, f.left + 3, f.bottom},
+                                       {f.right - 3, f.top, f.right, f.bottom}});
             page.Paragraph(Inflated(f, -20, -20), Prose(40));
         }
         for (const RECT& rule : rules) page.Rule(rule);
@@ -75,9 +83,11 @@ TEST_F(RuleSearch, FindsEveryRuleAndBoxOfAFormAndNoText) {
         EXPECT_EQ(horizontal.size() + vertical.size(), rules.size());
         for (const RECT& rule : rules) {
             const bool stands = Height(rule) > Width(rule);
-            const RECT middle = stands ? RECT{CenterX(rule), rule.top, CenterX(rule), rule.bottom} : RECT{rule.left, CenterY(rule), rule.right, CenterY(rule)};
+            const RECT middle = stands ? RECT{CenterX(rule), rule.top, CenterX(rule), rule.bottom}
+                                       : RECT{rule.left, CenterY(rule), rule.right, CenterY(rule)};
             EXPECT_TRUE(std::ranges::any_of(stands ? vertical : horizontal, [&](const tagTAVLINE& line) {
-                return IsNear({line.x1, line.y1, line.x2, line.y2}, middle, 3) && std::abs(line.thickness - std::min(Width(rule), Height(rule))) <= 1;
+                return IsNear({line.x1, line.y1, line.x2, line.y2}, middle, 3) &&
+                       std::abs(line.thickness - std::min(Width(rule), Height(rule))) <= 1;
             })) << testing::PrintToString(rule);
         }
         const std::vector<tagTAVBOX> boxes = Boxes(*image, horizontal, vertical);
@@ -94,7 +104,7 @@ TEST_F(RuleSearch, FollowsASlantedRuleUpToTheSlopeLimit) {
             image->SetRect(&column);
         }
         const Lines lines = Search(*image, false);
-ASSERT_EQ(lines.size(), run == 30 ? 0u : 1u) << run;
+        ASSERT_EQ(lines.size(), run == 30 ? 0u : 1u) << run;
         if (lines.empty()) continue;
         EXPECT_NEAR(lines[0].y1, 402, 1);
         EXPECT_NEAR(lines[0].y2, 402 + 750 / run, 1);
@@ -136,7 +146,10 @@ TEST_F(RuleSearch, CompletesImperfectBoxes) {
         {"corner too open", {top, Rule(100, 700, 500, 700)}, {left, right}, false},
         {"right in two", {top, bottom}, {left, Rule(700, 100, 700, 350), Rule(700, 450, 700, 700)}, true},
         {"wide gap", {top, Rule(100, 700, 250, 700), Rule(550, 700, 700, 700)}, {left, right}, false},
-        {"wide gap, covered", {top, Rule(100, 700, 250, 700), Rule(290, 701, 510, 701), Rule(550, 700, 700, 700)}, {left, right}, true},
+        {"wide gap, covered",
+         {top, Rule(100, 700, 250, 700), Rule(290, 701, 510, 701), Rule(550, 700, 700, 700)},
+         {left, right},
+         true},
     };
     const ImagePtr blank = WithInk({});
     for (const auto& [name, horizontal, vertical, found] : cases) {
@@ -153,7 +166,11 @@ TEST_F(RuleSearch, TakesAShortMissingSideFromTheImage) {
     for (const auto& [height, drawn, found] : {std::tuple{75, true, true}, {75, false, false}, {300, true, false}}) {
         const int bottom = 100 + height;
         const ImagePtr image = drawn ? WithInk({{697, 100, 700, bottom}}) : WithInk({});
-        EXPECT_EQ(Boxes(*image, {Rule(100, 100, 700, 100), Rule(100, bottom, 700, bottom)}, {Rule(100, 100, 100, bottom)}).size(), found) << height << drawn;
+        EXPECT_EQ(
+            Boxes(*image, {Rule(100, 100, 700, 100), Rule(100, bottom, 700, bottom)}, {Rule(100, 100, 100, bottom)})
+                .size(),
+            found)
+            << height << drawn;
     }
 }
 
@@ -168,7 +185,8 @@ TEST_F(RuleSearch, GivesOutlinesAsStraightPieces) {
     const Lines outline = Taken(array, count);
     ASSERT_GE(outline.size(), 4u);
     EXPECT_EQ((POINT{outline.back().x2, outline.back().y2}), (POINT{100, 250}));
-    EXPECT_EQ(std::ranges::count_if(outline, [](const tagTAVLINE& piece) { return std::abs(piece.x2 - piece.x1) > 290; }), 2);
+    EXPECT_EQ(
+        std::ranges::count_if(outline, [](const tagTAVLINE& piece) { return std::abs(piece.x2 - piece.x1) > 290; }), 2);
 
     const RECT rect = {120, 150, 380, 350};
     EXPECT_EQ(iranykodokt(image.get(), &rect, &array, &count), TAV_OK);

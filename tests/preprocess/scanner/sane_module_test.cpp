@@ -37,7 +37,8 @@ TEST(SaneModule, ScansAtEveryDepth) {
     const StartedLibrary library;
     ASSERT_EQ(Start("test-picture = Grid\n"), TAV_OK);
     // The grid has squares of a centimetre, and begins with a white one.
-    for (const auto& [depth, white, black] : {std::tuple{+KEV_DEPTH_BILEVEL, 0, 1}, {KEV_DEPTH_GRAY8, 255, 0}, {KEV_DEPTH_COLOR, 0xFFFFFF, 0}}) {
+    for (const auto& [depth, white, black] :
+         {std::tuple{+KEV_DEPTH_BILEVEL, 0, 1}, {KEV_DEPTH_GRAY8, 255, 0}, {KEV_DEPTH_COLOR, 0xFFFFFF, 0}}) {
         const ImagePtr image = Scan(depth);
         ASSERT_NE(image, nullptr) << depth;
         EXPECT_EQ(image->Resolution(), (SIZE{100, 100}));
@@ -74,7 +75,8 @@ TEST(SaneModule, EmptiesTheFeederWithoutLosingASheet) {
     EXPECT_EQ(TavGetScanADF(&state), TAV_OK);
     EXPECT_EQ(state, KEV_FEEDER_UNUSED);
     ASSERT_EQ(TavSetScanPaperSource(KEV_SOURCE_FEEDER), TAV_OK);
-    while (TavGetScanADF(&state) == TAV_OK && state == KEV_FEEDER_LOADED && Scan(KEV_DEPTH_GRAY8) && sheets < 99) ++sheets;
+    while (TavGetScanADF(&state) == TAV_OK && state == KEV_FEEDER_LOADED && Scan(KEV_DEPTH_GRAY8) && sheets < 99)
+        ++sheets;
     EXPECT_EQ(state, KEV_FEEDER_EMPTY);
     EXPECT_EQ(sheets, 10);
 }

@@ -69,7 +69,8 @@ TEST(Scanner, StartsEndsAndUnwindsAFailedStart) {
     if (!EnterTempHome()) return;
     const ScriptedScanner scanner;
     const std::string file = HomePath("SCANNER.INI");
-    for (const auto& [given, passed] : {std::pair<const char*, std::string>{nullptr, file}, {"|abc", "|abc|" + file}, {"|a|b", "|a|b"}}) {
+    for (const auto& [given, passed] :
+         {std::pair<const char*, std::string>{nullptr, file}, {"|abc", "|abc|" + file}, {"|a|b", "|a|b"}}) {
         EXPECT_EQ(TavScanInit(given, nullptr), TAV_OK);
         EXPECT_EQ(scanner->settings, passed);
         EXPECT_EQ(TavScanQuit(), TAV_OK);
@@ -80,7 +81,8 @@ TEST(Scanner, StartsEndsAndUnwindsAFailedStart) {
     scanner->failures = {{"KevCreateScanSpec", KEV_ERR_BUSY}};
     EXPECT_EQ(+TavScanInit(nullptr, nullptr), KEV_ERR_BUSY);
     EXPECT_EQ(LastErrorText(), "The scanner is busy / detail of 263");
-    EXPECT_EQ(scanner->calls, (Calls{"KevInit", "KevLoadScannerSpecs", "KevCreateScanSpec", "KevDeleteScannerSpec", "KevQuit"}));
+    EXPECT_EQ(scanner->calls,
+              (Calls{"KevInit", "KevLoadScannerSpecs", "KevCreateScanSpec", "KevDeleteScannerSpec", "KevQuit"}));
 
     scanner->information[KEV_INFO_INTERFACE] = KEV_INTERFACE_TWAIN;
     EXPECT_EQ(TavScanInit(nullptr, nullptr), TAV_OK);
@@ -98,7 +100,10 @@ TEST(Scanner, StartsEndsAndUnwindsAFailedStart) {
 TEST(Scanner, KeepsItsSettingsInStepWithTheModule) {
     if (!EnterTempHome()) return;
     const ScriptedScanner scanner;
-    scanner->capabilities = {{KEV_CAPA_DEPTHS, 0x3221}, {KEV_CAPA_RESOLUTIONS, 0xF5}, {KEV_CAPA_HIGHEST_RESOLUTION, 0x10}, {KEV_CAPA_SECOND_WIDTH, 9}};
+    scanner->capabilities = {{KEV_CAPA_DEPTHS, 0x3221},
+                             {KEV_CAPA_RESOLUTIONS, 0xF5},
+                             {KEV_CAPA_HIGHEST_RESOLUTION, 0x10},
+                             {KEV_CAPA_SECOND_WIDTH, 9}};
     ASSERT_EQ(TavScanInit(nullptr, nullptr), TAV_OK);
     const auto got = [](tagTAVERR (*get)(int*)) {
         int value = -1;
@@ -136,7 +141,8 @@ TEST(Scanner, DeliversLinesOrItsFailure) {
     const ScriptedScanner scanner;
     scanner->capabilities[KEV_CAPA_TRANSFER] = KEV_TRANSFER_LARGE_BLOCKS;
     scanner->parameters[KEV_PARAM_BYTES_PER_LINE] = 60000;
-    scanner->page = {nullptr, 0, 300, 1, 1, 2, 8, 3, int{KEV_DEPTH_COLOR} | KEV_COLOR_BY_LINE, KEV_INVERT_IF_SENSE_CLEAR, 0};
+    scanner->page = {
+        nullptr, 0, 300, 1, 1, 2, 8, 3, int{KEV_DEPTH_COLOR} | KEV_COLOR_BY_LINE, KEV_INVERT_IF_SENSE_CLEAR, 0};
     scanner->lines = {0xFE, 0xFD, 0xFC, 0xFB, 0xFA, 0xF9};
     ASSERT_EQ(TavScanInit(nullptr, nullptr), TAV_OK);
     EXPECT_EQ(GridOf(*Scan()), (PixelGrid{{0x010203}, {0x040506}}));
@@ -171,7 +177,9 @@ TEST(Scanner, FindsTheBrightnessFromAGrayScanAndLoadsForRecognition) {
     EXPECT_EQ(brightness, TAV_SCAN_AUTO_BRIGHTNESS);
 
     HIMG recognition, view;
-    const auto load = [&](IMG_LOAD_PROGRESS progress) { return ImgLoadImage(nullptr, 0, 0, &recognition, &view, nullptr, progress); };
+    const auto load = [&](IMG_LOAD_PROGRESS progress) {
+        return ImgLoadImage(nullptr, 0, 0, &recognition, &view, nullptr, progress);
+    };
     EXPECT_EQ(+load(nullptr), KEV_ERR_NO_PAPER);
     scanner->sheets = 4;
     ASSERT_EQ(load(nullptr), TAV_OK);

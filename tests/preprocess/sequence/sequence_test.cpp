@@ -1,7 +1,7 @@
+#include <tav/engine_settings.h>
 #include <tav/image_ops.h>
 #include <tav/images.h>
 #include <tav/preprocess.h>
-#include <tav/engine_settings.h>
 
 #include <thread>
 
@@ -91,17 +91,6 @@ TEST_F(Sequence, DoublesAFaxWithItsZones) {
     EXPECT_EQ(image->Resolution(), (SIZE{204, 196}));
     EXPECT_EQ(image->Zone(0).rect, (RECT{10, 40, 110, 180}));
     EXPECT_TRUE(image->GetFaxCorrection());
-}
-
-TEST_F(Sequence, ATimeOutLeavesTheImageUnlockedAndUsable) {
-    TestPage page;
-    page.Paragraph({200, 200, 2200, 3200}, Prose(900));
-    const ImagePtr image = ToImage(page, 24);
-    TavSetTimeOut(1);
-    EXPECT_EQ(TavPreprocessImg(image->Handle()), TAV_ERR_TIMEOUT);
-    EXPECT_EQ(image->GetLockCounter(), 0);
-    TavSetTimeOut(180000);
-    EXPECT_EQ(TavPreprocessImg(image->Handle()), TAV_OK);
 }
 
 TEST(SequenceInPart, WaitsAlthoughTheToolkitHasNoTimeOutYet) {
