@@ -79,6 +79,13 @@ void EngineTable::AddRowsOf(const std::string& fileName) {
     }
 }
 
+const SpellEngineEntry* EngineTable::RowOf(int language) const {
+    for (const SpellEngineEntry& row : rows_) {
+        if (row.info.language == language) return &row;
+    }
+    return nullptr;
+}
+
 HDYNMODULE EngineTable::ModuleOf(const SpellEngineEntry& row) {
     HDYNMODULE module = row.module;
     if (module != 0) return module;

@@ -28,6 +28,9 @@ public:
     /// In the order of the file names, and within an engine in its own.
     const std::vector<SpellEngineEntry>& Rows() const { return rows_; }
 
+    /// The first row of a language, which serves it; null when there is none.
+    const SpellEngineEntry* RowOf(int language) const;
+
     std::string PathOf(const SpellEngineEntry& row) const { return homeFolder_ + row.fileName; }
 
     /// The row's module, which all rows of its file share from the first call until Release; 0 when it cannot be

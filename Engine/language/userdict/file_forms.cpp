@@ -154,6 +154,19 @@ FileForm DetectFileForm(std::string_view start) {
     return LooksLikeBytes(start) ? FileForm::kByteList : FileForm::kUnknown;
 }
 
+tagTAVERR OpenDictionaryFile(const char* path, File& file, FileForm& form, CChkFileReader& reader) {
+    if (const tagTAVERR error = file.Open(path, TAV_OPEN_READ)) return error;
+    DWORD size = 0;
+    if (TavGetFileSize(file.Handle(), &size) != TAV_OK) return TAV_ERR_FILE_READ;
+    if (size == 0) return file.Close();
+
+    std::string start(std::min<size_t>(size, kFileHeaderSize), '\0');
+    if (file.Read(start.data(), start.size()) != TAV_OK) return TAV_ERR_FILE_READ;
+    if (const tagTAVERR error = file.Seek(0)) return error;
+    form = DetectFileForm(start);
+    return reader.Open(file.Handle());
+}
+
 tagTAVERR ReadBinary(CChkFileReader& reader, FileForm form, SectionList& sections) {
     char header[kFileHeaderSize];
     if (reader.Read(header, sizeof header) != TAV_OK) return TAV_ERR_FILE_READ;

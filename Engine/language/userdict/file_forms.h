@@ -10,6 +10,8 @@
 
 namespace tav {
 
+class File;
+
 enum class FileForm {
     kOldBinary,
     kBinary,
@@ -26,6 +28,9 @@ inline constexpr char kDefaultListPage[] = "Windows Ansi";
 
 /// `start` is the first kFileHeaderSize bytes of a file, or all of a shorter one. A language list is a kByteList here.
 FileForm DetectFileForm(std::string_view start);
+
+/// Opens a file, tells its form and sets the reader at its start. An empty file has no form, and is closed again.
+tagTAVERR OpenDictionaryFile(const char* path, File& file, FileForm& form, CChkFileReader& reader);
 
 /// What the first line of a language list says.
 struct ListLanguage {

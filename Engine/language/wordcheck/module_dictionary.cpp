@@ -1,12 +1,12 @@
 #include "language/wordcheck/module_dictionary.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <tav/sort.hpp>
 #include <utility>
 
 #include "language/spelling/engine_table.h"
 #include "language/userdict/wide_copy.h"
+#include "language/wordcheck/suggestion_rank.h"
 #include "platform/module.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -16,7 +16,6 @@ namespace {
 
 constexpr char kGraphEngineFile[] = "QvDsDawg.dll";
 constexpr char kGraphEngineFamily[] = "dawg";
-constexpr size_t kMostSuggestions = 963;
 
 enum IdentifierBits : DWORD {
     kMadeByInso = 0x8000,
@@ -45,25 +44,6 @@ DWORD IdentifierOf(const ChkDictDesc& description) {
     if (text.starts_with("DMD ")) identifier |= kMadeOfGraphs;
     if (description.kind == CHK_DICT_LANGUAGE) return identifier | kLanguageWords;
     return identifier | kExtensionWords | ProfessionBits(text);
-}
-
-int CountEqualPositions(std::string_view first, std::string_view second) {
-    int count = 0;
-    for (size_t i = 0; i < std::min(first.size(), second.size()); ++i) count += first[i] == second[i];
-    return count;
-}
-
-/// Low for a similar length, for letters that stay in place, and for letters that have moved by one.
-int Distance(std::string_view word, std::string_view suggestion) {
-    constexpr int kPerLengthDifference = 11;
-    constexpr int kPerLetterInPlace = 7;
-    constexpr int kPerShiftedLetter = 3;
-    const auto shifted = [](std::string_view text) { return text.empty() ? text : text.substr(1); };
-    const int lengthDifference = std::abs(static_cast<int>(word.size()) - static_cast<int>(suggestion.size()));
-    const int shiftedLetters =
-        CountEqualPositions(word, shifted(suggestion)) + CountEqualPositions(shifted(word), suggestion);
-    return kPerLengthDifference * lengthDifference - kPerLetterInPlace * CountEqualPositions(word, suggestion) -
-           kPerShiftedLetter * shiftedLetters;
 }
 
 bool HasRejectedCharacter(std::u16string_view word) { return word.find(WCHAR{CHR_UNICODE_REJECTED}) != word.npos; }
@@ -214,7 +194,7 @@ void ModuleDictionary::FetchSuggestions(Answer answer) {
     ToBytes(suggestions_.word, word);
     std::vector<std::string> ranked = CollectSuggestions<char>(SP_SUGGESTION_SIZE);
     if (wordWasSuggested) std::erase(ranked, word);
-    QSortItems(ranked, [&](std::string_view a, std::string_view b) { return Distance(word, a) - Distance(word, b); });
+    QSortItems(ranked, [&](std::string_view a, std::string_view b) { return SuggestionPenalty(word, a) - SuggestionPenalty(word, b); });
     for (const std::string& bytes : ranked) {
         std::u16string text(bytes.size(), 0);
         if (ChrConvTmpSetFromBit82UnicodeString(bytes.c_str(), conversion_.get(), text.data()) != TAV_OK) break;

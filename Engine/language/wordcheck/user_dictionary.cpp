@@ -69,18 +69,9 @@ tagTAVERR CChkUserDict::LoadFileWithPage(const char* path, const char* pageName)
 
 tagTAVERR CChkUserDict::ReadFile(const char* path, const char* pageName) {
     File file;
-    if (const tagTAVERR error = file.Open(path, TAV_OPEN_READ)) return error;
-    DWORD size = 0;
-    if (TavGetFileSize(file.Handle(), &size) != TAV_OK) return TAV_ERR_FILE_READ;
-    if (size == 0) return TAV_OK;
-
-    std::string start(std::min<size_t>(size, kFileHeaderSize), '\0');
-    if (file.Read(start.data(), start.size()) != TAV_OK) return TAV_ERR_FILE_READ;
-    if (const tagTAVERR error = file.Seek(0)) return error;
-    form_ = DetectFileForm(start);
-
     CChkFileReader reader;
-    if (const tagTAVERR error = reader.Open(file.Handle())) return error;
+    if (const tagTAVERR error = OpenDictionaryFile(path, file, form_, reader)) return error;
+    if (!file.IsOpen()) return TAV_OK;
     const tagTAVERR result = ReadForm(reader, pageName);
     if (!listLanguage_.pageName.empty()) form_ = FileForm::kLanguageList;
     return result;

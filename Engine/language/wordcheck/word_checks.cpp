@@ -1,19 +1,17 @@
 // The checks of a single word: in all dictionaries of a handle, in those of a language, and as a zone asks.
 #include <tav/charcode.h>
 
-#include <cstring>
 #include <optional>
 #include <tav/image.hpp>
 
 #include "language/userdict/wide_copy.h"
 #include "language/wordcheck/check_handle.h"
 #include "language/wordcheck/user_dictionary.h"
+#include "language/wordcheck/zone_verdicts.h"
 
 using namespace tav;
 
 namespace {
-
-using Verdict = tagCHECKWORDRETURNCODE;
 
 struct Finding {
     Verdict verdict = CW_NOT_CHECKED;
@@ -87,18 +85,6 @@ tagTAVERR CheckInDictionaries(HCHK handle, std::optional<int> language, std::opt
 
 // ---- Checks for a zone ----
 
-/// The verdict, by what the callback answers from CW_NOT_FOUND to CW_FOUND_EXACTLY.
-using VerdictRow = Verdict[4];
-constexpr VerdictRow kWhenInUserDictionary = {CW_NOT_FOUND, CW_FOUND, CW_FOUND, CW_FOUND_EXACTLY};
-constexpr VerdictRow kWhenInDictionary = {CW_FOUND, CW_FOUND, CW_FOUND, CW_FOUND_EXACTLY};
-constexpr VerdictRow kWhenUndecided = {CW_REJECTED, CW_NOT_CHECKED, CW_NOT_FOUND, CW_FOUND};
-constexpr VerdictRow kWhenInNoDictionary = {CW_REJECTED, CW_NOT_FOUND, CW_NOT_FOUND, CW_FOUND};
-
-Verdict Combine(const VerdictRow& row, Verdict ofCallback) {
-    const bool isVerdict = ofCallback >= CW_NOT_FOUND && ofCallback <= CW_FOUND_EXACTLY;
-    return isVerdict ? row[ofCallback - CW_NOT_FOUND] : CW_NOT_CHECKED;
-}
-
 const VerdictRow& RowFor(Verdict ofDictionaries) {
     if (IsFound(ofDictionaries)) return kWhenInDictionary;
     return ofDictionaries == CW_NOT_CHECKED ? kWhenUndecided : kWhenInNoDictionary;
@@ -117,7 +103,7 @@ DWORD WithUsageBits(const tagZONE& zone) {
 
 /// For a zone that names no section, the default section of the first user dictionary is looked for in all of them.
 bool IsInUserSection(const CChkHandle& checker, const tagZONE& zone, const WCHAR* word) {
-    std::string section(zone.chk_sect, strnlen(zone.chk_sect, sizeof zone.chk_sect));
+    std::string section = SectionNameOf(zone);
     for (const CChkHandle::Attachment& attachment : checker.Attachments()) {
         CChkDict* dictionary = attachment.Dictionary();
         if (!dictionary || dictionary->Kind() != CHK_DICT_USER) continue;
@@ -131,12 +117,7 @@ bool IsInUserSection(const CChkHandle& checker, const tagZONE& zone, const WCHAR
 }
 
 Verdict AskCallback(const CZone& zone, int zoneIndex, const WCHAR* word) {
-    Verdict verdict = CW_NOT_CHECKED;
-    if (zone.callbackData != 0) {
-        reinterpret_cast<CHECKFN2>(reinterpret_cast<void*>(zone.chk_fn))(zoneIndex, word, &verdict, zone.callbackData);
-    } else {
-        zone.chk_fn(zoneIndex, word, &verdict);
-    }
+    const Verdict verdict = CallZoneCheck(zone, zoneIndex, word, CW_NOT_CHECKED);
     return verdict == CW_NO_OPINION ? CW_NOT_CHECKED : verdict;
 }
 
