@@ -1,5 +1,6 @@
 // TavProcessPagesEx: loading, zoning, recognising and writing as four threads that work on different pages at once.
 #include <tav/documents.h>
+#include <tav/files.h>
 #include <tav/image_settings.h>
 #include <tav/preprocess.h>
 #include <tav/recognition.h>

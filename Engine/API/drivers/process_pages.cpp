@@ -87,7 +87,8 @@ private:
 
     tagTAVERR NameTextModel() {
         if (const tagTAVERR error = folder_.Create()) return error;
-        if (const tagTAVERR error = TavGetTmpFileName(folder_.Path().c_str(), "UT", nullptr, textModel_, kFileNameSize)) {
+        if (const tagTAVERR error =
+                TavGetTmpFileName(folder_.Path().c_str(), "UT", nullptr, textModel_, kFileNameSize)) {
             return error;
         }
         Trace("\tunlink\n");

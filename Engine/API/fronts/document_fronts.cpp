@@ -127,8 +127,10 @@ tagTAVERR TavGetOutputLevel(OUTPUTLEVEL* level) {
 
 tagTAVERR TavSetOutputParameters(const OUTDOCUMENT* document, const OUTPARAGRAPH* paragraph,
                                  const OUTCHARACTER* character, const OUTMARK* mark) {
-    Trace("TAVAPI TavSetOutputParameters(OUTDOCUMENT * = %p, OUTPARAGRAPH * = %p, OUTCHARACTER * = %p, OUTMARK * = %p);\n",
-          document, paragraph, character, mark);
+    Trace(
+        "TAVAPI TavSetOutputParameters(OUTDOCUMENT * = %p, OUTPARAGRAPH * = %p, OUTCHARACTER * = %p, OUTMARK * = "
+        "%p);\n",
+        document, paragraph, character, mark);
     return api_trace_return(OcrSetOutputParameters(document, paragraph, character, mark));
 }
 

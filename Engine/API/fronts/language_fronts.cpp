@@ -244,7 +244,8 @@ tagTAVERR TavConvertCodePage2Intern(const char* exportCode, WCHAR* code) {
 }
 
 tagTAVERR TavConvertIntern2CodePage(WCHAR code, size_t size, char* output, size_t* length) {
-    Trace("TavConvertIntern2CodePage(WORD = %d, size_t = %zu, LPSTR = %p, size_t * = %p);\n", code, size, output, length);
+    Trace("TavConvertIntern2CodePage(WORD = %d, size_t = %zu, LPSTR = %p, size_t * = %p);\n", code, size, output,
+          length);
     if (!output) return TAV_ERR_POINTER;
     int written = 0;
     const tagTAVERR result = ChrConv2Export(code, AsInt(size), output, &written);

@@ -55,7 +55,8 @@ tagTAVERR TavCloseMaintenanceUD() {
 
 tagTAVERR TavSaveUD(const char* fileName) {
     Trace("TavSaveUD(LPCSTR = %s);\n", api_trace_str(fileName));
-    return Maintain([&](HCHKDICT words) { return fileName ? ChkSaveUD(words, fileName, CHK_SAVE_BINARY, nullptr) : TAV_OK; });
+    return Maintain(
+        [&](HCHKDICT words) { return fileName ? ChkSaveUD(words, fileName, CHK_SAVE_BINARY, nullptr) : TAV_OK; });
 }
 
 tagTAVERR TavGetUDState(BOOL* changed) {

@@ -2,6 +2,7 @@
 #include <tav/diagnostics.h>
 #include <tav/recognition_settings.h>
 #include <tav/zone_list.h>
+#include <tav/zone_location.h>
 #include <tav/zones.h>
 
 #include <atomic>
@@ -56,14 +57,14 @@ tagTAVERR TavLocateZones(HIMG image, const RECT* rect) {
     const std::atomic_ref time(ProcessData().statistics.zoningTime);
     time = 0;
     const uint32_t start = TavDiagClock();
-    const tagTAVERR result = TAV_ERR_NOT_AVAILABLE;  // TODO(ZoneLocate): ZoneLocate(image, rect)
+    const tagTAVERR result = ZoneLocate(image, rect);
     time += static_cast<int32_t>(TavDiagClock() - start);
     return api_trace_return(result);
 }
 
 tagTAVERR TavLocateTable(HIMG image, int zone, BOOL force) {
     Trace("TavLocateTable(HIMG = %p, int = %d, BOOL = %d);\n", image, zone, force);
-    return api_trace_return(TAV_ERR_NOT_AVAILABLE);  // TODO(ZoneLocateTable): ZoneLocateTable(image, zone, force)
+    return api_trace_return(ZoneLocateTable(image, zone, force));
 }
 
 tagTAVERR TavDetectFillingMethod(HIMG image, tagFILLINGMETHOD* method) {

@@ -11,6 +11,7 @@
 
 #include "API/files/file_manager.h"
 #include "API/lifecycle/build_stamp.h"
+#include "API/settings/output_defaults.h"
 #include "API/state/critical_sections.h"
 #include "platform/process_data.h"
 #include "platform/trace.h"
@@ -70,7 +71,7 @@ void StartRecognition(int level) {
     const tagTAVERR result = OcrInit(TavGetAddr, 0, level);
     if (WarnOnFailure(result) != TAV_OK) Trace("OcrInit warning\n");
 
-    // TODO(TavGetOutputParameters): keep them and the output level, for TavSetDefaults to restore
+    KeepOutputDefaults();
 
     TAV_MODULE_INFO* table = nullptr;
     int count = 0;

@@ -1,4 +1,5 @@
 // The settings file: comment lines, then one section for each family of settings.
+#include <tav/engine_settings.h>
 #include <tav/image_settings.h>
 #include <tav/recognition_settings.h>
 #include <tav/scanner.h>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "API/settings/kernel_settings.h"
+#include "API/settings/output_defaults.h"
 #include "API/state/thread_data.h"
 #include "platform/file.h"
 #include "platform/paths.h"
@@ -124,7 +126,7 @@ tagTAVERR TavLoadSettings(const char* path) {
     File file;
     if (file.Open(path, TAV_OPEN_READ) != TAV_OK) return TAV_ERR_FILE_OPEN;
     const tagTAVERR result = ApplySections(file.Handle());
-    // TODO(TavGetBarTypes): read the bar-code types and set them again with TavSetBarTypes
+    if (BAR_ENA types[BAR_TYPE_COUNT]; TavGetBarTypes(types) == TAV_OK) TavSetBarTypes(types);
     return result;
 }
 
@@ -135,6 +137,6 @@ tagTAVERR TavSetDefaults() {
     ImgSetDefault();
     TavSetScanDefaults();
     OcrDefaultSettings();
-    // TODO(TavSetOutputParameters): restore the output level and parameters that start-up has kept
+    RestoreOutputDefaults();
     return api_trace_return(TAV_OK);
 }

@@ -15,15 +15,17 @@ constexpr WCHAR kByteOrderMark = 0xFEFF;
 constexpr std::u16string_view kWhiteSpace = u" \t\n\v\f\r\u0085\u00A0\u2028\u2029\u3000";
 
 /// By recognition module.
-constexpr std::string_view kSectionNames[] = {"RM_AUTO", "RM_ANYFONT_MTX", "RM_ANYFONT_ZAN", "RM_DOT", "RM_BAR",  "RM_OMR",
-                                              "RM_HNR",  "RM_RER",         "RM_BRA",         "RM_MAT", "RM_BAR2D"};
+constexpr std::string_view kSectionNames[] = {"RM_AUTO", "RM_ANYFONT_MTX", "RM_ANYFONT_ZAN", "RM_DOT",
+                                              "RM_BAR",  "RM_OMR",         "RM_HNR",         "RM_RER",
+                                              "RM_BRA",  "RM_MAT",         "RM_BAR2D"};
 
 std::u16string_view AfterWhiteSpace(std::u16string_view text) {
     return text.substr(std::min(text.find_first_not_of(kWhiteSpace), text.size()));
 }
 
 bool NamesSection(std::u16string_view line, std::string_view name) {
-    return std::ranges::equal(line, name, [](WCHAR given, char wanted) { return given == wanted || given == ToAsciiLower(wanted); });
+    return std::ranges::equal(
+        line, name, [](WCHAR given, char wanted) { return given == wanted || given == ToAsciiLower(wanted); });
 }
 
 }  // namespace
@@ -49,7 +51,8 @@ tagTAVERR ConfusionTable::Load(const std::string& path) {
 void ConfusionTable::ReadLine(std::u16string_view line, int& module) {
     const std::u16string_view token = line.substr(0, line.find_first_of(kWhiteSpace));
     if (token.size() > kLongestSide) {
-        const auto name = std::ranges::find_if(kSectionNames, [&](auto candidate) { return NamesSection(line, candidate); });
+        const auto name =
+            std::ranges::find_if(kSectionNames, [&](auto candidate) { return NamesSection(line, candidate); });
         if (name != std::end(kSectionNames)) module = static_cast<int>(name - kSectionNames);
         return;
     }

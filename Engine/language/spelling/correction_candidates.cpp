@@ -38,7 +38,8 @@ bool AlternativeWalk::Next() {
         return false;
     }
     candidate_ = word_;
-    for (const size_t pick : std::span(picks_).first(changes_)) candidate_[options_[pick].position] = options_[pick].code;
+    for (const size_t pick : std::span(picks_).first(changes_))
+        candidate_[options_[pick].position] = options_[pick].code;
     return true;
 }
 
@@ -63,7 +64,11 @@ bool AlternativeWalk::PickEarliestFrom(size_t first) {
 
 ConfusionWalk::ConfusionWalk(const ConfusionTable& table, const SpellEngine& engine, std::string_view bytes,
                              const CZone& zone)
-    : table_(table), engine_(engine), word_(engine.FromBytes(bytes)), module_(zone.rm), charSetMask_(zone.charSetMask) {}
+    : table_(table),
+      engine_(engine),
+      word_(engine.FromBytes(bytes)),
+      module_(zone.rm),
+      charSetMask_(zone.charSetMask) {}
 
 bool ConfusionWalk::Next() {
     while (change_.position < word_.codes.size()) {
@@ -82,7 +87,8 @@ bool ConfusionWalk::Next() {
 
 /// A replacement outside the character set ends its list.
 bool ConfusionWalk::TakeNextReplacement() {
-    const auto replacements = table_.ReplacementsOf(word_.unicode.substr(change_.position, change_.sourceLength), module_);
+    const auto replacements =
+        table_.ReplacementsOf(word_.unicode.substr(change_.position, change_.sourceLength), module_);
     if (nextReplacement_ == replacements.size()) return false;
     change_.replacement.clear();
     for (const WCHAR unicode : replacements[nextReplacement_++]) {

@@ -15,7 +15,8 @@ tagTAVERR RecordFailure(tagTAVERR result, const char* text = nullptr) {
 /// These two record a failure of the work, with `name` as its text.
 template <class Work>
 tagTAVERR OnUserDictionary(HSPELL spell, const Work& work, const char* name = nullptr) {
-    return OnInstance(spell, [&](SpellInstance& instance) { return RecordFailure(work(instance.UserDictionary()), name); });
+    return OnInstance(spell,
+                      [&](SpellInstance& instance) { return RecordFailure(work(instance.UserDictionary()), name); });
 }
 
 template <class Work>
@@ -28,11 +29,13 @@ tagTAVERR OnWordList(HSPELL spell, const Work& work, const char* name = nullptr)
 // ---- The user dictionary: files ----
 
 tagTAVERR SpellLoadUD(HSPELL spell, const char* path) {
-    return OnUserDictionary(spell, [&](CSpellUserDict& words) { return words.Load(path); }, path);
+    return OnUserDictionary(
+        spell, [&](CSpellUserDict& words) { return words.Load(path); }, path);
 }
 
 tagTAVERR SpellSaveUD(HSPELL spell, const char* path) {
-    return OnUserDictionary(spell, [&](CSpellUserDict& words) { return words.Save(path); }, path);
+    return OnUserDictionary(
+        spell, [&](CSpellUserDict& words) { return words.Save(path); }, path);
 }
 
 tagTAVERR SpellCloseUD(HSPELL spell) {
@@ -56,7 +59,8 @@ tagTAVERR SpellCreateSect(HSPELL spell, const char* section) {
 }
 
 tagTAVERR SpellDeleteSection(HSPELL spell, const char* section) {
-    return OnUserDictionary(spell, [&](CSpellUserDict& words) { return words.Delete(section); }, section);
+    return OnUserDictionary(
+        spell, [&](CSpellUserDict& words) { return words.Delete(section); }, section);
 }
 
 tagTAVERR SpellGetSectionIndex(HSPELL spell, const char* section, int* index) {
@@ -92,7 +96,8 @@ tagTAVERR SpellGetSect(HSPELL spell, int index, char* section, int size) {
 tagTAVERR SpellAddWordUD(HSPELL spell, const char* section, const WCHAR* word, DWORD attribute,
                          const WCHAR* replacement) {
     if (!word || !*word) return RecordFailure(TAV_ERR_SPELL_WORD);
-    return OnUserDictionary(spell, [&](CSpellUserDict& words) { return words.AddWord(section, word, attribute, replacement); });
+    return OnUserDictionary(
+        spell, [&](CSpellUserDict& words) { return words.AddWord(section, word, attribute, replacement); });
 }
 
 tagTAVERR SpellDeleteWordUD(HSPELL spell, const char* section, const WCHAR* word, DWORD attribute) {
@@ -120,11 +125,13 @@ tagTAVERR SpellGetSectWordNum(HSPELL spell, int sectionIndex, int* count) {
 tagTAVERR SpellGetSectWord(HSPELL spell, int sectionIndex, int entryIndex, WCHAR* word, int wordSize, DWORD* attribute,
                            WCHAR* replacement, int replacementSize) {
     const EntryOutput output{word, wordSize, attribute, replacement, replacementSize};
-    return OnUserDictionary(spell, [&](CSpellUserDict& words) { return words.GetEntry(sectionIndex, entryIndex, output); });
+    return OnUserDictionary(spell,
+                            [&](CSpellUserDict& words) { return words.GetEntry(sectionIndex, entryIndex, output); });
 }
 
 tagTAVERR SpellGetSectLatestInsertPos(HSPELL spell, int sectionIndex, int* entryIndex) {
-    return OnUserDictionary(spell, [&](CSpellUserDict& words) { return words.GetLatestInsertPosition(sectionIndex, entryIndex); });
+    return OnUserDictionary(
+        spell, [&](CSpellUserDict& words) { return words.GetLatestInsertPosition(sectionIndex, entryIndex); });
 }
 
 tagTAVERR SpellReplaceWord(HSPELL spell, const char* section, const WCHAR* word, WCHAR* replacement, int size,
@@ -144,11 +151,13 @@ tagTAVERR SpellGetLastReplacement(HSPELL spell, const char* section, WCHAR* repl
 // ---- The personal word list ----
 
 tagTAVERR SpellLoadPD(HSPELL spell, const char* path) {
-    return OnWordList(spell, [&](PDWordList& list) { return list.Load(path); }, path);
+    return OnWordList(
+        spell, [&](PDWordList& list) { return list.Load(path); }, path);
 }
 
 tagTAVERR SpellSavePD(HSPELL spell, const char* path) {
-    return OnWordList(spell, [&](PDWordList& list) { return list.Save(path); }, path);
+    return OnWordList(
+        spell, [&](PDWordList& list) { return list.Save(path); }, path);
 }
 
 tagTAVERR SpellClosePD(HSPELL spell) {

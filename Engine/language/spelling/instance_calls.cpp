@@ -93,8 +93,8 @@ tagTAVERR SpellGetNextFileName(char* name, int size) {
     CopyAtMost(name, size, "");
     if (walk.modulePath.empty()) return TAV_ERR_SPELL_LANGUAGE;
     if (!name) size = 0;
-    const tagTAVERR result =
-        walk.module.IsLoaded() ? static_cast<tagTAVERR>(walk.getNext(name, size)) : AskForFirstFileName(walk, name, size);
+    const tagTAVERR result = walk.module.IsLoaded() ? static_cast<tagTAVERR>(walk.getNext(name, size))
+                                                    : AskForFirstFileName(walk, name, size);
     if (result != TAV_OK) walk = {};
     return result;
 }
@@ -107,7 +107,8 @@ tagTAVERR SpellLangInit(int language, HSPELL* spell) {
     return CatchingNoMemory([&] {
         auto instance = std::make_unique<SpellInstance>();
         if (const tagTAVERR error = instance->Open(language)) return error;
-        const size_t slot = std::find(state.instances.begin(), state.instances.end(), nullptr) - state.instances.begin();
+        const size_t slot =
+            std::find(state.instances.begin(), state.instances.end(), nullptr) - state.instances.begin();
         if (slot > std::numeric_limits<HSPELL>::max()) return TAV_ERR_SPELL_MEMORY;
         if (slot == state.instances.size()) state.instances.emplace_back();
         state.instances[slot] = std::move(instance);
@@ -132,11 +133,13 @@ tagTAVERR SpellGetCodePage(HSPELL spell, char* pageName, int size) {
 // ---- Checks ----
 
 tagTAVERR SpellCheckWord(HSPELL spell, const char* bytes, BOOL* good) {
-    return OnInstance(spell, [&](SpellInstance& instance) { return Deliver(good, instance.CheckBytes(TextOrEmpty(bytes))); });
+    return OnInstance(spell,
+                      [&](SpellInstance& instance) { return Deliver(good, instance.CheckBytes(TextOrEmpty(bytes))); });
 }
 
 tagTAVERR SpellInternalWord(HSPELL spell, const WCHAR* codes, int count, BOOL* good) {
-    return OnInstance(spell, [&](SpellInstance& instance) { return Deliver(good, instance.CheckCodes(CodesOf(codes, count))); });
+    return OnInstance(
+        spell, [&](SpellInstance& instance) { return Deliver(good, instance.CheckCodes(CodesOf(codes, count))); });
 }
 
 tagTAVERR SpellZoneWord(HSPELL spell, HIMG image, int zone, const WCHAR* codes, int count, Verdict* verdict) {

@@ -1,5 +1,5 @@
-// SpellAll: checks the words of a recognised page, and corrects rejected ones from their letters' alternatives, from the
-// confusion table or, where letters could not be read, by a pattern search in the engine.
+// SpellAll: checks the words of a recognised page, and corrects rejected ones from their letters' alternatives, from
+// the confusion table or, where letters could not be read, by a pattern search in the engine.
 #include <tav/image_ops.h>
 #include <tav/recognition_spelling.h>
 
@@ -137,12 +137,14 @@ private:
 
     bool StartsSentence() const {
         constexpr std::string_view kSentenceEnds = ".!?";
-        return start_ > 0 && kSentenceEnds.find(engine_.ByteOf(image_.Letters()[start_ - 1].code)) != kSentenceEnds.npos;
+        return start_ > 0 &&
+               kSentenceEnds.find(engine_.ByteOf(image_.Letters()[start_ - 1].code)) != kSentenceEnds.npos;
     }
 
     /// A capitalised word is taken for a name, unless there is another reason for its capital.
     bool MayCorrect() const {
-        if (!ZoneExists() || !(Zone().reserved & ZONE_SPELL_CORRECT) || (Zone().chk_control & CHK_NO_CORRECTION)) return false;
+        if (!ZoneExists() || !(Zone().reserved & ZONE_SPELL_CORRECT) || (Zone().chk_control & CHK_NO_CORRECTION))
+            return false;
         return !ChrIsUpper(word_.front().code) || engine_.Language() == LANG_GERMAN ||
                (Zone().chk_control & CHK_CORRECT_CAPITALISED) || StartsSentence();
     }
@@ -150,7 +152,8 @@ private:
     // ---- Corrections that keep the length ----
 
     void CorrectByPattern() {
-        const std::optional<std::string> bytes = engine_.IsPresent() ? SearchByPattern(engine_, text_.bytes) : std::nullopt;
+        const std::optional<std::string> bytes =
+            engine_.IsPresent() ? SearchByPattern(engine_, text_.bytes) : std::nullopt;
         if (!bytes) return;
         // A byte may be a substitute, so only those that have changed are converted back.
         std::u16string codes = text_.codes;
@@ -250,7 +253,8 @@ tagTAVERR GetLetters(HIMG image, std::span<tagLETTER>& letters) {
 
 void RunFinalPass(HIMG image) {
     std::span<tagLETTER> letters;
-    if (GetLetters(image, letters) == TAV_OK) MarkSuspiciousLetters(letters, SpellState().suspicionLevel, SpellState().enabled);
+    if (GetLetters(image, letters) == TAV_OK)
+        MarkSuspiciousLetters(letters, SpellState().suspicionLevel, SpellState().enabled);
 }
 
 }  // namespace

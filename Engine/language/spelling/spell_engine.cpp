@@ -120,7 +120,8 @@ tagTAVERR SpellEngine::IsGood(const SpellWord& word, bool& good) {
 tagTAVERR SpellEngine::Suggest(std::vector<SpellWord>& suggestions) {
     for (auto* fetch = firstSuggestion_; suggestions.size() < kMostSuggestions; fetch = nextSuggestion_) {
         BOOL found = false;
-        if (const int answer = fetch(handle_, answer_, &found); answer != 0 || !found) return static_cast<tagTAVERR>(answer);
+        if (const int answer = fetch(handle_, answer_, &found); answer != 0 || !found)
+            return static_cast<tagTAVERR>(answer);
         if (SpellWord word = Answer(); word.bytes.size() < SP_SUGGESTION_SIZE) suggestions.push_back(std::move(word));
     }
     return TAV_OK;

@@ -1,5 +1,5 @@
-// SpellEngine: one language opened in a spell engine (<tav/spell_module.h>), and the code page in which it is spoken to.
-// A "Unicode" engine is handed 16-bit text, and has "Windows Ansi" wherever bytes are needed.
+// SpellEngine: one language opened in a spell engine (<tav/spell_module.h>), and the code page in which it is spoken
+// to. A "Unicode" engine is handed 16-bit text, and has "Windows Ansi" wherever bytes are needed.
 #pragma once
 
 #include <tav/spell_module.h>

@@ -32,7 +32,8 @@ tagTAVERR SpellInit() {
     UserDictionaryDefaults() = {};
     SpellState() = {};
     if (const tagTAVERR error = SpellEngines().Build()) return TavSetError(error, 0, "");
-    if (SpellState().confusions.Load(HomeFile(kConfusionFile)) != TAV_OK) TraceDetail("InitSpell Error: LoadTeveszt error\n");
+    if (SpellState().confusions.Load(HomeFile(kConfusionFile)) != TAV_OK)
+        TraceDetail("InitSpell Error: LoadTeveszt error\n");
     if (const tagTAVERR error = CChkRegistry::Start(SpellEngines())) return TavSetError(error, 0, "");
     return StartPatternModule();
 }

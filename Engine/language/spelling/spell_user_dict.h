@@ -1,5 +1,5 @@
-// CSpellUserDict: the user dictionary of a spelling instance. It has the sections of the word checker's, but no lock and
-// no place in the registry, and knows fewer forms of file.
+// CSpellUserDict: the user dictionary of a spelling instance. It has the sections of the word checker's, but no lock
+// and no place in the registry, and knows fewer forms of file.
 #pragma once
 
 #include "language/userdict/section_list.h"

@@ -10,7 +10,9 @@ namespace {
 
 constexpr int kHighestUnsuspicious = TAV_DOUBT_SUSPICIOUS_LETTER - 1;
 
-bool IsUncertainOrChanged(const tagLETTER& letter) { return letter.info & (TAV_INFO_UNCERTAIN | TAV_INFO_CHANGED_BY_SPELLING); }
+bool IsUncertainOrChanged(const tagLETTER& letter) {
+    return letter.info & (TAV_INFO_UNCERTAIN | TAV_INFO_CHANGED_BY_SPELLING);
+}
 
 void MarkWordsInDoubt(std::span<tagLETTER> letters) {
     for (size_t start = 0, end = 1; end <= letters.size(); ++end) {

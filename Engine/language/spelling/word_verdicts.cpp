@@ -10,7 +10,9 @@ constexpr size_t kLongestCore = 63;
 /// The zone's control word with its three bits of what is used set anew.
 DWORD WithUsageBits(const tagZONE& zone, bool hasSection, bool hasEngine) {
     const DWORD control = zone.chk_control;
-    const auto usage = [&](DWORD used, DWORD forbidden, bool present) { return present && !(control & forbidden) ? used : 0; };
+    const auto usage = [&](DWORD used, DWORD forbidden, bool present) {
+        return present && !(control & forbidden) ? used : 0;
+    };
     return (control & ~(CHK_LANGUAGE_DICT_USED | CHK_USER_DICT_USED | CHK_CALLBACK_USED)) |
            usage(CHK_LANGUAGE_DICT_USED, CHK_NO_LANGUAGE_DICT, hasEngine) |
            usage(CHK_USER_DICT_USED, CHK_NO_USER_DICT, hasSection) |

@@ -194,7 +194,9 @@ void ModuleDictionary::FetchSuggestions(Answer answer) {
     ToBytes(suggestions_.word, word);
     std::vector<std::string> ranked = CollectSuggestions<char>(SP_SUGGESTION_SIZE);
     if (wordWasSuggested) std::erase(ranked, word);
-    QSortItems(ranked, [&](std::string_view a, std::string_view b) { return SuggestionPenalty(word, a) - SuggestionPenalty(word, b); });
+    QSortItems(ranked, [&](std::string_view a, std::string_view b) {
+        return SuggestionPenalty(word, a) - SuggestionPenalty(word, b);
+    });
     for (const std::string& bytes : ranked) {
         std::u16string text(bytes.size(), 0);
         if (ChrConvTmpSetFromBit82UnicodeString(bytes.c_str(), conversion_.get(), text.data()) != TAV_OK) break;

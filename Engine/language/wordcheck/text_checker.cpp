@@ -1,5 +1,7 @@
 // The check of a recognised page, word by word, and the languages of its letters.
 #include <tav/charset.h>
+#include <tav/language_settings.h>
+#include <tav/spell_settings.h>
 #include <tav/wordcheck.h>
 
 #include <algorithm>
@@ -133,13 +135,13 @@ private:
 
 bool IsSpellCheckingOn() {
     BOOL enabled = true;
-    // TODO(TavGetSpell)
+    TavGetSpell(&enabled);
     return enabled;
 }
 
 std::vector<tagLANGUAGES> RecognitionLanguages() {
     int32_t flags[LANG_COUNT] = {};
-    ChrGetLanguages(flags);  // TODO(TavGetLanguages): in place of this call
+    TavGetLanguages(flags);
     std::vector<tagLANGUAGES> selected;
     for (int language = 0; language < LANG_COUNT; ++language) {
         if (flags[language] == 1) selected.push_back(static_cast<tagLANGUAGES>(language));

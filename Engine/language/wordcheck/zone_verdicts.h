@@ -21,7 +21,9 @@ constexpr Verdict Combine(const VerdictRow& row, Verdict ofCallback) {
     return isVerdict ? row[ofCallback - CW_NOT_FOUND] : CW_NOT_CHECKED;
 }
 
-inline std::string SectionNameOf(const tagZONE& zone) { return {zone.chk_sect, strnlen(zone.chk_sect, sizeof zone.chk_sect)}; }
+inline std::string SectionNameOf(const tagZONE& zone) {
+    return {zone.chk_sect, strnlen(zone.chk_sect, sizeof zone.chk_sect)};
+}
 
 /// What the zone's callback makes of `verdict`. The callback may change the zones.
 inline Verdict CallZoneCheck(const CZone& zone, int zoneIndex, const WCHAR* word, Verdict verdict) {

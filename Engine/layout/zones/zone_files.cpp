@@ -3,6 +3,7 @@
 
 #include <tav/kernel.h>
 #include <tav/zone_list.h>
+#include <tav/zones.h>
 
 #include <algorithm>
 #include <array>
@@ -158,12 +159,10 @@ tagTAVERR tav::RecordZoneFileResult(tagTAVERR result, const char* fileName) {
     return TavSetError(result, 0, fileAtFault && fileName ? fileName : "");
 }
 
-void tav::DeleteZonesAsClient(CImage& image) {
-    ZoneDeleteAll(image.Handle());  // TODO(TavDeleteAllZone): call it instead, for its trace lines
-}
+void tav::DeleteZonesAsClient(CImage& image) { TavDeleteAllZone(image.Handle()); }
 
 void tav::AppendZoneAsClient(CImage& image, const CZone& zone) {
-    ZoneInsert(image.Handle(), &zone, image.ZoneCount());  // TODO(TavInsertZone): call it instead, for its trace lines
+    TavInsertZone(image.Handle(), &zone, image.ZoneCount());
 }
 
 tagTAVERR ZoneSaveZones(HIMG image, const char* fileName) { return ZoneSaveZonesI(image, fileName, false, 0); }

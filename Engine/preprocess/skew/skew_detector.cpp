@@ -1,8 +1,8 @@
 // How a page lies: its letters are linked into text lines, whose direction gives the frame and the slope, and whose
 // ascenders, or else a test recognition, tell which way is up.
+#include <tav/engine_settings.h>
 #include <tav/image_ops.h>
 #include <tav/preprocess.h>
-#include <tav/recognition_settings.h>
 
 #include <algorithm>
 #include <climits>
@@ -29,7 +29,7 @@ constexpr int kLargeCameraLetter = 20;
 
 tagFILLINGMETHOD KindOfPrint() {
     tagFILLINGMETHOD method = FM_DEFAULT;
-    OcrGetDefaultOcr(&method);  // TODO(TavGetDefaultFillingMethod): in place of this call
+    TavGetDefaultFillingMethod(&method);
     return method == FM_DOT_MATRIX_9 ? FM_DOT_MATRIX_9 : FM_MACHINE_PRINT;
 }
 

@@ -2,6 +2,7 @@
 
 #include <tav/charset.h>
 #include <tav/engine_module.h>
+#include <tav/language_settings.h>
 #include <tav/recognition_settings.h>
 
 #include <algorithm>
@@ -119,8 +120,7 @@ void Configure(const CoreEntries& core) {
 
 std::optional<LanguageFlags> EnabledLanguages() {
     LanguageFlags flags = {};
-    // TODO(TavGetLanguages): in place of OcrGetLanguages
-    return OcrGetLanguages(flags.data()) == TAV_OK ? std::optional(flags) : std::nullopt;
+    return TavGetLanguages(flags.data()) == TAV_OK ? std::optional(flags) : std::nullopt;
 }
 
 tagTAVERR TestRecognize(CImage& image, TestReading& reading) {

@@ -73,7 +73,8 @@ struct Sign {
 
     bool Begins(Letters letters) const {
         if (endsWord ? letters.size() != codes.size() : letters.size() < codes.size()) return false;
-        return std::ranges::equal(codes, letters.first(codes.size()), {}, {}, [](const tagLETTER& l) { return l.code; });
+        return std::ranges::equal(codes, letters.first(codes.size()), {}, {},
+                                  [](const tagLETTER& l) { return l.code; });
     }
 };
 
@@ -89,7 +90,8 @@ int lastKnownSize = 10;
 
 void Mark(Letters letters, Shift shift) {
     if (shift == Shift::kNone) return;
-    for (tagLETTER& letter : letters) letter.style |= shift == Shift::kRaised ? TAV_STYLE_SUPERSCRIPT : TAV_STYLE_SUBSCRIPT;
+    for (tagLETTER& letter : letters)
+        letter.style |= shift == Shift::kRaised ? TAV_STYLE_SUPERSCRIPT : TAV_STYLE_SUBSCRIPT;
 }
 
 // ---- Words ----
@@ -112,7 +114,8 @@ std::vector<Word> CutIntoWords(Letters page) {
     std::vector<Word> words;
     for (size_t start = 0, end; start < page.size(); start = end) {
         end = start + 1;
-        while (end < page.size() && !HasSpaceBefore(page[end]) && !EndsLine(page[end - 1]) && !ChrIsSpace(page[end].code)) {
+        while (end < page.size() && !HasSpaceBefore(page[end]) && !EndsLine(page[end - 1]) &&
+               !ChrIsSpace(page[end].code)) {
             ++end;
         }
         const Letters letters = page.subspan(start, end - start);

@@ -25,16 +25,10 @@ constexpr int kGapInLinesBelow = 3;
 constexpr size_t kFewestToTrim = 7;
 constexpr size_t kMostWithOneTrimmed = 15;
 
-constexpr WCHAR kQuotationMarks[] = {CHR_QUOTE,
-                                     CHR_APOSTROPHE,
-                                     CHR_LOW_DOUBLE_QUOTE,
-                                     CHR_LOW_SINGLE_QUOTE,
-                                     0x2F3C,  // single guillemets
-                                     0x2F3E,
-                                     CHR_LEFT_DOUBLE_QUOTE,
-                                     CHR_LEFT_SINGLE_QUOTE,
-                                     CHR_RIGHT_DOUBLE_QUOTE,
-                                     CHR_RIGHT_SINGLE_QUOTE};
+constexpr WCHAR kQuotationMarks[] = {
+    CHR_QUOTE, CHR_APOSTROPHE,        CHR_LOW_DOUBLE_QUOTE,  CHR_LOW_SINGLE_QUOTE,
+    0x2F3C,  // single guillemets
+    0x2F3E,    CHR_LEFT_DOUBLE_QUOTE, CHR_LEFT_SINGLE_QUOTE, CHR_RIGHT_DOUBLE_QUOTE, CHR_RIGHT_SINGLE_QUOTE};
 
 // ---- Lines ----
 

@@ -1,6 +1,7 @@
 #include "recognition/modules/spelling.h"
 
 #include <tav/charset.h>
+#include <tav/recognition_spelling.h>
 #include <tav/spell.h>
 #include <tav/userdict.h>
 
@@ -26,8 +27,7 @@ void MarkZonesForSpelling(std::span<CZone> zones, bool checks, bool corrects) {
 
 void SetLanguageSwitches(bool checks, bool corrects) {
     const OCRGLOBALDATA& data = OcrData();
-    [[maybe_unused]] const bool enabled = data.lc2 == 0 ? checks : data.lc2 == 1;
-    // TODO(OcrSetLC): with enabled
+    OcrSetLC(data.lc2 == 0 ? checks : data.lc2 == 1);
 
     OCore& core = Modules().core;
     if (data.la2 != 0) {
@@ -102,8 +102,8 @@ OSpell::OSpell()
 
 tagTAVERR OSpell::Start() {
     if (const tagTAVERR result = SpellInit()) return result;
-    // TODO(SpellSetCallback): with OcrProgress
-    // TODO(SpellSetCloseMode): with 0
+    SpellSetCallback(OcrProgress);
+    SpellSetCloseMode(0);
     return TAV_OK;
 }
 

@@ -1,4 +1,6 @@
 // The spelling section of the settings text.
+#include <tav/recognition_spelling.h>
+
 #include <algorithm>
 
 #include "platform/text.h"
@@ -23,8 +25,8 @@ tagTAVERR ChangeLanguage() {
     const auto row = std::ranges::find_if(
         rows, [&](const SettingName& candidate) { return EqualsIgnoringCase(withoutBlanks(candidate.name), wanted); });
     if (row == rows.end()) return kForeignKey;
-    [[maybe_unused]] const int language = LANG_ANY + static_cast<int>(row - rows.begin());
-    return TAV_ERR_NOT_AVAILABLE;  // TODO(OcrSetSpLang): with language
+    const int language = LANG_ANY + static_cast<int>(row - rows.begin());
+    return OcrSetSpLang(language);
 }
 
 tagTAVERR ChangeValue(int& setting, ValueForm form) {
@@ -36,24 +38,24 @@ tagTAVERR ChangeValue(int& setting, ValueForm form) {
 
 tagTAVERR ChangeSuspectionLevel() {
     if (const tagTAVERR result = ChangeValue(OcrData().suspectionLevel, kAsNumber)) return result;
-    return TAV_OK;  // TODO(OcrSetSuspect): with OcrData().suspectionLevel
+    return OcrSetSuspect(OcrData().suspectionLevel);
 }
 
 tagTAVERR ChangeUserDictionary() {
     const std::optional<std::string> file = ReadSettingPath();
     if (!file) return TAV_ERR_SETTING_VALUE;
-    return TAV_ERR_NOT_AVAILABLE;  // TODO(OcrSetUserDictionary): with file->c_str() and no section
+    return OcrSetUserDictionary(file->c_str(), nullptr);
 }
 
-tagTAVERR ChangeDefaultSection([[maybe_unused]] std::string file) {
-    [[maybe_unused]] const std::string section = settext_get_rest();
-    return TAV_ERR_NOT_AVAILABLE;  // TODO(OcrSetUserDictionary): with file.c_str() and section.c_str()
+tagTAVERR ChangeDefaultSection(std::string file) {
+    const std::string section = settext_get_rest();
+    return OcrSetUserDictionary(file.c_str(), section.c_str());
 }
 
 tagTAVERR ChangeVerticalDictionary() {
     const std::optional<std::string> file = ReadSettingPath();
     if (!file) return TAV_ERR_SETTING_VALUE;
-    return TAV_ERR_NOT_AVAILABLE;  // TODO(OcrSetVerticalDictionary): with file->c_str()
+    return OcrSetVerticalDictionary(file->c_str());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <tav/charset.h>
 #include <tav/diagnostics.h>
+#include <tav/spell.h>
 
 #include <algorithm>
 #include <bit>
@@ -93,9 +94,7 @@ tagTAVERR FinishEmptyPage(CImage& image, const char* textModelFile, STATISTIC& s
 int PageLanguage() {
     if (!Modules().spelling.HasStarted()) return LANG_NONE;
     int language = OcrData().spellLanguage;
-    if (language == LANG_ANY) {
-        // TODO(SpellGetLang): into language
-    }
+    if (language == LANG_ANY) SpellGetLang(&language);
     return language;
 }
 

@@ -1,6 +1,8 @@
 // The recognition of one page, from the client's call to the text-model file.
 #include <tav/diagnostics.h>
+#include <tav/spell.h>
 #include <tav/text_model.h>
+#include <tav/zones.h>
 
 #include <atomic>
 #include <tav/charcode.hpp>
@@ -50,12 +52,9 @@ void RestartKumboIfDue() {
 
 tagTAVERR PrepareZones(CImage& image) {
     if (image.ZoneCount() == 0) {
-        const tagTAVERR result = TAV_WARN_NO_ZONES;  // TODO(TavLocateZones): on the whole image
-        if (result != TAV_OK) return result;
+        if (const tagTAVERR result = TavLocateZones(image.Handle(), nullptr)) return result;
     }
-    const auto detect = [&] {
-        // TODO(TavDetectFillingMethod): with a null output
-    };
+    const auto detect = [&] { TavDetectFillingMethod(image.Handle(), nullptr); };
     if (OcrData().defaultFillingMethod == FM_DEFAULT && !RunsWithoutFault(detect)) Tav2SetGPFFlag(kDetectionFaultFlag);
     return TAV_OK;
 }
@@ -64,15 +63,15 @@ tagTAVERR PrepareZones(CImage& image) {
 class SpellLanguage {
 public:
     SpellLanguage() {
-        // TODO(SpellGetLang): into language_, when Modules().spelling.IsReady()
+        if (Modules().spelling.IsReady()) SpellGetLang(&language_);
     }
 
     void Restore() const {
-        // TODO(SpellSetLang): with language_, when Modules().spelling.IsReady()
+        if (Modules().spelling.IsReady()) SpellSetLang(language_);
     }
 
 private:
-    [[maybe_unused]] int language_ = LANG_ANY;
+    int language_ = LANG_NONE;
 };
 
 tagTAVERR Traced(tagTAVERR result) {

@@ -1,5 +1,6 @@
 #include "recognition/run/single_engines.h"
 
+#include <tav/documents.h>
 #include <tav/text_model.h>
 
 #include <tav/image.hpp>
@@ -39,7 +40,7 @@ tagTAVERR tav::RecognizeWith(OModule& engine, CImage& image) {
     const tagTAVERR result = engine.Recognize(image, statistics, CollectLetters);
     engine.Unuse();
     if (result != TAV_OK) return result;
-    ProcessData().statistics = statistics;  // TODO(TavPutStatistics): in place of this
+    TavPutStatistics(&statistics);
     OcrData().letters.AttachTo(image);
     return TAV_OK;
 }

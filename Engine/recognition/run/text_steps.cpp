@@ -1,8 +1,10 @@
 // The steps of a recognition that the text model and the spelling do.
 #include <tav/diagnostics.h>
+#include <tav/spell.h>
 #include <tav/text_model.h>
 #include <tav/text_output.h>
 
+#include <mutex>
 #include <tav/image.hpp>
 
 #include "platform/fault_guard.h"
@@ -16,6 +18,9 @@ using namespace tav;
 namespace {
 
 enum FaultFlag { kWritingFault = 37, kSpellingFault = 39, kSortingFault = 40, kReadingFault = 40 };
+
+/// The text model cannot sort one page while it writes another, as the page pipeline would have it.
+std::mutex textModelInUse;
 
 template <class Step>
 tagTAVERR RunStep(FaultFlag flag, const Step& step) {
@@ -48,6 +53,7 @@ tagTAVERR OcrAtmSort(HIMG handle) {
     if (!image) return TAV_ERR_IMG_HANDLE;
     if (!OcrData().sortsLetters || image->Letters().empty()) return TAV_OK;
     TraceDetail("AtmSort... ");
+    const std::lock_guard lock(textModelInUse);
     return RunStep(kSortingFault, [&] { return AtmSort(handle); });
 }
 
@@ -59,10 +65,10 @@ tagTAVERR OcrSpellAll(HIMG image, STATISTIC* statistics, HCHK check) {
     }
     const tagTAVERR result = RunStep(kSpellingFault, [&] { return ChkText(image, check); });
     TraceDetail("%x\n", result);
-    // TODO(SpellGetRejectWordNum): of the image, into OcrData().rejectedWords
+    SpellGetRejectWordNum(image, &OcrData().rejectedWords);
     if (statistics) statistics->correctedWords = 0;
     if (statistics && OcrData().spellChecking) {
-        // TODO(SpellGetCorrWordNum): the total into statistics->correctedWords
+        SpellGetCorrWordNum(&statistics->correctedWords, nullptr, nullptr, nullptr);
     }
     return result;
 }
@@ -73,6 +79,7 @@ tagTAVERR OcrWriteAtm(HIMG image, const char* textModelFile) {
         textModelFile = OcrData().tempTextModelFile.c_str();
     }
     TraceDetail("AtmConvert... ");
+    const std::lock_guard lock(textModelInUse);
     return RunStep(kWritingFault, [&] { return AtmConvert(image, textModelFile, IsK7Format()); });
 }
 

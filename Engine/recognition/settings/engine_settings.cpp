@@ -1,4 +1,5 @@
 // The setters and getters of the settings that the objects of single engines keep.
+#include <tav/engine_settings.h>
 #include <tav/recognition_settings.h>
 
 #include <algorithm>
@@ -136,4 +137,9 @@ tagTAVERR OcrAsnSetSettings(int outputFormat, BOOL detailedXml, BOOL verticalPun
 tagTAVERR OcrAsnGetSettings(int* outputFormat, BOOL* detailedXml, BOOL* verticalPunctuation, BOOL* flag) {
     return Give(outputFormat, Asian().outputFormat, detailedXml, Asian().detailedXml, verticalPunctuation,
                 Asian().verticalPunctuation, flag, Modules().asian.clientFlag);
+}
+
+tagTAVERR OcrZoneCut(BOOL cut) {
+    OcrData().zoneCut = cut;
+    return TAV_OK;
 }

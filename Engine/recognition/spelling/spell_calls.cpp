@@ -75,7 +75,9 @@ tagTAVERR OcrSpellGetLastReplacement(HSPELL spell, const char* section, WCHAR* r
     return WithSpelling(SpellGetLastReplacement, spell, section, replacement, size, hasReplacement);
 }
 
-tagTAVERR OcrSpellCreateSect(HSPELL spell, const char* section) { return WithSpelling(SpellCreateSect, spell, section); }
+tagTAVERR OcrSpellCreateSect(HSPELL spell, const char* section) {
+    return WithSpelling(SpellCreateSect, spell, section);
+}
 
 tagTAVERR OcrSpellGetSectionIndex(HSPELL spell, const char* section, int* index) {
     return WithSpelling(SpellGetSectionIndex, spell, section, index);
