@@ -93,6 +93,17 @@ TEST_F(Sequence, DoublesAFaxWithItsZones) {
     EXPECT_TRUE(image->GetFaxCorrection());
 }
 
+TEST_F(Sequence, ATimeOutLeavesTheImageUnlockedAndUsable) {
+    TestPage page;
+    page.Paragraph({200, 200, 2200, 3200}, Prose(900));
+    const ImagePtr image = ToImage(page, 24);
+    TavSetTimeOut(1);
+    EXPECT_EQ(TavPreprocessImg(image->Handle()), TAV_ERR_TIMEOUT);
+    EXPECT_EQ(image->GetLockCounter(), 0);
+    TavSetTimeOut(180000);
+    EXPECT_EQ(TavPreprocessImg(image->Handle()), TAV_OK);
+}
+
 TEST(SequenceInPart, WaitsAlthoughTheToolkitHasNoTimeOutYet) {
     ASSERT_EQ(TavInitPart(TAV_LEVEL_NO_RECOGNITION), TAV_OK);
     EXPECT_EQ(TavPreprocessImg(BlankImage({2000, 2000})->Handle()), TAV_OK);
