@@ -9,22 +9,13 @@
 
 #include "platform/engine_call.h"
 #include "platform/kernel_seams.h"
+#include "support/real_fault.h"
 #include "support/temp_folder.h"
 #include "support/temp_home.h"
 
 namespace tav::test {
 namespace {
 
-// The thread sanitizer cannot follow a throw out of a signal handler.
-#ifdef __SANITIZE_THREAD__
-constexpr bool kCanTranslateFaults = false;
-#else
-constexpr bool kCanTranslateFaults = true;
-#endif
-
-#define REAL_FAULT __attribute__((noipa, no_sanitize("address", "undefined")))
-
-REAL_FAULT void WriteTo(volatile int* place) { *place = 1; }
 REAL_FAULT int Divide(int dividend, int divisor) { return dividend / divisor; }
 REAL_FAULT int Recurse(int depth) {
     volatile char frame[1024] = {};

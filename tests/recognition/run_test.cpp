@@ -15,6 +15,7 @@
 #include <tav/letter.hpp>
 #include <thread>
 
+#include "support/real_fault.h"
 #include "support/scripted_engines.h"
 #include "support/started_library.h"
 #include "support/temp_home.h"
@@ -172,10 +173,11 @@ TEST(Recognition, CallbacksRunOnTheClientsThread) {
 }
 
 TEST(Recognition, TheNextPageSucceedsAfterAFaultOrAnAbort) {
+    if (!kCanTranslateFaults) GTEST_SKIP();
     if (!EnterTempHome()) return;
     EngineScript& script = InstallEngines({"ZAN.DLL", "KMB.DLL", "kelvx.dll"});
     const StartedLibrary library;
-    const auto fault = [](EngineCall&) { return *static_cast<volatile tagTAVERR*>(nullptr); };
+    const auto fault = [](EngineCall&) { return WriteTo(nullptr), TAV_OK; };
     const auto abort = [](EngineCall& call) { return OcrAbort(), call.Read(); };
     const std::tuple<tagRECOGNITIONMODULE, const char*, Calls> engines[] = {
         {RM_CORE, "CoreRecognize", {"CoreInit"}}, {RM_KUMBO, "mKumboRec", {}}, {RM_KELVEX, "KelvxRec", {"KelvxInit"}}};

@@ -34,6 +34,7 @@ TEST_F(Inversion, APartOfThePageSetsNoFlagsAndMustLieInside) {
 
 TEST_F(Inversion, OnlyTextZonesAreInvertedAndOnlyInsideTheImage) {
     Paint(page, MakeGrid(kSize, [&](int x, int y) { return (y < 200 ? text : inverse)[y][x]; }), 1);
+    page.SetBinmode(BINMODE_SELF);  // a companion would get the zones cut back by a pixel at the edges
     AppendZone(page, {0, 0, 900, 200});
     AppendZone(page, {0, 200, 900, 400}, ZONE_TYPE_LARGE_GRAPHICS);
     page.Zone(AppendZone(page, {0, 400, 900, 600})).rect.bottom = 5000;
