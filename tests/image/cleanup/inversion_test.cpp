@@ -34,12 +34,14 @@ TEST_F(Inversion, APartOfThePageSetsNoFlagsAndMustLieInside) {
 
 TEST_F(Inversion, OnlyTextZonesAreInvertedAndOnlyInsideTheImage) {
     Paint(page, MakeGrid(kSize, [&](int x, int y) { return (y < 200 ? text : inverse)[y][x]; }), 1);
-    page.SetBinmode(BINMODE_SELF);  // a companion would get the zones cut back by a pixel at the edges
     AppendZone(page, {0, 0, 900, 200});
     AppendZone(page, {0, 200, 900, 400}, ZONE_TYPE_LARGE_GRAPHICS);
     page.Zone(AppendZone(page, {0, 400, 900, 600})).rect.bottom = 5000;
     ASSERT_EQ(ImageAutoInvertZones(page.Handle()), TAV_OK);
-    EXPECT_TRUE(GridOf(page) == MakeGrid(kSize, [&](int x, int y) { return (y / 200 == 1 ? inverse : text)[y][x]; }));
+    // The zones of the black-and-white companion end one pixel short of its right and bottom edges.
+    const auto staysInverse = [](int x, int y) { return y / 200 == 1 || (y >= 400 && (x == 899 || y == 599)); };
+    EXPECT_TRUE(GridOf(page) ==
+                MakeGrid(kSize, [&](int x, int y) { return (staysInverse(x, y) ? inverse : text)[y][x]; }));
     EXPECT_EQ(page.GetLockCounter(), 0);
 }
 
