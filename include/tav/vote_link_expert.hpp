@@ -64,6 +64,7 @@ private:
         std::array<CVSpellExpert::CVChrStat, 2> statistics;
     };
 
+    /// Only a key, until the fragments are collected.
     CLinkExp(const CGetVSync& view, UINT part);
     void CollectFragments();
     void OrderFragments();
