@@ -1,5 +1,7 @@
 #include "voting/entry/vote_machinery.h"
 
+#include <tav/vote_experts.hpp>
+
 namespace tav {
 namespace {
 
@@ -14,7 +16,7 @@ void StartVoteMachinery([[maybe_unused]] const char* homeFolder) {
 }
 
 void StopVoteMachinery() {
-    // TODO(FreeExpertsAll)
+    FreeExpertsAll();
     started = false;
     GetGlobal()->Free();
 }

@@ -70,7 +70,8 @@ bool CVSpellExpert::CheckHyphenWord(const CVoteRes* result, UINT first, const WC
     if (CheckWord(result, first, word, length, hyphen)) return true;
     const Subject subject = SubjectOf(result, first, word, length, hyphen);
     const auto isGoodCompound = [&](std::u16string_view text) {
-        return Speller().isGoodHyphenWord(&language, result->GetImage(), (*result)[first].zone, text.data(), text.size());
+        return Speller().isGoodHyphenWord(&language, result->GetImage(), (*result)[first].zone, text.data(),
+                                          text.size());
     };
     if (isGoodCompound(subject.text)) return true;
     const auto joined = WithoutLineEndHyphen(subject.text, subject.hyphen);

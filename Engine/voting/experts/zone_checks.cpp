@@ -63,7 +63,8 @@ size_t EndOfBracketedPart(Word word, size_t open, size_t offset) {
 bool CSpellExp::IsInAnyDictionary(tagLANGUAGES* found) const {
     tagCHECKWORDRETURNCODE verdict = CW_NOT_CHECKED;
     HCHKDICT dictionary = nullptr;
-    ThrowOnFailure(ChkEngineWord(static_cast<HCHK>(check), unicodeWord_.c_str(), &verdict, &dictionary, false, nullptr));
+    ThrowOnFailure(
+        ChkEngineWord(static_cast<HCHK>(check), unicodeWord_.c_str(), &verdict, &dictionary, false, nullptr));
     if (!IsKnown(verdict)) return false;
     if (dictionary) {
         ChkDictDesc description{};

@@ -49,6 +49,8 @@ struct CFragment {
 };
 
 /// Sets the break between two neighbours, on both of them.
-inline void SetBreak(CFragment& earlier, CFragment& later, UINT marks) { earlier.flagsLast = later.flagsBefore = marks; }
+inline void SetBreak(CFragment& earlier, CFragment& later, UINT marks) {
+    earlier.flagsLast = later.flagsBefore = marks;
+}
 
 }  // namespace tav

@@ -23,7 +23,8 @@ bool FragmentGroup::connectFragments(const CFragment& other) {
     const auto liesInOther = [&](UINT partner) { return other.Objects().Contains(partner); };
     for (int position = side.Count() - 1; position >= 0; --position) {
         const CFragment& fragment = side[position];
-        if (std::ranges::any_of(side.links.Partners(fragment.first, fragment.count), liesInOther)) members.Add(position);
+        if (std::ranges::any_of(side.links.Partners(fragment.first, fragment.count), liesInOther))
+            members.Add(position);
     }
     return !members.IsEmpty();
 }

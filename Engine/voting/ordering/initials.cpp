@@ -64,7 +64,8 @@ bool IsLargeAtLineStart(FragmentGroup& group, int largest) {
         if (beginsStretch ? member.first > 0 && !member.StartsLine() : member.StartsLine()) return false;
         if (beginsStretch && i > 0) sample = std::min(sample, i);
     }
-    return sample < side.Count() && AreaOf(side[largest].box) >= kLeastAreaRatio * AreaOf(side.FirstObject(side[sample]));
+    return sample < side.Count() &&
+           AreaOf(side[largest].box) >= kLeastAreaRatio * AreaOf(side.FirstObject(side[sample]));
 }
 
 std::array<Suspicion, 2> Suspect(FragmentGroup& first, FragmentGroup& second) {
@@ -135,9 +136,12 @@ bool IsLongGoodWord(const LinkSide& side, ObjectRange objects) {
 }
 
 bool IsConfirmed(const Suspicion& suspicion, const FragmentGroup& group, const FragmentGroup& other) {
-    const auto isInGoodWord = [&](const CFragment& member) { return IsLongGoodWord(other.side, other.side.WordOf(member)); };
+    const auto isInGoodWord = [&](const CFragment& member) {
+        return IsLongGoodWord(other.side, other.side.WordOf(member));
+    };
     return suspicion.holds &&
-           sureInitial(group.side, group.side[suspicion.initial], other.side, other.side[suspicion.counterpart].first) &&
+           sureInitial(group.side, group.side[suspicion.initial], other.side,
+                       other.side[suspicion.counterpart].first) &&
            std::ranges::none_of(other.Fragments(), isInGoodWord);
 }
 

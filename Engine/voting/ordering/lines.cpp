@@ -110,7 +110,8 @@ CVRect LinkSide::getLineSubRect(const CVRect& region, int line) const {
     CVRect bounds = CVRect::Nothing();
     if (IsPartLine(line)) {
         for (const CFragment& fragment : fragments) {
-            const bool withinRegion = fragment.box.Meets(region) && OverlapY(fragment.box, region) == HeightOf(fragment.box);
+            const bool withinRegion =
+                fragment.box.Meets(region) && OverlapY(fragment.box, region) == HeightOf(fragment.box);
             if (withinRegion && !fragment.IsDiscarded()) Enclose(bounds, fragment.box);
         }
     } else {

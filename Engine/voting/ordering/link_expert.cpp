@@ -15,7 +15,9 @@ constexpr int kClearLeadPercent = 31;
 constexpr int kLeastLongWordsPercent = 20;
 
 const LinkSide& SideOf(const LinkPart& part, int side) { return side == VOTE_SIDE_FIRST ? part.first : part.second; }
-const LinkSide& OtherSideOf(const LinkPart& part, int side) { return side == VOTE_SIDE_FIRST ? part.second : part.first; }
+const LinkSide& OtherSideOf(const LinkPart& part, int side) {
+    return side == VOTE_SIDE_FIRST ? part.second : part.first;
+}
 
 /// None for an expert that has been freed.
 Fragments FragmentsOf(const std::unique_ptr<LinkPart>& part, int side) {
@@ -135,7 +137,8 @@ int CVLinkExpert::WhichIndexOrderGood(CVArray<UINT>& order, CVArray<UINT>& marks
 
 int CLinkExp::WhichIndexOrderGood() const {
     const bool secondBroken = IsBroken(FragmentsOf(part_, VOTE_SIDE_SECOND));
-    if (IsBroken(FragmentsOf(part_, VOTE_SIDE_FIRST))) return secondBroken ? VOTE_ORDER_NEITHER_GOOD : VOTE_ORDER_SECOND_GOOD;
+    if (IsBroken(FragmentsOf(part_, VOTE_SIDE_FIRST)))
+        return secondBroken ? VOTE_ORDER_NEITHER_GOOD : VOTE_ORDER_SECOND_GOOD;
     return secondBroken ? VOTE_ORDER_FIRST_GOOD : VOTE_ORDER_BOTH_GOOD;
 }
 

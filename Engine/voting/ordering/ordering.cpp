@@ -18,7 +18,8 @@ class Component {
 public:
     Component(LinkPart& part, CFragment& seed) : first_(part.first), second_(part.second) {
         if (!second_.connectFragments(seed)) seed.state = FRAG_UNDECIDED;
-        while (first_.ConnectTo(second_) && second_.ConnectTo(first_)) {}
+        while (first_.ConnectTo(second_) && second_.ConnectTo(first_)) {
+        }
     }
 
     void Order() {

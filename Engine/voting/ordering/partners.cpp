@@ -53,7 +53,8 @@ private:
     std::optional<int> LargestCandidate(Admits admits) const {
         std::optional<int> best;
         for (int position : candidates_.members) {
-            if (admits(position) && (!best || AreaOf(other_[position].box) > AreaOf(other_[*best].box))) best = position;
+            if (admits(position) && (!best || AreaOf(other_[position].box) > AreaOf(other_[*best].box)))
+                best = position;
         }
         return best;
     }
@@ -115,7 +116,8 @@ private:
 
     bool ChooseAmongSpanning() {
         CFragment& largest = Largest();
-        const bool mayOverlap = other_.FirstObject(largest).IsItalic() || IsOverhanging(other_.result.FirstCode(largest.first));
+        const bool mayOverlap =
+            other_.FirstObject(largest).IsItalic() || IsOverhanging(other_.result.FirstCode(largest.first));
         const bool superfluous = !mayOverlap && !other_.IsGoodWord(other_.WordOf(largest));
         if (superfluous) largest.state = FRAG_DELETED;
         candidates_.chosen = candidates_.members[superfluous && largest_ == span_.first ? 1 : 0];
@@ -180,7 +182,9 @@ private:
         const PositionRun run = candidates_.RunAround(largest_);
         if (!Largest().IsDiscarded() || !FollowsSameObject(other_[run.first])) return true;
 
-        const auto standsElsewhere = [&](int position) { return !run.Contains(position) && !other_[position].IsDiscarded(); };
+        const auto standsElsewhere = [&](int position) {
+            return !run.Contains(position) && !other_[position].IsDiscarded();
+        };
         if (const std::optional<int> substitute = LargestCandidate(standsElsewhere)) {
             candidates_.chosen = *substitute;
             return true;
@@ -222,7 +226,8 @@ bool searchPartnerFragment(FragmentGroup& single, FragmentGroup& candidates) {
 void concentrateFragments(const CFragment& cover, FragmentGroup& candidates) {
     LinkSide& side = candidates.side;
     const auto liesUnderCover = [&](const CFragment& fragment) {
-        return fragment.IsOpen() && ExceedsPercent(OverlapX(cover.box, fragment.box), WidthOf(fragment.box), kMergedPercent);
+        return fragment.IsOpen() &&
+               ExceedsPercent(OverlapX(cover.box, fragment.box), WidthOf(fragment.box), kMergedPercent);
     };
     candidates.Sort();
     PositionRun run = candidates.RunAround(candidates.chosen);

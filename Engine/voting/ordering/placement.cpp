@@ -35,7 +35,9 @@ int PositionStartingAt(const LinkSide& side, UINT object) {
 /// The fragment at `place` is out of order itself, so the boxes of its line have the last word.
 int PlaceWithinLine(const LinkSide& side, int place, const CVRect& box, const CFragment& reference) {
     if (reference.StartsLine() || box.left >= side[place].box.left) {
-        const auto comesBefore = [&](const CFragment& next) { return !next.StartsLine() && next.box.right < box.right; };
+        const auto comesBefore = [&](const CFragment& next) {
+            return !next.StartsLine() && next.box.right < box.right;
+        };
         while (!reference.EndsLine() && place + 1 < side.Count() && comesBefore(side[place + 1])) ++place;
         return place;
     }
@@ -103,8 +105,8 @@ public:
           references_(references),
           side_(movers.side),
           reference_(references.Chosen()),
-          breakBefore_(movers.Chosen().flagsBefore),
-          breakAfter_(movers.Chosen().flagsLast) {}
+          breakBefore_(reference_.flagsBefore),
+          breakAfter_(reference_.flagsLast) {}
 
     void PrepareInitial() {
         if (!MoversReadInitial()) DecideOnCopy();
@@ -241,6 +243,7 @@ private:
     FragmentGroup& references_;
     LinkSide& side_;       ///< of the movers
     CFragment reference_;  ///< a copy, since its list may change
+    // The reference's breaks. The mover's own belong to the place that it leaves, and would cut up the word it joins.
     UINT breakBefore_;
     UINT breakAfter_;
     bool copiesInitial_ = false;

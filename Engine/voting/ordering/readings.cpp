@@ -156,7 +156,9 @@ bool halfoverstep(const FragmentGroup& first, const FragmentGroup& second) {
     CFragment& b = halves.Member(1);
     if (HeightOf(tall.box) <= WidthOf(tall.box) || OverlapY(a.box, b.box) * 10 >= HeightOf(tall.box)) return false;
 
-    const auto readsIt = [&](const CFragment& half) { return Contains(halves.side.Text(half), single.side.Text(tall)); };
+    const auto readsIt = [&](const CFragment& half) {
+        return Contains(halves.side.Text(half), single.side.Text(tall));
+    };
     if (readsIt(a) || readsIt(b)) {
         const CVRect& half = readsIt(a) ? a.box : b.box;
         tall.box.top = half.top;

@@ -68,7 +68,8 @@ std::optional<CVRect> LeftNeighbour(const LinkSide& side, const CFragment& fragm
 }
 
 std::optional<CVRect> RightNeighbour(const LinkSide& side, const CFragment& fragment) {
-    for (UINT object = fragment.End(); object < side.result.GetObjNum() && !side.result[object - 1].EndsLine(); ++object) {
+    for (UINT object = fragment.End(); object < side.result.GetObjNum() && !side.result[object - 1].EndsLine();
+         ++object) {
         if (IsSteady(side, object)) return side.result[object].Rect();
     }
     return std::nullopt;
@@ -148,7 +149,8 @@ bool IsOutOfRow(const FragmentGroup& group, const std::vector<int>& row) {
     if (standsBefore(chosen, row.front())) return row.front() < chosen;
     if (standsBefore(row.back(), chosen)) return chosen < row.back();
     for (size_t i = row.size() - 1; i > 0; --i) {
-        if (standsBefore(row[i - 1], chosen) && standsBefore(chosen, row[i])) return chosen < row[i - 1] || chosen > row[i];
+        if (standsBefore(row[i - 1], chosen) && standsBefore(chosen, row[i]))
+            return chosen < row[i - 1] || chosen > row[i];
     }
     return true;
 }
@@ -165,7 +167,8 @@ Verdict JudgeBySeats(const FragmentGroup& first, const FragmentGroup& second) {
     if (verdict.first && verdict.second && !a.hasNeighbours && !b.hasNeighbours) {
         const std::vector<int> firstRow = RowAround(first);
         const std::vector<int> secondRow = RowAround(second);
-        if (!firstRow.empty() && !secondRow.empty()) return {IsOutOfRow(first, firstRow), IsOutOfRow(second, secondRow)};
+        if (!firstRow.empty() && !secondRow.empty())
+            return {IsOutOfRow(first, firstRow), IsOutOfRow(second, secondRow)};
     }
     return verdict;
 }
@@ -175,16 +178,19 @@ Verdict JudgeBySeats(const FragmentGroup& first, const FragmentGroup& second) {
 /// Whether both fragments stand next to the same object of the page, within their lines.
 bool ShareAnchor(const FragmentGroup& first, const FragmentGroup& second) {
     const auto arePartners = [&](UINT a, UINT b) {
-        return first.side.links.IsItemInArr(a, b) != VOTE_NO_INDEX && second.side.links.IsItemInArr(b, a) != VOTE_NO_INDEX;
+        return first.side.links.IsItemInArr(a, b) != VOTE_NO_INDEX &&
+               second.side.links.IsItemInArr(b, a) != VOTE_NO_INDEX;
     };
     const auto lineGoesOn = [](const FragmentGroup& group) {
-        return group.Chosen().End() < group.side.result.GetObjNum() && !group.side.LastObject(group.Chosen()).EndsLine();
+        return group.Chosen().End() < group.side.result.GetObjNum() &&
+               !group.side.LastObject(group.Chosen()).EndsLine();
     };
     const auto lineHasBegun = [](const FragmentGroup& group) {
         return group.Chosen().first > 0 && !group.side.result[group.Chosen().first - 1].EndsLine();
     };
     if (lineGoesOn(first) && lineGoesOn(second)) return arePartners(first.Chosen().End(), second.Chosen().End());
-    return lineHasBegun(first) && lineHasBegun(second) && arePartners(first.Chosen().first - 1, second.Chosen().first - 1);
+    return lineHasBegun(first) && lineHasBegun(second) &&
+           arePartners(first.Chosen().first - 1, second.Chosen().first - 1);
 }
 
 /// The lines that one side read where the other side has the line of its fragment.

@@ -1,0 +1,231 @@
+#include <numeric>
+#include <random>
+
+#include "voting/experts_fixture.h"
+
+namespace tav::test {
+namespace {
+
+/// Reads `count` letters from `first` just before the letter `target` instead.
+Letters Displaced(Letters letters, int first, int count, int target) {
+    const auto at = [&](int index) { return letters.begin() + index; };
+    if (target < first) {
+        std::rotate(at(target), at(first), at(first + count));
+    } else {
+        std::rotate(at(first), at(first + count), at(target));
+    }
+    return letters;
+}
+
+tagLETTER LetterAt(char character, RECT box) {
+    tagLETTER letter = GridLetters(std::string(1, character))[0];
+    letter.layout = 0;
+    SetBox(letter, box);
+    return letter;
+}
+
+/// A paragraph of two lines beside an initial, and one below it.
+Letters WithInitial() {
+    Letters letters = GridLetters("____here was a cat\n____and a dog too\nat the end");
+    letters.insert(letters.begin(), LetterAt('T', {10, 10, 80, 90}));
+    return letters;
+}
+
+class LinkExpert : public testing::Test {
+protected:
+    void Align(const Letters& first, const Letters& second) {
+        FreeExperts();
+        alignments_.Free();
+        results_ = {page_.Result(first), page_.Result(second)};
+        view_ = &alignments_.getSynch(&results_[0], &results_[1]).WordView();
+        parts_.clear();
+        for (UINT part = 0; view_->GetDiffOr(DIFF_ORDER | DIFF_ORDER_SPAN, part); ++part) parts_.push_back(part);
+    }
+
+    CVLinkExpert Expert() const { return CVLinkExpert(*view_, parts_.at(0)); }
+
+    int GoodSide() const {
+        CVArray<UINT> order, marks, references;
+        CVArray<CVRect> boxes;
+        return Expert().WhichIndexOrderGood(order, marks, references, boxes);
+    }
+
+    /// A side's text in the new order, without deletions and insertions.
+    std::string Reordered(int side) const {
+        const CVoteRes& result = results_[side - 1];
+        CVArray<UINT> order, marks;
+        Expert().GetIndex(side, order);
+        Expert().GetPrevFlag(side, marks);
+        UINT count = 0;
+        const UINT start = view_->GetDiff(parts_[0], result, count);
+
+        std::string text;
+        const auto write = [&](UINT object, UINT mark) {
+            text += Plain(result.Text(object)) + (mark & VOTE_MARK_LINE_END   ? "\n"
+                                                  : mark & VOTE_MARK_WORD_END ? " "
+                                                                              : "");
+        };
+        for (UINT i = 0; i < start; ++i) write(i, result[i].marks ^ (i + 1 == start ? marks[0] : 0));
+        for (UINT i = 0; i < order.GetSize(); ++i) write(order[i], marks[i + 1]);
+        for (UINT i = start + count; i < result.GetObjNum(); ++i) write(i, result[i].marks);
+        return text;
+    }
+
+    /// Either engine may be the one that errs.
+    void ExpectMended(const Letters& good, const Letters& bad, const std::string& text) {
+        for (int badSide : {1, 2}) {
+            Align(badSide == 1 ? bad : good, badSide == 1 ? good : bad);
+            ASSERT_EQ(parts_.size(), 1u);
+            EXPECT_EQ(GoodSide(), 3 - badSide);
+            EXPECT_EQ(Reordered(badSide), text) << "side " << badSide;
+        }
+    }
+
+    void ExpectEachObjectOnce(UINT part, int side) const {
+        const CVLinkExpert expert(*view_, part);
+        CVArray<UINT> order, marks, references;
+        CVArray<CVRect> boxes;
+        expert.GetIndex(side, order);
+        expert.GetPrevFlag(side, marks);
+        expert.GetChangedRects(side, references, boxes);
+        UINT length = 0;
+        const UINT start = view_->GetDiff(part, results_[side - 1], length);
+        ASSERT_EQ(marks.GetSize(), length ? order.GetSize() + 1 : 0);
+        ASSERT_EQ(references.GetSize(), order.GetSize());
+
+        std::vector<UINT> named(order.begin(), order.end());
+        UINT first, count, sourceFirst, sourceCount, mark;
+        for (UINT i = 0, end = 0; expert.GetDelete(side, i, first, count, sourceFirst, sourceCount); ++i) {
+            ASSERT_GE(first, end);
+            for (end = first; end < first + count; ++end) named.push_back(end);
+        }
+        for (UINT i = 0; expert.GetInsert(side, i, first, count, sourceFirst, sourceCount, mark); ++i) {
+            ASSERT_LE(first, results_[side - 1].GetObjNum());
+            ASSERT_LE(sourceFirst + sourceCount, results_[2 - side].GetObjNum());
+        }
+        std::vector<UINT> all(length);
+        std::iota(all.begin(), all.end(), start);
+        std::ranges::sort(named);
+        ASSERT_EQ(named, all);
+    }
+
+    ExpertsPage page_;
+    std::array<CVoteRes, 2> results_;
+    CVSynchManager alignments_;
+    const CGetVSync* view_ = nullptr;
+    std::vector<UINT> parts_;
+};
+
+TEST_F(LinkExpert, AWordReadIntoAnotherLineGoesBack) {
+    const Letters good = GridLetters("one two three\nfour five six\nseven");
+    ExpectMended(good, Displaced(good, 3, 3, 15), "one two three\nfour five six\nseven\n");
+    ExpectMended(good, Displaced(good, 15, 4, 3), "one two three\nfour five six\nseven\n");
+}
+
+TEST_F(LinkExpert, ALetterReadAsALineOfItsOwnRejoinsItsWord) {
+    const Letters good = GridLetters("one house there\nfour five six\nseven");
+    Letters bad = Displaced(good, 5, 1, 13);
+    bad[12].layout |= TAV_LETTER_LINE_END;
+    ExpectMended(good, bad, "one house there\nfour five six\nseven\n");
+}
+
+TEST_F(LinkExpert, AnInitialReadLateGoesToTheFront) {
+    page_.Know({u"There"});
+    Letters good = WithInitial();
+    good[1].spaces = 1;
+    ExpectMended(good, Displaced(good, 0, 1, 12), "There was a cat\nand a dog too\nat the end\n");
+}
+
+TEST_F(LinkExpert, DebrisOfAnInitialIsReplacedByIt) {
+    const Letters good = WithInitial();
+    Letters bad(good.begin() + 1, good.end());
+    bad.insert(bad.begin() + 11, LetterAt('.', {40, 75, 50, 90}));
+    Align(good, bad);
+    EXPECT_EQ(GoodSide(), VOTE_ORDER_FIRST_GOOD);
+
+    UINT first, count, sourceFirst, sourceCount, mark;
+    ASSERT_TRUE(Expert().GetDelete(2, 0, first, count, sourceFirst, sourceCount));
+    EXPECT_EQ(std::pair(first, count), std::pair(11u, 1u));
+    ASSERT_TRUE(Expert().GetInsert(2, 0, first, count, sourceFirst, sourceCount, mark));
+    EXPECT_EQ(std::tuple(first, count, sourceFirst, sourceCount, mark), std::tuple(0u, 0u, 0u, 1u, 0u));
+    EXPECT_FALSE(Expert().GetInsert(2, 1, first, count, sourceFirst, sourceCount, mark));
+}
+
+TEST_F(LinkExpert, ADotReadApartFromItsLetterIsDeleted) {
+    const Letters good = GridLetters("one two three\nfour five six\nseven");
+    Letters bad = good;
+    SetBox(bad[16], {130, 68, 148, 90});
+    bad.insert(bad.begin() + 6, LetterAt('.', {135, 60, 141, 66}));
+    ExpectMended(good, bad, "one two three\nfour five six\nseven\n");
+    EXPECT_EQ(Expert().GetDeleteNum(2), 1u);
+}
+
+TEST_F(LinkExpert, SpellingChoosesBetweenTwoOrdersOfAWord) {
+    page_.Know({u"house"});
+    const Letters good = GridLetters("a house b");
+    Align(Displaced(good, 2, 1, 4), good);
+    const CVoteRes* better = nullptr;
+    UINT first, count, otherFirst, otherCount;
+    EXPECT_THROW(Expert().BetterWords(0, better, first, count, otherFirst, otherCount), voteerr);
+    ASSERT_EQ(Expert().CheckWordOn(), 1u);
+    EXPECT_TRUE(Expert().BetterWords(0, better, first, count, otherFirst, otherCount));
+    EXPECT_EQ(std::tuple(better, first, count), std::tuple(&results_[1], 1u, 5u));
+    EXPECT_EQ(CVExpertsHolder::GetExperts().GetSize(), 1u) << "the handles share one expert";
+}
+
+/// Displaces, splits, enlarges, doubles and drops letters, and changes line ends.
+void Damage(Letters& letters, std::mt19937& random) {
+    const auto below = [&](size_t limit) { return static_cast<int>(random() % limit); };
+    const int index = below(letters.size() - 3);
+    const int count = 1 + below(3);
+    tagLETTER letter = letters[index];
+    const RECT box = Box(letter);
+    switch (below(8)) {
+        case 0:
+            SetBox(letters[index], {box.left, box.top, box.right + below(50), box.bottom + below(70)});
+            break;
+        case 1:
+            SetBox(letter, {box.left, box.top, box.right, box.top + 8});
+            SetBox(letters[index], {box.left, box.top + 8, box.right, box.bottom + 1});
+            [[fallthrough]];
+        case 2:
+            letter.code = std::array<WCHAR, 3>{CHR_REJECTED, CHR_PERIOD, letter.code}[below(3)];
+            letters.insert(letters.begin() + below(letters.size()), letter);
+            break;
+        case 3:
+            letters.erase(letters.begin() + index, letters.begin() + index + count);
+            break;
+        case 4:
+            letters[index].layout ^= TAV_LETTER_LINE_END;
+            break;
+        default:
+            const int target = below(letters.size() - count);
+            letters = Displaced(letters, index, count, target < index ? target : target + count);
+    }
+}
+
+TEST_F(LinkExpert, OrderAndDeletionsNameEachObjectOnceOnDamagedPages) {
+    page_.Know({u"There", u"here", u"cat", u"the"});
+    std::mt19937 random(15);
+    int refused = 0, total = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::array pages = {WithInitial(), WithInitial()};
+        for (int damage = round % 6; damage >= 0; --damage) Damage(pages[random() % 2], random);
+        Align(pages[0], pages[1]);
+        for (UINT part : parts_) {
+            ++total;
+            try {
+                for (int side : {1, 2}) ASSERT_NO_FATAL_FAILURE(ExpectEachObjectOnce(part, side)) << "round " << round;
+            } catch (voteerr error) {
+                // A run whose place lies inside itself is refused.
+                ASSERT_EQ(error, VOTE_ARRAYINDEX_INVALID) << "round " << round;
+                ++refused;
+            }
+        }
+    }
+    EXPECT_GT(total, 1000);
+    EXPECT_LT(refused, total / 100);
+}
+
+}  // namespace
+}  // namespace tav::test
