@@ -28,6 +28,7 @@
 #include <tav/letter.h>
 #include <tav/modules.h>
 #include <tav/page_tools.h>
+#include <tav/pdf.h>
 #include <tav/preprocess.h>
 #include <tav/raster.h>
 #include <tav/recognition.h>
