@@ -24,6 +24,9 @@ public:
     bool IsOpen() const { return number_ >= 0; }
     int Number() const { return number_; }
 
+    /// For those who must know whether what they wrote has arrived. The descriptor is gone either way.
+    bool Close() { return !IsOpen() || close(std::exchange(number_, -1)) == 0 || errno == EINTR; }
+
     /// Waits until nobody else, in any process, has the file locked. Closing it, or dying, gives the lock back.
     bool LockExclusively() const { return Lock(LOCK_EX); }
     /// The same, but others may hold shared locks too.

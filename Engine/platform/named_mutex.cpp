@@ -12,6 +12,7 @@ namespace {
 
 constexpr size_t kReadableTail = 64;
 constexpr mode_t kOwnerOnly = 0600;
+constexpr std::chrono::milliseconds kPollInterval(5);
 
 /// A name may be longer than a file name and hold any character, so it is its hash that tells the files apart.
 std::string LockFileName(std::string_view name) {
@@ -41,19 +42,47 @@ std::shared_ptr<NamedMutex> NamedMutex::Open(std::string_view name) {
     return mutex;
 }
 
+bool NamedMutex::Enter() {
+    holder_ = std::this_thread::get_id();
+    return depth_++ == 0;
+}
+
 void NamedMutex::lock() {
-    amongThreads_.lock();
-    if (depth_++ > 0) return;
+    std::unique_lock state(state_);
+    released_.wait(state, [&] { return IsFreeForThisThread(); });
+    if (!Enter()) return;
+    state.unlock();
     lockFile_ = OpenLockFile(path_);
     lockFile_.LockExclusively();
 }
 
-void NamedMutex::unlock() {
-    if (--depth_ == 0) {
-        flock(lockFile_.Number(), LOCK_UN);  // A child forked meanwhile would keep the lock alive.
-        lockFile_ = Descriptor();
+bool NamedMutex::try_lock_for(std::chrono::milliseconds wait) {
+    const Clock::time_point deadline = Clock::now() + wait;
+    std::unique_lock state(state_);
+    if (!released_.wait_until(state, deadline, [&] { return IsFreeForThisThread(); })) return false;
+    if (!Enter()) return true;
+    state.unlock();
+    if (LockFileBefore(deadline)) return true;
+    unlock();
+    return false;
+}
+
+// The system has no timed wait for a file lock.
+bool NamedMutex::LockFileBefore(Clock::time_point deadline) {
+    lockFile_ = OpenLockFile(path_);
+    while (flock(lockFile_.Number(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK || Clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(kPollInterval);
     }
-    amongThreads_.unlock();
+    return true;
+}
+
+void NamedMutex::unlock() {
+    const std::lock_guard state(state_);
+    if (--depth_ > 0) return;
+    flock(lockFile_.Number(), LOCK_UN);  // A child forked meanwhile would keep the lock alive.
+    lockFile_ = Descriptor();
+    released_.notify_all();
 }
 
 }  // namespace tav

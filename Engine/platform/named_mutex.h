@@ -1,10 +1,13 @@
 // A recursive mutex that the user's processes share by its name. It is released when the process that holds it ends.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "platform/descriptor.h"
 
@@ -20,11 +23,22 @@ public:
 
     // Spelled so that std::lock_guard can use them.
     void lock();
+    bool try_lock_for(std::chrono::milliseconds wait);
+    /// Any thread may give the mutex back for its holder.
     void unlock();
 
 private:
+    using Clock = std::chrono::steady_clock;
+
+    bool IsFreeForThisThread() const { return depth_ == 0 || holder_ == std::this_thread::get_id(); }
+    /// Makes this thread the holder among the threads, and tells whether it has yet to lock the file.
+    bool Enter();
+    bool LockFileBefore(Clock::time_point deadline);
+
     const std::string path_;
-    std::recursive_mutex amongThreads_;
+    std::mutex state_;
+    std::condition_variable released_;
+    std::thread::id holder_;
     int depth_ = 0;
     Descriptor lockFile_;  ///< Open only while the mutex is held, so that a forked child does not share it.
 };

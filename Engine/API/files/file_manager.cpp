@@ -1,5 +1,6 @@
 #include "API/files/file_manager.h"
 
+#include <tav/fm_types.hpp>
 #include <utility>
 
 #include "API/files/slot_table.h"
@@ -40,8 +41,7 @@ const FileManagerEntries* FileManager() { return loadedModule ? &entries : nullp
 
 void api_start_file_manager() {
     FreeAllSlots();
-    const int streamsResult = 0;  // TODO(FMInit)
-    if (streamsResult != 0) Trace("FMInit() error: %d", streamsResult);
+    if (const _FM_ERROR result = FMInit()) Trace("FMInit() error: %d", result);
 
     HDYNMODULE module = 0;
     if (TavLoadModule(HomeFile(kModuleName).c_str(), &module) != TAV_OK) return TraceDetail("no  QVFMAN.DLL\n");
@@ -56,7 +56,7 @@ void api_start_file_manager() {
 void api_stop_file_manager() {
     Trace("Unload fileman...");
     FreeAllSlots();
-    // TODO(FMQuit)
+    FMQuit();
     if (loadedModule) {
         entries.quit();
         TavFreeModule(std::exchange(loadedModule, 0));

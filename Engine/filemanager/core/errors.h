@@ -1,0 +1,57 @@
+// How the file manager reports a failure: it is written into an error object, and a copy is thrown.
+#pragma once
+
+#include <exception>
+#include <string_view>
+#include <tav/fm_types.hpp>
+
+namespace tav {
+
+/// Overwrites what `error` holds, without throwing. `origin` names class and operation. `error` may be null.
+void RecordError(CFMError* error, _FM_ERROR id, const char* origin);
+
+/// The same, and throws.
+[[noreturn]] void RaiseError(CFMError* error, _FM_ERROR id, const char* origin);
+
+/// Runs an operation of the throwing flavour: a failure that is no CFMError becomes FM_FAILURE.
+template <class Work>
+decltype(auto) RaisingFailures(CFMError* error, const char* origin, const Work& work) {
+    try {
+        return work();
+    } catch (const std::exception&) {
+        RaiseError(error, FM_FAILURE, origin);
+    }
+}
+
+/// Runs `work` and gives the code of its failure, or `fallback` for one that is no CFMError. An earlier error in
+/// `error`, which may be null, is kept.
+template <class Work>
+_FM_ERROR ResultOf(CFMError* error, _FM_ERROR fallback, const char* origin, const Work& work) {
+    try {
+        work();
+        return FM_OK;
+    } catch (const CFMError& failure) {
+        if (error) error->SetError(failure);
+        return failure.get_m_Id();
+    } catch (const std::exception&) {
+        if (error) error->SetError(origin, fallback);
+        return fallback;
+    }
+}
+
+template <class Work>
+_FM_ERROR ResultOf(_FM_ERROR fallback, const Work& work) {
+    return ResultOf(nullptr, fallback, nullptr, work);
+}
+
+/// For destructors, and for cleaning up while another failure is on its way.
+template <class Work>
+void IgnoringFailures(const Work& work) {
+    ResultOf(FM_FAILURE, work);
+}
+
+/// Copies a name to a client and returns the length of the copy; with size 0, only the length of the name. A name that
+/// is cut is recorded in `error`, which may be null; a null buffer is thrown.
+int CopyIntoBuffer(std::string_view text, char* buffer, int size, CFMError* error);
+
+}  // namespace tav
