@@ -1,5 +1,6 @@
 // The setters and getters of the manager's own settings, and the defaults of all.
 #include <tav/charset.h>
+#include <tav/recognition_spelling.h>
 #include <tav/recognition_settings.h>
 
 #include <algorithm>
@@ -33,7 +34,7 @@ void SetManagerDefaults(OCRGLOBALDATA& data) {
     data.defaultFillingMethod = FM_MACHINE_PRINT;
     data.spellChecking = data.correction = 1;
     data.la2 = data.lc2 = 0;
-    data.suspectionLevel = kDefaultSuspectionLevel;
+    OcrSetSuspect(data.suspectionLevel = kDefaultSuspectionLevel);
     if (std::exchange(data.spellLanguage, LANG_ANY) != LANG_ANY) Modules().spelling.languageChanged = true;
     data.zoneCut = 0;
     data.nonGriddedParse = NONGRIDDED_NEW;
