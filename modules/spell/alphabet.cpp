@@ -10,7 +10,8 @@ namespace {
 /// The byte itself when the page lacks its other case.
 char InCase(tagTAVERR (*convert)(WCHAR* unicode), WCHAR unicode, BYTE byte) {
     BYTE other;
-    const bool exists = convert(&unicode) == TAV_OK && ChrConvUnicode_2_8P(unicode, CHR_PAGE_WINDOWS_ANSI, &other) == TAV_OK;
+    const bool exists =
+        convert(&unicode) == TAV_OK && ChrConvUnicode_2_8P(unicode, CHR_PAGE_WINDOWS_ANSI, &other) == TAV_OK;
     return static_cast<char>(exists ? other : byte);
 }
 
@@ -21,7 +22,8 @@ Alphabet::Alphabet() {
         const auto byte = static_cast<BYTE>(value);
         WCHAR unicode;
         if (ChrConv8P_2_Unicode(byte, CHR_PAGE_WINDOWS_ANSI, &unicode) != TAV_OK) unicode = 0;
-        characters_[byte] = {InCase(ChrUConv2Lower, unicode, byte), InCase(ChrUConv2Upper, unicode, byte), ChrUIsAlpha(unicode) != 0};
+        characters_[byte] = {InCase(ChrUConv2Lower, unicode, byte), InCase(ChrUConv2Upper, unicode, byte),
+                             ChrUIsAlpha(unicode) != 0};
         if (unicode != 0 && unicode < bytes_.size()) bytes_[unicode] = static_cast<char>(byte);
     }
 }

@@ -48,7 +48,9 @@ bool Dictionary::Load(const char* path) {
 // ---- Checking ----
 
 std::string_view Dictionary::Trimmed(std::string_view text) const {
-    const auto belongs = [&](char byte) { return alphabet_.IsLetter(byte) || Alphabet::IsDigit(byte) || byte == kUnreadLetter; };
+    const auto belongs = [&](char byte) {
+        return alphabet_.IsLetter(byte) || Alphabet::IsDigit(byte) || byte == kUnreadLetter;
+    };
     while (!text.empty() && !belongs(text.front())) text.remove_prefix(1);
     while (!text.empty() && !belongs(text.back())) text.remove_suffix(1);
     return text;
@@ -114,7 +116,8 @@ std::vector<std::string> Dictionary::Matches(std::string_view pattern) const {
     if (pattern.size() > kLongestWord) return {};
     std::vector<std::string> matches = GraphSearch(alphabet_, graphs_, Plain(pattern)).Matches(kMostMatches);
     RemoveRepetitions(matches);
-    std::ranges::stable_partition(matches, [&](const std::string& match) { return !alphabet_.IsCapital(match.front()); });
+    std::ranges::stable_partition(matches,
+                                  [&](const std::string& match) { return !alphabet_.IsCapital(match.front()); });
     for (std::string& match : matches) {
         // What Plain has taken out or changed is put back.
         const std::string listed = std::exchange(match, pattern);

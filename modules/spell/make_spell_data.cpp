@@ -2,8 +2,10 @@
 //
 //     make_spell_data WORDS OUTPUT.dmd LANGUAGE [NAME]   a dictionary of one word a line; LANGUAGE is a code like "eng"
 //     make_spell_data PAIRS OUTPUT.szo                   a confusion table
+#include <fcntl.h>
 #include <tav/charcode.h>
 #include <tav/dmd.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cstdio>
@@ -35,11 +37,21 @@ std::u16string Decode(std::string_view line) {
     return text;
 }
 
+/// The trie reports on every letter, which is of no use in the log of a build.
+void MergeTailsQuietly(TRIE& trie) {
+    const int errors = dup(STDERR_FILENO), nowhere = open("/dev/null", O_WRONLY);
+    dup2(nowhere, STDERR_FILENO);
+    trie.dawgize();
+    dup2(errors, STDERR_FILENO);
+    close(nowhere);
+    close(errors);
+}
+
 bool WriteDictionary(const std::vector<std::u16string>& words, const char* path, const char* language,
                      const char* name) {
     TRIE trie;
     for (const std::u16string& word : words) trie.add_word(word.c_str());
-    trie.dawgize();
+    MergeTailsQuietly(trie);
     DAWG_NODE* nodes = nullptr;
     const int bytes = trie.get_compacted(&nodes);
     const std::unique_ptr<DAWG_NODE[]> graph(nodes);

@@ -79,7 +79,10 @@ TEST_F(LetterFlags, ARaisedInitialIsOverTwoAndAHalfTimesAsHigh) {
 
 TEST_F(LetterFlags, IndexesAreFoundInWordsOfFourLettersAndAsWholeWords) {
     const size_t formulas = Line(100, 100, u"H2SO4 H2O");
-    for (const size_t digit : {1, 4, 6}) Move(formulas + digit, 1, 6);
+    for (const size_t digit : {1, 4, 6}) {
+        Move(formulas + digit, 1, 6);
+        letters_[formulas + digit].baseline -= 6;  // still that of the line
+    }
     Move(Line(100, 200, u"some high word") + 4, 4, -8);
     Move(Line(100, 300, u"KitvaneTM") + 7, 2, -11);
     Move(Line(100, 400, u"areax2") + 5, 1, -3);

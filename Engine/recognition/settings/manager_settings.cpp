@@ -1,7 +1,7 @@
 // The setters and getters of the manager's own settings, and the defaults of all.
 #include <tav/charset.h>
-#include <tav/recognition_spelling.h>
 #include <tav/recognition_settings.h>
+#include <tav/recognition_spelling.h>
 
 #include <algorithm>
 #include <tav/charcode.hpp>

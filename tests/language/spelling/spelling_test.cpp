@@ -53,7 +53,8 @@ protected:
         std::vector<std::u16string> words;
         WCHAR codes[100];
         int16_t length;
-        for (SpellSuggInternalFirst(spell_, codes, &length); length > 0; SpellSuggInternalNext(spell_, codes, &length)) {
+        for (SpellSuggInternalFirst(spell_, codes, &length); length > 0;
+             SpellSuggInternalNext(spell_, codes, &length)) {
             words.push_back(Text({codes, codes + length}));
         }
         return words;
@@ -191,7 +192,8 @@ TEST_F(Spelling, APageIsCorrectedInThreeWays) {
     const tagLETTER& merged = page_->Letters()[6];
     EXPECT_EQ(merged.left, 60);
     EXPECT_EQ(merged.width, 18);
-    EXPECT_EQ(std::ranges::count_if(page_->Letters(), [](auto& l) { return l.info & TAV_INFO_CHANGED_BY_SPELLING; }), 3);
+    EXPECT_EQ(std::ranges::count_if(page_->Letters(), [](auto& l) { return l.info & TAV_INFO_CHANGED_BY_SPELLING; }),
+              3);
     int counts[4], rejected;
     SpellGetCorrWordNum(counts, counts + 1, counts + 2, counts + 3);
     EXPECT_THAT(counts, ElementsAre(3, 1, 1, 1));
@@ -334,7 +336,8 @@ TEST(SpellingEngines, AUnicodeEngineIsGiven16BitTextAndLanguagesAreListedOnce) {
     for (int end = TavGetFirstSpellLanguage(&language); !end; end = TavGetNextSpellLanguage(&language)) {
         languages.push_back(language);
     }
-    EXPECT_THAT(languages, testing::UnorderedElementsAre(LANG_ENGLISH, LANG_GERMAN, LANG_RUSSIAN, LANG_FRENCH, LANG_ITALIAN));
+    std::ranges::sort(languages);
+    EXPECT_THAT(languages, ElementsAre(LANG_ENGLISH, LANG_GERMAN, LANG_FRENCH, LANG_ITALIAN, LANG_RUSSIAN));
 
     HSPELL spell;
     EXPECT_EQ(SpellLangInit(LANG_FRENCH, &spell), TAV_ERR_SPELL_ENGINE);
