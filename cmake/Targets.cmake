@@ -34,10 +34,14 @@ function(tav_add_loadable target folder)
         PREFIX "" SUFFIX "" OUTPUT_NAME ${ARG_FILE} LIBRARY_OUTPUT_DIRECTORY ${folder})
 endfunction()
 
+# Everything that lies in the home folder beside the library.
+add_custom_target(shipped_modules)
+
 # A shipped module, built into the home folder under the file name that the library asks for:
 #   tav_add_module(module_marks FILE OMR.DLL SOURCES marks.cpp LIBRARIES ...)
 function(tav_add_module target)
     tav_add_loadable(${target} ${TAV_HOME} ${ARGN})
+    add_dependencies(shipped_modules ${target})
 endfunction()
 
 # A module for tests only, with the same arguments. It is built into TAV_DOUBLES, outside the home folder.

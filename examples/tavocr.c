@@ -1,0 +1,268 @@
+/* tavocr: turns the pages of an image file into one document. */
+#include <getopt.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <strings.h>
+#include <tav/tav.h>
+#include <unistd.h>
+
+static const char kUsage[] =
+    "usage: tavocr [options] PAGE OUT\n"
+    "Reads all pages of the image file PAGE into the document OUT: .txt (UTF-8), .html or .rtf.\n"
+    "\n"
+    "  --format NAME    the document's format, whatever its extension\n"
+    "  --list-formats   print the names of the formats\n"
+    "  --language NAME  a language of the text, such as German; may be repeated (default: English)\n"
+    "  --engine N       the recognition module: 2 Core, 1 Kumbo, 12 Kelvex, 11 or 13 a vote of two or three\n"
+    "  --dpi N          the resolution, for a file that states a wrong one\n"
+    "  --settings FILE  a settings file to load first\n"
+    "  --help           print this text\n";
+
+enum { kExitUsage = 2 };
+
+typedef struct Options {
+    const char* page;
+    const char* document;
+    const char* format;
+    const char* settings;
+    LANG_ENA languages[LANG_COUNT];
+    int hasLanguages;
+    int engine;
+    int dpi;
+    int listFormats;
+} Options;
+
+/* ---- Messages ---- */
+
+static const char* Cause(tagTAVERR error) {
+    switch (error) {
+        case TAV_ERR_FILE_NOT_FOUND:
+        case TAV_ERR_FILE_OPEN:
+        case TAV_ERR_IMF_OPEN:
+            return "the file cannot be opened";
+        case TAV_ERR_FILE_READ:
+        case TAV_ERR_IMF_READ:
+        case TAV_ERR_IMF_CODEC:
+        case TAV_ERR_IMF_TAG_MISSING:
+        case TAV_ERR_IMF_PAGE_CHAIN:
+            return "the file is damaged";
+        case TAV_ERR_IMF_FILE_TYPE:
+        case TAV_ERR_IMF_FORMAT:
+        case TAV_ERR_IMF_CREATE:
+        case TAV_ERR_IMF_UNSUPPORTED:
+        case TAV_ERR_IMG_DEPTH:
+            return "this is no image of a supported kind";
+        case TAV_ERR_IMG_RESOLUTION:
+            return "the resolution is not between 75 and 2400 dpi; try --dpi";
+        case TAV_ERR_IMG_TOO_LARGE:
+            return "the page is too large or too small";
+        case TAV_WARN_NO_TEXT:
+            return "no text was found";
+        case TAV_WARN_ZONE_SKIPPED:
+        case TAV_ERR_NOT_AVAILABLE:
+        case TAV_ERR_MODULE_LOAD:
+            return "a module that is needed is not installed";
+        case TAV_ERR_SPELL_LANGUAGE:
+            return "the model of a language is not installed";
+        case TAV_ERR_SETTING_NAME:
+        case TAV_ERR_SETTING_VALUE:
+            return "a setting is not understood";
+        case TAV_ERR_TXT_ARGUMENT:
+            return "the format is unknown; see --format and --list-formats";
+        case TAV_ERR_MEMORY:
+        case TAV_ERR_IMF_MEMORY:
+            return "there is not enough memory";
+        case TAV_ERR_TIMEOUT:
+            return "the work took too long";
+        case TAV_ERR_FILE_WRITE:
+        case TAV_ERR_FILE_CREATE:
+        case TAV_ERR_DISK_FULL:
+            return "the file cannot be written";
+        default:
+            return error >= TAV_ERR_TXT_CONVERTER ? "the document cannot be written" : "the work failed";
+    }
+}
+
+static tagTAVERR ShowProgress(tagPROGRESSMONITOR* progress) {
+    static const char* const kStages[] = {"Loading", "Saving", "Preparing", "Finding zones", "Reading", "Reading", "Spelling"};
+    const int reading = progress->process == TAV_PROCESS_RECOGNIZE_3;
+    const char* stage = progress->process <= TAV_PROCESS_SPELLING ? kStages[progress->process] : "Writing";
+    fprintf(stderr, "%s %d%%\033[K\r", reading ? "Reading" : stage, (int)progress->percent);
+    return TAV_OK;
+}
+
+static void ClearProgress(void) {
+    if (isatty(STDERR_FILENO)) fputs("\033[K", stderr);
+}
+
+/* Whether `result` is a failure, which is then reported as one of `file`. */
+static int Failed(tagTAVERR result, const char* file) {
+    if (result == TAV_OK) return 0;
+    ClearProgress();
+    fprintf(stderr, "tavocr: %s: %s (error %d)\n", file, Cause(result), (int)result);
+    return 1;
+}
+
+/* ---- Options ---- */
+
+static void RefuseOption(const char* complaint, const char* value) {
+    fprintf(stderr, "tavocr: %s: %s\n", value, complaint);
+    exit(kExitUsage);
+}
+
+static int Number(const char* text, long lowest, long highest, const char* complaint) {
+    char* end;
+    const long value = strtol(text, &end, 10);
+    if (*end || value < lowest || value > highest) RefuseOption(complaint, text);
+    return (int)value;
+}
+
+static int Language(const char* name) {
+    LANGUAGEINFO info;
+    int language = 0;
+    while (ChrGetLanguageInfo(language, &info) == TAV_OK && strcasecmp(name, info.name) && strcasecmp(name, info.code)) {
+        ++language;
+    }
+    if (language == LANG_COUNT) RefuseOption("no such language", name);
+    return language;
+}
+
+static Options ParseOptions(int argc, char** argv) {
+    static const struct option kOptions[] = {
+        {"format", required_argument, NULL, 'f'},   {"list-formats", no_argument, NULL, 'F'},
+        {"language", required_argument, NULL, 'l'}, {"engine", required_argument, NULL, 'e'},
+        {"dpi", required_argument, NULL, 'd'},      {"settings", required_argument, NULL, 's'},
+        {"help", no_argument, NULL, 'h'},           {NULL, 0, NULL, 0}};
+    Options options = {0};
+    for (int option; (option = getopt_long(argc, argv, "", kOptions, NULL)) != -1;) {
+        if (option == 'f') options.format = optarg;
+        if (option == 'F') options.listFormats = 1;
+        if (option == 'l') options.hasLanguages = options.languages[Language(optarg)] = 1;
+        if (option == 'e') options.engine = Number(optarg, RM_KUMBO, RM_ASIAN, "no such recognition module");
+        if (option == 'd') options.dpi = Number(optarg, 75, 2400, "no resolution between 75 and 2400 dpi");
+        if (option == 's') options.settings = optarg;
+        if (option == 'h') exit(fputs(kUsage, stdout) < 0);
+        if (option == '?') exit(kExitUsage);
+    }
+    if (options.listFormats) return options;
+    if (argc - optind != 2) {
+        fputs(kUsage, stderr);
+        exit(kExitUsage);
+    }
+    options.page = argv[optind];
+    options.document = argv[optind + 1];
+    return options;
+}
+
+static int ListFormats(void) {
+    char name[256];
+    for (tagTAVERR end = TavGetFirstTextFormat(name, sizeof name); !end; end = TavGetNextTextFormat(name, sizeof name)) {
+        puts(name);
+    }
+    return EXIT_SUCCESS;
+}
+
+static tagTAVERR ChooseFormat(const Options* options) {
+    static const char* const kFormats[][2] = {{".txt", "Standard Unicode Text Converter"},
+                                              {".html", "HTML 4.0 converter"},
+                                              {".htm", "HTML 4.0 converter"},
+                                              {".rtf", "RTF Word 97 converter"}};
+    if (options->format) return TavSetTextFormat(options->format);
+    const char* extension = strrchr(options->document, '.');
+    for (size_t i = 0; extension && i < sizeof kFormats / sizeof *kFormats; ++i) {
+        if (strcasecmp(extension, kFormats[i][0]) == 0) return TavSetTextFormat(kFormats[i][1]);
+    }
+    return TAV_ERR_TXT_ARGUMENT;
+}
+
+/* ---- Pages ---- */
+
+/* Replaces the image by one with the same pixels at another resolution. */
+static tagTAVERR SetResolution(HIMG* image, int dpi) {
+    IMG_INFO info;
+    BYTE *bits, palette[3 * 256];
+    BOOL hasPalette = 0;
+    HIMG copy = NULL;
+    tagTAVERR result = TavGetImgArea(*image, NULL, NULL, &info, &bits);
+    if (result) return result;
+    result = TavCreateImg(info.Size.cx, info.Size.cy, dpi, dpi, info.BitsPerPixel, &copy);
+    if (!result) result = TavPutImgArea(&info, bits, copy, 0, 0, NULL);
+    if (!result) result = TavIsImgPalette(*image, &hasPalette);
+    if (!result && hasPalette) result = TavGetImgPalette(*image, palette);
+    if (!result && hasPalette) result = TavSetImgPalette(copy, palette);
+    TavFreeImgArea(bits);
+    TavFreeImg(*image);
+    *image = copy;
+    return result;
+}
+
+/* A single engine for machine print is a setting of the library. Any other module has to be named by the zones. */
+static tagTAVERR ChooseEngine(HIMG image, tagRECOGNITIONMODULE module) {
+    if (module == RM_CORE) return OcrSetAnyFontEngineMode(TAV_ENGINE_CORE);
+    if (module == RM_KUMBO) return OcrSetAnyFontEngineMode(TAV_ENGINE_KUMBO);
+    if (module == RM_KELVEX) return OcrSetAnyFontEngineMode(TAV_ENGINE_KELVEX);
+
+    int count = 0;
+    tagTAVERR result = TavLocateZones(image, NULL);
+    if (!result) result = TavGetZoneCount(image, &count);
+    for (int index = 0; !result && index < count; ++index) {
+        tagZONE zone;
+        result = TavGetZoneInfo(image, &zone, index);
+        if (result || zone.type == ZONE_TYPE_GRAPHICS || zone.type == ZONE_TYPE_LARGE_GRAPHICS) continue;
+        zone.rm = module;
+        zone.fm = OcrGetFirstFM(module);
+        result = TavUpdateZone(image, &zone, index);
+    }
+    return result;
+}
+
+/* Loads the next page of the file and appends what it says to the text model. */
+static tagTAVERR ReadPage(const Options* options, const char* textModel) {
+    HIMG image = NULL;
+    tagTAVERR result = TavLoadImg(&image);
+    if (options->dpi && (!result || result == TAV_ERR_IMG_RESOLUTION)) result = SetResolution(&image, options->dpi);
+    if (!result) result = TavPreprocessImg(image);
+    if (!result && options->engine) result = ChooseEngine(image, (tagRECOGNITIONMODULE)options->engine);
+    if (!result) result = TavRecognize(image, textModel);
+    if (image) TavFreeImg(image);
+    return result;
+}
+
+/* Pages without text are passed over, unless all are such. */
+static tagTAVERR ReadPages(const Options* options, const char* textModel) {
+    int hasText = 0;
+    tagTAVERR result = TavSetImgSource(IMG_SOURCE_FILE);
+    if (!result) result = TavSetImgFileName(options->page);
+    for (int page = 0; !result && page >= 0; TavGetImgFilePage(&page)) {
+        result = ReadPage(options, textModel);
+        hasText |= result == TAV_OK;
+        if (result == TAV_WARN_NO_TEXT || result == TAV_WARN_NO_ZONES) result = TAV_OK;
+    }
+    return result || hasText ? result : TAV_WARN_NO_TEXT;
+}
+
+static int Convert(const Options* options) {
+    if (options->settings && Failed(TavLoadSettings(options->settings), options->settings)) return EXIT_FAILURE;
+    if (options->hasLanguages && Failed(TavSetLanguages(options->languages), options->page)) return EXIT_FAILURE;
+    if (Failed(ChooseFormat(options), options->document)) return EXIT_FAILURE;
+    if (isatty(STDERR_FILENO)) TavSetCBProgMon(ShowProgress);
+
+    char textModel[1024];
+    const tagTAVERR made = TavGetTmpFileName(NULL, "ocr", ".atm", textModel, sizeof textModel);
+    if (Failed(made, "a temporary file")) return EXIT_FAILURE;
+    const int failed = Failed(ReadPages(options, textModel), options->page) ||
+                       Failed(TavConvert2Doc(textModel, options->document), options->document);
+    remove(textModel);
+    ClearProgress();
+    return failed ? EXIT_FAILURE : EXIT_SUCCESS;
+}
+
+int main(int argc, char** argv) {
+    const Options options = ParseOptions(argc, argv);
+    const tagTAVERR started = TavInit(0);
+    if (started != API_INIT_WARN && Failed(started, "libtavapi.so")) return EXIT_FAILURE;
+    const int status = options.listFormats ? ListFormats() : Convert(&options);
+    TavQuit();
+    return status;
+}

@@ -1,0 +1,17 @@
+// Gives each character that was read the box of its own ink.
+//
+// The recogniser knows only roughly where a character stands. The ink of the phrase is therefore cut into slices from
+// left to right, and the slices are dealt out to the characters in the way that best suits their usual shapes, the
+// gaps and the recogniser's guess.
+#pragma once
+
+#include <span>
+
+#include "reader/phrase.h"
+#include "reader/recogniser.h"
+
+namespace tav::engine {
+
+void SnapToInk(std::span<Symbol> symbols, const Phrase& phrase);
+
+}  // namespace tav::engine

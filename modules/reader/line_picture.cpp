@@ -1,0 +1,69 @@
+#include "reader/line_picture.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace tav::engine {
+double Knob(const char* name, double value) { const char* s = getenv(name); return s ? atof(s) : value; }
+namespace {
+
+const int kPictureHeight = Knob("K_H", 36);
+/// The recogniser takes no wider picture.
+constexpr int kWidestPicture = 30000;
+
+// In ascents.
+const double kLeastDescent = Knob("K_D", 0.28);
+const double kMarginAboveAndBelow = Knob("K_M", 0.12);
+const double kMarginAtEnds = Knob("K_E", 0.3);
+
+/// The baseline that the picture is levelled on. A drop capital is drawn on its own foot.
+double FootAt(const Phrase& phrase, const Blob& blob) {
+    return phrase.isInitial ? phrase.box.bottom : phrase.BaselineAt(blob.box.CenterX());
+}
+
+/// Adds to each pixel the share of it that the rectangle covers.
+void Cover(std::vector<float>& coverage, int width, double left, double top, double right, double bottom) {
+    for (int y = static_cast<int>(top); y < bottom; ++y) {
+        const double rowShare = std::min<double>(y + 1, bottom) - std::max<double>(y, top);
+        float* const row = coverage.data() + static_cast<std::size_t>(y) * width;
+        for (int x = static_cast<int>(left); x < right; ++x) {
+            row[x] += static_cast<float>(rowShare * (std::min<double>(x + 1, right) - std::max<double>(x, left)));
+        }
+    }
+}
+
+}  // namespace
+
+LinePicture DrawPhrase(const Phrase& phrase, double stretch) {
+    const double ascent = phrase.isInitial ? phrase.box.Height() : phrase.ascent;
+    double above = ascent, below = kLeastDescent * ascent;
+    for (const Blob& blob : phrase.blobs) {
+        above = std::max(above, FootAt(phrase, blob) - blob.box.top);
+        below = std::max(below, blob.box.bottom - FootAt(phrase, blob));
+    }
+    above += kMarginAboveAndBelow * ascent;
+    below += kMarginAboveAndBelow * ascent;
+
+    const double scaleY = kPictureHeight / (above + below);
+    const double span = phrase.box.Width() + 2 * kMarginAtEnds * ascent;
+    LinePicture picture;
+    picture.pageLeft = phrase.box.left - kMarginAtEnds * ascent;
+    picture.scaleX = std::min(scaleY * stretch * Knob("K_S", 1), kWidestPicture / span);
+    picture.width = static_cast<int>(std::ceil(span * picture.scaleX));
+    picture.height = kPictureHeight;
+
+    std::vector<float> coverage(static_cast<std::size_t>(picture.width) * picture.height);
+    for (const Blob& blob : phrase.blobs) {
+        const double pageTop = FootAt(phrase, blob) - above;
+        for (const Run& run : blob.runs) {
+            Cover(coverage, picture.width, (run.left - picture.pageLeft) * picture.scaleX, (run.y - pageTop) * scaleY,
+                  (run.right - picture.pageLeft) * picture.scaleX, (run.y + 1 - pageTop) * scaleY);
+        }
+    }
+    picture.gray.resize(coverage.size());
+    std::ranges::transform(coverage, picture.gray.begin(),
+                           [](float share) { return static_cast<BYTE>(255.5f - 255 * std::min(share, 1.0f)); });
+    return picture;
+}
+
+}  // namespace tav::engine

@@ -1,0 +1,21 @@
+// Which of the recogniser's trained models reads which language.
+#pragma once
+
+#include <tav/languages.h>
+
+#include <string_view>
+#include <vector>
+
+namespace tav::engine {
+
+struct Model {
+    tagLANGUAGES language;
+    std::string_view name;  ///< Debian has it in the package tesseract-ocr-NAME
+
+    bool operator==(const Model&) const = default;
+};
+
+/// The models of the enabled languages. That of English stands in for a language without a model of its own.
+std::vector<Model> EnabledModels();
+
+}  // namespace tav::engine

@@ -1,0 +1,163 @@
+#include "reader/reader.h"
+
+#include <sched.h>
+#include <tav/kernel.h>
+
+#include <atomic>
+#include <cmath>
+#include <future>
+#include <tav/letter.hpp>
+#include <thread>
+
+#include "reader/alphabet.h"
+#include "reader/letter_boxes.h"
+#include "reader/line_finder.h"
+
+namespace tav::engine {
+namespace {
+
+/// A further thread may have to load the models first, which pays only with some lines to read.
+constexpr std::size_t kLinesPerThread = 4;
+constexpr std::size_t kMostThreads = 16;
+
+// Word confidences.
+constexpr int kNoiseBelow = 35;
+constexpr int kLoneSignNoiseBelow = 70;
+constexpr int kSuspectBelow = 75;
+constexpr int kSureFrom = 90;
+
+/// The ascent of common type, in point sizes.
+constexpr double kAscentPerPoint = 0.69;
+constexpr int kPointsPerInch = 72;
+
+struct LineJob {
+    std::size_t zone;  ///< among those of the page's copy
+    Line phrases;
+};
+
+/// The symbols of each phrase of a line.
+using LineReading = std::vector<std::vector<Symbol>>;
+
+std::size_t ProcessorCount() {
+    cpu_set_t allowed;
+    return sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 1;
+}
+
+/// Dirt, or a piece of a picture that lies in the zone.
+bool IsNoise(const std::vector<Symbol>& symbols) {
+    const auto isSure = [](const Symbol& symbol) {
+        return symbol.wordConfidence >= (ChrUIsAlNum(symbol.unicode) ? kNoiseBelow : kLoneSignNoiseBelow);
+    };
+    const bool readsAsWords = std::ranges::count_if(symbols, [](const Symbol& symbol) {
+                                  return ChrUIsAlNum(symbol.unicode) && symbol.confidence >= kSuspectBelow;
+                              }) >= std::max<std::ptrdiff_t>(3, std::ssize(symbols) / 2);
+    return !readsAsWords && std::ranges::none_of(symbols, isSure);
+}
+
+class PageReader {
+public:
+    PageReader(const Page& page, const View& view) : page_(page), view_(view), models_(EnabledModels()) {
+        for (const PageZone& zone : page.zones) {
+            const bool dotted = view.dotted || zone.method == FM_DOT_MATRIX_9 || zone.method == FM_DOT_MATRIX_24;
+            for (Line& line : FindLines(zone, page.dpi, dotted)) jobs_.push_back({alphabets_.size(), std::move(line)});
+            alphabets_.emplace_back(zone.charSetMask, view.filter);
+        }
+    }
+
+    tagTAVERR ReadInto(Delivery& delivery) {
+        if (const tagTAVERR cancelled = delivery.Report(0, jobs_.size())) return cancelled;
+        std::vector<std::future<LineReading>> readings = StartThreads();
+        for (std::size_t i = 0; i < jobs_.size(); ++i) {
+            std::vector<tagLETTER> letters = LettersOf(jobs_[i], readings[i].get());
+            if (const tagTAVERR refusal = delivery.Line(letters)) return refusal;
+            if (const tagTAVERR cancelled = delivery.Report(i + 1, jobs_.size())) return cancelled;
+        }
+        return TAV_OK;
+    }
+
+private:
+    std::vector<std::future<LineReading>> StartThreads() {
+        std::vector<std::future<LineReading>> readings;
+        for (const LineJob& job : jobs_) {
+            readings.push_back(tasks_.emplace_back([this, &job] { return Read(job); }).get_future());
+        }
+        const std::size_t wanted = (jobs_.size() + kLinesPerThread - 1) / kLinesPerThread;
+        for (std::size_t i = std::min({wanted, ProcessorCount(), kMostThreads}); i > 0; --i) {
+            threads_.emplace_back([this](const std::stop_token& stop) {
+                for (std::size_t task; !stop.stop_requested() && (task = nextTask_++) < tasks_.size();) tasks_[task]();
+            });
+        }
+        return readings;
+    }
+
+    LineReading Read(const LineJob& job) const {
+        const BorrowedRecogniser recogniser = BorrowRecogniser(models_);
+        const double squarePixels = static_cast<double>(page_.dpi.cy) / page_.dpi.cx;
+        LineReading reading;
+        for (const Phrase& phrase : job.phrases) {
+            std::vector<Symbol> symbols =
+                recogniser->Read(DrawPhrase(phrase, view_.stretch * squarePixels), alphabets_[job.zone].Restriction());
+            if (!view_.keepsNoise && IsNoise(symbols)) symbols.clear();
+            if (phrase.isInitial && symbols.size() > 1) symbols.resize(1);
+            SnapToInk(symbols, phrase);
+            reading.push_back(std::move(symbols));
+        }
+        return reading;
+    }
+
+    std::vector<tagLETTER> LettersOf(const LineJob& job, const LineReading& reading) const {
+        std::vector<tagLETTER> letters;
+        for (std::size_t i = 0; i < reading.size(); ++i) {
+            const std::size_t first = letters.size();
+            for (const Symbol& symbol : reading[i]) letters.push_back(LetterOf(symbol, job.phrases[i], job.zone));
+            if (first < letters.size()) letters[first].spaces = i > 0 && !job.phrases[i - 1].isInitial;
+        }
+        return letters;
+    }
+
+    tagLETTER LetterOf(const Symbol& symbol, const Phrase& phrase, std::size_t zone) const {
+        tagLETTER letter = MakeLetter(alphabets_[zone].CodeOf(symbol.unicode), symbol.box, page_.zones[zone].index, page_);
+        letter.baseline = static_cast<int16_t>(std::lround(phrase.BaselineAt(symbol.box.CenterX())) - letter.top);
+        letter.spaces = symbol.startsWord;
+        const long points = std::lround(phrase.ascent / kAscentPerPoint * kPointsPerInch / page_.dpi.cy);
+        letter.pointSize = static_cast<BYTE>(std::clamp(points, 1L, 254L));
+        letter.language = static_cast<int16_t>(symbol.language);
+        SetEngine(letter, view_.engine);
+        SetUncertainty(letter, IsRejected(letter) ? 100 : 100 - (symbol.confidence + symbol.wordConfidence) / 2);
+        SetBits(letter.doubt, TAV_DOUBT_SUSPECT_WORD, symbol.wordConfidence < kSuspectBelow);
+        SetBits(letter.marks, TAV_MARK_ENGINE_HINT, view_.vouches && symbol.wordConfidence >= kSureFrom);
+        return letter;
+    }
+
+    const Page& page_;
+    const View& view_;
+    std::vector<Model> models_;
+    std::vector<Alphabet> alphabets_;  ///< by zone
+    std::vector<LineJob> jobs_;
+    std::vector<std::packaged_task<LineReading()>> tasks_;
+    std::atomic<std::size_t> nextTask_ = 0;
+    std::vector<std::jthread> threads_;  ///< last, so that they have ended before anything that they use goes
+};
+
+}  // namespace
+
+tagTAVERR ReadPage(const Page& page, const View& view, Delivery& delivery) try {
+    return PageReader(page, view).ReadInto(delivery);
+} catch (const MissingModel& missing) {
+    return TavSetError(TAV_ERR_SPELL_LANGUAGE, 0, missing.what());
+} catch (const std::bad_alloc&) {
+    return TAV_ERR_MEMORY;
+}
+
+tagTAVERR ReadImage(HIMG image, const ZoneChoice& isChosen, const View& view, Delivery& delivery) {
+    Page page;
+    if (const tagTAVERR error = CopyPage(image, isChosen, page)) return error;
+    return ReadPage(page, view, delivery);
+}
+
+tagTAVERR QuitReader() {
+    ReleaseRecognisers();
+    return TAV_OK;
+}
+
+}  // namespace tav::engine

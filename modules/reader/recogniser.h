@@ -1,0 +1,57 @@
+// The line recogniser. This is the only place that knows libtesseract, which is given one levelled line at a time and
+// analyses no layout.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "reader/line_picture.h"
+#include "reader/models.h"
+
+namespace tesseract {
+class TessBaseAPI;
+}
+
+namespace tav::engine {
+
+/// A character as it was read. Confidences run from 0 to 100, which is best.
+struct Symbol {
+    WCHAR unicode;
+    Box box;  ///< from the recogniser only a guess at its columns on the page
+    bool startsWord;
+    int confidence;
+    int wordConfidence;
+    tagLANGUAGES language;  ///< whose word list holds the word, or LANG_NONE
+};
+
+struct MissingModel : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// For one thread at a time.
+class Recogniser {
+public:
+    /// Loads the models, or throws MissingModel.
+    explicit Recogniser(std::vector<Model> models);
+    ~Recogniser();
+
+    const std::vector<Model>& Models() const { return models_; }
+
+    /// Reads only the characters of `alphabet`, which is UTF-8, unless that is empty.
+    std::vector<Symbol> Read(const LinePicture& picture, const std::string& alphabet);
+
+private:
+    std::vector<Model> models_;
+    std::unique_ptr<tesseract::TessBaseAPI> api_;
+};
+
+/// A recogniser that returns to the module's stock when it is let go, since loading one takes longer than many lines.
+using BorrowedRecogniser = std::unique_ptr<Recogniser, void (*)(Recogniser*)>;
+BorrowedRecogniser BorrowRecogniser(const std::vector<Model>& models);
+
+/// Frees the stock.
+void ReleaseRecognisers();
+
+}  // namespace tav::engine
