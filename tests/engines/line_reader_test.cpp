@@ -1,0 +1,155 @@
+#include <sched.h>
+
+#include <cstring>
+
+#include "engines/reading.h"
+#include "platform/rect.h"
+
+namespace tav::test {
+namespace {
+
+class LineReader : public testing::Test {
+    StartedLibrary library_;
+};
+
+TestPage ProsePage(int words, const TextStyle& style = {}) {
+    TestPage page({1500, 1200}, 300);
+    page.Paragraph({100, 100, 1400, 1100}, Prose(words), style);
+    return page;
+}
+
+TEST_F(LineReader, EveryEngineReadsPrintAndStampsItsLetters) {
+    const TestPage page = ProsePage(30);
+    for (const auto& [module, method] : {std::pair(RM_CORE, FM_MACHINE_PRINT), std::pair(RM_KUMBO, FM_MACHINE_PRINT),
+                                         std::pair(RM_KELVEX, FM_MACHINE_PRINT), std::pair(RM_MATRIX, FM_OCRB)}) {
+        SCOPED_TRACE(module);
+        const ImagePtr image = ZonedImage(page, module == RM_KUMBO ? 8 : 1);
+        ASSERT_EQ(Read(*image, module, method), page.Text());
+        const tagLETTER& first = image->Letters().front();
+        EXPECT_EQ(Engine(first), module);
+        EXPECT_NEAR(first.pointSize, 11, 1);
+        EXPECT_NEAR(BaselineY(first), page.Letters().front().baseline, 2);
+        EXPECT_FALSE(IsSuspicious(first));
+    }
+}
+
+TEST_F(LineReader, BoxesLieOnTheInkOfTheirLetters) {
+    for (const TextStyle& style : {TextStyle{}, TextStyle{.face = Typeface::Sans, .points = 9}, TextStyle{.italic = true},
+                                   TextStyle{.face = Typeface::Mono}, TextStyle{.points = 14, .bold = true}}) {
+        const TestPage page = ProsePage(150, style);
+        const ImagePtr image = ZonedImage(page);
+        Read(*image, RM_CORE);
+        const auto isFound = [&](const TrueLetter& truth) {
+            return std::ranges::any_of(image->Letters(), [&](const tagLETTER& letter) {
+                return Contains(Inflated(truth.box, 2, 2), Box(letter)) && Contains(Inflated(Box(letter), 2, 2), truth.box);
+            });
+        };
+        const double share = 1.0 * std::ranges::count_if(page.Letters(), isFound) / page.Letters().size();
+        printf("share %f\n", share);
+        EXPECT_GE(share, 0.98) << style.points << " points, italic " << style.italic;
+    }
+}
+
+TEST_F(LineReader, OneThreadGivesTheSameBytesAsMany) {
+    const ImagePtr image = ZonedImage(ProsePage(150));
+    Read(*image, RM_CORE);
+    const std::vector<tagLETTER> byMany(image->Letters().begin(), image->Letters().end());
+
+    // Without a time-out the engine runs on this thread, and sees its one processor.
+    cpu_set_t all, one;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    TavSetTimeOut(-1);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    Read(*image, RM_CORE);
+    sched_setaffinity(0, sizeof all, &all);
+    TavSetDefaults();
+
+    ASSERT_EQ(image->Letters().size(), byMany.size());
+    EXPECT_EQ(std::memcmp(image->Letters().data(), byMany.data(), image->Letters().size_bytes()), 0);
+}
+
+TEST_F(LineReader, LinesAreFoundWhateverElseTheZoneHolds) {
+    const std::u16string text = u"Morning light\nthe harbour lay quiet, and a jolly\nboat slipped past the lighthouse.\n";
+    const auto typeset = [](int leading) {
+        TestPage page({1000, 500}, 300);
+        page.Line({100, 150}, "Morning light", {.points = 26, .bold = true});
+        page.Line({100, 260}, "the harbour lay quiet, and a jolly");
+        page.Line({100, 260 + leading}, "boat slipped past the lighthouse.");
+        return page;
+    };
+    TestPage ruled = typeset(55), skewed = typeset(55), inverse = typeset(55);
+    for (const RECT& rule : {RECT{40, 40, 960, 44}, RECT{40, 40, 44, 460}, RECT{100, 265, 700, 268}}) ruled.Rule(rule);
+    skewed.Skew(1.5);
+    inverse.Invert();
+
+    EXPECT_EQ(Read(*SingleZoneImage(typeset(39)), RM_CORE), text) << "touching lines";
+    EXPECT_EQ(Read(*SingleZoneImage(ruled), RM_CORE), text) << "frame and underline";
+    EXPECT_EQ(Read(*SingleZoneImage(skewed), RM_CORE), text) << "skew";
+    EXPECT_EQ(Read(*SingleZoneImage(inverse), RM_CORE), text) << "white on black";
+}
+
+TEST_F(LineReader, ADropCapitalBeginsTheFirstLine) {
+    TestPage page({1000, 400}, 300);
+    page.Line({100, 205}, "T", {.points = 32});
+    page.Line({195, 150}, "here was a ship that sailed");
+    page.Line({195, 205}, "beyond the northern sea");
+    EXPECT_EQ(Read(*SingleZoneImage(page), RM_CORE), u"There was a ship that sailed\nbeyond the northern sea\n");
+}
+
+TEST_F(LineReader, TheRulesOfATableBecomeNoLetters) {
+    TestPage page({1400, 500}, 300);
+    page.Table({100, 100, 1300, 400}, {{"Goods", "Spring", "Summer"}, {"Timber", "229.79", "599.27"}});
+    const ImagePtr image = ZonedImage(page);
+    EXPECT_EQ(Read(*image, RM_CORE), u"Goods Spring Summer\nTimber 229.79 599.27\n");
+}
+
+TEST_F(LineReader, TheFilterOfAZoneDecidesBetweenLookAlikes) {
+    TestPage page({800, 300}, 300);
+    page.Line({100, 150}, "2O5O7", {.face = Typeface::Sans});
+    const ImagePtr image = ZonedImage(page);
+    image->Zone(0).filter = FILTER_DIGITS;
+    for (const tagRECOGNITIONMODULE module : {RM_CORE, RM_KUMBO, RM_KELVEX}) {
+        EXPECT_EQ(Read(*image, module), u"20507\n") << module;
+    }
+}
+
+TEST_F(LineReader, DotsAreJoinedIntoLetters) {
+    TestPage page({1200, 300}, 300);
+    page.Line({100, 150}, "Printed with nine needles", {.face = Typeface::Mono, .points = 14, .bold = true});
+    for (int x = 0; x < 1200; x += 4) page.Fill({x, 0, x + 1, 300}, 255);
+    for (int y = 0; y < 300; y += 4) page.Fill({0, y, 1200, y + 1}, 255);
+    EXPECT_EQ(Read(*ZonedImage(page), RM_DOT_MATRIX, FM_DOT_MATRIX_9), u"Printed with nine needles\n");
+}
+
+TEST_F(LineReader, TheLanguageChoosesTheModel) {
+    TestPage page({1500, 300}, 300);
+    page.Line({100, 150}, "Die Bäume blühen schön, und größere Äpfel fallen später.");
+    const ImagePtr image = ZonedImage(page);
+    LANG_ENA languages[LANG_COUNT] = {};
+    languages[LANG_GERMAN] = 1;
+    ASSERT_EQ(TavSetLanguages(languages), TAV_OK);
+    EXPECT_EQ(Read(*image, RM_CORE), page.Text());
+    EXPECT_EQ(image->Letters().front().language, LANG_GERMAN);
+
+    languages[LANG_MAORI] = 1;  // whose model is not among the project's packages
+    ASSERT_EQ(TavSetLanguages(languages), TAV_OK);
+    EXPECT_EQ(TavRecognize(image->Handle(), "."), TAV_ERR_SPELL_LANGUAGE);
+    TavSetDefaults();
+}
+
+TEST_F(LineReader, ACancelEndsTheReadingAndAnEmptyZoneIsNoFailure) {
+    const ImagePtr image = ZonedImage(ProsePage(150));
+    AssignZones(*image, RM_CORE);
+    TavSetCBProgMon([](tagPROGRESSMONITOR* report) { return report->percent > 20 ? TAV_ERR_CANCELLED : TAV_OK; });
+    EXPECT_EQ(TavRecognize(image->Handle(), "."), TAV_ERR_CANCELLED);
+    TavSetCBProgMon(nullptr);
+
+    const ImagePtr blank = SingleZoneImage(TestPage({400, 400}, 300));
+    AssignZones(*blank, RM_CORE);
+    EXPECT_EQ(TavRecognize(blank->Handle(), "."), TAV_WARN_NO_TEXT);
+}
+
+}  // namespace
+}  // namespace tav::test
