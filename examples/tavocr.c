@@ -164,10 +164,10 @@ static int ListFormats(void) {
 }
 
 static tagTAVERR ChooseFormat(const Options* options) {
-    static const char* const kFormats[][2] = {{".txt", "Standard Unicode Text Converter"},
-                                              {".html", "HTML 4.0 converter"},
-                                              {".htm", "HTML 4.0 converter"},
-                                              {".rtf", "RTF Word 97 converter"}};
+    static const char* const kFormats[][2] = {{".txt", "Unicode - Standard"},
+                                              {".html", "HTML 4.0"},
+                                              {".htm", "HTML 4.0"},
+                                              {".rtf", "RTF Word 97"}};
     if (options->format) return TavSetTextFormat(options->format);
     const char* extension = strrchr(options->document, '.');
     for (size_t i = 0; extension && i < sizeof kFormats / sizeof *kFormats; ++i) {
