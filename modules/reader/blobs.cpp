@@ -8,6 +8,9 @@ namespace {
 // Lengths in typical letter heights. The longest dash and the tallest bracket stay below them.
 constexpr int kShortestRuleAcross = 5;
 constexpr int kShortestRuleDown = 3;
+constexpr int kTallestInitial = 10;
+/// A picture that fills this much of its box has no print in it.
+constexpr double kDarkPictureShare = 0.3;
 /// A rule is at least this many times as long as it is thick; the stem of a large letter is not.
 constexpr int kRuleSlenderness = 16;
 /// How many pixels of a rule's ragged edge go with it.
@@ -84,8 +87,7 @@ std::vector<Blob> WithoutRules(const Blob& blob, int letterHeight) {
 
     std::vector<Blob> rest = FindBlobs(ink);
     std::erase_if(rest, [&](const Blob& piece) {
-        return 2 * piece.box.Height() < letterHeight || piece.box.Width() <= kRuleFringe ||
-               IsBareRule(piece, letterHeight);
+        return std::min(piece.box.Width(), piece.box.Height()) <= kRuleFringe || IsBareRule(piece, letterHeight);
     });
     return rest;
 }
@@ -135,6 +137,19 @@ void RemoveRules(std::vector<Blob>& blobs, int dpi) {
         for (Blob& piece : WithoutRules(blob, letterHeight)) kept.push_back(std::move(piece));
     }
     blobs = std::move(kept);
+}
+
+void RemovePictures(std::vector<Blob>& blobs, int dpi) {
+    const int tallest = std::max(dpi / 2, kTallestInitial * TypicalHeight(blobs, dpi));
+    std::vector<Box> darkPictures;
+    for (const Blob& blob : blobs) {
+        const bool isDark = blob.pixels >= kDarkPictureShare * blob.box.Width() * blob.box.Height();
+        if (blob.box.Height() > tallest && isDark) darkPictures.push_back(blob.box);
+    }
+    std::erase_if(blobs, [&](const Blob& blob) {
+        const auto holds = [&](const Box& picture) { return picture.Holds(blob.box.CenterX(), blob.box.CenterY()); };
+        return blob.box.Height() > tallest || std::ranges::any_of(darkPictures, holds);
+    });
 }
 
 Ink JoinDots(const Ink& ink, SIZE dpi) {

@@ -1,4 +1,4 @@
-// The connected pieces of ink of a zone, without its rule lines.
+// The connected pieces of ink of a zone, without its rule lines and pictures.
 #pragma once
 
 #include <span>
@@ -39,6 +39,9 @@ int TypicalHeight(std::span<const Blob> blobs, int dpi);
 
 /// Takes out rules, frames and underlines, and keeps the letters that touch them.
 void RemoveRules(std::vector<Blob>& blobs, int dpi);
+
+/// Takes out what is too tall for a letter, and the bits that lie within it when it is dark.
+void RemovePictures(std::vector<Blob>& blobs, int dpi);
 
 /// Thickens the dots of a needle printer until they join into strokes.
 Ink JoinDots(const Ink& ink, SIZE dpi);

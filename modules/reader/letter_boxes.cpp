@@ -15,6 +15,7 @@ constexpr double kWidestLetter = 2.4;
 constexpr double kGuessTolerance = 0.5;
 constexpr double kFarthestFromGuess = 4;
 constexpr double kWordGap = 0.25;
+constexpr double kLeastDescent = 0.1;
 constexpr double kCutCost = 0.5;
 constexpr double kCutCostPerInk = 3;
 constexpr double kInnerGapCost = 7;
@@ -23,7 +24,8 @@ constexpr double kHeightCost = 2.5;
 constexpr double kGuessCost = 0.4;
 constexpr double kMissingWordGapCost = 6;
 constexpr double kUnusedInkCost = 30;
-constexpr double kNoInkCost = 4;
+constexpr double kInklessLetterCost = 4;
+constexpr double kInklessSignCost = 0.6;
 
 /// A blob together with those above and below it, or a part of that between two thin places.
 struct Slice {
@@ -80,19 +82,25 @@ void AppendSlices(const Blob& stack, double ascent, std::vector<Slice>& slices) 
     }
 }
 
+bool IsAmong(WCHAR unicode, std::u16string_view characters) { return characters.find(unicode) != characters.npos; }
+
 /// What a character usually looks like.
 struct Shape {
     double width;
     int bands;  ///< CHR_BAND_ bits
     bool hasGaps;
+    bool isImaginable;  ///< a small sign, which the recogniser tends to see in serifs and at the ends of lines
 };
 
 Shape ShapeOf(WCHAR unicode) {
     constexpr std::pair<std::u16string_view, double> kWidths[] = {
         {u".,:;'‘’!|", 0.19}, {u"iljI1()[]`", 0.32}, {u"tfr-/\\J\"“”„*", 0.45}, {u"mM%&@", 1.1}, {u"w", 1.0}, {u"W—…", 1.35}};
-    Shape shape = {ChrUIsUpper(unicode) ? 0.88 : 0.64, 0, std::u16string_view(u"\"“”„«»%…").find(unicode) != std::u16string_view::npos};
+    Shape shape = {.width = ChrUIsUpper(unicode) ? 0.88 : 0.64,
+                   .bands = 0,
+                   .hasGaps = IsAmong(unicode, u"\"“”„«»%…"),
+                   .isImaginable = IsAmong(unicode, u".,'‘’`\"“”*_|")};
     for (const auto& [characters, width] : kWidths) {
-        if (characters.find(unicode) != characters.npos) shape.width = width;
+        if (IsAmong(unicode, characters)) shape.width = width;
     }
     ChrUSizeAttrib(unicode, &shape.bands);
     return shape;
@@ -136,7 +144,7 @@ private:
             offer(false, 1, slices_[first].cutCost + kUnusedInkCost * slices_[first].pixels / (ascent_ * ascent_));
         }
         if (symbol == symbols_.size()) return;
-        offer(true, 0, kNoInkCost);
+        offer(true, 0, shape.isImaginable ? kInklessSignCost : kInklessLetterCost);
         if (first == slices_.size() || DistanceFromGuess(symbols_[symbol], slices_[first].box) > kFarthestFromGuess) {
             return;
         }
@@ -185,8 +193,7 @@ private:
             const Step step = Best(symbol, slice);
             slice -= step.slices;
             if (!step.toSymbol) continue;
-            // A character without ink of its own shares that of its neighbour.
-            Box box = slices_[step.slices || slice == 0 ? slice : slice - 1].box;
+            Box box;
             for (const Slice& part : std::span(slices_).subspan(slice, step.slices)) box.Include(part.box);
             symbols_[--symbol].box = box;
         }
@@ -199,14 +206,35 @@ private:
     std::vector<Step> best_;
 };
 
+/// The recogniser sometimes sees a sign that is not there, or one letter as two.
+void DropInkless(std::vector<Symbol>& symbols) {
+    for (std::size_t i = 0; i + 1 < symbols.size(); ++i) {
+        if (symbols[i].box.IsEmpty()) symbols[i + 1].startsWord |= symbols[i].startsWord;
+    }
+    std::erase_if(symbols, [](const Symbol& symbol) { return symbol.box.IsEmpty(); });
+}
+
+WCHAR TellApart(const Symbol& symbol, const Phrase& phrase) {
+    const Box& box = symbol.box;
+    const double descent = (box.bottom - phrase.BaselineAt(box.CenterX())) / phrase.ascent;
+    const bool isRound = 4 * box.Height() <= 5 * box.Width();
+    if (symbol.unicode == ',' && descent < kLeastDescent && isRound) return '.';
+    if (symbol.unicode == '|' && descent < kLeastDescent && box.Height() <= 1.1 * phrase.ascent) return 'I';
+    return symbol.unicode;
+}
+
 }  // namespace
 
-void SnapToInk(std::span<Symbol> symbols, const Phrase& phrase) {
+void SnapToInk(std::vector<Symbol>& symbols, const Phrase& phrase) {
+    if (symbols.empty()) return;
     if (phrase.isInitial) {
-        for (Symbol& symbol : symbols) symbol.box = phrase.box;
-    } else if (!symbols.empty()) {
-        Dealer(symbols, phrase).Deal();
+        symbols.resize(1);
+        symbols[0].box = phrase.box;
+        return;
     }
+    Dealer(symbols, phrase).Deal();
+    DropInkless(symbols);
+    for (Symbol& symbol : symbols) symbol.unicode = TellApart(symbol, phrase);
 }
 
 }  // namespace tav::engine

@@ -5,13 +5,15 @@
 // gaps and the recogniser's guess.
 #pragma once
 
-#include <span>
+#include <vector>
 
 #include "reader/phrase.h"
 #include "reader/recogniser.h"
 
 namespace tav::engine {
 
-void SnapToInk(std::span<Symbol> symbols, const Phrase& phrase);
+/// Also holds the reading against the ink: a sign that has none is dropped, and look-alikes that differ only in
+/// whether they reach below the baseline are told apart.
+void SnapToInk(std::vector<Symbol>& symbols, const Phrase& phrase);
 
 }  // namespace tav::engine

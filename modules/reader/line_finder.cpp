@@ -13,8 +13,11 @@ constexpr double kHeightRatioInChain = 2.1;
 constexpr double kDescent = 0.6;
 constexpr double kAccentRoom = 0.45;
 constexpr double kUsualAscent = 1.45;
+constexpr double kWidestLeading = 3;
 constexpr double kSmallestInitial = 2.6;
 
+/// Ink no larger than this is dirt: two pixels at 300 dpi.
+constexpr int kSpecksPerSquareInch = 45000;
 /// A zone with more black than this is white print on black.
 constexpr double kInverseShare = 0.65;
 
@@ -47,7 +50,7 @@ struct Chain {
     }
 };
 
-/// The longest first.
+/// Those of most blobs first.
 std::vector<Chain> MakeChains(std::vector<Blob> blobs) {
     std::ranges::stable_sort(blobs, {}, [](const Blob& blob) { return blob.box.left; });
     std::vector<Chain> chains;
@@ -64,7 +67,8 @@ std::vector<Chain> MakeChains(std::vector<Blob> blobs) {
         }
         chains[*best].Add(std::move(blob));
     }
-    std::ranges::stable_sort(chains, std::greater(), &Chain::length);
+    const auto strength = [](const Chain& chain) { return std::pair(chain.blobs.size(), chain.length); };
+    std::ranges::stable_sort(chains, std::greater(), strength);
     return chains;
 }
 
@@ -169,7 +173,10 @@ private:
     /// Shares out letters of neighbouring lines that have run together.
     bool CutBetweenLines(const Blob& blob) {
         const std::vector<Phrase*> lines = LinesThrough(blob.box);
-        if (lines.size() < 2 || blob.box.Height() > lines.size() * 3 * lines.front()->bodyHeight * 1.0) return false;
+        if (lines.size() < 2 || blob.box.Height() > kWidestLeading * lines.size() * lines.front()->bodyHeight ||
+            blob.box.GapTo(lines.front()->box) + blob.box.Width() > kWidestGap * lines.front()->bodyHeight) {
+            return false;
+        }
         const int x = blob.box.CenterX();
         auto run = blob.runs.begin();
         for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -192,7 +199,9 @@ std::vector<Blob> PrintOf(const PageZone& zone, SIZE dpi, bool dotted) {
     Ink ink = zone.ink;
     if (ink.Share(ink.Area()) > kInverseShare) ink.Invert();
     std::vector<Blob> blobs = FindBlobs(dotted ? JoinDots(ink, dpi) : ink);
+    std::erase_if(blobs, [&](const Blob& blob) { return blob.pixels <= dpi.cx * dpi.cy / kSpecksPerSquareInch; });
     RemoveRules(blobs, dpi.cy);
+    RemovePictures(blobs, dpi.cy);
     return blobs;
 }
 

@@ -1,20 +1,18 @@
 #include "reader/line_picture.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace tav::engine {
-double Knob(const char* name, double value) { const char* s = getenv(name); return s ? atof(s) : value; }
 namespace {
 
-const int kPictureHeight = Knob("K_H", 36);
+constexpr int kPictureHeight = 36;
 /// The recogniser takes no wider picture.
 constexpr int kWidestPicture = 30000;
 
 // In ascents.
-const double kLeastDescent = Knob("K_D", 0.28);
-const double kMarginAboveAndBelow = Knob("K_M", 0.12);
-const double kMarginAtEnds = Knob("K_E", 0.3);
+constexpr double kLeastDescent = 0.2;
+constexpr double kMarginAboveAndBelow = 0.26;
+constexpr double kMarginAtEnds = 0.14;  ///< in a wider one the recogniser sees quotes and full stops
 
 /// The baseline that the picture is levelled on. A drop capital is drawn on its own foot.
 double FootAt(const Phrase& phrase, const Blob& blob) {
@@ -48,7 +46,7 @@ LinePicture DrawPhrase(const Phrase& phrase, double stretch) {
     const double span = phrase.box.Width() + 2 * kMarginAtEnds * ascent;
     LinePicture picture;
     picture.pageLeft = phrase.box.left - kMarginAtEnds * ascent;
-    picture.scaleX = std::min(scaleY * stretch * Knob("K_S", 1), kWidestPicture / span);
+    picture.scaleX = std::min(scaleY * stretch, kWidestPicture / span);
     picture.width = static_cast<int>(std::ceil(span * picture.scaleX));
     picture.height = kPictureHeight;
 

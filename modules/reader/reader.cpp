@@ -98,7 +98,6 @@ private:
             std::vector<Symbol> symbols =
                 recogniser->Read(DrawPhrase(phrase, view_.stretch * squarePixels), alphabets_[job.zone].Restriction());
             if (!view_.keepsNoise && IsNoise(symbols)) symbols.clear();
-            if (phrase.isInitial && symbols.size() > 1) symbols.resize(1);
             SnapToInk(symbols, phrase);
             reading.push_back(std::move(symbols));
         }

@@ -46,7 +46,6 @@ TEST_F(LineReader, BoxesLieOnTheInkOfTheirLetters) {
             });
         };
         const double share = 1.0 * std::ranges::count_if(page.Letters(), isFound) / page.Letters().size();
-        printf("share %f\n", share);
         EXPECT_GE(share, 0.98) << style.points << " points, italic " << style.italic;
     }
 }

@@ -1,0 +1,105 @@
+// The whole road, from an image file to a document, through the example client.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "engines/reading.h"
+#include "support/build_folders.h"
+#include "support/temp_folder.h"
+
+namespace tav::test {
+namespace {
+
+std::string Words(const std::string& text) {
+    std::istringstream stream(text);
+    std::string words;
+    for (std::string word; stream >> word;) words += word + ' ';
+    return words;
+}
+
+std::string WordsOf(const TestPage& page) {
+    const std::u16string ascii = page.Text();
+    return Words({ascii.begin(), ascii.end()});
+}
+
+TestPage Note(std::string_view text) {
+    TestPage page({1600, 1000}, 300);
+    page.Paragraph({200, 200, 1400, 800}, text);
+    return page;
+}
+
+class Tavocr : public testing::Test {
+protected:
+    /// Appends the page to the image file.
+    void Save(CImage& image) { ASSERT_EQ(TavSaveImg(folder_.Path("in.tif").c_str(), FF_TIFG4, image.Handle(), 1), TAV_OK); }
+
+    /// Runs in the test's folder, and gives the exit status.
+    int Run(const std::string& arguments) {
+        const std::string program = BuiltProgramsFolder() + "/tavocr";
+        return WEXITSTATUS(std::system(("cd '" + folder_.Path() + "' && '" + program + "' " + arguments + " 2>errors").c_str()));
+    }
+    std::string File(std::string_view name) const { return ReadFileText(folder_.Path(name)); }
+
+    StartedLibrary library_;
+    TempFolder folder_;
+};
+
+TEST_F(Tavocr, ASkewedPageOfTwoColumnsAndATableBecomesTextInReadingOrder) {
+    TestPage page;
+    page.Line({700, 350}, "News from the Harbour", {.points = 22, .bold = true});
+    page.Columns({300, 500, 2180, 1500}, 2, Prose(320), {.justified = true});
+    page.Table({300, 1700, 2180, 2100}, {{"Goods", "Spring", "Summer"},
+                                         {"Timber", "229.79", "599.27"},
+                                         {"Cotton", "315.68", "518.15"},
+                                         {"Pepper", "294.60", "549.34"}});
+    page.Skew(1.2);
+    Save(*ToImage(page));
+
+    ASSERT_EQ(Run("--engine 2 in.tif out.txt"), 0) << File("errors");
+    EXPECT_EQ(Words(File("out.txt")), WordsOf(page));
+    EXPECT_NE(File("out.txt").find("Timber\t229.79\t599.27\n"), std::string::npos) << File("out.txt");
+    EXPECT_EQ(File("errors"), "");
+
+    ASSERT_EQ(Run("--engine 2 in.tif out.html"), 0);
+    EXPECT_NE(File("out.html").find("<table"), std::string::npos);
+}
+
+TEST_F(Tavocr, AllPagesGoIntoOneDocumentWhicheverWayUpTheyLie) {
+    const TestPage first = Note(Prose(40)), last = Note(Prose(40, 3));
+    Save(*ToImage(first));
+    Save(*BlankImage({800, 800}));
+    const ImagePtr upsideDown = ToImage(last);
+    ASSERT_EQ(TavRotateImg(upsideDown->Handle(), IMG_ROTATE_DOWN), TAV_OK);
+    Save(*upsideDown);
+
+    ASSERT_EQ(Run("--engine 2 in.tif out.txt"), 0) << File("errors");
+    EXPECT_EQ(Words(File("out.txt")), WordsOf(first) + WordsOf(last));
+}
+
+TEST_F(Tavocr, AWrongResolutionIsRefusedOrReplaced) {
+    const TestPage page = Note(Prose(40));
+    const ImagePtr image = ToImage(page);
+    image->SetResolution({20, 20});
+    Save(*image);
+
+    EXPECT_EQ(Run("--engine 2 in.tif out.txt"), 1);
+    ASSERT_EQ(Run("--engine 2 --dpi 300 in.tif out.txt"), 0) << File("errors");
+    EXPECT_EQ(Words(File("out.txt")), WordsOf(page));
+}
+
+TEST_F(Tavocr, AFailureIsOneLineAndLeavesTheDocumentAlone) {
+    folder_.Write("out.txt", "earlier work");
+    folder_.Write("notes.tif", "no image at all");
+    for (const std::string name : {"missing.tif", "notes.tif"}) {
+        EXPECT_EQ(Run(name + " out.txt"), 1);
+        const std::string message = File("errors");
+        EXPECT_TRUE(message.starts_with("tavocr: " + name + ": ") && message.find('\n') == message.size() - 1) << message;
+        EXPECT_EQ(File("out.txt"), "earlier work");
+    }
+    EXPECT_EQ(Run("notes.tif out.xyz"), 1);
+    EXPECT_EQ(Run("--language Klingon notes.tif out.txt"), 2);
+}
+
+}  // namespace
+}  // namespace tav::test
