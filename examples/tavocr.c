@@ -85,7 +85,8 @@ static const char* Cause(tagTAVERR error) {
 }
 
 static tagTAVERR ShowProgress(tagPROGRESSMONITOR* progress) {
-    static const char* const kStages[] = {"Loading", "Saving", "Preparing", "Finding zones", "Reading", "Reading", "Spelling"};
+    static const char* const kStages[] = {"Loading", "Saving",  "Preparing", "Finding zones",
+                                          "Reading", "Reading", "Spelling"};
     const int reading = progress->process == TAV_PROCESS_RECOGNIZE_3;
     const char* stage = progress->process <= TAV_PROCESS_SPELLING ? kStages[progress->process] : "Writing";
     fprintf(stderr, "%s %d%%\033[K\r", reading ? "Reading" : stage, (int)progress->percent);
@@ -121,7 +122,8 @@ static int Number(const char* text, long lowest, long highest, const char* compl
 static int Language(const char* name) {
     LANGUAGEINFO info;
     int language = 0;
-    while (ChrGetLanguageInfo(language, &info) == TAV_OK && strcasecmp(name, info.name) && strcasecmp(name, info.code)) {
+    while (ChrGetLanguageInfo(language, &info) == TAV_OK && strcasecmp(name, info.name) &&
+           strcasecmp(name, info.code)) {
         ++language;
     }
     if (language == LANG_COUNT) RefuseOption("no such language", name);
@@ -157,17 +159,16 @@ static Options ParseOptions(int argc, char** argv) {
 
 static int ListFormats(void) {
     char name[256];
-    for (tagTAVERR end = TavGetFirstTextFormat(name, sizeof name); !end; end = TavGetNextTextFormat(name, sizeof name)) {
+    for (tagTAVERR end = TavGetFirstTextFormat(name, sizeof name); !end;
+         end = TavGetNextTextFormat(name, sizeof name)) {
         puts(name);
     }
     return EXIT_SUCCESS;
 }
 
 static tagTAVERR ChooseFormat(const Options* options) {
-    static const char* const kFormats[][2] = {{".txt", "Unicode - Standard"},
-                                              {".html", "HTML 4.0"},
-                                              {".htm", "HTML 4.0"},
-                                              {".rtf", "RTF Word 97"}};
+    static const char* const kFormats[][2] = {
+        {".txt", "Unicode - Standard"}, {".html", "HTML 4.0"}, {".htm", "HTML 4.0"}, {".rtf", "RTF Word 97"}};
     if (options->format) return TavSetTextFormat(options->format);
     const char* extension = strrchr(options->document, '.');
     for (size_t i = 0; extension && i < sizeof kFormats / sizeof *kFormats; ++i) {

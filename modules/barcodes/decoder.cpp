@@ -92,8 +92,8 @@ std::vector<Barcode> DecodeBarcodes(const Ink& ink, const BarcodeTypes& enabled)
         for (const auto& corner : result.position()) box.Include({corner.x, corner.y, corner.x + 1, corner.y + 1});
         box = box.Shifted(frame.left, frame.top).Within(ink.Area());
         const BAR_TYPE type = TypeOf(result, enabled);
-        barcodes.push_back({type, box.IsEmpty() ? ink.Area() : box, result.isValid() ? TextOf(result, type) : u"",
-                            !result.isValid()});
+        barcodes.push_back(
+            {type, box.IsEmpty() ? ink.Area() : box, result.isValid() ? TextOf(result, type) : u"", !result.isValid()});
     }
 
     // A few bad rows of a symbol that was read are no second symbol.

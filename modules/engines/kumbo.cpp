@@ -24,7 +24,8 @@ tagTAVERR mKumboRec(HIMG image, STATISTIC* statistics, LPCALLBACKFN progress, TA
     if (copied != TAV_OK) return copied;
 
     Delivery delivery(deliver, progress);
-    const View view = {.engine = RM_KUMBO, .stretch = kStretch, .filter = filter, .dotted = mode == KUMBO_MODE_DOT_MATRIX};
+    const View view = {
+        .engine = RM_KUMBO, .stretch = kStretch, .filter = filter, .dotted = mode == KUMBO_MODE_DOT_MATRIX};
     const tagTAVERR result = ReadPage(page, view, delivery);
     delivery.AddTo(*statistics);
     statistics->engineTime += static_cast<int32_t>(TavGetTimeMSec() - start);

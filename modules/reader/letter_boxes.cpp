@@ -94,7 +94,8 @@ struct Shape {
 
 Shape ShapeOf(WCHAR unicode) {
     constexpr std::pair<std::u16string_view, double> kWidths[] = {
-        {u".,:;'‘’!|", 0.19}, {u"iljI1()[]`", 0.32}, {u"tfr-/\\J\"“”„*", 0.45}, {u"mM%&@", 1.1}, {u"w", 1.0}, {u"W—…", 1.35}};
+        {u".,:;'‘’!|", 0.19}, {u"iljI1()[]`", 0.32}, {u"tfr-/\\J\"“”„*", 0.45},
+        {u"mM%&@", 1.1},      {u"w", 1.0},           {u"W—…", 1.35}};
     Shape shape = {.width = ChrUIsUpper(unicode) ? 0.88 : 0.64,
                    .bands = 0,
                    .hasGaps = IsAmong(unicode, u"\"“”„«»%…"),
@@ -138,7 +139,8 @@ private:
         if (std::isinf(sofar)) return;
         const auto offer = [&](bool toSymbol, std::size_t count, double cost) {
             Step& step = Best(symbol + toSymbol, first + count);
-            if (sofar + cost < step.cost) step = {static_cast<float>(sofar + cost), static_cast<uint16_t>(count), toSymbol};
+            if (sofar + cost < step.cost)
+                step = {static_cast<float>(sofar + cost), static_cast<uint16_t>(count), toSymbol};
         };
         if (first < slices_.size()) {
             offer(false, 1, slices_[first].cutCost + kUnusedInkCost * slices_[first].pixels / (ascent_ * ascent_));

@@ -56,9 +56,8 @@ std::vector<Chain> MakeChains(std::vector<Blob> blobs) {
     std::vector<Chain> chains;
     std::vector<std::size_t> open;
     for (Blob& blob : blobs) {
-        std::erase_if(open, [&](std::size_t i) {
-            return blob.box.left - chains[i].right > kWidestGap * chains[i].Height();
-        });
+        std::erase_if(open,
+                      [&](std::size_t i) { return blob.box.left - chains[i].right > kWidestGap * chains[i].Height(); });
         const auto fit = [&](std::size_t i) { return chains[i].Fit(blob.box); };
         auto best = std::ranges::max_element(open, {}, fit);
         if (best == open.end() || fit(*best) == 0) {
@@ -180,10 +179,10 @@ private:
         const int x = blob.box.CenterX();
         auto run = blob.runs.begin();
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            const double limit = i + 1 == lines.size()
-                                     ? blob.box.bottom
-                                     : (lines[i]->BaselineAt(x) + 0.45 * lines[i]->bodyHeight +
-                                        lines[i + 1]->BaselineAt(x) - lines[i + 1]->ascent) / 2;
+            const double limit = i + 1 == lines.size() ? blob.box.bottom
+                                                       : (lines[i]->BaselineAt(x) + 0.45 * lines[i]->bodyHeight +
+                                                          lines[i + 1]->BaselineAt(x) - lines[i + 1]->ascent) /
+                                                             2;
             Blob part;
             for (; run != blob.runs.end() && run->y < limit; ++run) part.Add(*run);
             if (part.pixels) lines[i]->Add(std::move(part));

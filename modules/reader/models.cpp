@@ -7,7 +7,28 @@
 namespace tav::engine {
 namespace {
 
-constexpr Model kModels[] = {{LANG_ENGLISH, "eng"}, {LANG_GERMAN, "deu"}, {LANG_FRENCH, "fra"}, {LANG_DUTCH, "nld"}, {LANG_NORWEGIAN, "nor"}, {LANG_SWEDISH, "swe"}, {LANG_FINNISH, "fin"}, {LANG_DANISH, "dan"}, {LANG_ICELANDIC, "isl"}, {LANG_PORTUGUESE, "por"}, {LANG_SPANISH, "spa"}, {LANG_CATALAN, "cat"}, {LANG_GALICIAN, "glg"}, {LANG_ITALIAN, "ita"}, {LANG_MALTESE, "mlt"}, {LANG_GREEK, "ell"}, {LANG_POLISH, "pol"}, {LANG_CZECH, "ces"}, {LANG_SLOVAK, "slk"}, {LANG_HUNGARIAN, "hun"}, {LANG_SLOVENIAN, "slv"}, {LANG_CROATIAN, "hrv"}, {LANG_ROMANIAN, "ron"}, {LANG_ALBANIAN, "sqi"}, {LANG_TURKISH, "tur"}, {LANG_ESTONIAN, "est"}, {LANG_LATVIAN, "lav"}, {LANG_LITHUANIAN, "lit"}, {LANG_ESPERANTO, "epo"}, {LANG_SERBIAN_LATIN, "srp_latn"}, {LANG_SERBIAN, "srp"}, {LANG_MACEDONIAN, "mkd"}, {LANG_MOLDAVIAN, "rus"}, {LANG_BULGARIAN, "bul"}, {LANG_BYELORUSSIAN, "bel"}, {LANG_UKRAINIAN, "ukr"}, {LANG_RUSSIAN, "rus"}, {LANG_AFRIKAANS, "afr"}, {LANG_BASQUE, "eus"}, {LANG_BRETON, "bre"}, {LANG_BRAZILIAN, "por"}, {LANG_CHECHEN, "rus"}, {LANG_CORSICAN, "cos"}, {LANG_FAROESE, "fao"}, {LANG_FRISIAN, "fry"}, {LANG_GAELIC_IRISH, "gle"}, {LANG_GAELIC_SCOTTISH, "gla"}, {LANG_INDONESIAN, "ind"}, {LANG_KABARDIAN, "rus"}, {LANG_KURDISH, "kmr"}, {LANG_LATIN, "lat"}, {LANG_LUXEMBOURGIAN, "ltz"}, {LANG_MALAY, "msa"}, {LANG_MAORI, "mri"}, {LANG_PROVENCAL, "oci"}, {LANG_QUECHUA, "que"}, {LANG_SUNDANESE, "sun"}, {LANG_SWAHILI, "swa"}, {LANG_TAGALOG, "fil"}, {LANG_TONGAN, "ton"}, {LANG_WELSH, "cym"}};
+constexpr Model kModels[] = {
+    {LANG_ENGLISH, "eng"},       {LANG_GERMAN, "deu"},          {LANG_FRENCH, "fra"},
+    {LANG_DUTCH, "nld"},         {LANG_NORWEGIAN, "nor"},       {LANG_SWEDISH, "swe"},
+    {LANG_FINNISH, "fin"},       {LANG_DANISH, "dan"},          {LANG_ICELANDIC, "isl"},
+    {LANG_PORTUGUESE, "por"},    {LANG_SPANISH, "spa"},         {LANG_CATALAN, "cat"},
+    {LANG_GALICIAN, "glg"},      {LANG_ITALIAN, "ita"},         {LANG_MALTESE, "mlt"},
+    {LANG_GREEK, "ell"},         {LANG_POLISH, "pol"},          {LANG_CZECH, "ces"},
+    {LANG_SLOVAK, "slk"},        {LANG_HUNGARIAN, "hun"},       {LANG_SLOVENIAN, "slv"},
+    {LANG_CROATIAN, "hrv"},      {LANG_ROMANIAN, "ron"},        {LANG_ALBANIAN, "sqi"},
+    {LANG_TURKISH, "tur"},       {LANG_ESTONIAN, "est"},        {LANG_LATVIAN, "lav"},
+    {LANG_LITHUANIAN, "lit"},    {LANG_ESPERANTO, "epo"},       {LANG_SERBIAN_LATIN, "srp_latn"},
+    {LANG_SERBIAN, "srp"},       {LANG_MACEDONIAN, "mkd"},      {LANG_MOLDAVIAN, "rus"},
+    {LANG_BULGARIAN, "bul"},     {LANG_BYELORUSSIAN, "bel"},    {LANG_UKRAINIAN, "ukr"},
+    {LANG_RUSSIAN, "rus"},       {LANG_AFRIKAANS, "afr"},       {LANG_BASQUE, "eus"},
+    {LANG_BRETON, "bre"},        {LANG_BRAZILIAN, "por"},       {LANG_CHECHEN, "rus"},
+    {LANG_CORSICAN, "cos"},      {LANG_FAROESE, "fao"},         {LANG_FRISIAN, "fry"},
+    {LANG_GAELIC_IRISH, "gle"},  {LANG_GAELIC_SCOTTISH, "gla"}, {LANG_INDONESIAN, "ind"},
+    {LANG_KABARDIAN, "rus"},     {LANG_KURDISH, "kmr"},         {LANG_LATIN, "lat"},
+    {LANG_LUXEMBOURGIAN, "ltz"}, {LANG_MALAY, "msa"},           {LANG_MAORI, "mri"},
+    {LANG_PROVENCAL, "oci"},     {LANG_QUECHUA, "que"},         {LANG_SUNDANESE, "sun"},
+    {LANG_SWAHILI, "swa"},       {LANG_TAGALOG, "fil"},         {LANG_TONGAN, "ton"},
+    {LANG_WELSH, "cym"}};
 
 Model ModelOf(tagLANGUAGES language) {
     const Model* const found = std::ranges::find(kModels, language, &Model::language);

@@ -12,8 +12,8 @@ struct Phrase {
     Box box;
     double slope = 0;
     double baselineAtZero = 0;
-    int bodyHeight = 0;  ///< of its lower letters: the x-height, or that of the capitals when all are such
-    int ascent = 0;      ///< how far its tall letters rise above the baseline
+    int bodyHeight = 0;      ///< of its lower letters: the x-height, or that of the capitals when all are such
+    int ascent = 0;          ///< how far its tall letters rise above the baseline
     bool isInitial = false;  ///< a drop capital; the baseline is that of the line that it begins
 
     double BaselineAt(double x) const { return baselineAtZero + slope * x; }

@@ -115,7 +115,8 @@ private:
     }
 
     tagLETTER LetterOf(const Symbol& symbol, const Phrase& phrase, std::size_t zone) const {
-        tagLETTER letter = MakeLetter(alphabets_[zone].CodeOf(symbol.unicode), symbol.box, page_.zones[zone].index, page_);
+        tagLETTER letter =
+            MakeLetter(alphabets_[zone].CodeOf(symbol.unicode), symbol.box, page_.zones[zone].index, page_);
         letter.baseline = static_cast<int16_t>(std::lround(phrase.BaselineAt(symbol.box.CenterX())) - letter.top);
         letter.spaces = symbol.startsWord;
         const long points = std::lround(phrase.ascent / kAscentPerPoint * kPointsPerInch / page_.dpi.cy);

@@ -7,6 +7,8 @@
 #include <tav/decomposition.hpp>
 #include <tav/image.hpp>
 
+#include "salt.h"
+
 namespace {
 
 /// Stands between the decomposition, which ignores the answers to its reports, and a caller that may cancel.
@@ -51,7 +53,9 @@ tagTAVERR LocatePlinxZones(HIMG handle, int, int, int, const RECT* rect, DWORD f
     if (!image) return TAV_ERR_NO_IMAGE;
 
     ProgressRelay relay(progress);
-    const tagTAVERR result = DecompLocate(image, flags == PLINX_SINGLE_COLUMN, rect);
+    const std::unique_ptr<CImage> cleaned = tav::zoning::WithoutSalt(*image);
+    const tagTAVERR result = DecompLocate(cleaned ? cleaned.get() : image, flags == PLINX_SINGLE_COLUMN, rect);
+    if (cleaned && !image->CopyZones(cleaned.get(), 1)) return TAV_ERR_MEMORY;
     if (relay.WasCancelled()) {
         image->FreeZoneBuffer();
         return TAV_ERR_CANCELLED;

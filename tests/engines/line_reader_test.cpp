@@ -35,14 +35,16 @@ TEST_F(LineReader, EveryEngineReadsPrintAndStampsItsLetters) {
 }
 
 TEST_F(LineReader, BoxesLieOnTheInkOfTheirLetters) {
-    for (const TextStyle& style : {TextStyle{}, TextStyle{.face = Typeface::Sans, .points = 9}, TextStyle{.italic = true},
-                                   TextStyle{.face = Typeface::Mono}, TextStyle{.points = 14, .bold = true}}) {
+    for (const TextStyle& style :
+         {TextStyle{}, TextStyle{.face = Typeface::Sans, .points = 9}, TextStyle{.italic = true},
+          TextStyle{.face = Typeface::Mono}, TextStyle{.points = 14, .bold = true}}) {
         const TestPage page = ProsePage(150, style);
         const ImagePtr image = ZonedImage(page);
         Read(*image, RM_CORE);
         const auto isFound = [&](const TrueLetter& truth) {
             return std::ranges::any_of(image->Letters(), [&](const tagLETTER& letter) {
-                return Contains(Inflated(truth.box, 2, 2), Box(letter)) && Contains(Inflated(Box(letter), 2, 2), truth.box);
+                return Contains(Inflated(truth.box, 2, 2), Box(letter)) &&
+                       Contains(Inflated(Box(letter), 2, 2), truth.box);
             });
         };
         const double share = 1.0 * std::ranges::count_if(page.Letters(), isFound) / page.Letters().size();
@@ -71,7 +73,8 @@ TEST_F(LineReader, OneThreadGivesTheSameBytesAsMany) {
 }
 
 TEST_F(LineReader, LinesAreFoundWhateverElseTheZoneHolds) {
-    const std::u16string text = u"Morning light\nthe harbour lay quiet, and a jolly\nboat slipped past the lighthouse.\n";
+    const std::u16string text =
+        u"Morning light\nthe harbour lay quiet, and a jolly\nboat slipped past the lighthouse.\n";
     const auto typeset = [](int leading) {
         TestPage page({1000, 500}, 300);
         page.Line({100, 150}, "Morning light", {.points = 26, .bold = true});

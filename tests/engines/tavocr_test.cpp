@@ -32,12 +32,15 @@ TestPage Note(std::string_view text) {
 class Tavocr : public testing::Test {
 protected:
     /// Appends the page to the image file.
-    void Save(CImage& image) { ASSERT_EQ(TavSaveImg(folder_.Path("in.tif").c_str(), FF_TIFG4, image.Handle(), 1), TAV_OK); }
+    void Save(CImage& image) {
+        ASSERT_EQ(TavSaveImg(folder_.Path("in.tif").c_str(), FF_TIFG4, image.Handle(), 1), TAV_OK);
+    }
 
     /// Runs in the test's folder, and gives the exit status.
     int Run(const std::string& arguments) {
         const std::string program = BuiltProgramsFolder() + "/tavocr";
-        return WEXITSTATUS(std::system(("cd '" + folder_.Path() + "' && '" + program + "' " + arguments + " 2>errors").c_str()));
+        return WEXITSTATUS(
+            std::system(("cd '" + folder_.Path() + "' && '" + program + "' " + arguments + " 2>errors").c_str()));
     }
     std::string File(std::string_view name) const { return ReadFileText(folder_.Path(name)); }
 
@@ -63,6 +66,15 @@ TEST_F(Tavocr, ASkewedPageOfTwoColumnsAndATableBecomesTextInReadingOrder) {
 
     ASSERT_EQ(Run("--engine 2 in.tif out.html"), 0);
     EXPECT_NE(File("out.html").find("<table"), std::string::npos);
+}
+
+TEST_F(Tavocr, LoneSpecksDoNotHideTheColumns) {
+    TestPage page({2480, 1400}, 300);
+    page.Columns({300, 200, 2180, 1200}, 2, Prose(320), {.justified = true});
+    page.Speckle(7000);
+    Save(*ToImage(page));
+    ASSERT_EQ(Run("--engine 2 in.tif out.txt"), 0) << File("errors");
+    EXPECT_EQ(Words(File("out.txt")).substr(0, 200), WordsOf(page).substr(0, 200));
 }
 
 TEST_F(Tavocr, AllPagesGoIntoOneDocumentWhicheverWayUpTheyLie) {
@@ -94,7 +106,8 @@ TEST_F(Tavocr, AFailureIsOneLineAndLeavesTheDocumentAlone) {
     for (const std::string name : {"missing.tif", "notes.tif"}) {
         EXPECT_EQ(Run(name + " out.txt"), 1);
         const std::string message = File("errors");
-        EXPECT_TRUE(message.starts_with("tavocr: " + name + ": ") && message.find('\n') == message.size() - 1) << message;
+        EXPECT_TRUE(message.starts_with("tavocr: " + name + ": ") && message.find('\n') == message.size() - 1)
+            << message;
         EXPECT_EQ(File("out.txt"), "earlier work");
     }
     EXPECT_EQ(Run("notes.tif out.xyz"), 1);
