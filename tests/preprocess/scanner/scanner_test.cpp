@@ -1,4 +1,5 @@
 // The library's side of scanning, against a scripted module.
+#include <tav/documents.h>
 #include <tav/image_load.h>
 #include <tav/images.h>
 #include <tav/modules.h>
@@ -220,6 +221,25 @@ TEST(Scanner, ScansIntoFiles) {
     EXPECT_NE(ScanPagesDirectly(tiff.c_str(), FF_TIFG4, nullptr), TAV_OK);
     EXPECT_EQ(scanner->sheets, 1);
     EXPECT_EQ(folder.Names(), (Calls{"page.bmp", "pages.tif"}));
+}
+
+TEST(Scanner, PagesThatItCannotWriteAreLoadedAndSaved) {
+    if (!EnterTempHome()) return;
+    const ScriptedScanner scanner;
+    ASSERT_EQ(TavScanInit(nullptr, nullptr), TAV_OK);
+    scanner.Feed(TestPage({200, 100}, 300));
+    scanner->sheets = 9;
+    int wanted = 3, pages = 0;
+    Tav2SetScanPageCallback([](int, void* left) { return --*static_cast<int*>(left); }, &wanted);
+    const TempFolder folder;
+    EXPECT_EQ(TavScanPages(folder.Path("pages.tif").c_str(), FF_TIFNO, nullptr), TAV_OK);
+    EXPECT_EQ(TavScanPage(folder.Path("pages.tif").c_str(), FF_TIFNO), TAV_OK);
+    TavGetImgFilePageCount(folder.Path("pages.tif").c_str(), &pages);
+    EXPECT_EQ(pages, 4);
+
+    wanted = 3;
+    EXPECT_EQ(TavScanPages(folder.Path("page.bmp").c_str(), FF_BMP_NO, nullptr), TAV_ERR_IMF_SINGLE_PAGE);
+    EXPECT_EQ(wanted, 2);
 }
 
 }  // namespace
