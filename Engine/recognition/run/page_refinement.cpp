@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <tav/decomposition.hpp>
 #include <tav/image.hpp>
+#include <tav/letter_order.hpp>
 
 #include "layout/zones/zone_origin.h"
 #include "platform/fault_guard.h"
@@ -27,9 +28,7 @@ struct RuleLines {
 
 tagTAVERR Consolidate(CImage& image) { return ConsolidatePage(&image, CONSOLIDATE_KEEP_GRAPHICS); }
 
-bool SortByCells([[maybe_unused]] CImage& image) {
-    return true;  // TODO(SortLettersByCells): with 0 and 0
-}
+bool SortByCells(CImage& image) { return SortLettersByCells(&image, /*useCells=*/0, nullptr); }
 
 tagTAVERR FindTables([[maybe_unused]] CImage& image, [[maybe_unused]] const RuleLines& horizontal,
                      [[maybe_unused]] const RuleLines& vertical) {
