@@ -104,8 +104,9 @@ private:
     bool FitsWorse(const Change& change) const;
     bool LosesLineEnd(const Change& change) const;
     bool IsInsertedFromOther(ObjectRange source, Source from) const;
-    bool RecordPoint(const Change& change, bool addsLineEnd);
-    bool RecordOnFreeObjects(const Change& change);
+    bool RecordPoint(const Change& change);
+    Outcome RecordRange(Change change);
+    bool RecordOnFreeObjects(const Change& change, UINT firstTaken);
     bool RecordAroundPoint(const Change& change);
     void Record(const Change& change);
     UINT TouchLeadingFree(ObjectRange range);

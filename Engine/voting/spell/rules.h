@@ -31,6 +31,8 @@ struct Placement {
     DWORD kind = kNoToggle;  ///< moves the line end when only the second half of a broken word has partners
 };
 std::optional<Placement> ChangeHalfWordInLineEnd(const Links& links, ObjectRange word);
+/// Puts objects of the second result there, with the breaks at their end.
+Outcome ReplaceKeepingBreaks(SpellRun& run, const Placement& place, ObjectRange second);
 
 // ---- words/: words that the dictionary cannot judge ----
 

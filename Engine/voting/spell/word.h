@@ -15,6 +15,19 @@ namespace tav::spell {
 /// Words of this many codes are not looked up in a dictionary.
 inline constexpr UINT kLongWord = 64;
 
+/// A running mean, rounded down; 0 of nothing.
+struct Mean {
+    void Add(UINT value) {
+        sum += value;
+        ++count;
+    }
+    bool IsEmpty() const { return count == 0; }
+    UINT Value() const { return IsEmpty() ? 0 : static_cast<UINT>(sum / count); }
+
+    uint64_t sum = 0;
+    UINT count = 0;
+};
+
 /// `count` objects from `first`.
 inline ObjectRange Run(UINT first, UINT count) { return {first, first + count}; }
 
