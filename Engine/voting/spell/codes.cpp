@@ -13,10 +13,10 @@ constexpr Codes kListMarks = u"\x311E\x321E\x331E\x331F\x311F\x321F\x201F\x312D\
 
 constexpr std::string_view kSmallWords[] = {"of", "in", "and", "the", "for", "a", "by"};
 
-constexpr std::string_view kAddressWords[] = {
-    "www", "http", "html", "info", "coop", "htm", "com", "org", "gov", "net", "edu", "int", "mil", "pro",
-    "biz", "co",   "cc",   "ws",   "uk",   "us",  "hu",  "de",  "dk",  "fr",  "it",  "es",  "pt",  "jp",
-    "ru",  "ro",   "be",   "gr",   "no",   "mx",  "nl",  "pl",  "tr",  "tw",  "at",  "tv"};
+constexpr std::string_view kAddressWords[] = {"www", "http", "html", "info", "coop", "htm", "com", "org", "gov", "net",
+                                              "edu", "int",  "mil",  "pro",  "biz",  "co",  "cc",  "ws",  "uk",  "us",
+                                              "hu",  "de",   "dk",   "fr",   "it",   "es",  "pt",  "jp",  "ru",  "ro",
+                                              "be",  "gr",   "no",   "mx",   "nl",   "pl",  "tr",  "tw",  "at",  "tv"};
 constexpr size_t kLongestAddress = 127;
 
 bool IsAmong(Codes codes, std::span<const std::string_view> words) {
@@ -24,7 +24,9 @@ bool IsAmong(Codes codes, std::span<const std::string_view> words) {
 }
 
 WCHAR WithoutCase(WCHAR code) {
-    const auto lower = [](BYTE byte) { return static_cast<BYTE>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte); };
+    const auto lower = [](BYTE byte) {
+        return static_cast<BYTE>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
+    };
     return MakeCode(lower(BaseOf(code)), lower(AccentOf(code)));
 }
 

@@ -60,7 +60,9 @@ bool Proposer::IsInside(const Change& change) const {
 
 bool Proposer::FitsWorse(const Change& change) const {
     if (!change.IsExchange()) return false;
-    const HeightCheck check = !heightCheck ? HeightCheck::kOff : looseHeight ? HeightCheck::kLoose : HeightCheck::kStrict;
+    const HeightCheck check = !heightCheck  ? HeightCheck::kOff
+                              : looseHeight ? HeightCheck::kLoose
+                                            : HeightCheck::kStrict;
     return Score({page_.Result(change.from), change.source}, check) > Score({page_.first, change.target}, check);
 }
 
@@ -291,7 +293,9 @@ bool Proposer::FindAgentObj2(ObjectRange source, Source from) const {
 
 bool Proposer::FindAgentObj3(UINT object, Source from) const {
     const CVoteObj& wanted = page_.Result(from)[object];
-    const auto hasSameCorner = [&](const CVoteObj& other) { return other.left == wanted.left && other.top == wanted.top; };
+    const auto hasSameCorner = [&](const CVoteObj& other) {
+        return other.left == wanted.left && other.top == wanted.top;
+    };
     return std::ranges::any_of(agent_.GetAgentArray(), [&](const CVAgentObj& proposal) {
         const ObjectRange used = SourceObjects(proposal);
         if (!used.Contains(object)) return false;

@@ -1,4 +1,5 @@
-// Characters are sorted into classes of width and of height, and each box is held against the means of the boxes before.
+// Characters are sorted into classes of width and of height, and each box is held against the means of the boxes
+// before.
 #include "voting/spell/size_score.h"
 
 namespace tav::spell {
@@ -12,9 +13,11 @@ constexpr UINT kStrokeWidth = 6;
 constexpr WCHAR kLeftAngleQuote = MakeCode('<', '/');
 constexpr WCHAR kRightAngleQuote = MakeCode('>', '/');
 constexpr WCHAR kMiddleDot = MakeCode('.', 'M');
-constexpr WCHAR kNarrowSigns[] = {CHR_LOW_DOUBLE_QUOTE,   CHR_LOW_SINGLE_QUOTE,  CHR_LEFT_DOUBLE_QUOTE,
-                                  CHR_LEFT_SINGLE_QUOTE,  CHR_RIGHT_DOUBLE_QUOTE, CHR_RIGHT_SINGLE_QUOTE,
-                                  CHR_INVERTED_EXCLAMATION, kLeftAngleQuote, kRightAngleQuote, kMiddleDot};
+constexpr WCHAR kNarrowSigns[] = {CHR_LOW_DOUBLE_QUOTE,     CHR_LOW_SINGLE_QUOTE,
+                                  CHR_LEFT_DOUBLE_QUOTE,    CHR_LEFT_SINGLE_QUOTE,
+                                  CHR_RIGHT_DOUBLE_QUOTE,   CHR_RIGHT_SINGLE_QUOTE,
+                                  CHR_INVERTED_EXCLAMATION, kLeftAngleQuote,
+                                  kRightAngleQuote,         kMiddleDot};
 
 WidthClass ClassWidth(WCHAR code, UINT width, UINT height) {
     if (IsOneOf(code, "MOWmw")) return kWide;

@@ -9,7 +9,8 @@ SpellRun::SpellRun(CVoteAgent& agent, const SpellPage& page)
       expert(first),
       propose(agent, *this),
       lineRuns(sync12.GetLineNum(&second)),
-      lineMarks(std::max({sync12.GetLineNum(&first), sync12.GetLineNum(&second), third ? sync13->GetLineNum(third) : 0})) {}
+      lineMarks(
+          std::max({sync12.GetLineNum(&first), sync12.GetLineNum(&second), third ? sync13->GetLineNum(third) : 0})) {}
 
 }  // namespace tav::spell
 

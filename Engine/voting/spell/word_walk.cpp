@@ -21,10 +21,14 @@ Verdict OverlongFirst(SpellRun& run, Words& words) {
 
 Verdict OverlongSecond(SpellRun&, Words& words) { return SettledIf(words.second.Length() >= kLongWord); }
 
-Verdict Accents(SpellRun& run, Words& words) { return SettledUpToNext(IsGoodAccented(run, words.first, words.next), words); }
+Verdict Accents(SpellRun& run, Words& words) {
+    return SettledUpToNext(IsGoodAccented(run, words.first, words.next), words);
+}
 
 /// "ii" is a Roman numeral to a dictionary, but far more often a broken "u" or "n".
-bool IsKnownWord(SpellRun& run, const Phrase& word) { return run.IsKnown(word) && !StartsWith(word.TextOnward(), "ii"); }
+bool IsKnownWord(SpellRun& run, const Phrase& word) {
+    return run.IsKnown(word) && !StartsWith(word.TextOnward(), "ii");
+}
 
 /// Does the costly part of the examination, on which all later steps rest.
 Verdict ReadAllThree(SpellRun& run, Words& words) {
@@ -70,7 +74,8 @@ bool HasForeignLetters(const Word& word) { return word.census.cyrillics > 0 || w
 
 Verdict ForeignScript(SpellRun& run, Words& words) {
     const Word& first = words.first;
-    if (first.known || !HasForeignLetters(first) || first.links.Crosses() || words.firstToThird.Crosses()) return kDeclined;
+    if (first.known || !HasForeignLetters(first) || first.links.Crosses() || words.firstToThird.Crosses())
+        return kDeclined;
     if (HasForeignLetters(words.second) && HasForeignLetters(words.third)) return kDeclined;
     DoCyrillicandGreek(run, words);
     return SettledUpToNext(true, words);
@@ -79,7 +84,8 @@ Verdict ForeignScript(SpellRun& run, Words& words) {
 /// "Il" at the start of a French sentence, read as a Roman two.
 Verdict FrenchPronoun(SpellRun& run, Words& words) {
     const Word& first = words.first;
-    if (!run.LanguageIs("French") || !Spells(first.Text(), "II") || !Spells(words.second.Text(), "Il")) return kDeclined;
+    if (!run.LanguageIs("French") || !Spells(first.Text(), "II") || !Spells(words.second.Text(), "Il"))
+        return kDeclined;
     const bool insideSentence = !first.StartsPage() && !first.FollowsLineEnd() &&
                                 (run.chars.IsAlpha(first.CodeBefore()) || IsOneOf(first.CodeBefore(), ":,;"));
     return insideSentence ? kDeclined : TakeSecondWord(run, words);

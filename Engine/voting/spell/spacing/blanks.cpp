@@ -38,7 +38,9 @@ bool OneSpace(SpellRun& run, Words& words) {
 }
 
 /// The code that comes after an object's first, whichever object holds it.
-WCHAR SecondCodeFrom(const CVoteRes& result, UINT object) { return CodeAt(Phrase(result, Run(object, 1)).TextOnward(), 1); }
+WCHAR SecondCodeFrom(const CVoteRes& result, UINT object) {
+    return CodeAt(Phrase(result, Run(object, 1)).TextOnward(), 1);
+}
 
 }  // namespace
 

@@ -18,9 +18,16 @@ bool IsJumbledLeader(const Reading& word) {
 class JoinedWords {
 public:
     JoinedWords(SpellRun& run, Words& words, const Phrase& tail)
-        : run_(run), words_(words), head_(words.first), tail_(tail), pair_(head_.Through(tail)), second_(words.second),
-          third_(ThirdWordAt(run, head_)), joint_(run.partners12.PlaceOf(head_.links.breaks[0])),
-          gap_(GapBetween(head_.LastObject(), tail.FirstObject())), lookup_(run, pair_, second_) {}
+        : run_(run),
+          words_(words),
+          head_(words.first),
+          tail_(tail),
+          pair_(head_.Through(tail)),
+          second_(words.second),
+          third_(ThirdWordAt(run, head_)),
+          joint_(run.partners12.PlaceOf(head_.links.breaks[0])),
+          gap_(GapBetween(head_.LastObject(), tail.FirstObject())),
+          lookup_(run, pair_, second_) {}
 
     bool Decide();
 
@@ -80,7 +87,8 @@ bool JoinedWords::Decide() {
 
 /// A currency sign or a bullet that is set off from its neighbour.
 bool JoinedWords::SignStandsAlone() const {
-    if (head_.ConsistsOf(head_.census.digits + head_.Separators()) && Spells(tail_.Text(), "$") && GapExceeds(3)) return true;
+    if (head_.ConsistsOf(head_.census.digits + head_.Separators()) && Spells(tail_.Text(), "$") && GapExceeds(3))
+        return true;
     if (head_.Length() != 1) return false;
     const wco& links = second_.links;
     return IsBullet(head_.FirstCode()) ||
@@ -118,8 +126,9 @@ bool JoinedWords::IsSpacedDate() const {
 /// The tail is a mark at the end of the line, away from the text.
 bool JoinedWords::IsStrayStroke() const {
     const WCHAR code = tail_.FirstCode();
-    return tail_.Count() == 1 && tail_.FirstObject().EndsLine() && (run_.chars.IsPunct(code) || IsOneOf(code, "Iilj")) &&
-           GapExceeds(2) && gap_ > static_cast<int>(kLeastBlankGap);
+    return tail_.Count() == 1 && tail_.FirstObject().EndsLine() &&
+           (run_.chars.IsPunct(code) || IsOneOf(code, "Iilj")) && GapExceeds(2) &&
+           gap_ > static_cast<int>(kLeastBlankGap);
 }
 
 bool JoinedWords::ReplaceHeadAndDropStrays() {
@@ -139,7 +148,8 @@ bool JoinedWords::DecideByDictionary() {
     headIsGood_ = lookup_.KnowsWord(head_, head_.Text());
     tailIsGood_ = lookup_.KnowsWord(head_, tail_.Text());
     const bool isNumber = IsPlainNumber(second_);
-    bool secondIsGood = isNumber ? IsGoodDigit(second_.Text(), second_.census, second_.TextBefore()) : lookup_.Knows(second_);
+    bool secondIsGood =
+        isNumber ? IsGoodDigit(second_.Text(), second_.census, second_.TextBefore()) : lookup_.Knows(second_);
     if (isNumber && secondIsGood && GroupedNumber()) return true;
     secondIsGood = secondIsGood || lookup_.KnowsWithoutLineEndHyphen(second_);
     if (CleanLeader()) return true;
@@ -154,7 +164,8 @@ bool JoinedWords::DecideByDictionary() {
 bool JoinedWords::GroupedNumber() {
     if (second_.Length() < kLeastGroupedLength || head_.links.Crosses()) return false;
     UINT count = 0;
-    return IsGoodSyncDigit(run_, run_.partners21, second_, head_.first, count) && SettleUpTo(words_, head_.first + count);
+    return IsGoodSyncDigit(run_, run_.partners21, second_, head_.first, count) &&
+           SettleUpTo(words_, head_.first + count);
 }
 
 /// The second engine's leader replaces a jumbled one; a good word beside it stays.

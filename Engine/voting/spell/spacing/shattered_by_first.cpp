@@ -17,7 +17,8 @@ bool IsSpacedDate(const Word& word, UINT length, const Reading& covered) {
 }
 
 bool TakeThirdWord(SpellRun& run, Words& words, const Phrase& first) {
-    if (!words.third.known || !words.firstToThird.HasBreaks() || words.firstToThird.unpaired == first.Count()) return false;
+    if (!words.third.known || !words.firstToThird.HasBreaks() || words.firstToThird.unpaired == first.Count())
+        return false;
     const Phrase third = ThirdWordAt(run, first);
     const auto target = run.partners31.GetSyncObjs(third);
     return target && SettleByReplacing(run, words, *target, third, Source::kThird);
@@ -71,7 +72,8 @@ bool ShatteredByFirst(SpellRun& run, Words& words, const Phrase& first, const Ph
     const bool isGood = isNumber ? IsGoodDigit(second.Text(), word.census, second.TextBefore()) : word.known;
     if (!isGood) return TakeThirdWord(run, words, first);
     UINT count = 0;
-    if (isNumber && second.Length() >= kLeastGroupedLength && IsGoodSyncDigit(run, run.partners21, second, first.first, count)) {
+    if (isNumber && second.Length() >= kLeastGroupedLength &&
+        IsGoodSyncDigit(run, run.partners21, second, first.first, count)) {
         return SettleUpTo(words, first.first + count);
     }
 

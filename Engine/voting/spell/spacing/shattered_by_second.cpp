@@ -21,7 +21,12 @@ struct Span {
 class ShatteredWord {
 public:
     ShatteredWord(SpellRun& run, Words& words, const Phrase& first, const Phrase& second)
-        : run_(run), words_(words), first_(first), second_(second), word_(words.first), census_(word_.census),
+        : run_(run),
+          words_(words),
+          first_(first),
+          second_(second),
+          word_(words.first),
+          census_(word_.census),
           links_(word_.links) {}
 
     bool Decide();
@@ -79,13 +84,15 @@ bool ShatteredWord::IsSpacedRepetition() const {
 
 bool ShatteredWord::GroupedNumber() {
     UINT count = 0;
-    return first_.Length() >= kLeastGroupedLength && IsGoodSyncDigit(run_, run_.partners12, first_, second_.first, count) &&
+    return first_.Length() >= kLeastGroupedLength &&
+           IsGoodSyncDigit(run_, run_.partners12, first_, second_.first, count) &&
            SettleByReplacing(run_, words_, first_, Run(second_.first, count));
 }
 
 /// A page number between dashes, or a date whose blanks follow groups of digits.
 bool ShatteredWord::IsSpacedDate() const {
-    if (DateCodes(word_) != first_.Length() || census_.hyphens + census_.slashes == 0 || !SameText() || !HasWideGaps()) {
+    if (DateCodes(word_) != first_.Length() || census_.hyphens + census_.slashes == 0 || !SameText() ||
+        !HasWideGaps()) {
         return false;
     }
     if (first_.FirstCode() == CHR_HYPHEN && first_.LastCode() == CHR_HYPHEN && census_.digits + 2 == first_.Length()) {
@@ -160,7 +167,8 @@ bool ShatteredWord::IsLetterSpaced(const Span& span) const {
 bool ShatteredWord::LongWordOfThird() {
     if (!run_.HasThird() || links_.Crosses() || words_.firstToThird.Crosses()) return false;
     const UINT count = first_.Count();
-    if (word_.known || count <= 6 || census_.letters <= 2 * count / 3 || words_.firstToThird.unpaired == count) return false;
+    if (word_.known || count <= 6 || census_.letters <= 2 * count / 3 || words_.firstToThird.unpaired == count)
+        return false;
     const Reading pieces({run_.second, {second_.first, run_.partners12.PlaceOf(first_.end)}});
     const Phrase third = ThirdWordAt(run_, first_);
     if (pieces.census.letters <= 2 * pieces.Length() / 3 || !third.Exists()) return false;
@@ -184,7 +192,8 @@ bool ShatteredWord::TakeGoodPieces(const std::optional<Span>& span) {
     bool taken = false;
     for (Phrase word = WordAt(run_.second, second_.first); word.Exists() && word.first < end; word = word.WordAfter()) {
         const Reading piece(word);
-        const bool isLongEnough = piece.Length() >= 4 || (shortWordsCount && piece.Length() >= 2 && piece.IsAllLetters());
+        const bool isLongEnough =
+            piece.Length() >= 4 || (shortWordsCount && piece.Length() >= 2 && piece.IsAllLetters());
         if (!isLongEnough || run_.partners21.AllUnpaired(piece) || !IsBetterPiece(piece)) continue;
         taken = true;
         if (const auto target = run_.partners21.GetSyncObjs(piece)) {

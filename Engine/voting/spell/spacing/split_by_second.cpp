@@ -10,15 +10,24 @@ constexpr UINT kLeastPieceLength = 3;
 class SplitWord {
 public:
     SplitWord(SpellRun& run, Words& words, const Phrase& tail)
-        : run_(run), words_(words), first_(words.first), head_(words.second), tail_(tail), pair_(head_.Through(tail)),
-          third_(ThirdWordAt(run, first_)), break_(first_.links.breaks[0]), lookup_(run, first_, pair_) {}
+        : run_(run),
+          words_(words),
+          first_(words.first),
+          head_(words.second),
+          tail_(tail),
+          pair_(head_.Through(tail)),
+          third_(ThirdWordAt(run, first_)),
+          break_(first_.links.breaks[0]),
+          lookup_(run, first_, pair_) {}
 
     bool Decide();
 
 private:
     bool Keep() { return SettleUpTo(words_, first_.end); }
     bool TakePair() { return SettleByReplacing(run_, words_, first_, pair_); }
-    bool ReadsAsFirst(const Phrase& other) const { return AgreeOver(first_.Text(), other.TextOnward(), first_.Length()); }
+    bool ReadsAsFirst(const Phrase& other) const {
+        return AgreeOver(first_.Text(), other.TextOnward(), first_.Length());
+    }
     bool BothPiecesAreWords() const {
         return headIsGood_ && tailIsGood_ && head_.census.letters + 1 >= head_.Length() &&
                tail_.census.letters + 1 >= tail_.Length();
@@ -82,7 +91,8 @@ bool SplitWord::Superscripts() {
 
 /// A number that both other engines read in groups.
 bool SplitWord::GroupedNumber() {
-    if (first_.Length() < kLeastGroupedLength || first_.links.Crosses() || !words_.firstToThird.HasBreaks()) return false;
+    if (first_.Length() < kLeastGroupedLength || first_.links.Crosses() || !words_.firstToThird.HasBreaks())
+        return false;
     UINT count = 0;
     return IsGoodSyncDigit(run_, run_.partners12, first_, head_.first, count) &&
            SettleByReplacing(run_, words_, first_, Run(head_.first, count));
@@ -110,7 +120,8 @@ bool SplitWord::CurrencySign() {
 bool SplitWord::LeaderBesideText() {
     const wc& census = first_.census;
     const bool isJumble = first_.RuleCodes() + census.bullets >= first_.Length() / 2 &&
-                          census.bullets + census.underscores > 0 && census.hyphens + census.periods + census.bullets > 0;
+                          census.bullets + census.underscores > 0 &&
+                          census.hyphens + census.periods + census.bullets > 0;
     if (!isJumble) return false;
     const UINT boundary = run_.partners21.PlaceOf(tail_.first);
     if (tail_.IsUniformRule()) {
@@ -120,7 +131,8 @@ bool SplitWord::LeaderBesideText() {
     }
     if (!head_.IsUniformRule()) return false;
     if (tailIsGood_) return TakePair();
-    if (boundary > first_.first && boundary < run_.first.GetObjNum()) run_.propose.Replace({first_.first, boundary}, head_);
+    if (boundary > first_.first && boundary < run_.first.GetObjNum())
+        run_.propose.Replace({first_.first, boundary}, head_);
     return true;
 }
 

@@ -10,7 +10,8 @@ constexpr int kStartSlack = 2;
 /// How many objects of a word begin with the code of their partner.
 int Agreement(const Links& links, const Phrase& word) {
     return std::ranges::count_if(word.Indexes(), [&](UINT object) {
-        return links.PlaceOf(object) < links.To().GetObjNum() && links.PartnerCode(object) == links.From().FirstCode(object);
+        return links.PlaceOf(object) < links.To().GetObjNum() &&
+               links.PartnerCode(object) == links.From().FirstCode(object);
     });
 }
 
@@ -99,7 +100,8 @@ std::optional<UINT> StartOfThird(const SpellRun& run, const Words& words) {
 Verdict PoorComparison(SpellRun& run, Words& words) {
     const auto hasFewLetters = [](const Word& word) { return word.census.letters < word.Length() / 3; };
     if (words.second.census.rejects > 0 || hasFewLetters(words.first) || hasFewLetters(words.second)) return kSettled;
-    return SettledIf(!run.HasThird() && Agreement(run.partners12, words.first) < static_cast<int>(words.first.Length() / 2));
+    return SettledIf(!run.HasThird() &&
+                     Agreement(run.partners12, words.first) < static_cast<int>(words.first.Length() / 2));
 }
 
 Verdict OnlySecondKnown(SpellRun& run, Words& words) {

@@ -55,7 +55,8 @@ Verdict FlaggedNumber(SpellRun& run, Words& words) {
 
 Verdict EuroAmount(SpellRun&, Words& words) {
     const Word& first = words.first;
-    return SettledIf(first.census.euros > 0 && first.ConsistsOf(first.census.euros + first.Separators() + first.census.digits));
+    return SettledIf(first.census.euros > 0 &&
+                     first.ConsistsOf(first.census.euros + first.Separators() + first.census.digits));
 }
 
 Verdict RuleOrPageNumber(SpellRun& run, Words& words) {
@@ -79,7 +80,8 @@ Verdict HardlyAnyLetters(SpellRun& run, Words& words) {
     if (RDollars(run, second)) return kSettled;
 
     // The first engine saw only scraps of a good word.
-    const bool isGoodWord = second.known && second.Length() >= kLeastInsertedLength && second.census.letters + 1 >= second.Length();
+    const bool isGoodWord =
+        second.known && second.Length() >= kLeastInsertedLength && second.census.letters + 1 >= second.Length();
     if (!isGoodWord || second.links.unpaired == 0 || !run.propose.CanInsert(second)) return kSettled;
     const UINT next = run.propose.DelSyncObjs(run.partners21, second);
     run.propose.Insert(words.first.first, second);

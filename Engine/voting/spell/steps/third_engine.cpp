@@ -48,7 +48,9 @@ bool NestsIn(const Links& links, const Phrase& word, const Phrase& other) {
 bool KnownFirstHolds(const Words& words) {
     const Word& first = words.first;
     if (!first.known || (first.Length() == 1 && words.second.Length() == 1)) return false;
-    const auto pairsBrackets = [](const Word& word) { return word.census.brackets > 0 && word.census.brackets % 2 == 0; };
+    const auto pairsBrackets = [](const Word& word) {
+        return word.census.brackets > 0 && word.census.brackets % 2 == 0;
+    };
     return !words.second.known || !words.third.known || first.FirstCode() == '`'_chr ||
            (pairsBrackets(first) && !pairsBrackets(words.second));
 }
@@ -120,10 +122,12 @@ Verdict BothOthersSplitAlike(SpellRun& run, Words& words) {
 Verdict DropCapOfBothOthers(SpellRun& run, Words& words) {
     const Word& first = words.first;
     const Word& capital = words.second;
-    if (!BlanksAgree(words) || !words.SecondAndThirdAgree() || !CouldBeDropCap(capital) || !TowersAtLineStart(capital)) {
+    if (!BlanksAgree(words) || !words.SecondAndThirdAgree() || !CouldBeDropCap(capital) ||
+        !TowersAtLineStart(capital)) {
         return kDeclined;
     }
-    const bool firstHasItAlready = !first.StartsPage() && run.first[first.first - 1].Rect() == capital.FirstObject().Rect();
+    const bool firstHasItAlready =
+        !first.StartsPage() && run.first[first.first - 1].Rect() == capital.FirstObject().Rect();
     if (firstHasItAlready) {
         run.propose.Delete(first);
         return kSettled;

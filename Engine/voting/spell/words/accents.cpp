@@ -25,7 +25,8 @@ UINT WordCount(const Phrase& phrase) {
 bool IsAccentedWord(SpellRun& run, const Phrase& phrase) {
     const Codes text = phrase.Text();
     const auto language = static_cast<tagLANGUAGES>(phrase.FirstObject().language);
-    if (text.size() < kLeastLetters || !run.chars.containAccentedLetter(text.data(), text.size(), language)) return false;
+    if (text.size() < kLeastLetters || !run.chars.containAccentedLetter(text.data(), text.size(), language))
+        return false;
     const UINT letters = run.chars.MapWord(text).letters;
     return letters >= kLeastLetters && letters * 100 >= text.size() * kLeastLetterPercent;
 }
@@ -60,13 +61,15 @@ bool IsGoodAccented(SpellRun& run, ObjectRange word, UINT& next) {
     const Phrase first = WholeWords(linked);
     if (!first.FirstObject().HasLanguage() || !linked.FirstObject().HasLanguage()) return false;
     if (WordCount(first) * WordCount(second) > 2 || !IsAccentedWord(run, second)) return false;
-    if (run.expert.possibleSameWord(&run.first, first.first, first.Count(), &run.second, second.first, second.Count())) {
+    if (run.expert.possibleSameWord(&run.first, first.first, first.Count(), &run.second, second.first,
+                                    second.Count())) {
         return false;
     }
     if (WordCount(first) == 1 && run.IsKnown(first)) return false;
 
     CVoteString spelling;
-    if (run.expert.searchCorrectAccentedWord(spelling, true, run.sync12, &run.second, second.first, second.Count()) != 1) {
+    if (run.expert.searchCorrectAccentedWord(spelling, true, run.sync12, &run.second, second.first, second.Count()) !=
+        1) {
         return false;
     }
     next = first.end;

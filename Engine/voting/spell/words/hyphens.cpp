@@ -23,7 +23,9 @@ std::vector<Phrase> PartsOf(const Phrase& word) {
     return parts;
 }
 
-UINT BottomDistance(const CVoteObj& a, const CVoteObj& b) { return std::abs(static_cast<int>(a.Bottom() - b.Bottom())); }
+UINT BottomDistance(const CVoteObj& a, const CVoteObj& b) {
+    return std::abs(static_cast<int>(a.Bottom() - b.Bottom()));
+}
 
 }  // namespace
 

@@ -46,7 +46,12 @@ class WordMixer {
 public:
     /// `hyphen` is the position of a line-end hyphen, or 0.
     WordMixer(SpellRun& run, const Phrase& word, UINT capacity, UINT hyphen)
-        : run_(run), word_(word), capacity_(capacity), hyphen_(hyphen), places_(DisputedPlaces(run, word)), text_(word.Text()) {}
+        : run_(run),
+          word_(word),
+          capacity_(capacity),
+          hyphen_(hyphen),
+          places_(DisputedPlaces(run, word)),
+          text_(word.Text()) {}
 
     bool PickWord(size_t place = 0);
     Codes Text() const { return text_; }
@@ -75,7 +80,8 @@ bool WordMixer::PickWord(size_t place) {
 bool WordMixer::ChangeWord(size_t place, Choice choice) {
     indstruct& changed = places_[place];
     const Codes reading = changed.readings[choice];
-    if (changed.start > text_.size() || text_.size() + reading.size() >= size_t{capacity_} + changed.length) return false;
+    if (changed.start > text_.size() || text_.size() + reading.size() >= size_t{capacity_} + changed.length)
+        return false;
     if (text_.size() >= size_t{changed.start} + changed.length + kLongWord) return false;
 
     text_.replace(changed.start, changed.length, reading);
