@@ -3,6 +3,7 @@
 
 #include <tav/export.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -135,6 +136,8 @@ public:
     /// The count grows only by the samples that `other` holds one by one.
     CMean& operator+=(const CMean& other);
     int Count() const { return samples_.count; }
+    int Smallest() const { return samples_.extremes.front(); }
+    int Largest() const { return Count() > 0 ? samples_.extremes[std::min<int>(Count(), samples_.extremes.size()) - 1] : 0; }
 
     /// Truncated towards zero.
     int Get(int percent, int minimum) const;

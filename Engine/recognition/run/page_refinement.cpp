@@ -7,6 +7,7 @@
 #include <tav/decomposition.hpp>
 #include <tav/image.hpp>
 #include <tav/letter_order.hpp>
+#include <tav/table_finding.hpp>
 
 #include "layout/zones/zone_origin.h"
 #include "platform/fault_guard.h"
@@ -30,10 +31,9 @@ tagTAVERR Consolidate(CImage& image) { return ConsolidatePage(&image, CONSOLIDAT
 
 bool SortByCells(CImage& image) { return SortLettersByCells(&image, /*useCells=*/0, nullptr); }
 
-tagTAVERR FindTables([[maybe_unused]] CImage& image, [[maybe_unused]] const RuleLines& horizontal,
-                     [[maybe_unused]] const RuleLines& vertical) {
+tagTAVERR FindTables(CImage& image, const RuleLines& horizontal, const RuleLines& vertical) {
     Trace("FindNonGriddedTables...\n");
-    const bool done = true;  // TODO(FindNonGriddedTables): with the flags 0x1000000 and the lines
+    const bool done = FindNonGriddedTables(&image, TAV_TABLES_WHOLE_ROWS, horizontal.lines, horizontal.count, vertical.lines, vertical.count);
     const tagTAVERR result = done ? TAV_OK : TAV_ERR_ZONE;
     Trace("Ok FindNonGriddedTables: %d\n", result);
     return result;
