@@ -137,7 +137,9 @@ public:
     CMean& operator+=(const CMean& other);
     int Count() const { return samples_.count; }
     int Smallest() const { return samples_.extremes.front(); }
-    int Largest() const { return Count() > 0 ? samples_.extremes[std::min<int>(Count(), samples_.extremes.size()) - 1] : 0; }
+    int Largest() const {
+        return Count() > 0 ? samples_.extremes[std::min<int>(Count(), samples_.extremes.size()) - 1] : 0;
+    }
 
     /// Truncated towards zero.
     int Get(int percent, int minimum) const;

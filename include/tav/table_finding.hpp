@@ -27,8 +27,8 @@ enum {
 extern "C" {
 
 /// Finds the tables without a ruled grid among the letters of the image, outside its table zones. Each becomes a new
-/// zone at the end of the list, with its letters, and the zones around it are cut back. A table with text of one zone on
-/// both sides is passed over. Lines of thickness 0 are ignored. 1 on success, also when there is no table.
+/// zone at the end of the list, with its letters, and the zones around it are cut back. A table with text of one zone
+/// on both sides is passed over. Lines of thickness 0 are ignored. 1 on success, also when there is no table.
 TAV_API BYTE FindNonGriddedTables(CImage* image, int flags, const tagTAVLINE* horizontal, int horizontalCount,
                                   const tagTAVLINE* vertical, int verticalCount);
 
@@ -40,8 +40,8 @@ TAV_API BYTE FindGriddedTables(CImage* image, const RECT* area, int reserved, co
 TAV_API tagTAVERR AddTable(CImage* image, const tagZONE* zone, tagCHR_FILTER filter, int keep, int order);
 
 /// Builds the grid of every table zone from its letters, which must be grouped by zone; a zone that gets none becomes
-/// text. A zone with ZONE_FLAG_KEEP_TABLE keeps its type and any grid it has, and one with ZONE_FLAG_WHOLE_TABLE is left
-/// alone. Vertical lines that end in a letter are shortened. 1 on success.
+/// text. A zone with ZONE_FLAG_KEEP_TABLE keeps its type and any grid it has, and one with ZONE_FLAG_WHOLE_TABLE is
+/// left alone. Vertical lines that end in a letter are shortened. 1 on success.
 TAV_API BYTE TableParse(CImage* image, tagTAVLINE** horizontal, int* horizontalCount, tagTAVLINE** vertical,
                         int* verticalCount);
 

@@ -33,7 +33,8 @@ bool SortByCells(CImage& image) { return SortLettersByCells(&image, /*useCells=*
 
 tagTAVERR FindTables(CImage& image, const RuleLines& horizontal, const RuleLines& vertical) {
     Trace("FindNonGriddedTables...\n");
-    const bool done = FindNonGriddedTables(&image, TAV_TABLES_WHOLE_ROWS, horizontal.lines, horizontal.count, vertical.lines, vertical.count);
+    const bool done = FindNonGriddedTables(&image, TAV_TABLES_WHOLE_ROWS, horizontal.lines, horizontal.count,
+                                           vertical.lines, vertical.count);
     const tagTAVERR result = done ? TAV_OK : TAV_ERR_ZONE;
     Trace("Ok FindNonGriddedTables: %d\n", result);
     return result;

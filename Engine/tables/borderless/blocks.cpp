@@ -71,7 +71,8 @@ private:
     }
 
     bool TooFarApart(const NGWORD& left, const NGWORD& right) const {
-        return !page_.IsWholeZone() && left.rect.right + GapLimit(left, right) * block_.characterSize <= right.rect.left;
+        return !page_.IsWholeZone() &&
+               left.rect.right + GapLimit(left, right) * block_.characterSize <= right.rect.left;
     }
 
     /// Whether `right` is a second figure after `figure`, rather than the amount that a sign in `left` belongs to.

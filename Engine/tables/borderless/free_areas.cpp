@@ -77,7 +77,8 @@ void FreeAreas::AddPiecesAround(int depth, const RECT& area, const RECT& obstacl
         AddPiece(depth + (minWidth < obstacle.right - area.left), {obstacle.right, area.top, area.right, area.bottom});
     }
     if (obstacle.bottom + minHeight < area.bottom) {
-        AddPiece(depth + (minHeight < obstacle.bottom - area.top), {area.left, obstacle.bottom, area.right, area.bottom});
+        AddPiece(depth + (minHeight < obstacle.bottom - area.top),
+                 {area.left, obstacle.bottom, area.right, area.bottom});
     }
 }
 

@@ -42,7 +42,8 @@ NGCOLUMN::NGCOLUMN(const NGBLOCK& block)
 
 void NGCOLUMN::Add(const NGBLOCK& block) {
     if (lowest->rect.bottom < block.rect.top) lines += block.lines;
-    const int64_t sizeSum = int64_t{block.characterSize} * block.counts.letters + int64_t{characterSize} * counts.letters;
+    const int64_t sizeSum =
+        int64_t{block.characterSize} * block.counts.letters + int64_t{characterSize} * counts.letters;
     counts += block.counts;
     characterSize = static_cast<int>(sizeSum / counts.letters);
     edges->left += block.edges.left;

@@ -120,7 +120,11 @@ void GridBuilder::PlaceInsideCell(const NGBLOCK& block, const Cell& cell) {
     const int lastPosition = cell.rect.right - snap_.cx;
     const bool movesAside = column && lastPosition < block.rect.left && column->widest->rect.right < lastPosition;
     const int right = movesAside ? lastPosition : block.rect.left;
-    const NGBLOCK* const leftBlock = column ? column->widest : block.leftNeighbour;
+    // Columns are placed in no particular order, and a rule beyond one that is still to come is not this block's.
+    const NGBLOCK* leftBlock = block.leftNeighbour;
+    if (column && (!leftBlock || leftBlock->rect.right < column->widest->rect.right || leftBlock->rect.right > right)) {
+        leftBlock = column->widest;
+    }
     const int left = leftBlock ? leftBlock->rect.right : std::max(cell.rect.left, right - snap_.cx);
     if (SplitColumnBetween(left, right) || !column) StartColumn(block);
 }

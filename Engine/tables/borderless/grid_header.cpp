@@ -161,8 +161,9 @@ std::optional<int> GridBuilder::FindHeaderRule() {
         levels.back().bounds = Union(levels.back().bounds, rule.bounds);
         ++levels.back().pieces;
     }
-    std::erase_if(levels,
-                  [&](const Level& level) { return level.bounds.left >= firstMiddle || level.bounds.right <= lastMiddle; });
+    std::erase_if(levels, [&](const Level& level) {
+        return level.bounds.left >= firstMiddle || level.bounds.right <= lastMiddle;
+    });
 
     const auto best = std::ranges::max_element(levels, {}, &Level::pieces);
     if (best == levels.end() || best->pieces < columnLines) return {};
@@ -174,8 +175,8 @@ bool GridBuilder::FindTableTop() {
     firstLineY_ = extent_.top;
     std::vector<RowLine> lines = grid_.RowLines();
     std::erase_if(lines, [&](const RowLine& line) { return line.y > extent_.bottom - snap_.cy; });
-    const auto dataTop = std::find_if(lines.rbegin(), lines.rend(),
-                                      [](const RowLine& line) { return line.marks & kContentEdge; });
+    const auto dataTop =
+        std::find_if(lines.rbegin(), lines.rend(), [](const RowLine& line) { return line.marks & kContentEdge; });
     if (dataTop == lines.rend()) return true;
 
     int64_t sizeSum = 0;

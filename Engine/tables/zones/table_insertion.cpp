@@ -61,7 +61,9 @@ std::optional<RECT> ClearTableBand(std::span<const tagLETTER> letters, const REC
     }
     if (band.left != INT_MIN && band.right != INT_MAX) return {};
 
-    const auto inColumn = [&](const tagLETTER& letter) { return letter.left >= band.left && Right(letter) <= band.right; };
+    const auto inColumn = [&](const tagLETTER& letter) {
+        return letter.left >= band.left && Right(letter) <= band.right;
+    };
     std::optional<int> textAbove, textBelow;
     VisitLineTails(
         letters, [&](const tagLETTER& letter) { return inColumn(letter) && letter.top < table.top; },

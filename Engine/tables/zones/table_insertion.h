@@ -8,8 +8,8 @@ class CImage;
 namespace tav {
 
 /// Cuts the zones that `table` overlaps around it, and appends it with the settings of the first of them and the
-/// letters that no piece holds. False, with the page as it was, when text stands on both sides of the table, when a zone
-/// must stay as it is, or when a zone cannot be added.
+/// letters that no piece holds. False, with the page as it was, when text stands on both sides of the table, when a
+/// zone must stay as it is, or when a zone cannot be added.
 bool InsertTableZone(CImage& image, const CZone& table);
 
 /// Numbers the logical zones from 0, without gaps.
