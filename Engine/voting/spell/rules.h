@@ -9,7 +9,7 @@ namespace tav::spell {
 
 // ---- words/: accents, case, punctuation and hyphens ----
 
-/// Takes the second reading when other accents make a dictionary word of it in just one way.
+/// Takes an accented second reading, box by box, when it has exactly one good spelling.
 bool IsGoodAccented(SpellRun& run, ObjectRange word, UINT& next);
 /// Mixes both readings of `word`, of the first or the second result, into a dictionary word of fewer than `capacity`
 /// codes, and proposes that for `target`.

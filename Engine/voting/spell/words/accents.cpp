@@ -1,4 +1,4 @@
-// Words that the second engine read with the accents of a wrong language.
+// Accented words that the second engine read, and the first did not.
 #include "voting/spell/rules.h"
 
 namespace tav::spell {

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <set>
+#include <tav/vote_spell_agent.hpp>
+#include <tav/vote_sync.hpp>
+
+#include "voting/experts_fixture.h"
+#include "voting/proposal_model.h"
+
+namespace tav::test {
+namespace {
+
+class SpellAgent : public testing::Test {
+protected:
+    SpellAgent() {
+        for (const char* word : {"recognition", "of", "the", "text", "here", "well", "known", "page", "Page", "New",
+                                 "York", "reading", "machine", "was", "Then"}) {
+            Learn({word, word + std::strlen(word)});
+        }
+    }
+
+    void Learn(const std::u16string& word) {
+        if (learnt.insert(word).second) page.Know({word.c_str()});
+    }
+
+    std::string Voted(const Letters& first, const Letters& second, const Letters& third = {}) {
+        CVoteRes results[] = {page.Result(first), page.Result(second), page.Result(third)};
+        for (CVoteRes& result : results) result.SetLanguage(language);
+        CVSynchManager alignments;
+        agent.Free();
+        EXPECT_TRUE(agent.DoAgent(alignments, &results[0], &results[1], third.empty() ? nullptr : &results[2]));
+        return ProposedText(agent);
+    }
+
+    /// Readings on a grid, and the text that should come of them.
+    struct Case {
+        const char* first;
+        const char* second;
+        const char* third;
+        const char* voted;
+    };
+    void Check(std::initializer_list<Case> cases) {
+        for (const auto& [first, second, third, voted] : cases) {
+            EXPECT_EQ(Voted(GridLetters(first), GridLetters(second), GridLetters(third)), voted)
+                << first << " / " << second << " / " << third;
+        }
+    }
+
+    ExpertsPage page;
+    std::set<std::u16string> learnt;
+    CVAgentSpell agent;
+    const char* language = "English";
+};
+
+TEST_F(SpellAgent, TheDictionaryChoosesAndMixesReadings) {
+    Check({
+        {"the recognitlon of", "the recognition of", "", "the recognition of"},
+        {"the recognition of", "the recognitlon of", "", "the recognition of"},
+        {"the recog|nitlon of", "the recoqnition of", "", "the recognition of"},
+        {"the recog-\nnit|lon of", "the recoq-\nnition of", "", "the recog-\nnition of"},
+        {"the weil-known-xyz of", "the well-knovn-xyz of", "", "the well-known-xyz of"},
+        {"the reaclng of", "the reacing of", "the reading of", "the reading of"},
+    });
+}
+
+TEST_F(SpellAgent, TakesAnAccentedWordBoxByBox) {
+    page.Know({u"général"});
+    CVoteRes first = page.Word(u"gcneral", LANG_FRENCH), second = page.Word(u"général", LANG_FRENCH);
+    CVSynchManager alignments;
+    agent.DoAgent(alignments, &first, &second, nullptr);
+    EXPECT_EQ(agent.GetObjNum(), 7u);
+    EXPECT_EQ(agent.GetChangedString().View(), page.Word(u"général").Text(0, 7));
+}
+
+TEST_F(SpellAgent, RepairsWrongLettersOnATypesetPage) {
+    TestPage sheet;
+    sheet.Paragraph({300, 300, 2180, 3200}, Prose(600));
+    for (TrueRun word : sheet.Words()) {
+        std::erase_if(word.text, [](WCHAR code) { return code == u'.' || code == u','; });
+        Learn(word.text);
+    }
+    const Letters truth = TrueLetters(sheet);
+    Letters misread = truth;
+    int errors = 0;
+    for (size_t i = 0, start = 0; i < misread.size(); ++i) {
+        if (i > 0 && sheet.Letters()[i - 1].endsWord) start = i;
+        if (i != start + 6) continue;
+        misread[i - 3].code = misread[i - 3].code == 'c'_chr ? 'e'_chr : 'c'_chr;
+        ++errors;
+    }
+    ASSERT_GE(errors, 10);
+    const std::string right = Voted(truth, truth);
+    EXPECT_EQ(Voted(misread, truth), right);
+    EXPECT_EQ(Voted(truth, misread), right);
+}
+
+TEST_F(SpellAgent, NotesOnlyWhatItCannotDecide) {
+    Check({{"the text here", "the text here", "", "the text here"}});
+    EXPECT_TRUE(agent.IsEmpty());
+    Check({{"the Brownlee here", "the Brownlce here", "", "the Brownlee here"}});
+    ASSERT_EQ(agent.GetDNObjNum(), 1u);
+    EXPECT_EQ(agent.GetDNArray()[0].position, 3u);
+    EXPECT_EQ(agent.GetDNArray()[0].count, 8u);
+}
+
+TEST_F(SpellAgent, SettlesDisputedBlanks) {
+    Check({
+        {"text of_the page", "text of the page", "", "text of the page"},
+        {"text of the page", "text of_the page", "", "text of the page"},
+        {"the recog|nition of", "the recognition of", "", "the recognition of"},
+        {"the recognition of", "the recog|nition of", "", "the recognition of"},
+        {"the page_text here", "the paqe texl here", "", "the page text here"},
+        {"the recognitlon of", "the recog|nition of", "", "the recognition of"},
+        {"the paqe texl here", "the page_text here", "", "the page text here"},
+        {"the re|cog|nition of", "the recognition of", "", "the recognition of"},
+        {"the recognition of", "the re|cog|nition of", "", "the recognition of"},
+        {"of page_text_here was", "of page text here was", "", "of page text here was"},
+        {"of www.|abc.com was", "of www.abc.com was", "", "of www.abc.com was"},
+        {"the text|, here", "the text, here", "", "the text, here"},
+        {"of Xan_Ybo was", "of Xan Ybo was", "of Xan Ybo was", "of Xan Ybo was"},
+    });
+}
+
+TEST_F(SpellAgent, JudgesCaseAndPunctuationByTheSentence) {
+    Check({
+        {"of text. page here", "of text. Page here", "", "of text. Page here"},
+        {"of the Page here", "of the page here", "", "of the page here"},
+        {"of New page York was", "of New Page York was", "", "of New Page York was"},
+        {"of text. the page", "of text, the page", "", "of text, the page"},
+        {"of text, Then was", "of text. Then was", "", "of text. Then was"},
+        {"of text. Then was", "of text, Then was", "", "of text. Then was"},
+    });
+    language = "French";
+    Check({{"fin. II va", "fin. Il va", "", "fin. Il va"}, {"Henri II va", "Henri Il va", "", "Henri II va"}});
+}
+
+TEST_F(SpellAgent, TwoEnginesOutvoteTheFirstUnlessItIsSure) {
+    Check({
+        {"of Brownlce was", "of Brownlee was", "of Brownlee was", "of Brownlee was"},
+        {"of Brownlce was", "of Brownlee was", "of Brownlce was", "of Brownlce was"},
+        {"of machine was", "of machlne was", "of machlne was", "of machine was"},
+    });
+    Letters sure = GridLetters("of Brownlce was");
+    for (tagLETTER& letter : sure) letter.marks |= TAV_MARK_ENGINE_HINT;
+    const Letters others = GridLetters("of Brownlee was");
+    EXPECT_EQ(Voted(sure, others, others), "of Brownlce was");
+}
+
+TEST_F(SpellAgent, RefusesAReadingThatFitsItsBoxesWorse) {
+    Letters second = GridLetters("the machine of");
+    second[8].width = 70;
+    EXPECT_EQ(Voted(GridLetters("the machlne of"), second), "the machlne of");
+}
+
+TEST_F(SpellAgent, AReplacementKeepsTheLineEnd) {
+    Letters second = GridLetters("the machine\nwas here");
+    second[9].layout &= ~TAV_LETTER_LINE_END;
+    second[10].spaces = 1;
+    EXPECT_EQ(Voted(GridLetters("the machlne\nwas here"), second), "the machine\nwas here");
+}
+
+TEST_F(SpellAgent, CopesWithEmptyResultsAndNeedsAnImage) {
+    EXPECT_EQ(Voted({}, GridLetters("the text")), "the text");
+    EXPECT_EQ(Voted(GridLetters("the text"), {}), "the text");
+    CVoteRes first = GridResult("a"), second = GridResult("b");
+    CVSynchManager alignments;
+    EXPECT_THROW(agent.DoAgent(alignments, &first, &second, nullptr), voteerr);
+}
+
+Letters Damaged(Letters letters, std::mt19937& random) {
+    constexpr std::string_view kStrays = "ol1.,-_'($eI";
+    for (int damage = random() % 12; damage > 0; --damage) {
+        const size_t index = random() % (letters.size() - 1);
+        tagLETTER& letter = letters[index];
+        switch (random() % 8) {
+            case 0:
+                letters.erase(letters.begin() + index);
+                break;
+            case 1:
+                letters.insert(letters.begin() + index, tagLETTER(letter));
+                break;
+            case 2:
+                std::swap(letter, letters[index + 1]);
+                break;
+            case 3:
+                letter.width = random() % 3 * kCellWidth;
+                break;
+            case 4:
+            case 5:
+                letter.spaces = !letter.spaces;
+                break;
+            default:
+                letter.code = AsciiCode(kStrays[random() % kStrays.size()]);
+        }
+    }
+    return letters;
+}
+
+TEST_F(SpellAgent, ProposalsOnDamagedPagesStayInsideTheResults) {
+    const Letters truth =
+        GridLetters("the well-known recog-\nnition of text. Then 12.50 $\npage ....... 1-2-99, New York");
+    std::mt19937 random(7);
+    for (int round = 0; round < 2000; ++round) {
+        const Letters first = Damaged(truth, random), second = Damaged(truth, random);
+        const Letters third = round % 2 ? Damaged(truth, random) : Letters();
+        EXPECT_NO_THROW(Voted(first, second, third)) << Plain(first) << Plain(second) << Plain(third);
+    }
+}
+
+}  // namespace
+}  // namespace tav::test
