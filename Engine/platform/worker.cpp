@@ -21,6 +21,8 @@ namespace {
 constexpr int kGraceMs = 1000;
 
 thread_local Worker::Channel* currentChannel = nullptr;
+/// On a worker, and on the threads that its job has started.
+thread_local const std::atomic<bool>* stopRequest = nullptr;
 
 void TraceText(const char* text) {
     if (text) TraceDetail("%s", text);
@@ -117,6 +119,7 @@ public:
 
     void Serve() {
         currentChannel = this;
+        stopRequest = &stopRequested;
         TraceText(texts_.started);
         while (const auto result = RunNextJob()) {
             const Lock lock(mutex_);
@@ -125,6 +128,7 @@ public:
             if (abandoned) break;
         }
         currentChannel = nullptr;
+        stopRequest = nullptr;
         if (abandoned) AbandonedJobs::Instance().Remove(this);
         TraceText(texts_.ended);
     }
@@ -243,7 +247,11 @@ bool Worker::EnsureThread() {
     return true;
 }
 
-bool IsStopRequested() { return currentChannel && currentChannel->stopRequested.load(std::memory_order_relaxed); }
+bool IsStopRequested() { return stopRequest && stopRequest->load(std::memory_order_relaxed); }
+
+std::function<void()> CaptureStopRequest() {
+    return [request = stopRequest] { stopRequest = request; };
+}
 
 int AskCaller(const std::function<int()>& request) { return currentChannel ? currentChannel->Ask(request) : request(); }
 

@@ -85,6 +85,10 @@ bool RelaysProgress();
 /// all abandoned jobs.
 void ReleaseAfterAbandonedWork(const void* subject, std::function<void()> release);
 
+/// Calling the result on a thread that the calling thread's job has started, and will wait for, makes IsStopRequested
+/// answer for that job there.
+std::function<void()> CaptureStopRequest();
+
 /// Takes a copy of the calling thread's settings; calling the result gives them to another thread. The kernel, which
 /// owns the thread blocks, defines it.
 std::function<void()> CaptureThreadSettings();

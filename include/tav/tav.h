@@ -29,6 +29,7 @@
 #include <tav/modules.h>
 #include <tav/page_tools.h>
 #include <tav/pdf.h>
+#include <tav/post_check.h>
 #include <tav/preprocess.h>
 #include <tav/raster.h>
 #include <tav/recognition.h>
@@ -47,6 +48,7 @@
 #include <tav/types.h>
 #include <tav/userdict.h>
 #include <tav/vote.h>
+#include <tav/vote_routes.h>
 #include <tav/wordcheck.h>
 #include <tav/zone.h>
 #include <tav/zone_list.h>

@@ -3,6 +3,7 @@
 #include <tav/engine_settings.h>
 #include <tav/recognition.h>
 #include <tav/recognition_settings.h>
+#include <tav/vote_routes.h>
 
 #include <atomic>
 
@@ -80,12 +81,12 @@ tagTAVERR TavGetParalelRecognition(BOOL* parallel) {
 
 tagTAVERR TavSetVote([[maybe_unused]] int index, [[maybe_unused]] const int32_t* values, [[maybe_unused]] int count) {
     Trace("TavSetVote();\n");
-    return api_trace_return(TAV_ERR_NOT_AVAILABLE);  // TODO(OcrSetVote): OcrSetVote(index, values, count)
+    return api_trace_return(OcrSetVote(index, values, count));
 }
 
 tagTAVERR TavGetVote([[maybe_unused]] int index, [[maybe_unused]] int32_t** values, [[maybe_unused]] int* count) {
     Trace("TavGetVote();\n");
-    return api_trace_return(TAV_ERR_NOT_AVAILABLE);  // TODO(OcrGetVote): OcrGetVote(index, values, count)
+    return api_trace_return(OcrGetVote(index, values, count));
 }
 
 tagTAVERR TavGetFirstPlugIn(const char** name, int* identifier, int* version) {

@@ -26,12 +26,17 @@ LetterBuffer& LetterBuffer::operator=(LetterBuffer&& other) noexcept {
 
 LetterBuffer::~LetterBuffer() { TavDiagFree(letters_); }
 
-LetterBuffer LetterBuffer::DetachFrom(CImage& image) {
+LetterBuffer LetterBuffer::Adopt(tagLETTER* letters, size_t count) {
     LetterBuffer buffer;
-    LONG count = 0;
-    buffer.letters_ = image.Detach(&count);
+    buffer.letters_ = letters;
     buffer.count_ = buffer.capacity_ = count;
     return buffer;
+}
+
+LetterBuffer LetterBuffer::DetachFrom(CImage& image) {
+    LONG count = 0;
+    tagLETTER* const letters = image.Detach(&count);
+    return Adopt(letters, count);
 }
 
 tagTAVERR LetterBuffer::Append(const tagLETTER& letter) {

@@ -17,6 +17,8 @@ public:
     LetterBuffer& operator=(LetterBuffer&& other) noexcept;
     ~LetterBuffer();
 
+    /// Takes over an array of the diagnostics allocator.
+    static LetterBuffer Adopt(tagLETTER* letters, size_t count);
     /// Takes the letters off an image.
     static LetterBuffer DetachFrom(CImage& image);
 

@@ -47,7 +47,8 @@ void StartEngines(TAV_RESOLVER resolver, WORD value) {
     Start("\n\tPLUS... ", all.voter);
     Start("\n\tAsian... ", all.asian);
     RegisterPlugIns();
-    // TODO(OcrSetVote): list 1 becomes {RM_KUMBO, RM_CORE}
+    constexpr int32_t kTwoEngines[] = {RM_KUMBO, RM_CORE};
+    OcrSetVote(1, kTwoEngines, std::size(kTwoEngines));
 }
 
 void StartTextModel(TAV_MODULE_INFO& row) {

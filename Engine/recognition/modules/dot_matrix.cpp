@@ -1,6 +1,7 @@
 #include "recognition/modules/dot_matrix.h"
 
 #include "recognition/manager/ocr_data.h"
+#include "recognition/routes/routes.h"
 
 namespace tav {
 
@@ -14,7 +15,7 @@ ODot::ODot()
 
 tagTAVERR ODot::Recognize(CImage& image, STATISTIC& statistics, TAV_LETTER_CALLBACK deliver) {
     if (!IsReady()) return NotReady();
-    return RecognizeAlone(image, statistics, deliver);  // TODO(DotMatrixVote): in place of this call
+    return DotMatrixVote(image, statistics, deliver);
 }
 
 tagTAVERR ODot::RecognizeAlone(CImage& image, STATISTIC& statistics, TAV_LETTER_CALLBACK deliver) {

@@ -1,6 +1,7 @@
 // ODot: the engine for the print of 9-pin printers.
 #pragma once
 
+#include "recognition/letters/letter_buffer.h"
 #include "recognition/modules/module_object.h"
 
 namespace tav {
@@ -26,6 +27,8 @@ public:
 
     DotEntries api;
     BYTE quality = 0;
+    /// The letters of whichever engine runs in the vote.
+    LetterBuffer collected;
 
 private:
     tagTAVERR Start() override { return api.DotInit(); }

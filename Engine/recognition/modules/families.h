@@ -2,6 +2,11 @@
 // loaded for them: their functions are called directly. Spelling has a file of its own.
 #pragma once
 
+#include <tav/vote_routes.h>
+
+#include <array>
+
+#include "recognition/letters/letter_buffer.h"
 #include "recognition/modules/module_object.h"
 
 namespace tav {
@@ -37,6 +42,15 @@ public:
     OVoter();
 
     tagTAVERR Use() override;
+
+    /// The letters of the engine that runs, and those of Kelvex while it runs beside Kumbo.
+    LetterBuffer collected;
+    LetterBuffer collectedBeside;
+    /// Whose progress is being reported.
+    tagRECOGNITIONMODULE route = RM_VOTE_3;
+    tagRECOGNITIONMODULE runningEngine = RM_KUMBO;
+
+    std::array<std::vector<int32_t>, TAV_VOTE_LIST_COUNT> lists;
 
 private:
     tagTAVERR Start() override;

@@ -43,7 +43,8 @@ public:
     GroupIsolation(CImage& image, const Group& group) : image_(image) {
         for (int index = 0; index < image.ZoneCount(); ++index) {
             CZone& zone = image.Zone(index);
-            if (!group.Holds(zone)) hidden_.push_back({index, std::exchange(zone.type, char{ZONE_TYPE_IGNORED})});
+            if (group.Holds(zone) || zone.type == ZONE_TYPE_IGNORED) continue;
+            hidden_.push_back({index, std::exchange(zone.type, char{ZONE_TYPE_IGNORED})});
         }
     }
 
@@ -66,6 +67,8 @@ OKumbo::OKumbo()
                .parametersKey = kKeyKumboParams,
                .boundToThread = true},
               &api_) {}
+
+bool OKumbo::TakesSeveralCalls(const CImage& image) { return GroupsOf(image.Zones()).size() > 1; }
 
 tagTAVERR OKumbo::RecognizeZones(CImage& image, STATISTIC& statistics, TAV_LETTER_CALLBACK deliver,
                                  TAV_SEMAPHORE* semaphore) {

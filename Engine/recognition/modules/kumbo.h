@@ -14,6 +14,9 @@ public:
     tagTAVERR RecognizeZones(CImage& image, STATISTIC& statistics, TAV_LETTER_CALLBACK deliver,
                              TAV_SEMAPHORE* semaphore = nullptr);
 
+    /// Whether the zones of RM_KUMBO form more than one group.
+    static bool TakesSeveralCalls(const CImage& image);
+
     BYTE mode = KUMBO_MODE_PLAIN;
     /// Set when a page took several calls, so that its letters are not in reading order.
     bool grouped = false;

@@ -2,6 +2,7 @@
 
 #include <tav/charset.h>
 #include <tav/diagnostics.h>
+#include <tav/vote_routes.h>
 #include <tav/spell.h>
 
 #include <algorithm>
@@ -133,7 +134,7 @@ PageReading ReadZones(CImage& image, const char* textModelFile, STATISTIC& stati
     if (std::ranges::any_of(image.Zones(), IsMalformed)) return {Recorded(TAV_ERR_ARGUMENT)};
     RelayWordChecks(image);
     AssignModules(image);
-    // TODO(DumpCucc): stage 0, with the image and no letters
+    DumpCucc(DUMP_PAGE, image.Handle(), nullptr, 0);
     const tagTAVERR missing = ZonesLackModule(image) ? TAV_WARN_ZONE_SKIPPED : TAV_OK;
     if (InAsianMode()) Modules().asian.SetFileName(textModelFile);
 

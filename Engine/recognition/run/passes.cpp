@@ -11,6 +11,7 @@
 #include "recognition/manager/ocr_data.h"
 #include "recognition/modules/module_objects.h"
 #include "recognition/plugins/ocr_plug_in.h"
+#include "recognition/routes/routes.h"
 #include "recognition/run/zone_snapshot.h"
 
 namespace tav {
@@ -55,9 +56,8 @@ bool GoesOnAfter(tagRECOGNITIONMODULE module, tagTAVERR result) {
     return result == TAV_OK || (module == RM_BARCODE && IsPassWarning(result));
 }
 
-tagTAVERR RunVote(tagRECOGNITIONMODULE module, [[maybe_unused]] CImage& image, [[maybe_unused]] STATISTIC& statistics) {
-    if (module == RM_VOTE_3) return TAV_ERR_NOT_AVAILABLE;  // TODO(ThreeEngineRoute): image, statistics, CollectLetters
-    return TAV_ERR_NOT_AVAILABLE;                           // TODO(TwoEngineRoute): image, statistics, CollectLetters
+tagTAVERR RunVote(tagRECOGNITIONMODULE module, CImage& image, STATISTIC& statistics) {
+    return (module == RM_VOTE_3 ? ThreeEngineRoute : TwoEngineRoute)(image, statistics, CollectLetters);
 }
 
 /// The module is loaded. Kumbo and Kelvex stay so.
