@@ -4,6 +4,7 @@
 #include <tav/post_check.h>
 #include <tav/userdict.h>
 
+#include <algorithm>
 #include <sstream>
 #include <tav/charcode.hpp>
 #include <tav/letter.hpp>
@@ -17,9 +18,9 @@ namespace {
 using Letters = std::vector<tagLETTER>;
 
 /// What stands in the texts for characters beyond ASCII.
-constexpr std::pair<char, WCHAR> kStandIns[] = {
-    {'<', CHR_LEFT_DOUBLE_QUOTE}, {'>', CHR_RIGHT_DOUBLE_QUOTE}, {'_', CHR_LOW_DOUBLE_QUOTE},
-    {'~', CHR_EN_DASH},           {'=', CHR_EM_DASH},            {'*', MakeCode(CHR_BASE_DEGREE)}};
+constexpr std::pair<char, WCHAR> kStandIns[] = {{'<', CHR_LEFT_DOUBLE_QUOTE}, {'>', CHR_RIGHT_DOUBLE_QUOTE},
+                                                {'_', CHR_LOW_DOUBLE_QUOTE},  {'~', CHR_EN_DASH},
+                                                {'=', CHR_EM_DASH},           {'*', MakeCode(CHR_BASE_DEGREE)}};
 
 /// Letters of 20 by 20 pixels. A hyphen is flat, and as wide as the next of `dashWidths`.
 Letters Typeset(std::string_view text, std::vector<int> dashWidths = {}) {
@@ -143,8 +144,12 @@ TEST_F(PostChecking, NumbersOfAColumnFollowAClearMajority) {
 
 TEST_F(PostChecking, PairsQuotationMarks) {
     const std::pair<const char*, const char*> cases[] = {
-        {"\"ab>\n", "<ab>\n"},           {"<ab\".\n", "<ab>.\n"},       {"\"a b\"\n", "\"a b\"\n"},
-        {"\"a b>,\n", "<a b>,\n"},       {",,a b c\"\n", "_a b c>\n"}, {"_a \"b\" c\"\n", "_a \"b\" c>\n"},
+        {"\"ab>\n", "<ab>\n"},
+        {"<ab\".\n", "<ab>.\n"},
+        {"\"a b\"\n", "\"a b\"\n"},
+        {"\"a b>,\n", "<a b>,\n"},
+        {",,a b c\"\n", "_a b c>\n"},
+        {"_a \"b\" c\"\n", "_a \"b\" c>\n"},
         {",,never closed\n", ",,never closed\n"},
     };
     for (const auto& [read, meant] : cases) EXPECT_EQ(Corrected(read), meant);
@@ -152,7 +157,7 @@ TEST_F(PostChecking, PairsQuotationMarks) {
 
 TEST_F(PostChecking, TellsDashesByTheGapsBetweenTheirWidths) {
     EXPECT_EQ(Corrected(Typeset("a-b a-b a-b a -5\n", {10, 24, 45, 45})), "a-b a~b a=b a -5\n");
-    EXPECT_EQ(Corrected(Typeset("a-b a--b\n", {30, 30, 30})), "a=b a--b\n");
+    EXPECT_EQ(Corrected(Typeset("aa-b a--b\n", {30, 30, 30})), "aa=b a--b\n");
     EXPECT_EQ(Corrected(Typeset("a-b a-b\n", {21, 22})), "a-b a-b\n");
 
     Letters letters = Typeset("abc abc-abc abc\n", {30});

@@ -1,5 +1,5 @@
-// The voting routes, with scripted engines. Unscripted, Kumbo reads an A in each zone, Core a B, the dot-matrix engine a
-// C, and Kelvex an L, or an A beside Kumbo.
+// The voting routes, with scripted engines. Unscripted, Kumbo reads an A in each zone, Core a B, the dot-matrix engine
+// a C, and Kelvex an L, or an A beside Kumbo.
 #include <gtest/gtest.h>
 #include <tav/engine_settings.h>
 #include <tav/image_ops.h>
@@ -267,7 +267,8 @@ TEST(VoteDumps, WithAPrefixEveryStageHasItsFile) {
     const std::string voted = Read({.rm = RM_VOTE_3});
 
     std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) files[entry.path().extension()] = entry.path();
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files[entry.path().extension()] = entry.path();
     const ImagePtr page = PageWithZones({{}});
     for (const auto& [extension, text] :
          std::map<std::string, std::string>{{".lcsf", "k"}, {".lcss", "c"}, {".lcskvx", "x"}, {".lcsb", voted}}) {

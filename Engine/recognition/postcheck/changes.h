@@ -22,7 +22,9 @@ public:
     void Replace(int position, WCHAR code) { Replace(position, 1, {&code, 1}); }
     /// The new letters are copies of the first old one, and only the last of them ends a word or a line.
     void Replace(int position, int length, std::u16string_view codes);
-    void Replace(int position, int length, const tagLETTER& letter) { changes_.push_back({position, length, {letter}}); }
+    void Replace(int position, int length, const tagLETTER& letter) {
+        changes_.push_back({position, length, {letter}});
+    }
 
     /// A corrected copy of the page; nothing when a change spans two filling methods or has lost its place.
     std::optional<std::vector<tagLETTER>> Apply() const;

@@ -4,7 +4,8 @@ namespace tav::postcheck {
 
 Word CPostLetters::WordFrom(int first) const {
     int end = first;
-    while (end < Count() && !EndsWord(letters[end++])) {}
+    while (end < Count() && !EndsWord(letters[end++])) {
+    }
     return {first, end};
 }
 

@@ -105,7 +105,9 @@ public:
     }
 
 private:
-    static uint64_t Key(uint64_t previous, uint64_t middle, uint64_t next) { return previous << 32 | middle << 16 | next; }
+    static uint64_t Key(uint64_t previous, uint64_t middle, uint64_t next) {
+        return previous << 32 | middle << 16 | next;
+    }
 
     std::unordered_map<uint64_t, const CPostRule*> rules_;
 };

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <tav/image.hpp>
 
-
 #include "platform/fault_guard.h"
 #include "platform/file.h"
 #include "platform/paths.h"
@@ -37,8 +36,9 @@ struct Stage {
 };
 
 /// By tagDUMPSTAGE.
-constexpr Stage kStages[] = {{"", ""},           {"pelka", ".lcsf"}, {"mirk", ".lcss"},  {"ostrel", ".lcsb"},
-                             {"kelx", ".lcskvx"}, {"pdf", ".lcspd0"}, {"!pdf", ".lcspd"}, {"plinx", "lcsplx"}};
+constexpr Stage kStages[] = {
+    {"", ""},           {"pelka", ".lcsf"}, {"mirk", ".lcss"},  {"ostrel", ".lcsb"}, {"kelx", ".lcskvx"},
+    {"pdf", ".lcspd0"}, {"!pdf", ".lcspd"}, {"plinx", "lcsplx"}};
 
 std::string WithFinalSlash(std::string folder) { return folder.ends_with('/') ? folder : folder + '/'; }
 
@@ -47,7 +47,8 @@ std::vector<std::string> SourceFilesOf(const CImage* image) {
     char threadFile[kImageFileSize] = "";
     TavGetImgFileName(threadFile, sizeof threadFile);
     std::vector<std::string> files;
-    if (image) files = {std::string(TextOrEmpty(image->GetPathName())), std::string(TextOrEmpty(image->GetGrayPathName()))};
+    if (image)
+        files = {std::string(TextOrEmpty(image->GetPathName())), std::string(TextOrEmpty(image->GetGrayPathName()))};
     files.push_back(threadFile);
     std::erase(files, "");
     return files;
@@ -141,7 +142,7 @@ tagTAVERR DumpCucc(tagDUMPSTAGE stage, HIMG handle, const tagLETTER* letters, LO
     RunsWithoutFault([&] {
         CImage* const image = handle ? CImage::CheckHandle(handle) : nullptr;
         const Dumper dumper(IniFile::Load(settingsFile).value_or(IniFile()), image);
-        stage == DUMP_PAGE && image ? dumper.DumpPage() : dumper.DumpLetters(kStages[stage], letters, count);
+        stage == DUMP_PAGE&& image ? dumper.DumpPage() : dumper.DumpLetters(kStages[stage], letters, count);
     });
     return TAV_OK;
 }

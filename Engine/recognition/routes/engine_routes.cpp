@@ -137,7 +137,8 @@ private:
             OCore& core = all_.core;
             if (core.IsReady()) LendHintsToCore();
             Trace(HasThreeEngines() ? "Core runs..." : "Zorrel runs...");
-            const tagTAVERR result = Read(kCore, [&] { return core.Recognize(page_, statistics_, GCollectLettersVote); });
+            const tagTAVERR result =
+                Read(kCore, [&] { return core.Recognize(page_, statistics_, GCollectLettersVote); });
             if (core.IsReady()) core.api.CorePutLetters(nullptr, nullptr, 0);  // a fault may have unloaded it
             return result;
         });

@@ -2,8 +2,8 @@
 
 #include <tav/charset.h>
 #include <tav/diagnostics.h>
-#include <tav/vote_routes.h>
 #include <tav/spell.h>
+#include <tav/vote_routes.h>
 
 #include <algorithm>
 #include <bit>
