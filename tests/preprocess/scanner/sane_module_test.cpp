@@ -2,6 +2,8 @@
 #include <tav/image_load.h>
 #include <tav/scanner.h>
 
+#include <sanitizer/lsan_interface.h>
+
 #include <cstdlib>
 
 #include "image/pixel_grid.h"
@@ -19,6 +21,10 @@ tagTAVERR Start(const std::string& options) {
     setenv("SANE_CONFIG_DIR", HomePath().c_str(), 1);
     WriteFileText(HomePath("SCANNER.INI"), "device = test:0\n" + options);
     TavScanQuit();
+#ifdef __SANITIZE_ADDRESS__
+    // The test device keeps copies of its option texts, and is unloaded before a suppression could name it.
+    const __lsan::ScopedDisabler deviceLeaks;
+#endif
     if (const tagTAVERR error = TavScanInit(nullptr, nullptr)) return error;
     const RECT area = {0, 0, KEV_UNITS_PER_INCH, KEV_UNITS_PER_INCH / 2};
     TavSetScanArea(&area);
