@@ -8,8 +8,6 @@
 namespace tav {
 namespace {
 
-constexpr uint32_t kCopyBlockSize = 64 * 1024;
-
 /// An element may outlive the transacted storage above it, and is then the last user of that one's working copy too.
 void RemoveUnusedWorkingCopies(const CFileHandle& handle) {
     for (const CFileHandle* level = &handle; level; level = level->m_Parent.get()) {

@@ -16,6 +16,8 @@
 
 namespace tav {
 
+constexpr uint32_t kCopyBlockSize = 64 * 1024;
+
 /// One element of a storage, as an enumeration gives it.
 struct StorageEntry {
     std::string name;

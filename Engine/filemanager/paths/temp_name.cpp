@@ -14,7 +14,6 @@ namespace {
 
 constexpr size_t kPrefixLength = 4;
 constexpr std::string_view kExtension = ".tmp";
-constexpr char kOrigin[] = "CFMFile::GenTempFileName";
 
 std::string NameTemplate(std::string_view path) {
     return CFMPath(TempFolder()).GetFullName() + CFMPath(path).m_FileName.substr(0, kPrefixLength) + "XXXXXX";
@@ -22,10 +21,10 @@ std::string NameTemplate(std::string_view path) {
 
 }  // namespace
 
-std::string GenTempFileName(std::string_view path, CFMError* error) {
+std::string GenTempFileName(std::string_view path, CFMError* error, const char* origin) {
     std::string name = NameTemplate(path).append(kExtension);
     const Descriptor file(mkostemps(name.data(), kExtension.size(), O_CLOEXEC));
-    if (!file.IsOpen()) RaiseError(error, FM_FAILURE, kOrigin);
+    if (!file.IsOpen()) RaiseError(error, FM_FAILURE, origin);
     return name;
 }
 
@@ -36,7 +35,7 @@ std::string CFMTempName(std::string_view path, CFMError* error) {
     if (parsed.m_Flags != kPlainStorage) return GenTempFileName(lastName, error);
 
     std::string name = NameTemplate(lastName);
-    if (!mkdtemp(name.data())) RaiseError(error, FM_FAILURE, kOrigin);
+    if (!mkdtemp(name.data())) RaiseError(error, FM_FAILURE, kTempNameOrigin);
     return name + kFolderSeparator;
 }
 

@@ -1,0 +1,43 @@
+// A started file manager and an empty folder for each test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tav/fm.hpp>
+
+#include "support/temp_folder.h"
+
+namespace tav::test {
+
+class FileManagerTest : public ::testing::Test {
+protected:
+    FileManagerTest() { EXPECT_EQ(FMInit(), FM_OK); }
+    ~FileManagerTest() override { EXPECT_EQ(FMQuit(), FM_OK); }
+
+    TempFolder folder_;
+};
+
+/// The code that `work` throws.
+template <class Work>
+_FM_ERROR Thrown(const Work& work) {
+    try {
+        work();
+        return FM_OK;
+    } catch (const CFMError& error) {
+        return error.get_m_Id();
+    }
+}
+
+/// From the position to the end.
+inline std::string ReadRest(CFMStreamExcp& stream) {
+    std::string text(stream.GetStreamSize(), '\0');
+    text.resize(stream.Read(text.data(), text.size()));
+    return text;
+}
+
+inline void WriteText(CFMStreamExcp& stream, const std::string& text) {
+    EXPECT_EQ(stream.Write(text.data(), text.size()), text.size());
+}
+
+}  // namespace tav::test
