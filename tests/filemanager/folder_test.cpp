@@ -43,11 +43,16 @@ TEST_F(Folder, OpensOrCreatesAsTheModeSays) {
         uint32_t mode;
         _FM_ERROR result;
     } steps[] = {
-        {"a/", FM_READ, FM_NOT_FOUND},         {"a/", FM_CREATE, FM_OK},
-        {"a/", FM_CREATE, FM_ALREADY_EXISTS},  {"a/b/c/", FM_CREATE, FM_NOT_FOUND},
-        {"a/b/c/", FM_CREATEPATH, FM_OK},      {"a/b/d/", FM_CREATEPATH | FM_CREATE, FM_OK},
-        {"a/b/d/..", FM_READ, FM_OK},          {"file/", FM_READ, FM_ALREADY_EXISTS},
-        {"file/x/", FM_CREATEPATH, FM_ALREADY_EXISTS}, {"file", FM_READ, FM_INVALID_NAME},
+        {"a/", FM_READ, FM_NOT_FOUND},
+        {"a/", FM_CREATE, FM_OK},
+        {"a/", FM_CREATE, FM_ALREADY_EXISTS},
+        {"a/b/c/", FM_CREATE, FM_NOT_FOUND},
+        {"a/b/c/", FM_CREATEPATH, FM_OK},
+        {"a/b/d/", FM_CREATEPATH | FM_CREATE, FM_OK},
+        {"a/b/d/..", FM_READ, FM_OK},
+        {"file/", FM_READ, FM_ALREADY_EXISTS},
+        {"file/x/", FM_CREATEPATH, FM_ALREADY_EXISTS},
+        {"file", FM_READ, FM_INVALID_NAME},
     };
     for (const auto& [name, mode, result] : steps) {
         EXPECT_EQ(sub_.Open(folder_.Path(name).c_str(), mode), result) << name;

@@ -167,7 +167,8 @@ void CFMStorageExcp::OpenChild(const char* name, uint32_t mode, CFMStorageExcp& 
     const uint32_t type = m_Handle->m_Type;
 
     // A storage in a copy-on-write storage joins that one's copy, unless it is transacted itself.
-    const bool joinsCopy = !m_Handle->HasWorkingCopy() && (m_Handle->m_Mode & FM_COPYONWRITE) && !(mode & FM_TRANSACTED);
+    const bool joinsCopy =
+        !m_Handle->HasWorkingCopy() && (m_Handle->m_Mode & FM_COPYONWRITE) && !(mode & FM_TRANSACTED);
     const std::unique_ptr<CFMFile> worker = CreateWorker("", type, joinsCopy ? m_Handle->m_Mode : mode, &m_ErrObj);
     HandlePtr child = worker->OpenStorage(m_Handle->Working(), element, mode, &m_ErrObj);
     child->Fill(fullName, mode, type, &m_ErrObj);

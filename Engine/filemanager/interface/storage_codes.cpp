@@ -17,9 +17,7 @@ _FM_ERROR CFMStorage::IsOpen(bool& open) const {
     return FM_OK;
 }
 
-_FM_ERROR CFMStorage::GetLastError() {
-    return m_ErrObj.GetLastErrorId();
-}
+_FM_ERROR CFMStorage::GetLastError() { return m_ErrObj.GetLastErrorId(); }
 
 _FM_ERROR CFMStorage::Open(const char* name, uint32_t mode) {
     return ResultOf(&m_ErrObj, FM_OPEN_ERROR, "CFMStorage::Open", [&] { Throwing::Open(name, mode); });
@@ -30,19 +28,23 @@ _FM_ERROR CFMStorage::Close() {
 }
 
 _FM_ERROR CFMStorage::CreateStream(const char* name, uint32_t mode, CFMStream& stream) {
-    return ResultOf(&m_ErrObj, FM_CREATE_ERROR, "CFMStorage::CreateStream", [&] { Throwing::CreateStream(name, mode, stream); });
+    return ResultOf(&m_ErrObj, FM_CREATE_ERROR, "CFMStorage::CreateStream",
+                    [&] { Throwing::CreateStream(name, mode, stream); });
 }
 
 _FM_ERROR CFMStorage::OpenStream(const char* name, uint32_t mode, CFMStream& stream) {
-    return ResultOf(&m_ErrObj, FM_OPEN_ERROR, "CFMStorage::OpenStream", [&] { Throwing::OpenStream(name, mode, stream); });
+    return ResultOf(&m_ErrObj, FM_OPEN_ERROR, "CFMStorage::OpenStream",
+                    [&] { Throwing::OpenStream(name, mode, stream); });
 }
 
 _FM_ERROR CFMStorage::CreateStorage(const char* name, uint32_t mode, CFMStorage& storage) {
-    return ResultOf(&m_ErrObj, FM_CREATE_ERROR, "CFMStorage::CreateStorage", [&] { Throwing::CreateStorage(name, mode, storage); });
+    return ResultOf(&m_ErrObj, FM_CREATE_ERROR, "CFMStorage::CreateStorage",
+                    [&] { Throwing::CreateStorage(name, mode, storage); });
 }
 
 _FM_ERROR CFMStorage::OpenStorage(const char* name, uint32_t mode, CFMStorage& storage) {
-    return ResultOf(&m_ErrObj, FM_OPEN_ERROR, "CFMStorage::OpenStorage", [&] { Throwing::OpenStorage(name, mode, storage); });
+    return ResultOf(&m_ErrObj, FM_OPEN_ERROR, "CFMStorage::OpenStorage",
+                    [&] { Throwing::OpenStorage(name, mode, storage); });
 }
 
 _FM_ERROR CFMStorage::CopyTo(const CFMStorage& other) {
@@ -58,11 +60,13 @@ _FM_ERROR CFMStorage::Revert() {
 }
 
 _FM_ERROR CFMStorage::MoveElementTo(const char* name, const CFMStorage& destination, const char* destinationName) {
-    return ResultOf(&m_ErrObj, FM_FAILURE, "CFMStorage::MoveElementTo", [&] { Throwing::MoveElementTo(name, destination, destinationName); });
+    return ResultOf(&m_ErrObj, FM_FAILURE, "CFMStorage::MoveElementTo",
+                    [&] { Throwing::MoveElementTo(name, destination, destinationName); });
 }
 
 _FM_ERROR CFMStorage::CopyElementTo(const char* name, const CFMStorage& destination, const char* destinationName) {
-    return ResultOf(&m_ErrObj, FM_FAILURE, "CFMStorage::CopyElementTo", [&] { Throwing::CopyElementTo(name, destination, destinationName); });
+    return ResultOf(&m_ErrObj, FM_FAILURE, "CFMStorage::CopyElementTo",
+                    [&] { Throwing::CopyElementTo(name, destination, destinationName); });
 }
 
 _FM_ERROR CFMStorage::RemoveElement(const char* name) {
@@ -70,15 +74,18 @@ _FM_ERROR CFMStorage::RemoveElement(const char* name) {
 }
 
 _FM_ERROR CFMStorage::RenameElement(const char* oldName, const char* newName) {
-    return ResultOf(&m_ErrObj, FM_FAILURE, "CFMStorage::RenameElement", [&] { Throwing::RenameElement(oldName, newName); });
+    return ResultOf(&m_ErrObj, FM_FAILURE, "CFMStorage::RenameElement",
+                    [&] { Throwing::RenameElement(oldName, newName); });
 }
 
 _FM_ERROR CFMStorage::GetStorageName(char* buffer, int length) {
-    return ResultOf(&m_ErrObj, FM_FAILURE, "CFMStorage::GetStorageName", [&] { Throwing::GetStorageName(buffer, length); });
+    return ResultOf(&m_ErrObj, FM_FAILURE, "CFMStorage::GetStorageName",
+                    [&] { Throwing::GetStorageName(buffer, length); });
 }
 
 _FM_ERROR CFMStorage::GetRelativeStorageName(const char* name, char* buffer, int length) {
-    return ResultOf(&m_ErrObj, FM_FAILURE, "CFMStorage::GetRelativeStorageName", [&] { Throwing::GetRelativeStorageName(name, buffer, length); });
+    return ResultOf(&m_ErrObj, FM_FAILURE, "CFMStorage::GetRelativeStorageName",
+                    [&] { Throwing::GetRelativeStorageName(name, buffer, length); });
 }
 
 _FM_ERROR CFMStorage::GetParentStorage(CFMStorage& parent) {
@@ -90,15 +97,18 @@ _FM_ERROR CFMStorage::GetStorageType(uint16_t& type) {
 }
 
 _FM_ERROR CFMStorage::EnumFirstElement(const char* pattern, char* buffer, int length, uint16_t& type, bool& found) {
-    return ResultOf(&m_ErrObj, FM_FAILURE, "CFMStorage::EnumFirstElement", [&] { Throwing::EnumFirstElement(pattern, buffer, length, type, found); });
+    return ResultOf(&m_ErrObj, FM_FAILURE, "CFMStorage::EnumFirstElement",
+                    [&] { Throwing::EnumFirstElement(pattern, buffer, length, type, found); });
 }
 
 _FM_ERROR CFMStorage::EnumNextElement(char* buffer, int length, uint16_t& type, bool& found) {
-    return ResultOf(&m_ErrObj, FM_FAILURE, "CFMStorage::EnumNextElement", [&] { Throwing::EnumNextElement(buffer, length, type, found); });
+    return ResultOf(&m_ErrObj, FM_FAILURE, "CFMStorage::EnumNextElement",
+                    [&] { Throwing::EnumNextElement(buffer, length, type, found); });
 }
 
 _FM_ERROR CFMStorage::IsExistingElement(const char* name, bool& exists) {
-    return ResultOf(&m_ErrObj, FM_FAILURE, "CFMStorage::IsExistingElement", [&] { exists = Throwing::IsExistingElement(name); });
+    return ResultOf(&m_ErrObj, FM_FAILURE, "CFMStorage::IsExistingElement",
+                    [&] { exists = Throwing::IsExistingElement(name); });
 }
 
 _FM_ERROR CFMStorage::GetIPropertySetStorage(IPropertySetStorage*& propertySets) {

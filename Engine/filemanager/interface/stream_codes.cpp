@@ -21,9 +21,7 @@ _FM_ERROR CFMStream::IsOpen(bool& open) const {
     return FM_OK;
 }
 
-_FM_ERROR CFMStream::GetLastError() {
-    return m_ErrObj.GetLastErrorId();
-}
+_FM_ERROR CFMStream::GetLastError() { return m_ErrObj.GetLastErrorId(); }
 
 _FM_ERROR CFMStream::Open(const char* name, uint32_t mode) {
     return ResultOf(&m_ErrObj, FM_OPEN_ERROR, "CFMStream::Open", [&] { Throwing::Open(name, mode); });
@@ -38,7 +36,8 @@ _FM_ERROR CFMStream::Read(void* buffer, uint32_t count, uint32_t& read) {
 }
 
 _FM_ERROR CFMStream::Read(void* buffer, uint32_t count, uint32_t position, uint32_t& read) {
-    return ResultOf(&m_ErrObj, FM_READ_ERROR, "CFMStream::Read", [&] { read = Throwing::Read(buffer, count, position); });
+    return ResultOf(&m_ErrObj, FM_READ_ERROR, "CFMStream::Read",
+                    [&] { read = Throwing::Read(buffer, count, position); });
 }
 
 _FM_ERROR CFMStream::Write(const void* data, uint32_t count, uint32_t& written) {
@@ -46,7 +45,8 @@ _FM_ERROR CFMStream::Write(const void* data, uint32_t count, uint32_t& written) 
 }
 
 _FM_ERROR CFMStream::Write(const void* data, uint32_t count, uint32_t position, uint32_t& written) {
-    return ResultOf(&m_ErrObj, FM_WRITE_ERROR, "CFMStream::Write", [&] { written = Throwing::Write(data, count, position); });
+    return ResultOf(&m_ErrObj, FM_WRITE_ERROR, "CFMStream::Write",
+                    [&] { written = Throwing::Write(data, count, position); });
 }
 
 _FM_ERROR CFMStream::Seek(int32_t offset, uint32_t origin, uint32_t& position) {
@@ -70,7 +70,8 @@ _FM_ERROR CFMStream::CopyTo(CFMStream& other, uint32_t count, uint32_t& written)
 }
 
 _FM_ERROR CFMStream::Copy(const char* destination, uint32_t& written, uint32_t mode, bool append) {
-    return ResultOf(&m_ErrObj, FM_FAILURE, "CFMStream::Copy", [&] { written = Throwing::Copy(destination, mode, append); });
+    return ResultOf(&m_ErrObj, FM_FAILURE, "CFMStream::Copy",
+                    [&] { written = Throwing::Copy(destination, mode, append); });
 }
 
 _FM_ERROR CFMStream::Commit() {
@@ -98,7 +99,8 @@ _FM_ERROR CFMStream::SetStreamSize(uint32_t size) {
 }
 
 _FM_ERROR CFMStream::GetStreamName(char* buffer, int length) {
-    return ResultOf(&m_ErrObj, FM_FAILURE, "CFMStream::GetStreamName", [&] { Throwing::GetStreamName(buffer, length); });
+    return ResultOf(&m_ErrObj, FM_FAILURE, "CFMStream::GetStreamName",
+                    [&] { Throwing::GetStreamName(buffer, length); });
 }
 
 _FM_ERROR CFMStream::GetStorage(CFMStorage& storage) {
