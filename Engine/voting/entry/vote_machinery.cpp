@@ -1,47 +1,47 @@
 #include "voting/entry/vote_machinery.h"
 
+#include <tav/vote_agent_manager.hpp>
 #include <tav/vote_experts.hpp>
 
 namespace tav {
 namespace {
 
-bool started = false;  // TODO(CVAgentManager): the manager itself takes this flag's place
+/// Not destroyed with the static objects, since an abandoned worker may outlast those.
+CVAgentManager* manager = nullptr;
+
+CVSuperior& Decider() { return *manager; }
 
 }  // namespace
 
-bool IsVotingStarted() { return started; }
+bool IsVotingStarted() { return manager != nullptr; }
 
-void StartVoteMachinery([[maybe_unused]] const char* homeFolder) {
-    started = true;  // TODO(CVAgentManager): made from homeFolder
-}
+void StartVoteMachinery(const char* homeFolder) { manager = new CVAgentManager(homeFolder); }
 
 void StopVoteMachinery() {
     FreeExpertsAll();
-    started = false;
+    delete std::exchange(manager, nullptr);
     GetGlobal()->Free();
 }
 
-void PrepareDecider([[maybe_unused]] HIMG image, [[maybe_unused]] void* check) {
+void PrepareDecider(HIMG image, void* check) {
     EmptyDecider();
-    // TODO(CVSuperior::SetImage), TODO(CVSuperior::SetCheck)
+    Decider().SetImage(image);
+    Decider().SetCheck(check);
 }
 
-void EmptyDecider() {
-    // TODO(CVSuperior::Free)
-}
+void EmptyDecider() { Decider().Free(); }
 
 void ResetVoteMachinery() {
-    // TODO(CVAgentManager::FreeExperts)
-    // TODO(CVoteAgent::Free): on the manager's agents from the last to the first, then on the decider's GetDecisions()
+    manager->FreeExperts();
+    for (UINT index = manager->GetNum(); index-- > 0;) (*manager)[index].Free();
+    EmptyDecider();
 }
 
-void SetAdaptiveWords([[maybe_unused]] CVArray<ADWORD>* words) {
-    // TODO(CVSuperior::setAdaptiveDict)
-}
+void SetAdaptiveWords(CVArray<ADWORD>* words) { Decider().setAdaptiveDict(words); }
 
-void Decide(CVoteRes& voted, [[maybe_unused]] CVSynchManager& alignments, const CVoteRes* first,
-            [[maybe_unused]] const CVoteRes* second, [[maybe_unused]] const CVoteRes* third) {
-    voted = *first;  // TODO(CVSuperior::Conduct_A): in place of this copy
+void Decide(CVoteRes& voted, CVSynchManager& alignments, const CVoteRes* first, const CVoteRes* second,
+            const CVoteRes* third) {
+    Decider().Conduct_A(voted, *manager, alignments, first, second, third);
 }
 
 }  // namespace tav
