@@ -22,10 +22,10 @@ TAV_API tagTAVERR _Vote(HIMG image, const tagLETTER* first, UINT firstCount, con
 
 /** Votes two engines' letters; with one count 0 it copies the other's. Only the low 16 bits of a count are used.
  *
- * `image`, which may be null, gives the zones' character sets and the resolution; `check` is the handle for word
- * checks, or null. `*voted` is the caller's to free with TavDiagFree, and null after a failure. In the voted letters
- * the uncertainty is a level of agreement from 0 to 90, and the blanks are worked out anew from the boxes. The last
- * four arguments are only traced.
+ * `image` gives the zones' character sets and the resolution; without one, only letters that agree can be voted.
+ * `check` is the handle for word checks, or null. `*voted` is the caller's to free with TavDiagFree, and null after a
+ * failure. In the voted letters the uncertainty is a level of agreement from 0 to 90, and the blanks are worked out
+ * anew from the boxes. The last four arguments are only traced.
  *
  * TAV_ERR_ARGUMENT for a missing array or output; TAV_ERR_POINTER before _VoteInit, or for a letter of a zone that the
  * image lacks; TAV_ERR_GENERAL when the vote gives more than TAV_VOTE_MAX_LETTERS. */

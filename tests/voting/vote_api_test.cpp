@@ -73,6 +73,9 @@ TEST_F(VoteApi, TwoCopiesOfAPageComeBackUnchanged) {
 }
 
 TEST_F(VoteApi, LevelsTellHowFarTheEnginesAgree) {
+    image_ = BlankImage({200, 100});
+    AppendZone(*image_, {0, 0, 200, 100});
+    EnableCharacters();
     const struct {
         const char *second, *third;
         std::vector<int> levels;

@@ -149,7 +149,8 @@ private:
 
 }  // namespace
 
-BorrowedOrder orderObjsIndexes(const CVoteSync& sync, const CVoteRes& model, ObjectRange modelRange, ObjectRange range) {
+BorrowedOrder orderObjsIndexes(const CVoteSync& sync, const CVoteRes& model, ObjectRange modelRange,
+                               ObjectRange range) {
     return OrderBuilder(sync, model, range).Build(modelRange);
 }
 

@@ -1,3 +1,4 @@
+#include <set>
 #include <tav/vote_helpers.hpp>
 #include <tav/vote_link_expert.hpp>
 
@@ -70,7 +71,8 @@ private:
         CVArray<UINT> own, other;
         own.Add(object);
         while (collectLCindexes(own, other, firstLinks_.GetHashArr(), firstLinks_.GetItemArr()) &&
-               collectLCindexes(other, own, secondLinks_.GetHashArr(), secondLinks_.GetItemArr())) {}
+               collectLCindexes(other, own, secondLinks_.GetHashArr(), secondLinks_.GetItemArr())) {
+        }
         return {RangeAround(own), RangeAround(other)};
     }
 
@@ -144,7 +146,8 @@ void CLinkAgent::Free() {
 }
 
 bool CLinkAgent::isKeep(const CVoteObj* objects, UINT count) {
-    return std::any_of(objects, objects + count, [](const CVoteObj& one) { return one.outsideFilter || one.engineHint; });
+    return std::any_of(objects, objects + count,
+                       [](const CVoteObj& one) { return one.outsideFilter || one.engineHint; });
 }
 
 void CLinkAgent::MendPart(UINT part) {
@@ -172,7 +175,8 @@ void CLinkAgent::FollowBetterWords(const CVLinkExpert& expert) {
         UINT start = 0, count = 0, otherStart = 0, otherCount = 0;
         const bool isClear = expert.BetterWords(check, favoured, start, count, otherStart, otherCount);
         if (favoured == GetFirst()) {
-            isClear ? AddObjFromRes(start, count, 0, 0, 0, false) : AddDNObjFromRes(start, count, otherStart, otherCount);
+            isClear ? AddObjFromRes(start, count, 0, 0, 0, false)
+                    : AddDNObjFromRes(start, count, otherStart, otherCount);
         } else if (isClear) {
             const BorrowedOrder order =
                 orderObjsIndexes(*sync_, *favoured, {start, start + count}, {otherStart, otherStart + otherCount});
@@ -190,19 +194,28 @@ void CLinkAgent::ApplyExpertsOrder(const CVLinkExpert& expert, UINT start) {
     advice.Fetch(expert, side);
     ToggleBefore(start, advice.ToggleBefore());
 
+    std::set<UINT> insertionPoints;
     UINT position = 0, count = 0, source = 0, sourceCount = 0, kind = 0;
     for (UINT insertion = expert.GetInsertNum(side); insertion-- > 0;) {
-        if (!expert.GetInsert(side, insertion, position, count, source, sourceCount, kind)) continue;
-        ToggleBefore(position + count, kind);
+        if (!expert.GetInsert(side, insertion, position, count, source, sourceCount, kind) || sourceCount == 0)
+            continue;
         AddObjFromRes(position, count, source, sourceCount, 0, false);
+        if (kind != 0) AddObjFromRes(position + count, 0, 0, 0, kind, false);  // for the last inserted object
+        insertionPoints.insert(position);
     }
 
+    // No range that is rebuilt may reach across an insertion, or its removal would hit the inserted objects.
     const std::vector<Placed> objects = advice.Objects();
     std::span<const Placed> rest = objects;
     const auto rebuildNext = [&](size_t length) {
-        length = std::min(length, rest.size());
-        if (length > 0) changeOrderinRes(start, length, rest.first(length));
-        rest = rest.subspan(length);
+        const UINT end = start + std::min(length, rest.size());
+        while (start < end) {
+            const auto point = insertionPoints.upper_bound(start);
+            const UINT piece = std::min(end, point == insertionPoints.end() ? end : *point) - start;
+            changeOrderinRes(start, piece, rest.first(piece));
+            rest = rest.subspan(piece);
+            start += piece;
+        }
     };
     for (UINT deletion = 0; deletion < expert.GetDeleteNum(side); ++deletion) {
         if (!expert.GetDelete(side, deletion, position, count, source, sourceCount)) continue;

@@ -3,6 +3,8 @@
 #include <tav/vote_quotes_agent.hpp>
 #include <tav/vote_result.hpp>
 
+using namespace tav;
+
 namespace {
 
 constexpr int kMostMarksBetween = 3;
@@ -78,12 +80,14 @@ bool CVAgentQuotes::IsClosingPar(const WCHAR* codes, UINT position, const CVoteO
     return codes[1] == ')'_chr || codes[1] == CHR_COMMA || codes[1] == CHR_PERIOD || codes[1] == CHR_SEMICOLON;
 }
 
-bool CVAgentQuotes::FindQuotes(UINT object, const CVoteRes* result, int direction, UINT& match, WCHAR one, WCHAR other) {
+bool CVAgentQuotes::FindQuotes(UINT object, const CVoteRes* result, int direction, UINT& match, WCHAR one,
+                               WCHAR other) {
     const auto isWanted = [&](UINT at) { return result->GetString()[at] == one || result->GetString()[at] == other; };
     const auto holder = [&](UINT at) { return &(*result)[result->GetObjFromString(at)]; };
     const auto opens = [&](UINT at) { return isWanted(at) && IsOpening(holder(at)); };
     const auto closes = [&](UINT at) {
-        return isWanted(at) && IsClosing(holder(at), result->GetString() + holder(at)->stringStart, result->GetLength());
+        return isWanted(at) &&
+               IsClosing(holder(at), result->GetString() + holder(at)->stringStart, result->GetLength());
     };
     return ObjectAt(*result, FindMatch(*result, object, direction, opens, closes), match);
 }

@@ -174,12 +174,13 @@ possiblechoice CVAgentQuotes::DoDoubleQuotes(UINT object, UINT& position, UINT& 
     const bool standApart = first[object + 1].left >= first[object].left + kSeparateMarksInWidths * first[object].width;
     if (disputed == 2 && partners == 1 && standApart) return VOTE_CHOICE_FIRST;
     const auto rivalMarks = std::ranges::count_if(GetSecond()->Text(partner, partners), IsQuotes);
-    return ChoiceOf(marks < rivalMarks, rivalMarks > 0 && rivalMarks < marks);
+    return ChoiceOf(marks<rivalMarks, rivalMarks> 0 && rivalMarks < marks);
 }
 
 possiblechoice CVAgentQuotes::DoDoubleQuotes0(UINT object, UINT rival, UINT& position, UINT& count, UINT& sourceIndex,
                                               UINT& sourceCount) const {
-    if (!IsQuotes(GetFirst()->FirstCode(object)) || !IsQuotes(GetSecond()->FirstCode(rival))) return VOTE_CHOICE_UNDECIDED;
+    if (!IsQuotes(GetFirst()->FirstCode(object)) || !IsQuotes(GetSecond()->FirstCode(rival)))
+        return VOTE_CHOICE_UNDECIDED;
     const ObjectRange own = WithAdjacentQuotes(*GetFirst(), object), other = WithAdjacentQuotes(*GetSecond(), rival);
     position = own.first;
     count = own.Count();
@@ -188,8 +189,8 @@ possiblechoice CVAgentQuotes::DoDoubleQuotes0(UINT object, UINT rival, UINT& pos
     return ChoiceOf(count < sourceCount, sourceCount < count);
 }
 
-bool CVAgentQuotes::InsertApo(const CVoteRes& result, const CVSyncArray& links, UINT object, UINT& position, UINT& count,
-                              UINT& sourceIndex, UINT& sourceCount) const {
+bool CVAgentQuotes::InsertApo(const CVoteRes& result, const CVSyncArray& links, UINT object, UINT& position,
+                              UINT& count, UINT& sourceIndex, UINT& sourceCount) const {
     const WCHAR code = result.FirstCode(object);
     if (links.HasAny(object, DIFF_ORDER) || (code != CHR_APOSTROPHE && code != kGrave)) return false;
     const bool isFirst = &result == GetFirst();

@@ -39,7 +39,8 @@ public:
 
     void Visit(ObjectRange part) {
         for (UINT object = part.first; object < part.end; ++object) {
-            if (!firstLinks_.HasAny(object, DIFF_TEXT | DIFF_MISSING) || first_.FirstCode(object) != CHR_REJECTED) continue;
+            if (!firstLinks_.HasAny(object, DIFF_TEXT | DIFF_MISSING) || first_.FirstCode(object) != CHR_REJECTED)
+                continue;
             if (firstLinks_.GetSyncNum(object) > 0) {
                 object = std::max(object + 1, TakeSecondReading(object, part.end)) - 1;
             } else if (IsSmall(first_[object], first_[object].zone)) {

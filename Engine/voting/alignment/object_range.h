@@ -4,6 +4,7 @@
 #include <ranges>
 #include <span>
 #include <tav/vote_result.hpp>
+#include <tav/vote_views.hpp>
 
 namespace tav {
 
@@ -38,6 +39,13 @@ inline ObjectRange RangeAround(std::span<const UINT> indexes) {
 inline ObjectRange WordAround(const CVoteRes& result, UINT object) {
     const UINT first = result.GetWord(&object);
     return {first, object};
+}
+
+/// The objects of one result in a part of a view.
+inline ObjectRange DifferingObjects(const CGetVSync& view, UINT part, const CVoteRes& result) {
+    UINT count = 0;
+    const UINT first = view.GetDiff(part, result, count);
+    return {first, first + count};
 }
 
 }  // namespace tav

@@ -40,7 +40,8 @@ CVAgentManager::CVAgentManager(const char* homeFolder)
     : CVSortArray(kItemsGrowBy),
       experts_(PathIn(homeFolder, "EXPERT.DLL").c_str()),
       decider_(PathIn(homeFolder, "SUPERIOR.DLL").c_str()) {
-    for (const CVAgentItem::Factory factory : {CreateSpellAgent, CreateQuotesAgent, CreateRejectAgent, CreateLinkAgent}) {
+    for (const CVAgentItem::Factory factory :
+         {CreateSpellAgent, CreateQuotesAgent, CreateRejectAgent, CreateLinkAgent}) {
         auto item = std::make_unique<CVAgentItem>(factory);
         UINT position = 0;
         CVSortArray::Find(static_cast<CVoteAgent&>(*item).GetAgentName(), position);

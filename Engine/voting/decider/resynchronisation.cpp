@@ -48,12 +48,15 @@ public:
         if (!AddsUpTo(0, first) || !AddsUpTo(1, second) || !CopiesWholeLinks()) return false;
         sync.Initialize(&first, &second);
         for (const auto& [copied, aligned] : steps_) {
-            if (!IsEmpty(copied)) sync.Append(old_, copied[0].start, copied[0].length, copied[1].start, copied[1].length);
-            if (!sync.SyncronizeFrom(aligned[0].start, aligned[0].length, aligned[1].start, aligned[1].length)) return false;
+            if (!IsEmpty(copied))
+                sync.Append(old_, copied[0].start, copied[0].length, copied[1].start, copied[1].length);
+            if (!sync.SyncronizeFrom(aligned[0].start, aligned[0].length, aligned[1].start, aligned[1].length))
+                return false;
         }
         sync.CloseSynchronize();
         for (const auto& [copied, aligned] : steps_) {
-            if (!IsEmpty(aligned)) sync.DifferFrom(aligned[0].start, aligned[0].End(), aligned[1].start, aligned[1].End());
+            if (!IsEmpty(aligned))
+                sync.DifferFrom(aligned[0].start, aligned[0].End(), aligned[1].start, aligned[1].End());
         }
         sync.Prepare4Get();
         return true;
@@ -76,7 +79,8 @@ private:
             Run moved = {part.start[side], part.end[side] - part.start[side]};
             UINT oldLength = moved.length;
             if (agents_[side]) oldLength = CalcAgentRepaireNewPlace(*agents_[side], moved.start, moved.length);
-            if (hasStretchBefore) step.copied[side] = {covered_[side], part.start[side] - context[side] - covered_[side]};
+            if (hasStretchBefore)
+                step.copied[side] = {covered_[side], part.start[side] - context[side] - covered_[side]};
             step.aligned[side] = {moved.start - context[side], moved.length + context[side]};
             covered_[side] = part.start[side] + oldLength;
         }

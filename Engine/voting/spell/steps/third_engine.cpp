@@ -1,4 +1,6 @@
 // The steps of the word walk in which the third engine's reading sides with the first or with the second.
+#include <tav/vote_quotes_agent.hpp>
+
 #include "voting/spell/word_walk.h"
 
 namespace tav::spell {
@@ -60,8 +62,13 @@ bool DiffersInQuotesOrBracketsOnly(const wco& links) {
 }
 
 /// Whether the quotes agent finds the first reading's bracket or quote to be right.
-bool QuotesAgentKeepsFirst([[maybe_unused]] SpellRun& run, [[maybe_unused]] const Words& words) {
-    return false;  // TODO(CVAgentQuotes): DoParanthesis, then Doquotes, on the first objects of both words
+bool QuotesAgentKeepsFirst(SpellRun& run, const Words& words) {
+    CVAgentQuotes quotes;
+    quotes.SetUp(run.sync12, &run.first);
+    const UINT own = words.first.first, rival = words.second.first;
+    UINT position = 0, count = 0, source = 0, sourceCount = 0;
+    return quotes.DoParanthesis(run.expert, own, rival, position, count, source, sourceCount) == VOTE_CHOICE_FIRST ||
+           quotes.Doquotes(own, rival, position, count, source, sourceCount) == VOTE_CHOICE_FIRST;
 }
 
 }  // namespace
