@@ -176,6 +176,22 @@ TEST_F(Blocks, WideSpacingSplitsRunningText) {
     }
 }
 
+TEST_F(Blocks, ATitleReturnsToItsBlockButNotToOneOfTwoColumns) {
+    AddParagraph(600, 100, 1280, 1);
+    AddParagraph(200, 200, 980, 8);
+    AddParagraph(1300, 200, 980, 8);
+    AddParagraph(300, 1000, 780, 1);
+    AddParagraph(200, 1100, 980, 8);
+    AddParagraph(1300, 1100, 980, 8);
+    Segment();
+    decomp.regions[0].flags |= kRegionCutOff;
+    decomp.regions[3].flags |= kRegionCutOff;
+
+    RejoinTitles(decomp);
+    EXPECT_EQ(LineCounts(), (std::vector{1, 8, 8, 9, 8}));
+    ExpectRecordsInStep();
+}
+
 TEST_F(Blocks, OnlyLargePrintIsJoined) {
     for (const auto& [height, joined] : {std::pair{90, "0"}, {40, "g000"}}) {
         decomp.regionCount = 0;

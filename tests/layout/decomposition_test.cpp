@@ -102,7 +102,8 @@ TEST_F(Decomposition, PicturesAndRuledTablesGetTheirOwnZones) {
     const auto tableZone = std::ranges::find(zones, ZONE_TYPE_TABLE, &CZone::type);
     ASSERT_NE(tableZone, zones.end());
     EXPECT_TRUE(IsNear(tableZone->rect, table));
-    EXPECT_NE(tableZone->Table(), nullptr);
+    ASSERT_NE(tableZone->Table(), nullptr);
+    EXPECT_EQ(tableZone->Table()->CellCount(), 20);
 
     tagTAVLINE *horizontal, *vertical;
     int horizontalCount, verticalCount;

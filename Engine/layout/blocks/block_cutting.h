@@ -11,7 +11,7 @@ void CutBlocks(CDecomp& decomp);
 
 /// Cuts the title and the foot off a block that looks like a table, and what long rules set apart at its ends.
 void CutAtRuleLines(CDecomp& decomp);
-/// Gives such a title or foot back to its block when no table has come of it.
+/// Gives such a title or foot back to its block when neither a table nor columns have come of it.
 void RejoinTitles(CDecomp& decomp);
 
 /// Splits running text above a line that follows an unusually wide space.

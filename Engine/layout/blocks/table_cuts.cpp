@@ -112,6 +112,14 @@ void CutTableFoot(CDecomp& decomp, int index) {
     }
 }
 
+/// The table stage may have parted the block into columns. A title joined to one of them would cover the others.
+bool SpansAnotherColumn(const CDecomp& decomp, const RECT& title, const RECT& block) {
+    return std::ranges::any_of(decomp.Regions(), [&](const DECOMPREGION& other) {
+        const bool besideBlock = OverlapY(other.rect, block) > 0 && OverlapX(other.rect, block) <= 0;
+        return other.IsTextRegion() && besideBlock && OverlapX(other.rect, title) > 0;
+    });
+}
+
 }  // namespace
 
 void CutAtRuleLines(CDecomp& decomp) {
@@ -138,6 +146,7 @@ void RejoinTitles(CDecomp& decomp) {
         if (below == kNoRegion) continue;
         const DECOMPREGION& lower = decomp.regions[below];
         if (!isPlainText(lower) || lower.HasAny(kRegionRuledTop) || Width(upper.rect) < Width(lower.rect) / 2) continue;
+        if (SpansAnotherColumn(decomp, upper.rect, lower.rect)) continue;
         MergeRegions(decomp, i, below);
         if (below < i) --i;  // the next region has moved up to this index
     }

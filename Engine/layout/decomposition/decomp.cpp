@@ -63,7 +63,7 @@ void CDecomp::Progress(int percent) {
 
 void CDecomp::InitScales(CImage& image) {
     page = &image;
-    dpi = image.Resolution();
+    dpi = {std::max(image.XResolution(), 1), std::max(image.YResolution(), 1)};  // the stages divide by it
     const bool plausible = dpi.cx > kImplausiblyLowDpi && dpi.cx <= kHighestPlausibleDpi;
     unit = std::clamp<int>(plausible ? dpi.cx : kAssumedDpi, kSmallestUnit, kLargestUnit);
     reduction = {kReduction, dpi.cx >= 2 * int64_t{dpi.cy} ? kFaxReductionY : kReduction};
