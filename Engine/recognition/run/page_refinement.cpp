@@ -1,7 +1,11 @@
 #include "recognition/run/page_refinement.h"
 
 #include <tav/diagnostics.h>
+#include <tav/image_ops.h>
 #include <tav/page_tools.h>
+#include <tav/pdf_merge.h>
+#include <tav/vote.h>
+#include <tav/vote_routes.h>
 
 #include <algorithm>
 #include <tav/decomposition.hpp>
@@ -82,14 +86,33 @@ void ReplaceByCheckedLetters(CImage& image, OCore& core) {
     if (std::ranges::all_of(checked.Letters(), hasZone)) checked.AttachTo(image);
 }
 
+/// The recognised letters stay when the merge fails, or when there are too many letters for it.
+tagTAVERR MergeTextLayer(CImage& image, std::span<const tagLETTER> textLayer) {
+    const std::span<const tagLETTER> recognised = image.Letters();
+    if (std::max(textLayer.size(), recognised.size()) > TAV_VOTE_MAX_LETTERS) return TAV_OK;
+    tagLETTER* merged = nullptr;
+    WORD count = 0;
+    // Both sets of letters are in the page's pixels. The zones of the image that the engines read may be enlarged.
+    if (mergePD(image.Handle(), OcrData().checkHandle, image.GetPdfInfo(), textLayer.data(), textLayer.size(),
+                recognised.data(), recognised.size(), &merged, &count, nullptr, 0) != TAV_OK) {
+        return TAV_OK;
+    }
+    DumpCucc(DUMP_PDF_MERGED, image.Handle(), merged, count);
+    const tagTAVERR result = ImgAttachText(image.Handle(), merged, count);
+    SortByCells(image);
+    return result;
+}
+
 }  // namespace
 
-tagTAVERR MergePdfText([[maybe_unused]] CImage& image) {
+tagTAVERR MergePdfText(CImage& image) {
     TraceDetail("PDF merge...");
-    // TODO(mergePD): when ImfGetTextFromPdfInfo gives letters for image.GetPdfInfo(), merge them with the image's on
-    // ImgGetOCRImg, with OcrData().checkHandle; on success DumpCucc stage 6, attach the result and SortByCells
+    tagLETTER* letters = nullptr;
+    int count = 0;
+    const bool hasTextLayer = image.GetPdfInfo() && ImfGetTextFromPdfInfo(image.GetPdfInfo(), &letters, &count) == TAV_OK;
+    const tagTAVERR result = hasTextLayer ? MergeTextLayer(image, {letters, letters + count}) : TAV_OK;
     TraceDetail("Ok \n");
-    return TAV_OK;
+    return result;
 }
 
 void CheckAgainstTrainingTree(CImage& image) {

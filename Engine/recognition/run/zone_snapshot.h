@@ -4,6 +4,8 @@
 #include <tav/image.hpp>
 #include <vector>
 
+#include "layout/zones/zone_kinds.h"
+
 namespace tav {
 
 class ZoneSnapshot {
@@ -21,10 +23,5 @@ private:
     CImage& image_;
     std::vector<CZone> zones_;
 };
-
-/// Whether engines skip the zone.
-constexpr bool IsSkipped(const tagZONE& zone) {
-    return zone.type == ZONE_TYPE_GRAPHICS || zone.type == ZONE_TYPE_LARGE_GRAPHICS || zone.type == ZONE_TYPE_IGNORED;
-}
 
 }  // namespace tav

@@ -40,9 +40,6 @@ bool AreValid(std::initializer_list<Input> inputs, const Output& output) {
            std::ranges::none_of(inputs, lacksItsLetters);
 }
 
-/// Trace lines show the low half of a handle.
-unsigned ForTrace(const void* handle) { return static_cast<unsigned>(reinterpret_cast<uintptr_t>(handle)); }
-
 tagTAVERR Start() {
     if (IsVotingStarted()) return TAV_ERR_POINTER;
     char home[kHomeFolderBytes];

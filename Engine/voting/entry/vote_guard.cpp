@@ -30,14 +30,14 @@ constexpr VoteFailure kFailures[] = {
     {VOTE_BAD_PARAMETERS, "VOTE_BAD_PARAMETERS", TAV_ERR_GENERAL},
 };
 
-tagTAVERR CaughtCode(const char* place, tagTAVERR code) {
-    Trace("Vote: CatchTAVERR in %s ", place);
+tagTAVERR CaughtCode(const char* family, const char* place, tagTAVERR code) {
+    Trace("%s: CatchTAVERR in %s ", family, place);
     Trace("\n");
     return code;
 }
 
-tagTAVERR CaughtVoteError(const char* place, voteerr error) {
-    Trace("Vote: CatchVoteErr in %s ", place);
+tagTAVERR CaughtVoteError(const char* family, const char* place, voteerr error) {
+    Trace("%s: CatchVoteErr in %s ", family, place);
     Trace("\n");
     if (error == VOTE_OK) return TAV_OK;
     for (const VoteFailure& failure : kFailures) {
@@ -51,22 +51,22 @@ tagTAVERR CaughtVoteError(const char* place, voteerr error) {
 
 }  // namespace
 
-std::optional<tagTAVERR> CatchVoteFailure(const char* place, const std::function<void()>& work) {
+std::optional<tagTAVERR> CatchVoteFailure(const char* place, const std::function<void()>& work, const char* family) {
     return Guarded(
         [&]() -> std::optional<tagTAVERR> {
             try {
                 work();
                 return std::nullopt;
             } catch (tagTAVERR code) {
-                return CaughtCode(place, code);
+                return CaughtCode(family, place, code);
             } catch (voteerr error) {
-                return CaughtVoteError(place, error);
+                return CaughtVoteError(family, place, error);
             } catch (const std::bad_alloc&) {
-                return CaughtCode(place, TAV_ERR_MEMORY);
+                return CaughtCode(family, place, TAV_ERR_MEMORY);
             }
         },
         [&]() -> std::optional<tagTAVERR> {
-            Trace("Vote: CatchAll in %s\n", place);
+            Trace("%s: CatchAll in %s\n", family, place);
             return TAV_ERR_EXCEPTION;
         });
 }
