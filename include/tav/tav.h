@@ -29,8 +29,8 @@
 #include <tav/modules.h>
 #include <tav/page_tools.h>
 #include <tav/pdf.h>
-#include <tav/post_check.h>
 #include <tav/pdf_merge.h>
+#include <tav/post_check.h>
 #include <tav/preprocess.h>
 #include <tav/raster.h>
 #include <tav/recognition.h>

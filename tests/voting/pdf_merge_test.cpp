@@ -84,7 +84,8 @@ TEST_F(PdfMerge, TheTextLayerCorrectsTheRecognition) {
         EXPECT_EQ(letter.pointSize, 12);
         EXPECT_EQ(letter.alternatives[0], 0);
     }
-    EXPECT_EQ(MergedText(pdf, GridLetters("the qu1ck br|own f_x\njumps_ovcr it")), "the quick brown fox\njumps over it\n");
+    EXPECT_EQ(MergedText(pdf, GridLetters("the qu1ck br|own f_x\njumps_ovcr it")),
+              "the quick brown fox\njumps over it\n");
     EXPECT_EQ(info_.attributes, 0u);
 }
 
@@ -94,11 +95,13 @@ TEST_F(PdfMerge, LinesWhoseBoxesDoNotFitAreLinkedByText) {
 }
 
 TEST_F(PdfMerge, GarbageLeavesTheRecognitionAndIsReported) {
-    EXPECT_EQ(MergedText(TextLayer("wkh txlfn eurzq ira"), GridLetters("the quick brown fox")), "the quick brown fox\n");
+    EXPECT_EQ(MergedText(TextLayer("wkh txlfn eurzq ira"), GridLetters("the quick brown fox")),
+              "the quick brown fox\n");
     EXPECT_EQ(info_.attributes, PDF_ATTRIB_SUSPECT_TEXT);
 
     Know({u"quick", u"brown"});
-    EXPECT_EQ(MergedText(TextLayer("the quick brown fox"), GridLetters("wkh txlfn eurzq ira")), "the quick brown fox\n");
+    EXPECT_EQ(MergedText(TextLayer("the quick brown fox"), GridLetters("wkh txlfn eurzq ira")),
+              "the quick brown fox\n");
 }
 
 TEST_F(PdfMerge, ARejectedLetterIsTakenFromTheRecognition) {
@@ -170,12 +173,23 @@ TEST_F(PdfMerge, DamagedPagesEndWithLettersOrACode) {
         for (int edit = random() % 12; edit > 0; --edit) {
             tagLETTER& letter = letters[random() % letters.size()];
             switch (random() % 6) {
-                case 0: letter.code = CHR_REJECTED; break;
-                case 1: letter.width = random() % 60; break;
-                case 2: letter.spaces ^= 1; break;
-                case 3: letter.layout ^= TAV_LETTER_LINE_END; break;
-                case 4: std::swap(letter, letters[random() % letters.size()]); break;
-                default: letters.erase(letters.begin() + (&letter - letters.data()));
+                case 0:
+                    letter.code = CHR_REJECTED;
+                    break;
+                case 1:
+                    letter.width = random() % 60;
+                    break;
+                case 2:
+                    letter.spaces ^= 1;
+                    break;
+                case 3:
+                    letter.layout ^= TAV_LETTER_LINE_END;
+                    break;
+                case 4:
+                    std::swap(letter, letters[random() % letters.size()]);
+                    break;
+                default:
+                    letters.erase(letters.begin() + (&letter - letters.data()));
             }
         }
         return Moved(letters, random() % 12, 0);

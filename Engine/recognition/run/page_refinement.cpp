@@ -109,7 +109,8 @@ tagTAVERR MergePdfText(CImage& image) {
     TraceDetail("PDF merge...");
     tagLETTER* letters = nullptr;
     int count = 0;
-    const bool hasTextLayer = image.GetPdfInfo() && ImfGetTextFromPdfInfo(image.GetPdfInfo(), &letters, &count) == TAV_OK;
+    const bool hasTextLayer =
+        image.GetPdfInfo() && ImfGetTextFromPdfInfo(image.GetPdfInfo(), &letters, &count) == TAV_OK;
     const tagTAVERR result = hasTextLayer ? MergeTextLayer(image, {letters, letters + count}) : TAV_OK;
     TraceDetail("Ok \n");
     return result;

@@ -14,6 +14,7 @@ inline unsigned ForTrace(const void* handle) { return static_cast<unsigned>(rein
 
 /// The code for what `work` throws, or nothing when it comes back. In the trace, `place` names the entry point
 /// and `family` heads the lines.
-std::optional<tagTAVERR> CatchVoteFailure(const char* place, const std::function<void()>& work, const char* family = "Vote");
+std::optional<tagTAVERR> CatchVoteFailure(const char* place, const std::function<void()>& work,
+                                          const char* family = "Vote");
 
 }  // namespace tav

@@ -7,7 +7,9 @@ namespace {
 
 constexpr int kMostReorderedWords = 4;
 
-std::u16string_view TextOf(const CVoteRes& result, ObjectRange range) { return result.Text(range.first, range.Count()); }
+std::u16string_view TextOf(const CVoteRes& result, ObjectRange range) {
+    return result.Text(range.first, range.Count());
+}
 
 /// The one partner of an object that has no other and reads the same, or VOTE_NO_INDEX.
 UINT TwinOf(UINT object, const CVoteRes& result, const CVSyncArray& links, const CVoteRes& other,
@@ -136,7 +138,8 @@ private:
     ObjectRange OwnPartners(UINT pdfObject, bool isLastOfPart) const {
         const std::span<const UINT> partners = pdfLinks.Partners(pdfObject);
         ObjectRange own{partners.front(), partners.front() + 1};
-        while (own.Count() < partners.size() && partners[own.Count()] == own.end && !read[own.end - 1].EndsWordOrLine()) {
+        while (own.Count() < partners.size() && partners[own.Count()] == own.end &&
+               !read[own.end - 1].EndsWordOrLine()) {
             ++own.end;
         }
         while (!isLastOfPart && !own.IsEmpty() && pdfLinks.IsItemInArr(pdfObject + 1, own.end - 1) != VOTE_NO_INDEX) {

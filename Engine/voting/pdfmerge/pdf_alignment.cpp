@@ -90,8 +90,8 @@ bool LinkByText(CVoteSync& sync, ObjectRange pdfObjects, ObjectRange readObjects
     const CVoteRes& pdf = sync.Result(VOTE_SIDE_FIRST);
     const CVoteRes& read = sync.Result(VOTE_SIDE_SECOND);
     EditScripts scripts;
-    DiffTexts(scripts, pdf.Text(pdfObjects.first, pdfObjects.Count()), read.Text(readObjects.first, readObjects.Count()),
-              kLongestAnchor);
+    DiffTexts(scripts, pdf.Text(pdfObjects.first, pdfObjects.Count()),
+              read.Text(readObjects.first, readObjects.Count()), kLongestAnchor);
     if (!AreSimilar(scripts)) return false;
 
     ScriptCursor first(pdf, sync.Links(VOTE_SIDE_FIRST), pdfObjects.first, scripts.first);
@@ -129,7 +129,8 @@ void CVoteSync::SynchronizePDF(const CVoteRes* pdf, const CVoteRes* recognised) 
         const UINT textEnd1 = EndOfRun(marks1, line1, kByText);
         const UINT textEnd2 = EndOfRun(marks2, line2, kByText);
         if (line1 < textEnd1 && line2 < textEnd2 &&
-            LinkByText(*this, objectsOf(VOTE_SIDE_FIRST, line1, textEnd1), objectsOf(VOTE_SIDE_SECOND, line2, textEnd2))) {
+            LinkByText(*this, objectsOf(VOTE_SIDE_FIRST, line1, textEnd1),
+                       objectsOf(VOTE_SIDE_SECOND, line2, textEnd2))) {
             line1 = textEnd1;
             line2 = textEnd2;
         }

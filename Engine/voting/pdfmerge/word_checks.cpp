@@ -25,7 +25,8 @@ public:
 
     /// Words of one or two letters prove nothing: garbage has many that a dictionary knows.
     bool IsPlausible() const {
-        const bool isWord = census_.letters > kShortWord || (census_.letters == kShortWord && text_.size() == kShortWord);
+        const bool isWord =
+            census_.letters > kShortWord || (census_.letters == kShortWord && text_.size() == kShortWord);
         return isWord ? IsKnown() : 3 * census_.digits >= 2 * text_.size();
     }
 
@@ -67,7 +68,8 @@ int LanguageOf(const CVoteObj& object) { return kInfoLanguage.Get(object.engineW
 std::vector<int> LanguagesOf(const CVoteRes& pdf) {
     std::vector<int> languages;
     for (const CVoteObj& object : pdf.Objects() | std::views::reverse) {
-        if (std::ranges::count(languages, LanguageOf(object)) == 0) languages.insert(languages.begin(), LanguageOf(object));
+        if (std::ranges::count(languages, LanguageOf(object)) == 0)
+            languages.insert(languages.begin(), LanguageOf(object));
     }
     return languages;
 }

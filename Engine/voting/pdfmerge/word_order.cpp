@@ -18,8 +18,8 @@ int LeftOf(const tagLETTER& letter) { return letter.left; }
 
 /// The last letter of a line never starts a word.
 std::vector<LetterRun> CutIntoWords(LetterRun line) {
-    return CutBetween(line,
-                      [&](const tagLETTER&, const tagLETTER& next) { return HasSpaceBefore(next) && &next != &line.back(); });
+    return CutBetween(
+        line, [&](const tagLETTER&, const tagLETTER& next) { return HasSpaceBefore(next) && &next != &line.back(); });
 }
 
 /// True when it has found a gap.

@@ -13,6 +13,11 @@ const CImage& ImageOf(const CVoteRes& result) {
 
 bool IsWrittenInCyrillic(tagLANGUAGES language) { return language >= LANG_SERBIAN && language <= LANG_RUSSIAN; }
 
+void Stretch(Phrase& phrase, ObjectRange other) {
+    phrase = {*phrase.result, Stretched(phrase, other)};
+    phrase.end = std::min(phrase.end, phrase.result->GetObjNum());
+}
+
 }  // namespace
 
 SpellPage::SpellPage(CVSynchManager& alignments, CVoteRes& firstResult, CVoteRes& secondResult, CVoteRes* thirdResult)
@@ -36,6 +41,17 @@ Phrase SpellPage::LineOf(const CVoteRes& result, UINT object, UINT* index) const
     ObjectRange line;
     sync12.GetLine(&result, object, &line.first, &line.end, index);
     return {result, line};
+}
+
+void SpellPage::WidenToEachOther(Phrase& word, Phrase& source, Source from) const {
+    const auto covered = LinksFrom(from).GetSyncObjs(source);
+    if (!covered) return;
+    const Phrase lastWord = WordAt(first, covered->end - 1);
+    const ObjectRange whole = {std::min(covered->first, lastWord.first), lastWord.end};
+    const auto back = LinksTo(from).GetSyncObjs(whole);
+    if (!back) return;
+    Stretch(word, Run(covered->first, whole.Count()));
+    Stretch(source, *back);
 }
 
 const CZone* SpellPage::ZoneOf(const CVoteObj& object) const {

@@ -24,6 +24,9 @@ struct SpellPage {
 
     /// The line of the first or the second result that holds an object; `index` receives its number.
     Phrase LineOf(const CVoteRes& result, UINT object, UINT* index = nullptr) const;
+    bool IsWholeLine(const Phrase& phrase) const { return phrase.Contains(LineOf(*phrase.result, phrase.first)); }
+    /// Grows both to the words of the first result that the source covers, and to what those cover in turn.
+    void WidenToEachOther(Phrase& word, Phrase& source, Source from) const;
     /// Null when the image has no such zone.
     const CZone* ZoneOf(const CVoteObj& object) const;
     bool LanguageIs(std::string_view name) const;

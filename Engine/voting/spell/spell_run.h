@@ -23,6 +23,8 @@ struct SpellRun : SpellPage {
     bool IsKnownWhole(const Phrase& phrase) {
         return expert.CheckWord(phrase.result, phrase.first, nullptr, phrase.Count());
     }
+    /// Known, and more than one object.
+    bool IsRealWord(const Phrase& word) { return word.Count() > 1 && IsKnown(word); }
     VoteCurtGrade ShortWordGrade(const Phrase& phrase) {
         return expert.CheckCurtWord(phrase.result, phrase.first, phrase.Count());
     }

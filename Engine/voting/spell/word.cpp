@@ -46,6 +46,14 @@ Phrase WordFrom(const CVoteRes& result, UINT object) {
     return word;
 }
 
+std::vector<Phrase> WordsOf(const Phrase& phrase) {
+    std::vector<Phrase> words;
+    for (UINT object = phrase.first; object < phrase.end; object = words.back().end) {
+        words.emplace_back(*phrase.result, WordAround(*phrase.result, object));
+    }
+    return words;
+}
+
 // ---- Links ----
 
 UINT Links::CountWith(ObjectRange range, differin_t bits) const {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <tav/vote_chr_expert.hpp>
 #include <tav/vote_sync.hpp>
+#include <vector>
 
 #include "voting/alignment/object_range.h"
 #include "voting/spell/codes.h"
@@ -28,8 +29,18 @@ struct Mean {
     UINT count = 0;
 };
 
+/// A known word of this many objects is hardly an accident.
+inline constexpr UINT kTellingWord = 4;
+
+inline UINT Distance(UINT a, UINT b) { return std::max(a, b) - std::min(a, b); }
+
 /// `count` objects from `first`.
 inline ObjectRange Run(UINT first, UINT count) { return {first, first + count}; }
+
+/// From the earlier start, and as long as the longer of the two.
+inline ObjectRange Stretched(ObjectRange a, ObjectRange b) {
+    return Run(std::min(a.first, b.first), std::max(a.Count(), b.Count()));
+}
 
 /// Signed, since boxes may overlap.
 inline int GapBetween(const CVoteObj& left, const CVoteObj& right) {
@@ -39,6 +50,10 @@ inline int GapBetween(const CVoteObj& left, const CVoteObj& right) {
 bool InSameLine(const CVoteObj& a, const CVoteObj& b);
 /// No object is taken for a drop capital by itself.
 inline bool IsDropCap(const CVoteRes&, UINT /*object*/) { return false; }
+inline bool IsHeadlineSize(const CVoteObj& object) {
+    constexpr int kTallestText = 80;
+    return object.height > kTallestText;
+}
 /// Whether the engine, or its filter, has flagged an object.
 inline bool IsFlagged(const CVoteObj& object) { return object.outsideFilter || object.engineHint; }
 
@@ -77,6 +92,7 @@ struct Phrase : ObjectRange {
     /// Both are false at the start of the page.
     bool FollowsLineEnd() const { return first > 0 && (*result)[first - 1].EndsLine(); }
     bool FollowsWordEnd() const { return first > 0 && (*result)[first - 1].EndsWord(); }
+    bool IsWholeWords() const { return (StartsPage() || FollowsWordEnd()) && LastObject().EndsWord(); }
     /// The words that hold the object before and the object after the run; absent at the ends of the page.
     Phrase WordBefore() const;
     Phrase WordAfter() const;
@@ -89,6 +105,8 @@ struct Phrase : ObjectRange {
 /// The word that holds an object, and the rest of it from that object on. Absent when there is no such object.
 Phrase WordAt(const CVoteRes& result, UINT object);
 Phrase WordFrom(const CVoteRes& result, UINT object);
+/// The whole words that have objects in a phrase.
+std::vector<Phrase> WordsOf(const Phrase& phrase);
 
 /// The alignment census of a run of objects: how it differs from one other result.
 struct wco {
@@ -196,6 +214,10 @@ struct Words {
     /// Whether all of the first word is missing from the third result. False with two engines.
     bool ThirdLacksFirst() const { return firstToThird.unpaired == first.Count(); }
     bool SecondAndThirdAgree() const { return HasThird() && second.Text() == third.Text(); }
+    /// By the language of the first word, or of the second when the first has none.
+    bool AreEnglish() const {
+        return (first.FirstObject().HasLanguage() ? first : second).FirstObject().language == LANG_ENGLISH;
+    }
 
     Word first;
     Word second;

@@ -67,7 +67,7 @@ Verdict Initials(SpellRun& run, Words& words) { return SettledIf(Monograms(run, 
 Verdict Superscripts(SpellRun& run, Words& words) {
     if (words.first.links.HasBreaks() || (words.second.known && words.second.IsAllLetters())) return kDeclined;
     const ScopedFlag anyHeight(run.propose.heightCheck, false);
-    return SettledIf(DoSuperscript(run, words.first, words.second, words.third));
+    return SettledIf(DoSuperscript(run, words.first, words.second));
 }
 
 bool HasForeignLetters(const Word& word) { return word.census.cyrillics > 0 || word.census.greeks > 0; }

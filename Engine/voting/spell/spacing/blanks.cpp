@@ -7,27 +7,13 @@ namespace {
 constexpr int kLeastJump = 30;
 constexpr int kPitchesOfWideGap = 3;
 
-Phrase Widened(const Phrase& word, UINT start, UINT count) {
-    const ObjectRange range = Run(std::min(word.first, start), std::max(word.Count(), count));
-    return {*word.result, {range.first, std::min(range.end, word.result->GetObjNum())}};
-}
-
-/// Both words, grown to the first-result words that the second covers and to what those cover in turn.
-std::pair<Phrase, Phrase> WidenToEachOther(const SpellRun& run, const Word& first, const Word& second) {
-    const auto covered = first.links.Crosses() ? std::nullopt : run.partners21.GetSyncObjs(second);
-    if (!covered) return {first, second};
-    const Phrase lastWord = WordAt(run.first, covered->end - 1);
-    const ObjectRange whole = {std::min(covered->first, lastWord.first), lastWord.end};
-    const auto back = run.partners12.GetSyncObjs(whole);
-    if (!back) return {first, second};
-    return {Widened(first, covered->first, whole.Count()), Widened(second, back->first, back->Count())};
-}
-
 /// `secondBreaks` counts the disputed blanks of the second word. A word's own end is one of them when the other
 /// engine reads on.
 bool MoreSpace(SpellRun& run, Words& words, UINT secondBreaks) {
     const UINT firstBreaks = words.first.links.breakCount;
-    const auto [first, second] = WidenToEachOther(run, words.first, words.second);
+    Phrase first = words.first;
+    Phrase second = words.second;
+    if (!words.first.links.Crosses()) run.WidenToEachOther(first, second, Source::kSecond);
     if (firstBreaks > 1 && secondBreaks == 1) return ShatteredBySecond(run, words, first, second);
     return firstBreaks == 1 && secondBreaks > 1 && ShatteredByFirst(run, words, first, second);
 }

@@ -106,7 +106,7 @@ bool JoinedWords::IsSpacedPunctuation() const {
 
 bool JoinedWords::Superscripts() {
     const ScopedFlag anyHeight(run_.propose.heightCheck, false);
-    return DoSuperscript(run_, pair_, second_, Phrase());
+    return DoSuperscript(run_, pair_, second_);
 }
 
 bool JoinedWords::IsSpacedDate() const {

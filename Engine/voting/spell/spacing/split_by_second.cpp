@@ -86,7 +86,7 @@ bool SplitWord::DottedLeader() {
 bool SplitWord::Superscripts() {
     if (!run_.HasThird() || (first_.links.differing == 0 && words_.firstToThird.differing == 0)) return false;
     const ScopedFlag anyHeight(run_.propose.heightCheck, false);
-    return DoSuperscript(run_, first_, pair_, third_);
+    return DoSuperscript(run_, first_, pair_);
 }
 
 /// A number that both other engines read in groups.

@@ -137,9 +137,7 @@ Verdict BothKnown(SpellRun& run, Words& words) {
 /// A rare short word of English against a common one.
 Verdict CommonShortWord(SpellRun& run, Words& words) {
     if (!words.first.known || !SecondIsTrusted(run, words)) return kDeclined;
-    const CVoteObj& start = words.first.FirstObject();
-    const int language = start.HasLanguage() ? start.language : words.second.FirstObject().language;
-    const bool secondIsCommoner = language == LANG_ENGLISH && run.ShortWordGrade(words.second) == VOTE_CURT_COMMON &&
+    const bool secondIsCommoner = words.AreEnglish() && run.ShortWordGrade(words.second) == VOTE_CURT_COMMON &&
                                   run.ShortWordGrade(words.first) == VOTE_CURT_UNKNOWN;
     return secondIsCommoner ? TakeSecondWord(run, words) : kDeclined;
 }

@@ -78,7 +78,7 @@ Verdict DisputedByThirdOnly(SpellRun& run, Words& words) {
     if (!run.HasThird() || Spells(first.Text(), "m") || run.partners12.WordDiffers(first.first)) return kDeclined;
     {
         const ScopedFlag anyHeight(run.propose.heightCheck, false);
-        if (DoSuperscript(run, first, words.second, words.third)) return kSettled;
+        if (DoSuperscript(run, first, words.second)) return kSettled;
     }
     return SettledIf(!words.firstToThird.HasBreaks() && !words.third.links.HasBreaks() &&
                      first.Count() <= kMostObjectsOfShortWord && CurtWords(run, words));

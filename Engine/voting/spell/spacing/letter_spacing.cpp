@@ -1,0 +1,117 @@
+// Letter-spaced words, which one engine reads as a word and another as single letters. They keep their blanks.
+#include "voting/spell/rules.h"
+
+namespace tav::spell {
+namespace {
+
+constexpr UINT kLongSpacedWord = 8;
+
+/// The word as each engine has it. The third may be absent.
+struct SpacedWord {
+    Phrase first;
+    Phrase second;
+    Phrase third;
+    bool secondKnown = false;
+};
+
+/// Absent when the word has no place in the other result.
+Phrase SyncWord(const Links& links, const Phrase& word) {
+    const std::optional<ObjectRange> range = links.GetSyncWord(word);
+    return range ? Phrase(links.To(), *range) : Phrase();
+}
+
+/// Whether the first result has a wide blank after nearly every letter of the word.
+bool IsSpacedOut(const Word& second) {
+    const wco& links = second.links;
+    const UINT most = 3 * second.Length() / 4;
+    const bool breaksEverywhere =
+        links.breakCount + 1 == second.Length() || (second.Length() >= kLongSpacedWord && links.breakCount >= most);
+    return breaksEverywhere && links.breakGap > links.avgWidth / 2 && second.census.letters > most;
+}
+
+/// Whether most gaps of a word of so many objects are disputed, and wider than its letters.
+bool HasWideBreaks(const wco& links, UINT count) {
+    return links.breakCount > count / 2 && links.breakGap > links.avgWidth;
+}
+
+bool IsAllCapitals(const Phrase& word) { return word.Exists() && Reading(word).census.capitals == word.Length(); }
+
+void TakeLetterByLetter(SpellRun& run, ObjectRange target, ObjectRange source, Source from, DWORD between) {
+    const auto canInsert = [&](UINT object) { return run.propose.CanInsert(Run(object, 1), from); };
+    if (!std::ranges::all_of(source.Indexes(), canInsert)) return;
+    run.propose.Delete(target);
+    for (UINT object : source.Indexes()) {
+        run.propose.Insert(target.first, Run(object, 1), object == source.first ? kNoToggle : between, from);
+    }
+}
+
+/// A dictionary word is better than a first reading that is none, and so is a word of capitals.
+std::optional<Source> BetterSource(SpellRun& run, const SpacedWord& word) {
+    if (run.IsKnown(word.first)) return std::nullopt;
+    if (word.secondKnown) return Source::kSecond;
+    if (word.third.Exists() && run.IsKnown(word.third)) return Source::kThird;
+    if (IsAllCapitals(word.first)) return std::nullopt;
+    if (IsAllCapitals(word.second)) return Source::kSecond;
+    return IsAllCapitals(word.third) ? std::optional(Source::kThird) : std::nullopt;
+}
+
+bool HasWideGaps(const Phrase& word) {
+    const CVoteRes& result = *word.result;
+    int pairs = 0;
+    int gaps = 0;
+    int widths = word.LastObject().width;
+    for (UINT object = word.first; object < word.Last(); ++object) {
+        if (result[object + 1].left <= result[object].left || result.FirstCode(object) == CHR_PERIOD) continue;
+        ++pairs;
+        gaps += GapBetween(result[object], result[object + 1]);
+        widths += result[object].width;
+    }
+    return pairs > 0 && gaps / pairs >= 3 * (widths / (pairs + 1)) / 4;
+}
+
+/// The walk has passed these words, so their blanks go straight into the result.
+void SpaceOutEarlierWords(SpellRun& run, const Phrase& from) {
+    for (Phrase word = from.WordBefore(); word.Exists() && !word.LastObject().EndsLine(); word = word.WordBefore()) {
+        if (!HasWideGaps(word)) continue;
+        for (UINT object : word.Indexes()) run.first[object].SetMarks(VOTE_MARK_WORD_END, true);
+    }
+}
+
+/// The third engine's word is the whole one, so the others are taken as wide as that.
+void WidenToThird(SpellRun& run, SpacedWord& word) {
+    if (const Phrase first = SyncWord(run.partners31, word.third); first.Exists()) word.first = first;
+    if (const Phrase second = SyncWord(run.partners32, word.third); second.Exists()) word.second = second;
+    word.secondKnown = run.IsKnown(word.second);
+}
+
+bool ThinnedWords(SpellRun& run, SpacedWord word, const Words& words) {
+    if (word.third.Exists() && HasWideBreaks(words.third.links, word.first.Count())) WidenToThird(run, word);
+    const Reading second(word.second);
+    if (second.census.periods > second.Length() / 2 || (second.census.capitals == 0 && second.Length() <= 2))
+        return false;
+
+    const std::optional<Source> better = BetterSource(run, word);
+    if (better == Source::kSecond) {
+        TakeLetterByLetter(run, word.first, second, Source::kSecond, kToggleBlank);
+    } else if (better == Source::kThird) {
+        word.first.Include(run.partners31.GetSyncObjs(word.third).value_or(word.first));
+        TakeLetterByLetter(run, word.first, word.third, Source::kThird,
+                           words.firstToThird.HasBreaks() ? kToggleBlank : kNoToggle);
+    }
+    SpaceOutEarlierWords(run, word.first);
+    return true;
+}
+
+}  // namespace
+
+bool Thinned(SpellRun& run, Words& words) {
+    const Word& second = words.second;
+    const Phrase first = SyncWord(run.partners21, second);
+    if (second.links.Crosses() || !first.Exists()) return false;
+    if (!IsSpacedOut(second) && !HasWideBreaks(words.firstToThird, first.Count())) return false;
+    if (!ThinnedWords(run, {first, second, SyncWord(run.partners23, second), second.known}, words)) return false;
+    words.next = first.end;
+    return true;
+}
+
+}  // namespace tav::spell
