@@ -1,5 +1,6 @@
 // The kernel's calls that only hand over to another part.
 #include <tav/kernel.h>
+#include <tav/page_tools.h>
 #include <tav/recognition.h>
 #include <tav/recognition_settings.h>
 
@@ -24,6 +25,4 @@ tagTAVERR TavSetOcrPriority(int first, int second) {
     return TAV_OK;
 }
 
-tagTAVERR TavImgAutoZonePosition([[maybe_unused]] HIMG image) {
-    return TAV_ERR_NOT_AVAILABLE;  // TODO(ImgAutoZonePosition)
-}
+tagTAVERR TavImgAutoZonePosition(HIMG image) { return ImgAutoZonePosition(image); }

@@ -67,7 +67,7 @@ TEST_F(Settings, AFileRestoresWhatWasSaved) {
     EXPECT_NE(content.find("\r\n;\r\n[Imf]\r\n;\r\n" + imageFile + ";\r\n[Scan]\r\n;\r\n"), std::string::npos);
 
     TavSetDefaults();
-    ScanChangeSetting("Resolution = 75");
+    EXPECT_FALSE(ScannerHas("Resolution = 600"));
     EXPECT_NE(SettingsText(ImfGetAllSettings), imageFile);
     ASSERT_EQ(TavLoadSettings(path.c_str()), TAV_OK);
     EXPECT_EQ(SettingsText(ImfGetAllSettings), imageFile);

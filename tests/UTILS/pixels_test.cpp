@@ -1,4 +1,6 @@
 #include <gmock/gmock.h>
+#include <tav/image_settings.h>
+#include <tav/imagefile_types.h>
 #include <tav/image.hpp>
 #include <tav/pixels.hpp>
 
@@ -6,6 +8,7 @@
 
 #include "UTILS/log_capture.h"
 #include "support/started_library.h"
+#include "support/temp_folder.h"
 
 namespace tav::test {
 namespace {
@@ -129,6 +132,48 @@ TEST(Pixels, RotateABufferAndThenItsImage) {
         pixels.rotate(2), pixels.rotate(2), pixels.rotate(3);
         EXPECT_EQ(ColorsOf(pixels), before);
     }
+}
+
+TEST(Pixels, AFileGivesThemBackAndLeavesTheThreadSettingsAlone) {
+    const StartedLibrary library;
+    const TempFolder folder;
+    TavSetImgFileName("earlier.tif");
+    TavSetImgFilePage(2);
+    for (const int depth : {1, 8, 24}) {
+        const std::string path = folder.Path(std::to_string(depth) + ".png");
+        PIXELS written, read;
+        FillRandomly(written, 53, 21, depth);
+        const std::vector<Color> colors = ColorsOf(written);
+        written.invert();  // A file has one polarity, whichever the buffer has.
+        const std::vector<Color> inverted = ColorsOf(written);
+        written.write_file(path.c_str(), FF_PNG);
+        EXPECT_EQ(ColorsOf(written), inverted);
+        read.read_file(path.c_str(), IMG_CONVERSION_NO);
+        EXPECT_EQ(ColorsOf(read), colors) << depth;
+    }
+    EXPECT_THAT(ThrownMessage([&] { PIXELS().read_file(folder.Path("none").c_str(), IMG_CONVERSION_NO); }),
+                testing::StartsWith("PIXELS::read_file: TavAPI error (0x203"));
+    int page = 0;
+    TavGetImgFilePage(&page);
+    EXPECT_EQ(page, 2);
+    TavSetImgFileName(nullptr);
+}
+
+TEST(Pixels, DespeckleCleansACopy) {
+    const StartedLibrary library;
+    PIXELS pixels;
+    pixels.allocate(256, 256, 1, 300, 300, false);
+    PIXELS* cleaned = nullptr;
+    pixels.despeckle(&cleaned);
+    EXPECT_EQ(cleaned, nullptr);
+
+    for (int y = 0; y < 256; y += 2) std::fill_n(pixels.image_data(0, y), 32, y % 4 ? 0x88 : 0x22);
+    pixels.despeckle(&cleaned);
+    const std::unique_ptr<PIXELS> owner(cleaned);
+    ASSERT_NE(cleaned, nullptr);
+    EXPECT_EQ(cleaned->x_size(), 256);
+    EXPECT_EQ(*cleaned->image_data(128, 128), 0);
+    EXPECT_EQ(*pixels.image_data(128, 128), 0x22);
 }
 
 }  // namespace

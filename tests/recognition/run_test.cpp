@@ -1,6 +1,7 @@
 // The recognition of a page: its checks, its letters, its callbacks, and engines that fail.
 #include <gtest/gtest.h>
 #include <tav/core_engine.h>
+#include <tav/documents.h>
 #include <tav/files.h>
 #include <tav/image_ops.h>
 #include <tav/recognition.h>
@@ -170,6 +171,32 @@ TEST(Recognition, CallbacksRunOnTheClientsThread) {
     EXPECT_EQ(nestedResult, TAV_ERR_BUSY);
     EXPECT_EQ(page->Zone(1).chk_fn, std::bit_cast<CHECKFN>(&CheckWithData));
     EXPECT_EQ(OcrmgrCheck(1, u"late", nullptr, 0), 0u);
+}
+
+TEST(Recognition, TimeInCallbacksIsNotCountedAndQuittingFromOneIsRefused) {
+    if (!EnterTempHome()) return;
+    EngineScript& script = InstallEngines({"ZAN.DLL"});
+    const StartedLibrary library;
+    constexpr int kPauseMs = 300;
+    constexpr int kMarkedPercent = 37;
+    script.readers["CoreRecognize"] = [](EngineCall& call) {
+        tagPROGRESSMONITOR report{TAV_PROCESS_RECOGNIZE_1, kMarkedPercent, {}};
+        call.progress(&report);
+        return call.Read();
+    };
+    TavSetCBProgMon([](tagPROGRESSMONITOR* progress) {
+        if (progress->percent != kMarkedPercent) return TAV_OK;
+        std::this_thread::sleep_for(std::chrono::milliseconds(+kPauseMs));
+        nestedResult = TavQuit();
+        return TAV_OK;
+    });
+    nestedResult = TAV_OK;
+    ASSERT_EQ(Recognize(PageWithZones({{.rm = RM_CORE}})), TAV_OK);
+    EXPECT_EQ(nestedResult, TAV_ERR_BUSY);
+    STATISTIC statistics;
+    TavGetStatistics(&statistics);
+    EXPECT_LT(statistics.engineTime, kPauseMs);
+    EXPECT_LT(statistics.totalTime, kPauseMs);
 }
 
 TEST(Recognition, TheNextPageSucceedsAfterAFaultOrAnAbort) {

@@ -83,7 +83,6 @@ tagTAVERR TavQuitPart() {
     ReleaseWhatTheClientLeftOpen(process);
     if (process.partLevel != TAV_LEVEL_NO_RECOGNITION) OcrQuit(process.partLevel);
     ChrQuit();
-    StopPreprocessThread();
     const tagTAVERR result = StopImages();
     api_stop_file_manager();
     process.initialised = false;

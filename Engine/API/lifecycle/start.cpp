@@ -5,6 +5,7 @@
 #include <tav/kernel.h>
 #include <tav/recognition.h>
 #include <tav/recognition_settings.h>
+#include <tav/decomposition.hpp>
 
 #include <algorithm>
 #include <ctime>
@@ -81,12 +82,11 @@ void StartRecognition(int level) {
     std::copy_n(table, process.moduleCount, process.modules);
 }
 
-/// These are all parts of this library, so they have its version.
 void EnterBuiltInVersions(APIGLOBALDATA& process) {
-    for (const int entry :
-         {TAV_MODULE_LIBRARY, TAV_MODULE_DECOMPOSITION, TAV_MODULE_CHARACTER_TABLES, TAV_MODULE_CHARACTER_SETS}) {
-        process.modules[entry].version = TAV_VERSION;
-    }
+    process.modules[TAV_MODULE_LIBRARY].version = TAV_VERSION;
+    DecompGetVer(&process.modules[TAV_MODULE_DECOMPOSITION].version);
+    process.modules[TAV_MODULE_CHARACTER_TABLES].version = ChrGetVer();
+    process.modules[TAV_MODULE_CHARACTER_SETS].version = ChrGetVer();
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include <tav/image_load.h>
 #include <tav/image_ops.h>
 #include <tav/image_settings.h>
-#include <tav/imagefile_types.h>
+#include <tav/imagefile.h>
 #include <tav/images.h>
 #include <tav/despeckle.hpp>
 #include <tav/image.hpp>
@@ -71,8 +71,7 @@ HIMG LoadFile(const char* fileName, IMG_CONVERSION conversion) {
 bool SaveFile(const PIXELS& pixels, const char* fileName, int format, int saveMode) {
     const OwnedImage temporary = pixels.get_himg() ? nullptr : ImageOver(pixels);
     const HIMG image = pixels.get_himg() ? pixels.get_himg() : temporary.get();
-    (void)fileName, (void)format, (void)saveMode;  // TODO(ImfSave): with fileName, format, image and saveMode
-    return image && ImgSetErrorReturn(TAV_ERR_NOT_AVAILABLE) == TAV_OK;
+    return image && ImfSave(fileName, static_cast<IMF_FORMAT>(format), image, saveMode) == TAV_OK;
 }
 
 /// Null without memory.

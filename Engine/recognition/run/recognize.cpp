@@ -100,7 +100,7 @@ tagTAVERR RecognizeZonedPage(CImage& image, const char* textModelFile, STATISTIC
     std::atomic_ref(data.abortRequested) = false;
     const Stopwatch stopwatch;
     const ScopeExit finish([&] {
-        statistics.totalTime = stopwatch.Milliseconds();
+        statistics.totalTime += stopwatch.Milliseconds();  // The time in callbacks has been taken off already.
         data.runningMethod = FM_NONE;
         data.passCount = data.passesRun = 0;
     });
