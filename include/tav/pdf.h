@@ -20,6 +20,12 @@ enum {
     PDF_ATTRIB_TAGGED = 0x10        /**< The document has a structure tree. */
 };
 
+/** The bits of ImfGetInfoFromLastFile. */
+enum {
+    PDF_FILE_TEXT_LOCKED = 0x01, /**< The document does not allow its text to be taken. */
+    PDF_FILE_COUNTED = 0x02      /**< The file is a PDF file. */
+};
+
 /* The next three records are filled by the PDF text module, and side files hold them as they stand. */
 
 /** An element of the document's structure. 40 bytes. */

@@ -1,4 +1,5 @@
 // The settings file: comment lines, then one section for each family of settings.
+#include <tav/pdf.h>
 #include <tav/engine_settings.h>
 #include <tav/image_settings.h>
 #include <tav/recognition_settings.h>
@@ -132,7 +133,7 @@ tagTAVERR TavLoadSettings(const char* path) {
 
 tagTAVERR TavSetDefaults() {
     Trace("TavDefaultSettings(void);\n");
-    // TODO(ImfCloseSamePDF): the reset forgets the PDF that the thread keeps open, so close it first
+    ImfCloseSamePDF();  // The reset would forget it.
     TavSetThreadDefaults(TavGetThreadData());
     ImgSetDefault();
     TavSetScanDefaults();

@@ -1,3 +1,5 @@
+#include <tav/pdf.h>
+
 #include <tav/binarise.hpp>
 #include <tav/color_binarise.hpp>
 #include <tav/diagnostics.hpp>
@@ -26,10 +28,10 @@ struct CellArray {
     CellGrid grid;
 };
 
-std::vector<BYTE> PdfTextMask(const CImage& gray, [[maybe_unused]] PDFINFO* pdfInfo) {
+std::vector<BYTE> PdfTextMask(const CImage& gray, PDFINFO* pdfInfo) {
     RECT* rects = nullptr;
     int count = 0;
-    // TODO(ImfGetRectsFromPdfInfo): ImfGetRectsFromPdfInfo(pdfInfo, &rects, &count);
+    ImfGetRectsFromPdfInfo(pdfInfo, &rects, &count);
     const std::size_t stride = TextMaskStride(gray.Width());
     std::vector<BYTE> mask(stride * gray.Height());
     for (const RECT& rect : std::span(rects, count)) {

@@ -1,4 +1,6 @@
 // What an image knows besides its pixels: its colours, its black-and-white partner, its history and its origin.
+#include <tav/pdf.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -168,9 +170,7 @@ const char* CImage::GetGrayPathName() const { return FirstGrayImage(*this).GetPa
 int CImage::GetGrayPage() const { return FirstGrayImage(*this).GetPage(); }
 
 void CImage::SetPdfInfo(PDFINFO* info) {
-    if (pdfInfo_ && pdfInfo_ != info) {
-        // TODO(ImfFreePdfInfo): ImfFreePdfInfo(pdfInfo_);
-    }
+    if (pdfInfo_ && pdfInfo_ != info) ImfFreePdfInfo(pdfInfo_);
     pdfInfo_ = info;
     SetPreprocFlags(PREPROC_PDF_PAGE, info ? PREPROC_PDF_PAGE : DWORD{0});
 }

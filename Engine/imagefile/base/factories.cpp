@@ -20,10 +20,13 @@
 #include "imagefile/tiff/tiff_reader.h"
 #include "imagefile/tiff/tiff_writer.h"
 #include "platform/text.h"
+#include "imagefile/pdf/pdf_reader.h"
+#include "imagefile/pdf/pdf_writer.h"
+#include "imagefile/pdf/program_reader.h"
 
 namespace tav {
 
-std::unique_ptr<CImfReader> NewReader(IMF_FILETYPE type, const char* path) {
+std::unique_ptr<CImfReader> NewReader(IMF_FILETYPE type, const char* path, ImfEngine engine) {
     switch (type) {
         case IMF_TYPE_TIFF:
             return std::make_unique<CTiffReader>();
@@ -49,7 +52,9 @@ std::unique_ptr<CImfReader> NewReader(IMF_FILETYPE type, const char* path) {
             return std::make_unique<CXifReader>(path);
         case IMF_TYPE_MAX:
             return std::make_unique<CMaxReader>(path);
-        case IMF_TYPE_PDF:  // TODO(CPdfReader)
+        case IMF_TYPE_PDF:
+            if (engine == ImfEngine::SingleFile) return std::make_unique<PdfProgramReader>(path);
+            return std::make_unique<CPdfReader>(path);
         default:
             return nullptr;
     }
@@ -65,7 +70,7 @@ std::unique_ptr<CImfWriter> NewWriter(IMF_FORMAT format, const char* path) {
     if (format == FF_PNG) return std::make_unique<CPngWriter>();
     if (format == FF_GIF) return std::make_unique<CGifWriter>();
     if (IsMax(format) && path) return std::make_unique<CMaxWriter>(path);
-    if (format == FF_PDF) return nullptr;  // TODO(CPdfWriter)
+    if (format == FF_PDF && path) return std::make_unique<CPdfWriter>(path);
     return nullptr;
 }
 
@@ -77,7 +82,7 @@ tagTAVERR CreateImfReader(const char* path, FileHandle file, IMF_FILETYPE type, 
         if (const tagTAVERR error = ProbeImageFile(path, type, file)) return error;
     }
     if (!file.Seek(0)) return TAV_ERR_IMF_READ;
-    reader = NewReader(type, path);
+    reader = NewReader(type, path, ImfEngine::Object);
     if (!reader) return TAV_ERR_IMF_CREATE;
     reader->Attach(std::move(file), ImfEngine::Object);
     SetCurrentPath(path);

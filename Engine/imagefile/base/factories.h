@@ -9,7 +9,7 @@
 namespace tav {
 
 /// An object without a file; null when the type or format has none. `path` may be null.
-std::unique_ptr<CImfReader> NewReader(IMF_FILETYPE type, const char* path);
+std::unique_ptr<CImfReader> NewReader(IMF_FILETYPE type, const char* path, ImfEngine engine);
 std::unique_ptr<CImfWriter> NewWriter(IMF_FORMAT format, const char* path);
 
 /// The object engine's objects on `file`, or on `path` when `file` is not open.

@@ -11,13 +11,8 @@
 #include "platform/rect.h"
 #include "platform/scope_exit.h"
 
-UINT size_limit_x = 0;
-UINT size_limit_y = 0;
-
 namespace tav {
 namespace {
-
-bool Exceeds(int size, UINT limit) { return limit != 0 && static_cast<UINT>(size) > limit; }
 
 class ImageBuilder {
 public:
@@ -85,7 +80,7 @@ tagTAVERR CImfReader::LoadPage(int page, HIMG& image) {
     tagIMAGE header;
     if (const tagTAVERR error = LoadHeader(page, header)) return error;
     if (IsLzwRefused(pageFormat_)) return TAV_ERR_IMF_UNSUPPORTED;
-    if (!IsSingleFileEngine() && (Exceeds(width_, size_limit_x) || Exceeds(height_, size_limit_y))) {
+    if (!IsSingleFileEngine() && ExceedsSizeLimits(width_, height_)) {
         return TAV_ERR_IMG_TOO_LARGE;
     }
     return ConvertArea(header, RectOf(header.size), image);

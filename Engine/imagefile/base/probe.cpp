@@ -11,6 +11,7 @@
 #include "imagefile/tiff/page_chain.h"
 #include "imagefile/tiff/tiff_directory.h"
 #include "platform/byte_order.h"
+#include "platform/trace.h"
 
 namespace tav {
 namespace {
@@ -90,7 +91,15 @@ bool IsDcxFileWithPage(const Head& head) {
 bool IsPngFile(const Head& head) { return head.Has(1, "PNG"); }
 bool IsPdaFile(const Head& head) { return IsPdaHeader(head.Bytes()); }
 bool IsSimpleFile(const Head& head) { return IsSimpleHeader(head.Bytes(), head.FileSize()); }
-bool IsPdfFile(const Head& head) { return head.Size() > 7 && head.Has(0, "%PDF-1."); }
+bool IsPdfFile(const Head& head) { return head.Size() > std::ssize(kPdfSignature) && head.Has(0, kPdfSignature); }
+
+bool IsPdf(const Head& head) {
+    Trace("---IMF--- IsPdf be\n");
+    if (!IsPdfFile(head)) return false;
+    Trace("---IMF--- IsPdf ki\n");
+    return true;
+}
+
 bool IsMaxFile(const Head& head) { return head.Size() > 3 && head.Has(0, "ViG"); }
 
 struct Test {
@@ -110,7 +119,7 @@ constexpr Test kSingleFileEngineTests[] = {
     {IsPlainTiffFile, IMF_TYPE_TIFF},   {IsPcxFile, IMF_TYPE_PCX},       {IsDcxFileWithPage, IMF_TYPE_DCX},
     {IsSimpleFile, IMF_TYPE_SIMPLE},    {IsSignedBmpFile, IMF_TYPE_BMP}, {IsWholeGifHeader, IMF_TYPE_GIF},
     {IsJpegInFileLayer, IMF_TYPE_JPEG}, {IsPdaFile, IMF_TYPE_PDA},       {IsPngFile, IMF_TYPE_PNG},
-    {HasXifSignature, IMF_TYPE_XIF},    {IsMaxFile, IMF_TYPE_MAX},       {IsPdfFile, IMF_TYPE_PDF},
+    {HasXifSignature, IMF_TYPE_XIF},    {IsMaxFile, IMF_TYPE_MAX},       {IsPdf, IMF_TYPE_PDF},
     {HasBmpInfoHeader, IMF_TYPE_BMP}};
 
 IMF_FILETYPE FirstMatch(std::span<const Test> tests, const Head& head) {

@@ -1,9 +1,13 @@
 // Tells the type of an image file from its first bytes.
 #pragma once
 
+#include <string_view>
+
 #include "imagefile/base/imf_file.h"
 
 namespace tav {
+
+constexpr std::string_view kPdfSignature = "%PDF-1.";
 
 /// The object engine's probe: TAV_ERR_IMF_FORMAT for a file that is not recognised. `path` may be null.
 tagTAVERR ProbeImageFile(const char* path, IMF_FILETYPE& type, FileHandle& file);

@@ -1,5 +1,10 @@
 #include "imagefile/base/settings.h"
 
+#include <tav/imagefile.h>
+
+UINT size_limit_x = 0;
+UINT size_limit_y = 0;
+
 namespace tav {
 
 std::string SharedText::Get() const {
@@ -19,5 +24,9 @@ IMFGLOBALDATA& ImfGlobals() {
 }
 
 bool IsLzwRefused(IMF_FORMAT format) { return (format == FF_TIFLZW || format == FF_GIF) && !ImfGlobals().lzwEnabled; }
+
+bool ExceedsSizeLimits(UINT width, UINT height) {
+    return (size_limit_x != 0 && width > size_limit_x) || (size_limit_y != 0 && height > size_limit_y);
+}
 
 }  // namespace tav

@@ -35,4 +35,7 @@ IMFGLOBALDATA& ImfGlobals();
 /// Whether the format needs LZW while that is switched off.
 bool IsLzwRefused(IMF_FORMAT format);
 
+/// Whether a page is larger than `size_limit_x` and `size_limit_y` allow.
+bool ExceedsSizeLimits(UINT width, UINT height);
+
 }  // namespace tav

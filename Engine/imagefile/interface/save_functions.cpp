@@ -5,6 +5,7 @@
 #include <tav/image.hpp>
 
 #include "imagefile/interface/open_file.h"
+#include "imagefile/pdf/pdf_writer.h"
 
 using namespace tav;
 
@@ -85,18 +86,20 @@ tagTAVERR ImfForceSave(const char* path, IMF_FORMAT format, HIMG image, BOOL app
     return WritePage(request, copy, image);
 }
 
-tagTAVERR ImfBatchSaveOpen([[maybe_unused]] const char* path, IMF_FORMAT format, [[maybe_unused]] void** batch) {
+tagTAVERR ImfBatchSaveOpen(const char* path, IMF_FORMAT format, void** batch) {
     if (format != FF_PDF) return RecordFailure(TAV_ERR_IMF_FORMAT);
+    if (!path || !batch) return RecordFailure(TAV_ERR_ARGUMENT);
     batchFormat = format;
-    return RecordFailure(TAV_ERR_NOT_AVAILABLE);  // TODO(PdfWriteOpen): (path, batch)
+    return RecordFailure(CatchingMemory([&] { return PdfWriteOpen(path, *batch); }));
 }
 
-tagTAVERR ImfBatchSave([[maybe_unused]] HIMG image, [[maybe_unused]] void* batch, IMF_FORMAT format) {
+tagTAVERR ImfBatchSave(HIMG handle, void* batch, IMF_FORMAT format) {
     if ((format == FF_UNCHANGED ? batchFormat.load() : format) != FF_PDF) return RecordFailure(TAV_ERR_IMF_FORMAT);
-    return RecordFailure(TAV_ERR_NOT_AVAILABLE);  // TODO(PdfWritePage): (image, batch)
+    CImage* const image = CImage::CheckHandle(handle);
+    if (!image) return RecordFailure(TAV_ERR_IMG_HANDLE);
+    return RecordFailure(CatchingMemory([&] { return PdfWritePage(*image, batch); }));
 }
 
-tagTAVERR ImfBatchSaveClose([[maybe_unused]] void* batch) {
-    if (batchFormat != FF_PDF) return RecordFailure(TAV_ERR_IMF_FORMAT);
-    return RecordFailure(TAV_ERR_NOT_AVAILABLE);  // TODO(PdfWriteClose): (batch)
+tagTAVERR ImfBatchSaveClose(void* batch) {
+    return RecordFailure(CatchingMemory([&] { return PdfWriteClose(batch); }));
 }

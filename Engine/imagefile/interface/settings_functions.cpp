@@ -12,6 +12,7 @@
 #include "platform/section_lock.h"
 #include "platform/text.h"
 #include "platform/trace.h"
+#include "imagefile/pdf/text_module.h"
 
 using namespace tav;
 
@@ -75,7 +76,7 @@ tagTAVERR ImfQuit() {
     ClearDescriptions();
     QuitMaxModule();
     Trace("Imf - ImfQuit PdfQuit elott\n");
-    // TODO(PdfQuit)
+    PdfQuit();
     Trace("Imf - ImfQuit PdfQuit utan\n");
     return TAV_OK;
 }

@@ -1,5 +1,6 @@
 #include "imagefile/singlefile/single_file_engine.h"
 
+#include <tav/pdf.h>
 #include <tav/kernel.h>
 
 #include <tav/diagnostics.hpp>
@@ -33,7 +34,7 @@ tagTAVERR StartReading(IMGFILEDATA& record, const char* path) {
         if (faxResult != TAV_OK) return result != TAV_OK ? result : TAV_ERR_IMF_FORMAT;
         type = IMF_TYPE_AWD;
     }
-    record.object = NewReader(type, path);
+    record.object = NewReader(type, path, ImfEngine::SingleFile);
     return record.object ? TAV_OK : TAV_ERR_IMF_CREATE;
 }
 
@@ -103,7 +104,7 @@ tagTAVERR IMG_Close() {
     const tagTAVERR result = record->file.Close();
     if (!openFile) {
         ImfGlobals().writeDescription.Set({});
-        // TODO(ImfCloseSamePDF): the PDF state ends with the file.
+        ImfCloseSamePDF();
     }
     Trace("Imf - func. IMG_Close TavLeaveCriticalSection elott\n");
     TavLeaveCriticalSection(TAV_SECTION_IMAGE_FILES);
@@ -121,7 +122,7 @@ void IMG_ChooseReader(int page) {
     const tagTAVERR refusal = tiff->GetPageInfo(nullptr, page, info, format);
     if (refusal != TAV_ERR_IMF_UNSUPPORTED && refusal != TAV_ERR_IMF_CODEC) return;
 
-    std::unique_ptr<CImfReader> xif = NewReader(IMF_TYPE_XIF, CurrentPath());
+    std::unique_ptr<CImfReader> xif = NewReader(IMF_TYPE_XIF, CurrentPath(), ImfEngine::SingleFile);
     if (!xif) return;
     xif->Attach(openFile->file.Lend(), ImfEngine::SingleFile);
     if (!DecodesWholePage(*xif, page)) return;

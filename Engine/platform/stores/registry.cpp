@@ -154,10 +154,8 @@ private:
 /// Empty when the user has no configuration folder.
 std::string FileOf(RegistryRoot root) {
     if (root == RegistryRoot::Machine) return HomeFile(kFileName);
-    const std::string configuration(TextOrEmpty(std::getenv("XDG_CONFIG_HOME")));
-    const std::string home(TextOrEmpty(std::getenv("HOME")));
-    if (!configuration.starts_with('/') && home.empty()) return {};
-    return ((configuration.starts_with('/') ? configuration : home + "/.config") + "/tav/").append(kFileName);
+    std::string folder = UserSettingsFolder();
+    return folder.empty() ? folder : folder.append(kFileName);
 }
 
 Hive LoadHive(RegistryRoot root) { return Hive(ReadTextFile(FileOf(root)).value_or("")); }
@@ -227,6 +225,13 @@ bool RegistryKey::DeleteValue(std::string_view name) const {
 
 bool RegistryKey::Delete() const {
     return ChangeHive(root_, [&](Hive& hive) { return hive.Delete(path_); });
+}
+
+std::string UserSettingsFolder() {
+    const std::string configuration(TextOrEmpty(std::getenv("XDG_CONFIG_HOME")));
+    const std::string home(TextOrEmpty(std::getenv("HOME")));
+    if (!configuration.starts_with('/') && home.empty()) return {};
+    return (configuration.starts_with('/') ? configuration : home + "/.config") + "/tav/";
 }
 
 }  // namespace tav

@@ -18,6 +18,9 @@
 
 namespace tav {
 
+/// The folder of the user root, with a trailing "/". It need not exist. Empty when the user has no such place.
+std::string UserSettingsFolder();
+
 enum class RegistryRoot { Machine, User };
 
 struct RegistryValue {

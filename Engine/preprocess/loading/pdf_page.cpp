@@ -1,5 +1,7 @@
 #include "preprocess/loading/pdf_page.h"
 
+#include <tav/pdf.h>
+
 #include <cstdlib>
 #include <tav/despeckle.hpp>
 #include <tav/locked_bitmap.hpp>
@@ -16,10 +18,10 @@ namespace {
 constexpr int kDilations = 3;
 constexpr int kTextMargin = 30;
 
-std::span<const RECT> TextRects([[maybe_unused]] PDFINFO* info) {
+std::span<const RECT> TextRects(PDFINFO* info) {
     RECT* rects = nullptr;
     int count = 0;
-    // TODO(ImfGetRectsFromPdfInfo): ImfGetRectsFromPdfInfo(info, &rects, &count);
+    ImfGetRectsFromPdfInfo(info, &rects, &count);
     return {rects, static_cast<std::size_t>(count)};
 }
 
@@ -67,20 +69,20 @@ tagTAVERR MakeProtectionMask(CImage& recognition, PDFINFO* info, SIZE pageSize, 
 
 }  // namespace
 
-void PdfInfoDeleter::operator()([[maybe_unused]] PDFINFO* info) const {
-    // TODO(ImfFreePdfInfo): ImfFreePdfInfo(info);
+void PdfInfoDeleter::operator()(PDFINFO* info) const {
+    ImfFreePdfInfo(info);
 }
 
-tagTAVERR LoadPdfInfo([[maybe_unused]] const char* path, [[maybe_unused]] int page, PdfInfoPtr& info) {
+tagTAVERR LoadPdfInfo(const char* path, int page, PdfInfoPtr& info) {
     PDFINFO* block = nullptr;
-    const tagTAVERR result = TAV_OK;  // TODO(ImfGetPdfInfo): ImfGetPdfInfo(path, page, &block)
+    const tagTAVERR result = ImfGetPdfInfo(path, page, &block);
     info.reset(block);
     return result;
 }
 
-bool HasLetters([[maybe_unused]] PDFINFO* info) {
+bool HasLetters(PDFINFO* info) {
     int count = 0;
-    // TODO(ImfGetTextFromPdfInfo): if (info) ImfGetTextFromPdfInfo(info, nullptr, &count);
+    if (info) ImfGetTextFromPdfInfo(info, nullptr, &count);
     return count > 0;
 }
 

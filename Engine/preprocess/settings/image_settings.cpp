@@ -1,6 +1,7 @@
 // The setters and getters of the image settings, under the names of the toolkit.
 #include "preprocess/settings/image_settings.h"
 
+#include <tav/pdf.h>
 #include <tav/imagefile_types.h>
 #include <tav/kernel.h>
 
@@ -87,9 +88,7 @@ tagTAVERR TavSetImgFileName(const char* name) {
     Trace("TavSetImgFileName(const char * = %s)\n", api_trace_str(name));
     if (const tagTAVERR refusal = StoreName(Settings().fileName, name)) return api_trace_return(refusal);
     Settings().filePage = 0;
-    if (TextOrEmpty(name).empty()) {
-        // TODO(ImfCloseSamePDF)
-    }
+    if (TextOrEmpty(name).empty()) ImfCloseSamePDF();
     return api_trace_return(TAV_OK);
 }
 

@@ -1,4 +1,5 @@
 // Start-up, shut-down and reset of the recognition manager.
+#include <tav/system_fonts.hpp>
 #include <tav/recognition_settings.h>
 #include <tav/text_model.h>
 #include <tav/text_output.h>
@@ -75,7 +76,7 @@ void StartTextOutput(TAV_MODULE_INFO& row) {
 }
 
 tagTAVERR QuitText(OCRGLOBALDATA& data) {
-    // TODO(FreeSysFontDataTables)
+    FreeSysFontDataTables();
     tagTAVERR result = TAV_OK;
     if (IsModuleStarted(TAV_MODULE_TEXT_OUTPUT)) {
         result = TxtQuit();

@@ -1,0 +1,68 @@
+#include <tav/system_fonts.hpp>
+
+#include <algorithm>
+#include <new>
+
+#include "UTILS/fonts/font_cache.h"
+#include "platform/font_files.h"
+#include "platform/text.h"
+
+using namespace tav;
+using namespace tav::truetype;
+
+namespace {
+
+/// Never destroyed: a font logs when it goes.
+std::optional<FontTable>& SystemFonts() {
+    static auto& table = *new std::optional<FontTable>;
+    return table;
+}
+
+/// Each file once, and no more than the table can count and name.
+std::vector<std::string> UsablePaths(const std::vector<std::string>& listed) {
+    std::vector<std::string> paths;
+    for (const std::string& path : listed) {
+        const auto isSame = [&](const std::string& other) { return EqualsIgnoringCase(path, other); };
+        const bool fits = path.size() < TT_Font::kTextSize && paths.size() < INT16_MAX;
+        if (fits && std::ranges::none_of(paths, isSame)) paths.push_back(path);
+    }
+    return paths;
+}
+
+FontTable BuildTable(const std::vector<std::string>& paths) {
+    FontTable table;
+    for (const std::string& path : paths) {
+        auto font = std::make_unique<TT_Font>(false);
+        const bool readable = font->Init(path.c_str()) && font->GetInitError();
+        table.Add(path, readable ? std::move(font) : nullptr);
+    }
+    if (!paths.empty()) SaveFontCache(table);
+    return table;
+}
+
+}  // namespace
+
+tagTAVERR InitSysFontDataTables() try {
+    std::optional<FontTable>& table = SystemFonts();
+    if (table) return TAV_OK;
+    const std::optional<std::vector<std::string>> listed = ListTrueTypeFiles();
+    if (!listed) return TAV_ERR_INIT;
+    const std::vector<std::string> paths = UsablePaths(*listed);
+    table = LoadFontCache(paths);
+    if (!table) table = BuildTable(paths);
+    return TAV_OK;
+} catch (const std::bad_alloc&) {
+    return TAV_ERR_INIT;
+}
+
+tagTAVERR GetSysFontInfoTable(SF_FONT*& table, int16_t* count) {
+    std::optional<FontTable>& fonts = SystemFonts();
+    table = fonts ? fonts->records.data() : nullptr;
+    if (count) *count = static_cast<int16_t>(fonts ? fonts->records.size() : 0);
+    return TAV_OK;
+}
+
+tagTAVERR FreeSysFontDataTables() {
+    SystemFonts().reset();
+    return TAV_OK;
+}

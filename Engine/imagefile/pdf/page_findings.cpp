@@ -1,0 +1,55 @@
+#include "imagefile/pdf/page_findings.h"
+
+#include <tav/imagefile_types.h>
+
+#include <string>
+#include <utility>
+
+#include "imagefile/pdf/text_module.h"
+#include "platform/trace.h"
+
+namespace tav {
+namespace {
+
+struct RasterisedPage {
+    std::string path;
+    std::optional<int64_t> time;
+    int page = 0;
+    PageFindings findings;
+};
+
+thread_local RasterisedPage lastPage;
+
+bool SpanFits(int start, int end, int size) { return start >= 0 && start < end && end <= size; }
+
+void TraceDropped(const RECT& rect, const char* sides) {
+    Trace("---IMF--- PDF rect filtered out because of its %s\n", sides);
+    Trace("---IMF--- PDF rect left, right, top, bottom: (%d,%d,%d,%d)\n", rect.left, rect.right, rect.top, rect.bottom);
+    if (rect.left > rect.right) Trace("---IMF--- PDF rect error: left > right");
+    if (rect.top > rect.bottom) Trace("---IMF--- PDF rect error: top > bottom");
+}
+
+}  // namespace
+
+void KeepPageFindings(const char* path, int page, PageFindings findings) {
+    TavGetImfTD()->pdfImageOnly = findings.imageOnly;
+    lastPage = {path, ModificationTime(path), page, std::move(findings)};
+}
+
+PageFindings TakePageFindings(const char* path, int page) {
+    if (lastPage.path != path || lastPage.page != page || lastPage.time != ModificationTime(path)) return {};
+    return {lastPage.findings.imageOnly, std::exchange(lastPage.findings.textRects, {})};
+}
+
+void DiscardTextRects() { lastPage.findings.textRects = std::vector<RECT>(); }
+
+void FilterPdfRects(std::vector<RECT>& rects, SIZE pageSize) {
+    std::erase_if(rects, [&](const RECT& rect) {
+        const bool fitsAcross = SpanFits(rect.left, rect.right, pageSize.cx);
+        if (fitsAcross && SpanFits(rect.top, rect.bottom, pageSize.cy)) return false;
+        TraceDropped(rect, fitsAcross ? "top or bottom" : "left or right");
+        return true;
+    });
+}
+
+}  // namespace tav

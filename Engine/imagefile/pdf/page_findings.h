@@ -1,0 +1,27 @@
+// What rasterising has found out about a page, kept by the thread until it builds that page's information block.
+#pragma once
+
+#include <tav/types.h>
+
+#include <vector>
+
+namespace tav {
+
+struct PageFindings {
+    bool imageOnly = false;
+    std::vector<RECT> textRects;
+};
+
+/// Replaces the thread's findings.
+void KeepPageFindings(const char* path, int page, PageFindings findings);
+
+/// Nothing unless the thread's findings are those of this page of this version of the file. The rectangles are handed
+/// out only once.
+PageFindings TakePageFindings(const char* path, int page);
+
+void DiscardTextRects();
+
+/// Drops the rectangles that are empty or do not lie inside the page.
+void FilterPdfRects(std::vector<RECT>& rects, SIZE pageSize);
+
+}  // namespace tav

@@ -1,0 +1,90 @@
+#include "imagefile/pdf/program_reader.h"
+
+#include <algorithm>
+
+#include "imagefile/base/factories.h"
+#include "imagefile/base/probe.h"
+#include "imagefile/pdf/text_module.h"
+#include "platform/paths.h"
+#include "platform/run_program.h"
+#include "platform/text.h"
+#include "platform/trace.h"
+#include "platform/process_data.h"
+
+namespace tav {
+namespace {
+
+constexpr const char* kProgramName = "gsbmp\\gsbmp.exe";
+
+struct CountedFile {
+    std::string path;
+    int64_t time;
+    int pageCount;
+};
+
+/// Guarded by the image-file section, which the engine holds while a file is open.
+std::optional<CountedFile> lastCounted;
+
+ProgramEnd WriteBitmapFile(const std::string& path, int page, const std::string& bitmapPath) {
+    // A partial start of the library leaves the time-out at 0.
+    const int timeOut = ProcessData().timeOutMs;
+    const std::string dpi = std::to_string(PDF_RASTER_DPI);
+    return RunProgram(HomeFile(kProgramName),
+                      {"/c:print", "/s:" + path, "/d:" + bitmapPath, "/p:" + std::to_string(page), "/f:bmp16m",
+                       "/rx:" + dpi, "/ry:" + dpi},
+                      timeOut != 0 ? timeOut : kDefaultTimeOutMs);
+}
+
+}  // namespace
+
+PdfProgramReader::PdfProgramReader(const char* path) : CImfReader(IMF_TYPE_PDF), path_(TextOrEmpty(path)) {}
+
+PdfProgramReader::~PdfProgramReader() { Trace("ClosePdf be\n"); }
+
+tagTAVERR PdfProgramReader::GetPageCount(int& count) {
+    Trace("PagesInPdf be\n");
+    if (const tagTAVERR error = PdfInit()) return error;
+    Trace("---IMF---PdfInit-en tul van \n");
+    const std::optional<int64_t> time = ModificationTime(path_.c_str());
+    if (lastCounted && lastCounted->path == path_ && time == lastCounted->time) {
+        count = lastCounted->pageCount;
+        return TAV_OK;
+    }
+
+    count = -1;
+    BYTE tagged = false, textAvailable = false;
+    const tagTAVERR result = PdfText().getPageCount(path_.c_str(), &count, &tagged, &textAvailable);
+    count = std::min<int>(count, INT16_MAX);
+    if (result == TAV_OK && time) lastCounted = {path_, *time, count};
+    Trace("PagesInPdf ki\n");
+    return result;
+}
+
+tagTAVERR PdfProgramReader::OpenBitmap() {
+    FileHandle file = bitmapFile_->Open(TAV_OPEN_READ);
+    if (!file.IsOpen()) return TAV_ERR_IMF_OPEN;
+    IMF_FILETYPE type;
+    if (IMG_Probe(file, type) != TAV_OK || type != IMF_TYPE_BMP) return TAV_ERR_IMF_FORMAT;
+    bitmap_ = NewReader(type, bitmapFile_->Path(), engine_);
+    bitmap_->Attach(std::move(file), engine_);
+    return TAV_OK;
+}
+
+tagTAVERR PdfProgramReader::ReadPageHeader(int page, tagIMAGE& header) {
+    bitmap_.reset();
+    if (!bitmapFile_.emplace().Exists()) return TAV_ERR_IMF_TEMP_FILE;
+    // Without the program the file stays empty, and is refused as such.
+    if (WriteBitmapFile(path_, page, bitmapFile_->Path()) == ProgramEnd::Failed) return TAV_ERR_IMF_CODEC;
+    if (const tagTAVERR error = OpenBitmap()) return error;
+
+    tagIMAGE bitmap;
+    if (const tagTAVERR error = bitmap_->LoadHeader(0, bitmap)) return error;
+    pageFormat_ = FF_PDF;
+    layout_ = bitmap_->Attributes();
+    photometric_ = Photometric::Colour;
+    return SetGeometry(bitmap.size.cx, bitmap.size.cy, bitmap.bitsPerPixel, bitmap.dpi, header);
+}
+
+tagTAVERR PdfProgramReader::ReadLine(uint8_t* line) { return bitmap_->LoadLine(line); }
+
+}  // namespace tav

@@ -1,0 +1,31 @@
+// The single-file engine's reader of PDF files: a program writes the page into a bitmap file, which is then read.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "imagefile/base/imf_reader.h"
+#include "imagefile/base/temporary_file.h"
+
+namespace tav {
+
+class PdfProgramReader : public CImfReader {
+public:
+    explicit PdfProgramReader(const char* path);
+    ~PdfProgramReader() override;
+
+protected:
+    tagTAVERR GetPageCount(int& count) override;
+    tagTAVERR ReadPageHeader(int page, tagIMAGE& header) override;
+    tagTAVERR ReadLine(uint8_t* line) override;
+
+private:
+    tagTAVERR OpenBitmap();
+
+    std::string path_;
+    std::optional<TemporaryFile> bitmapFile_;
+    std::unique_ptr<CImfReader> bitmap_;
+};
+
+}  // namespace tav

@@ -1,0 +1,19 @@
+// The library's side of the rasteriser module: one run turns a page of a PDF file into an image.
+#pragma once
+
+#include <memory>
+#include <tav/image.hpp>
+
+#include "imagefile/pdf/page_findings.h"
+
+namespace tav {
+
+/// The module then stays loaded for the life of the process.
+tagTAVERR BindP4Module();
+
+/// Rasterises a page, counted from 0; the caller holds the page-header section. Without `wantPixels` the image is only
+/// described. It may be null although no error is reported.
+tagTAVERR CreateVeskHimg(const char* path, int page, bool wantPixels, std::unique_ptr<CImage>& image,
+                         PageFindings& findings);
+
+}  // namespace tav

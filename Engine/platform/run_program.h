@@ -1,0 +1,14 @@
+// Runs a helper program to its end: by its full path, without a shell, and for a limited time.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tav {
+
+enum class ProgramEnd { NotStarted, Succeeded, Failed };
+
+/// A program that is still running at the time-out is killed, and has failed. A negative time-out is for ever.
+ProgramEnd RunProgram(const std::string& path, std::vector<std::string> arguments, int timeOutMs);
+
+}  // namespace tav

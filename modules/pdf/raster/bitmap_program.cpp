@@ -1,0 +1,71 @@
+// gsbmp.exe /s:DOCUMENT /d:BITMAP /p:PAGE /rx:DPI writes a page, counted from 0, as a 24-bit BMP file.
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <span>
+
+#include "pdf_pages.h"
+#include "platform/byte_order.h"
+
+using namespace tav::pdf;
+
+namespace {
+
+constexpr uint32_t kFileHeaderSize = 14;
+constexpr uint32_t kInfoHeaderSize = 40;
+constexpr int kPixelBytes = 3;
+constexpr double kInchesPerMetre = 39.37008;
+
+uint32_t RowSize(SIZE size) { return (size.cx * kPixelBytes + 3) / 4 * 4; }
+
+tav::ByteWriter BitmapHeader(SIZE size, int dpi) {
+    const uint32_t pixelsStart = kFileHeaderSize + kInfoHeaderSize, pixelsSize = RowSize(size) * size.cy;
+    const auto dotsPerMetre = static_cast<int32_t>(std::ceil(dpi * kInchesPerMetre));
+    tav::ByteWriter header;
+    header.Append("BM", 2);
+    for (const uint32_t field : {pixelsStart + pixelsSize, 0u, pixelsStart, kInfoHeaderSize})
+        header.Write<uint32_t>(field);
+    for (const int32_t side : {size.cx, size.cy}) header.Write<int32_t>(side);
+    header.Write<uint16_t>(1);  // planes
+    header.Write<uint16_t>(8 * kPixelBytes);
+    header.Write<uint32_t>(0);  // no compression
+    header.Write<uint32_t>(pixelsSize);
+    for (const int32_t resolution : {dotsPerMetre, dotsPerMetre}) header.Write<int32_t>(resolution);
+    header.Pad(pixelsStart - header.Size());
+    return header;
+}
+
+bool WriteBitmap(const Page& page, int dpi, const std::string& path) {
+    const poppler::image image = page.Render(poppler::image::format_bgr24);
+    if (!image.is_valid()) return false;
+    const SIZE size = page.Size();
+    const tav::ByteWriter header = BitmapHeader(size, dpi);
+
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(header.Bytes().data()), std::ssize(header.Bytes()));
+    std::string row(RowSize(size), '\0');
+    for (ptrdiff_t y = size.cy - 1; y >= 0; --y) {
+        std::copy_n(image.const_data() + y * image.bytes_per_row(), size.cx * kPixelBytes, row.begin());
+        file << row;
+    }
+    file.close();
+    return file.good();
+}
+
+}  // namespace
+
+int main(int count, char** arguments) {
+    std::string source, target;
+    int index = 0, dpi = 0;
+    for (const std::string_view argument : std::span(arguments, count).subspan(count > 0)) {
+        source = SwitchText(argument, "/s:").value_or(source);
+        target = SwitchText(argument, "/d:").value_or(target);
+        ReadSwitch(argument, "/p:", index);
+        ReadSwitch(argument, "/rx:", dpi);
+    }
+
+    const MessageCapture silence;
+    const Document document = OpenDocument(source, "");
+    const std::optional<Page> page = document ? Page::Of(*document, index, dpi) : std::nullopt;
+    return page && WriteBitmap(*page, dpi, target) ? EXIT_SUCCESS : EXIT_FAILURE;
+}

@@ -1,0 +1,134 @@
+// The rasteriser module.
+#include <algorithm>
+#include <cmath>
+#include <tav/pdf_raster_module.hpp>
+#include <utility>
+#include <vector>
+
+#include "pdf_pages.h"
+
+using namespace tav::pdf;
+
+namespace {
+
+enum Result { kDone = 0, kBadCall = 1, kNoDocument = 2, kNoPage = 3, kNoMemory = 4, kStopped = 5 };
+
+constexpr int kSampleBits = 8;
+constexpr int kColourDepth = 24;
+
+struct Request {
+    std::string path;
+    std::string password;
+    int dpi = 0;
+    int pageNumber = 1;
+    bool wantsObjectMap = false;
+};
+
+P4CallbackTable callbacks{};
+std::vector<std::string> arguments;
+
+Request ParseArguments(const std::vector<std::string>& given) {
+    Request request;
+    request.path = given.front();
+    for (auto argument = given.begin() + 1; argument != given.end(); ++argument) {
+        ReadSwitch(*argument, "/r=", request.dpi);
+        ReadSwitch(*argument, "/from=", request.pageNumber);
+        request.password = SwitchText(*argument, "/pass=").value_or(request.password);
+        request.wantsObjectMap = request.wantsObjectMap || SwitchText(*argument, "/objmap=");
+    }
+    return request;
+}
+
+void Report(bool isError, std::string text) {
+    text += '\n';
+    callbacks.message(isError, text.data(), static_cast<int>(text.size()));
+}
+
+Result Fail(Result result, const char* reason) {
+    Report(true, reason);
+    return result;
+}
+
+std::vector<P4Object> TextObjects(const Page& page) {
+    std::vector<P4Object> objects;
+    const auto pixels = [&](double points, int size) { return std::fmin(std::fmax(page.ToPixels(points), 0), size); };
+    for (const poppler::text_box& word : page.Words()) {
+        const poppler::rectf box = word.bbox();
+        objects.push_back({.glyphCount = static_cast<double>(word.text().size()),
+                           .kind = 0,
+                           .reserved = {},
+                           .left = pixels(box.left(), page.Size().cx),
+                           .top = pixels(box.top(), page.Size().cy),
+                           .right = pixels(box.right(), page.Size().cx),
+                           .bottom = pixels(box.bottom(), page.Size().cy)});
+    }
+    return objects;
+}
+
+bool DeliverObjectMap(const std::vector<P4Object>& objects, P4ImageSink& sink) {
+    if (!sink.Begin(0)) return false;
+    std::vector<uint32_t> line(sink.width);
+    for (uint32_t y = 0; y < sink.height; ++y) {
+        std::ranges::fill(line, 0);
+        for (const P4Object& text : objects) {
+            if (y + 1 <= text.top || y >= text.bottom || text.left >= text.right) continue;
+            std::fill(line.begin() + static_cast<int>(text.left), line.begin() + static_cast<int>(std::ceil(text.right)),
+                      P4ImageSink::kTextBit);
+        }
+        if (!sink.Line(line.data())) return false;
+    }
+    return sink.End();
+}
+
+Result DeliverImage(const Page& page, P4ImageSink& sink) {
+    const bool gray = callbacks.chooseDepth(kColourDepth) < kColourDepth;
+    sink.bitsPerSample = kSampleBits;
+    sink.samplesPerPixel = gray ? 1 : kColourDepth / kSampleBits;
+    if (!sink.Begin(0)) return kDone;
+
+    const poppler::image image = page.Render(gray ? poppler::image::format_gray8 : poppler::image::format_rgb24);
+    if (!image.is_valid()) return Fail(kNoMemory, "Out of memory");
+    for (size_t y = 0; y < sink.height; ++y) {
+        if (!sink.Line(image.const_data() + y * image.bytes_per_row())) return kStopped;
+    }
+    return sink.End() ? kDone : kStopped;
+}
+
+Result Rasterise(const Request& request, P4ImageSink& sink) {
+    const MessageCapture capture([](const std::string& text) { Report(false, text); });
+    const Document document = OpenDocument(request.path, request.password);
+    if (!document) return Fail(kNoDocument, "The document cannot be opened");
+    const std::optional<Page> page = Page::Of(*document, std::max(request.pageNumber, 0) - 1, request.dpi);
+    if (!page) return Fail(kNoPage, "The page is missing or has no usable size");
+
+    sink.width = page->Size().cx;
+    sink.height = page->Size().cy;
+    sink.resolutionNumerator = request.dpi;
+    sink.resolutionDivisor = 1;
+
+    const std::vector<P4Object> objects = TextObjects(*page);
+    for (const P4Object& object : objects) {
+        if (callbacks.object(&object) != 0) return Fail(kNoMemory, "Out of memory");
+    }
+    if (request.wantsObjectMap && !DeliverObjectMap(objects, sink)) return kStopped;
+    return DeliverImage(*page, sink);
+}
+
+}  // namespace
+
+void P4_DLL_Init(const P4CallbackTable* table) {
+    callbacks = *table;
+    arguments.clear();
+}
+
+void P4_DLL_Passarg(const char* argument) { arguments.emplace_back(argument); }
+
+int P4_DLL_Do() {
+    const std::vector<std::string> given = std::exchange(arguments, {});
+    if (callbacks.version != P4CallbackTable::kVersion || given.empty()) return kBadCall;
+    try {
+        return Rasterise(ParseArguments(given), *callbacks.sink);
+    } catch (const std::bad_alloc&) {
+        return Fail(kNoMemory, "Out of memory");
+    }
+}

@@ -1,0 +1,179 @@
+// The PDF text module. Poppler's interface tells nothing of tags and pictures, so a page has none of either.
+#include <tav/imagefile_types.h>
+#include <tav/pdf_text_module.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <list>
+#include <mutex>
+#include <span>
+#include <tav/diagnostics.hpp>
+#include <tav/system_fonts.hpp>
+
+#include "text/letters.h"
+
+using namespace tav::pdf;
+
+namespace {
+
+/// How much of each end of a file is searched for the catalogue.
+constexpr std::streamoff kEndSize = 256 * 1024;
+constexpr int kMatchedStyles = TT_STYLE_BOLD | TT_STYLE_ITALIC;
+
+struct OpenPdf {
+    Document document;
+    std::vector<tagLETTER> letters{};
+    std::optional<std::vector<PDF_FONT>> fonts{};  ///< Finding them takes a pass over all pages.
+};
+
+std::mutex openMutex;
+/// Never destroyed: poppler may be gone by then.
+std::list<OpenPdf>& openDocuments = *new std::list<OpenPdf>;
+
+template <class Work>
+tagTAVERR Entry(const Work& work) {
+    try {
+        const MessageCapture silence;
+        return work();
+    } catch (const std::bad_alloc&) {
+        return TAV_ERR_IMF_MEMORY;
+    }
+}
+
+/// Runs `work` on the document, if the password opens it.
+template <class Work>
+tagTAVERR WithDocument(const char* path, const char* password, const Work& work) {
+    return Entry([&] {
+        Document document = LoadDocument(path, password);
+        if (!document) return *path ? TAV_ERR_IMF_READ : TAV_ERR_IMF_OPEN;
+        return document->is_locked() ? TAV_ERR_IMF_OPEN : work(document);
+    });
+}
+
+/// A catalogue in a compressed stream is not seen.
+bool HasStructureTree(const char* path) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) return false;
+    const std::streamoff size = file.tellg();
+    std::string end(std::min(size, kEndSize), '\0');
+    return std::ranges::any_of(std::initializer_list<std::streamoff>{0, size - std::ssize(end)}, [&](auto start) {
+        return file.seekg(start).read(end.data(), std::ssize(end)) && end.find("/StructTreeRoot") != end.npos;
+    });
+}
+
+std::vector<PDF_FONT> FontsOf(const poppler::document& document) {
+    std::vector<PDF_FONT> records;
+    for (const poppler::font_info& font : document.fonts()) {
+        PDF_FONT& record = records.emplace_back();
+        font.name().copy(record.name, sizeof record.name - 1);
+        record.flags = (font.is_embedded() ? PDF_FONT_EMBEDDED : 0) | (font.is_subset() ? PDF_FONT_SUBSET : 0);
+    }
+    return records;
+}
+
+bool IsCalled(const SF_FONT& record, std::string_view name, int style) {
+    if (!record.font) return false;
+    char postScriptName[TT_Font::kTextSize];
+    record.font->GetPostName(postScriptName);
+    return name == postScriptName || (name == record.family && ((record.style ^ style) & kMatchedStyles) == 0);
+}
+
+template <class Record>
+tagTAVERR GiveNone(const Record** records, int* count) {
+    *records = nullptr;
+    *count = 0;
+    return TAV_OK;
+}
+
+}  // namespace
+
+tagTAVERR PdInit() { return TAV_OK; }
+
+tagTAVERR PdQuit() {
+    const std::scoped_lock lock(openMutex);
+    openDocuments.clear();
+    return TAV_OK;
+}
+
+tagTAVERR PdIsPDF(const char* path) {
+    return Entry([&] { return LoadDocument(path, "") ? TAV_OK : TAV_ERR_IMF_FORMAT; });
+}
+
+tagTAVERR PdGetPageCount(const char* path, int32_t* count, BYTE* tagged, BYTE* textAvailable) {
+    return WithDocument(path, TavGetImfTD()->pdfPassword, [&](const Document& document) {
+        *count = document->pages();
+        *tagged = HasStructureTree(path);
+        *textAvailable = document->has_permission(poppler::perm_copy);
+        return TAV_OK;
+    });
+}
+
+tagTAVERR PdGetEncLevel(const char* path, int32_t* level) {
+    return Entry([&] {
+        const Document document = LoadDocument(path, "");
+        if (!document) return TAV_ERR_IMF_READ;
+        *level = document->is_locked() ? 2 : document->is_encrypted() ? 1 : 0;
+        return TAV_OK;
+    });
+}
+
+tagTAVERR PdTryPas(const char* path, const char* password) {
+    return WithDocument(path, password, [](const Document& document) {
+        return document->has_permission(poppler::perm_copy) ? TAV_OK : TAV_ERR_IMF_UNSUPPORTED;
+    });
+}
+
+tagTAVERR PdOpen(const char* path, const char* password, HPDFDOCUMENT* handle) {
+    return WithDocument(path, password, [&](Document& document) {
+        const std::scoped_lock lock(openMutex);
+        *handle = &openDocuments.emplace_back(OpenPdf{std::move(document)});
+        return TAV_OK;
+    });
+}
+
+tagTAVERR PdClose(HPDFDOCUMENT handle) {
+    const std::scoped_lock lock(openMutex);
+    return openDocuments.remove_if([&](const OpenPdf& open) { return &open == handle; }) ? TAV_OK : TAV_ERR_ARGUMENT;
+}
+
+tagTAVERR PdGetLetters(HPDFDOCUMENT handle, int index, const tagLETTER** letters, int* count) {
+    return Entry([&] {
+        OpenPdf& open = *static_cast<OpenPdf*>(handle);
+        const std::optional<Page> page = Page::Of(*open.document, index, PDF_RASTER_DPI);
+        if (!page) return TAV_ERR_IMF_PAGE;
+        open.letters = LettersOf(*page);
+        *letters = open.letters.data();
+        *count = static_cast<int>(open.letters.size());
+        return TAV_OK;
+    });
+}
+
+tagTAVERR PdGetTags(HPDFDOCUMENT, int, const PDF_TAG** tags, int* count) { return GiveNone(tags, count); }
+
+tagTAVERR PdGetBitmaps(HPDFDOCUMENT, int, const PDF_BITMAP** bitmaps, int* count) { return GiveNone(bitmaps, count); }
+
+tagTAVERR PdGetFonts(HPDFDOCUMENT handle, PDF_FONT** fonts, int* count, BYTE* usesForeignFont) {
+    return Entry([&] {
+        OpenPdf& open = *static_cast<OpenPdf*>(handle);
+        if (!open.fonts) open.fonts = FontsOf(*open.document);
+        const auto isForeign = [](const PDF_FONT& font) { return !(font.flags & PDF_FONT_EMBEDDED); };
+        *usesForeignFont = std::ranges::any_of(*open.fonts, isForeign);
+        *count = static_cast<int>(open.fonts->size());
+        *fonts = *count > 0 ? tav::CopyArray(open.fonts->data(), open.fonts->size()).release() : nullptr;
+        return TAV_OK;
+    });
+}
+
+tagTAVERR PdGetMatchedFontFile(HPDFDOCUMENT, const char* fontName, char* file, int fileSize, int style,
+                               int32_t* match) {
+    if (fileSize <= 0) return TAV_ERR_ARGUMENT;
+    SF_FONT* table = nullptr;
+    int16_t count = 0;
+    GetSysFontInfoTable(table, &count);
+    const std::span<const SF_FONT> fonts(table, count);
+    const auto found = std::ranges::find_if(fonts, [&](const SF_FONT& font) { return IsCalled(font, fontName, style); });
+    const bool isWhole = std::snprintf(file, fileSize, "%s", found == fonts.end() ? "" : found->path) < fileSize;
+    *match = found != fonts.end() && isWhole ? 0 : PDF_FONT_MATCH_NONE;
+    return TAV_OK;
+}

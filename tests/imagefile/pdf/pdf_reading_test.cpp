@@ -1,0 +1,270 @@
+// PDF files as pages and as text, through the shipped modules.
+#include <sys/stat.h>
+#include <tav/codepages.h>
+#include <tav/engine_settings.h>
+#include <tav/image_settings.h>
+#include <tav/pdf.h>
+
+#include <future>
+#include <thread>
+
+#include "imagefile/raster.h"
+#include "support/temp_home.h"
+
+namespace tav::test {
+namespace {
+
+struct PageSource {
+    std::string content;
+    std::string entries{};
+};
+
+/// Pages of 2 by 1 inches with the fonts /F and /B.
+std::string MakePdf(const std::vector<PageSource>& pages, const std::string& catalogueEntries = "") {
+    std::vector<std::string> objects = {"<</Type/Catalog/Pages 2 0 R" + catalogueEntries + ">>", "",
+                                        "<</Type/Font/Subtype/Type1/BaseFont/Times-Roman>>",
+                                        "<</Type/Font/Subtype/Type1/BaseFont/Times-Bold>>"};
+    std::string kids;
+    for (const PageSource& page : pages) {
+        objects.push_back("<</Length " + std::to_string(page.content.size()) + ">>stream\n" + page.content +
+                          "\nendstream");
+        objects.push_back("<</Type/Page/Parent 2 0 R/MediaBox[0 0 144 72]/Resources<</Font<</F 3 0 R/B 4 0 R>>>>" +
+                          page.entries + "/Contents " + std::to_string(objects.size()) + " 0 R>>");
+        kids += std::to_string(objects.size()) + " 0 R ";
+    }
+    objects[1] = "<</Type/Pages/Kids[" + kids + "]/Count " + std::to_string(pages.size()) + ">>";
+
+    const std::string size = std::to_string(objects.size() + 1);
+    std::string file = "%PDF-1.4\n", table = "xref\n0 " + size + "\n0000000000 65535 f \n";
+    for (size_t i = 0; i < objects.size(); ++i) {
+        table += std::to_string(10'000'000'000 + file.size()).substr(1) + " 00000 n \n";
+        file += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    return file + table + "trailer<</Size " + size + "/Root 1 0 R>>\nstartxref\n" + std::to_string(file.size()) +
+           "\n%%EOF\n";
+}
+
+PageSource TextPage(const std::string& text) { return {"BT /F 12 Tf 24 48 Td (" + text + ") Tj ET"}; }
+
+/// Red in its upper left quarter.
+const std::string kRedCorner = "1 0 0 rg 0 36 72 36 re f";
+
+using Info = std::unique_ptr<PDFINFO, decltype(&ImfFreePdfInfo)>;
+
+Info InfoOf(const std::string& path, int page = 0) {
+    PDFINFO* info = nullptr;
+    EXPECT_EQ(ImfGetPdfInfo(path.c_str(), page, &info), TAV_OK);
+    return {info, ImfFreePdfInfo};
+}
+
+template <class Record>
+std::span<Record> ArrayOf(tagTAVERR (*get)(PDFINFO*, Record**, int*), PDFINFO* info) {
+    Record* records = nullptr;
+    int count = 0;
+    EXPECT_EQ(get(info, &records, &count), TAV_OK);
+    return {records, static_cast<size_t>(count)};
+}
+
+std::string TextOf(const Info& info) {
+    std::string text;
+    for (const tagLETTER& letter : ArrayOf(ImfGetTextFromPdfInfo, info.get())) {
+        if (letter.spaces && !text.empty() && text.back() != '\n') text += ' ';
+        text += static_cast<char>(I2U(letter.code));
+        if (letter.layout & TAV_LETTER_LINE_END) text += '\n';
+    }
+    return text;
+}
+
+DWORD AttributesOf(const Info& info) {
+    DWORD attributes = 0;
+    EXPECT_EQ(ImfGetAttribsFromPdfInfo(info.get(), &attributes), TAV_OK);
+    return attributes;
+}
+
+Bytes PixelAt(const Raster& raster, int x, int y) { return {raster.Row(y) + 3 * x, raster.Row(y) + 3 * x + 3}; }
+
+class PdfPages : public RasterFiles {};
+INSTANTIATE_TEST_SUITE_P(Engines, PdfPages, testing::Bool());
+
+TEST_P(PdfPages, AreRasterisedAsTheyAreTurnedAndCropped) {
+    const std::string path = folder_.Write(
+        "pages.pdf", MakePdf({{kRedCorner}, {kRedCorner, "/Rotate 90"}, {kRedCorner, "/CropBox[36 0 144 72]"}}));
+    EXPECT_EQ(CountPages(path), 3);
+    const struct {
+        SIZE size;
+        POINT red, white;
+    } kPages[] = {{{600, 300}, {290, 140}, {290, 160}}, {{300, 600}, {160, 290}, {140, 290}}, {{450, 300}, {140, 10}, {160, 10}}};
+    for (int page = 0; const auto& [size, red, white] : kPages) {
+        IMG_INFO info;
+        IMF_FORMAT format;
+        ASSERT_EQ(ImfGetPageInfo(path.c_str(), page, &info, &format), TAV_OK);
+        EXPECT_EQ(std::tuple(info.Size.cx, info.Size.cy, info.DPI.cx, format), std::tuple(size.cx, size.cy, 300, FF_PDF));
+
+        const Raster raster = LoadRaster(path, page++);
+        ASSERT_EQ(std::tuple(raster.width, raster.height, raster.bits), std::tuple(size.cx, size.cy, 24));
+        EXPECT_EQ(PixelAt(raster, red.x, red.y), Bytes({255, 0, 0}));
+        EXPECT_EQ(PixelAt(raster, white.x, white.y), Bytes({255, 255, 255}));
+    }
+    EXPECT_EQ(LoadResult(path, 3), IsObjectEngine() ? TAV_ERR_IMF_PAGE : TAV_ERR_IMF_CODEC);
+}
+
+TEST_P(PdfPages, PathIsNeverTakenForSwitches) {
+    ASSERT_EQ(mkdir(folder_.Path("it's \"a\" ").c_str(), 0700), 0);
+    EXPECT_EQ(LoadResult(folder_.Write("it's \"a\" /d:x", MakePdf({{kRedCorner}}))), TAV_OK);
+}
+
+TEST_P(PdfPages, FailureLeavesOtherThreadsWorking) {
+    const std::string good = FileOf(MakePdf({{kRedCorner}}));
+    EXPECT_NE(LoadResult(FileOf("%PDF-1.4\nand nothing else")), TAV_OK);
+    EXPECT_EQ(LoadResult(FileOf(MakePdf({{"", "/MediaBox[0 0 900000 900000]"}}))), TAV_ERR_IMF_CODEC);
+    EXPECT_EQ(std::async(std::launch::async, [&] { return LoadResult(good); }).get(), TAV_OK);
+}
+
+TEST_P(PdfPages, NeedTheirModules) {
+    if (!EnterTempHome()) return;
+    const std::string path = FileOf(MakePdf({{kRedCorner}}));
+    RemoveFromHome("gsbmp");
+    RemoveFromHome("pdread.dll");
+    int count = 0;
+    EXPECT_EQ(ImfGetPageCount(path.c_str(), &count), TAV_ERR_MODULE_LOAD);
+    EXPECT_EQ(LoadResult(path), IsObjectEngine() ? TAV_ERR_MODULE_LOAD : TAV_ERR_IMF_FORMAT);
+    if (IsObjectEngine()) return;
+
+    ASSERT_EQ(mkdir(HomePath("gsbmp").c_str(), 0700), 0);
+    WriteFileText(HomePath("gsbmp/gsbmp.exe"), "#!/bin/sh\nexec sleep 600\n");
+    chmod(HomePath("gsbmp/gsbmp.exe").c_str(), 0700);
+    TavSetTimeOut(50);
+    EXPECT_EQ(LoadResult(path), TAV_ERR_IMF_CODEC) << "a program that hangs is ended";
+}
+
+class PdfText : public testing::Test {
+protected:
+    std::string Write(const std::string& name, const std::vector<PageSource>& pages) {
+        return folder_.Write(name, MakePdf(pages));
+    }
+
+    std::string Encrypted(const std::string& arguments) {
+        const std::string path = folder_.Path("locked.pdf");
+        const std::string command = "qpdf --encrypt " + arguments + " -- " + Write("plain.pdf", {TextPage("secret")});
+        EXPECT_EQ(std::system((command + " " + path).c_str()), 0);
+        return path;
+    }
+
+    StartedLibrary library_;
+    TempFolder folder_;
+};
+
+TEST_F(PdfText, GrayAndSizeLimitApplyToRasterising) {
+    const std::string path = Write("red.pdf", {{kRedCorner}});
+    pdf_load_grey = true;
+    const Raster gray = LoadRaster(path);
+    pdf_load_grey = false;
+    ASSERT_EQ(gray.bits, 8);
+    EXPECT_NEAR(gray.Row(10)[10], 77, 2);
+    size_limit_x = 599;
+    EXPECT_EQ(LoadResult(path), TAV_ERR_IMG_TOO_LARGE);
+    size_limit_x = 0;
+}
+
+TEST_F(PdfText, LettersHaveTheirWordsLinesAndPlaces) {
+    const std::string content = "BT /F 12 Tf 24 48 Td (\\256ne day) Tj /B 12 Tf ( now) Tj 0 -24 Td (next) Tj ET";
+    const std::string path = folder_.Write("text.pdf", MakePdf({{content, "/CropBox[12 0 144 72]"}}, "/StructTreeRoot<<>>"));
+    ASSERT_EQ(LoadResult(path), TAV_OK);
+    const Info info = InfoOf(path);
+    ASSERT_EQ(TextOf(info), "fine day now\nnext\n");
+    EXPECT_EQ(AttributesOf(info), PDF_ATTRIB_FOREIGN_FONT | PDF_ATTRIB_TAGGED);
+    EXPECT_EQ(ArrayOf(ImfGetFontsFromPdfInfo, info.get()).size(), 2);
+
+    const std::span<tagLETTER> letters = ArrayOf(ImfGetTextFromPdfInfo, info.get());
+    EXPECT_EQ(letters[0].left, 50);
+    EXPECT_NEAR(letters[0].top + letters[0].baseline, 100, 2);
+    EXPECT_EQ(letters[0].pointSize, 12);
+    EXPECT_EQ(letters[0].style, 0);
+    EXPECT_EQ(letters.back().style, TAV_STYLE_BOLD);
+
+    const std::span<RECT> rects = ArrayOf(ImfGetRectsFromPdfInfo, info.get());
+    ASSERT_EQ(rects.size(), 4) << "they outlive the load that found them";
+    EXPECT_EQ(rects[0].left, 50);
+}
+
+TEST_F(PdfText, BlocksNeverMixPagesDocumentsOrThreads) {
+    const std::string first = Write("first.pdf", {TextPage("one"), {kRedCorner}, TextPage("three")});
+    const std::string second = Write("second.pdf", {TextPage("other"), TextPage("more")});
+    ASSERT_EQ(LoadResult(first, 1), TAV_OK);
+    EXPECT_EQ(TextOf(InfoOf(first, 0)), "one\n");
+    EXPECT_EQ(TextOf(InfoOf(second, 1)), "more\n");
+    EXPECT_EQ(AttributesOf(InfoOf(first, 1)), PDF_ATTRIB_NO_TEXT);
+
+    ASSERT_EQ(LoadResult(first, 0), TAV_OK);
+    const auto rectCount = [](const std::string& path) {
+        return ArrayOf(ImfGetRectsFromPdfInfo, InfoOf(path).get()).size();
+    };
+    EXPECT_EQ(rectCount(second), 0);
+    EXPECT_EQ(std::async(std::launch::async, rectCount, first).get(), 0);
+    EXPECT_EQ(rectCount(first), 1);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Write("first.pdf", {TextPage("changed")});
+    EXPECT_EQ(TextOf(InfoOf(first)), "changed\n");
+}
+
+TEST_F(PdfText, IsLeftOutOnRequestAndForOtherFiles) {
+    const std::string path = Write("text.pdf", {TextPage("word"), {TextPage("sideways").content, "/Rotate 90"}});
+    EXPECT_EQ(TextOf(InfoOf(path, 1)), "");
+    EXPECT_FALSE(InfoOf(folder_.Write("newer.pdf", "%PDF-2.0\n")));
+    PDFINFO* info = nullptr;
+    EXPECT_EQ(ImfGetPdfInfo(folder_.Write("short.pdf", "%PDF-1.").c_str(), 0, &info), TAV_ERR_IMF_READ);
+    EXPECT_EQ(ImfGetTextFromPdfInfo(nullptr, nullptr, nullptr), TAV_ERR_POINTER);
+    TavSetLoadPDFsAsImage(true);
+    EXPECT_FALSE(InfoOf(path));
+    TavSetLoadPDFsAsImage(false);
+}
+
+TEST_F(PdfText, PasswordsOpenThePagesAndTheText) {
+    if (!EnterTempHome()) return;
+    const std::string path = Encrypted("opensesame ownersesame 256 --extract=n");
+    int level = 0;
+    EXPECT_EQ(ImfGetPDFEncLevel(path.c_str(), &level), TAV_OK);
+    EXPECT_NE(level, 0);
+    EXPECT_EQ(LoadResult(path), TAV_ERR_IMF_OPEN);
+    EXPECT_EQ(ImfSetPas(path.c_str(), "wrong"), TAV_ERR_IMF_OPEN);
+    EXPECT_EQ(ImfSetPas(path.c_str(), std::string(512, 'x').c_str()), TAV_ERR_ARGUMENT);
+
+    EXPECT_EQ(ImfSetPas(path.c_str(), "opensesame"), TAV_OK);
+    EXPECT_EQ(LoadResult(path), TAV_OK);
+    EXPECT_EQ(AttributesOf(InfoOf(path)), PDF_ATTRIB_NO_TEXT);
+    EXPECT_EQ(ImfSetPas(path.c_str(), "ownersesame"), TAV_OK);
+    EXPECT_EQ(TextOf(InfoOf(path)), "secret\n");
+}
+
+TEST_F(PdfText, SideFileKeepsKnownChunksAndRefusesEveryTruncation) {
+    const auto chunk = [](const std::string& tag, char length, char fill) {
+        return tag + length + std::string(3, '\0') + std::string(length, fill);
+    };
+    const std::string letters = chunk("LTTR", 72, 'l'), tags = chunk("TAGI", 0, 0), fonts = chunk("FONT", 88, 'f'),
+                      bitmaps = chunk("BTMP", 36, 'b');
+    const std::string shuffled = bitmaps + chunk("ELSE", 5, 'x') + fonts + letters + "0000";
+    PDFINFO* info = nullptr;
+    ASSERT_EQ(ImfLoadPdfInfoFile(folder_.Write("in", shuffled).c_str(), &info), TAV_OK);
+    EXPECT_EQ(ImfSavePdfInfoFile(folder_.Path("out").c_str(), Info(info, ImfFreePdfInfo).get()), TAV_OK);
+    EXPECT_EQ(ReadFileText(folder_.Path("out")), letters + tags + fonts + bitmaps + "0000");
+
+    for (size_t size = 0; size < shuffled.size(); ++size) {
+        EXPECT_EQ(ImfLoadPdfInfoFile(folder_.Write("in", shuffled.substr(0, size)).c_str(), &info), TAV_ERR_FILE_READ);
+    }
+    EXPECT_EQ(ImfLoadPdfInfoFile(folder_.Write("in", "ELSE\xF8\xFF\xFF\xFF").c_str(), &info), TAV_ERR_FILE_READ);
+
+    // The second count, times 36, is 36 again in 32 bits.
+    for (const auto& [top, result] : {std::pair('\0', TAV_OK), std::pair('\x40', TAV_ERR_FILE_READ)}) {
+        HTAVFILE file = 0;
+        const std::string old = std::string{'\1', '\0', '\0', top} + std::string(36, 'l');
+        ASSERT_EQ(TavOpen(folder_.Write("old", old).c_str(), TAV_OPEN_READ, &file), TAV_OK);
+        info = nullptr;
+        EXPECT_EQ(ImfLoadPdfInfo_12(file, &info), result);
+        ImfFreePdfInfo(info);
+        TavClose(file);
+    }
+}
+
+}  // namespace
+}  // namespace tav::test

@@ -1,0 +1,122 @@
+// Images written as PDF files, checked by other programs, and the writer's settings.
+#include <tav/image.hpp>
+
+#include "imagefile/pdf/pdf_settings.h"
+#include "imagefile/raster.h"
+#include "support/temp_home.h"
+
+namespace tav::test {
+namespace {
+
+class PdfWriting : public testing::Test {
+protected:
+    /// The images of a sound file, in their order.
+    std::vector<RgbPixels> ImagesOf(const std::string& path) {
+        const TempFolder images;
+        const std::string command = "qpdf --check " + path + " >/dev/null && pdfimages -png " + path;
+        EXPECT_EQ(std::system((command + " " + images.Path("image")).c_str()), 0);
+        std::vector<RgbPixels> pixels;
+        for (const std::string& name : images.Names()) {
+            const RgbPage page = ReadRgbPage(images.Path(name));
+            EXPECT_EQ(page.result, TAV_OK);
+            pixels.push_back(page.pixels);
+        }
+        return pixels;
+    }
+
+    StartedLibrary library_;
+    TempFolder folder_;
+};
+
+TEST_F(PdfWriting, BatchesKeepEveryPixelAndMayOverlap) {
+    const std::string path = folder_.Path("batch.pdf"), otherPath = folder_.Path("other.pdf");
+    void *batch = nullptr, *other = nullptr;
+    ASSERT_EQ(ImfBatchSaveOpen(path.c_str(), FF_PDF, &batch), TAV_OK);
+    ASSERT_EQ(ImfBatchSaveOpen(otherPath.c_str(), FF_PDF, &other), TAV_OK);
+    CImage letter;
+    ASSERT_TRUE(letter.Create({2550, 3300}, {300, 300}, 1));
+    EXPECT_EQ(ImfBatchSave(letter.Handle(), other, FF_UNCHANGED), TAV_OK);
+    EXPECT_EQ(ImfBatchSaveClose(other), TAV_OK);
+    EXPECT_EQ(ImfBatchSaveClose(other), TAV_ERR_MODULE_LOAD);
+    EXPECT_NE(ReadFileText(otherPath).find("/MediaBox[0 0 612 792]"), std::string::npos);
+    EXPECT_NE(ReadFileText(otherPath).find("/Producer(Vardelin Kitvane V12.7)"), std::string::npos);
+
+    std::vector<RgbPixels> expected;
+    for (const ImagePtr& image : {NoiseImage({33, 20}, 1), NoiseImage({33, 20}, 4), NoiseImage({33, 20}, 8),
+                                  NoiseImage({33, 20}, 8, NoisePalette::kColors), NoiseImage({333, 200}, 24)}) {
+        EXPECT_EQ(ImfBatchSave(image->Handle(), batch, FF_PDF), TAV_OK);
+        expected.push_back(RgbPixelsOf(*image));
+    }
+    EXPECT_EQ(ImfBatchSave(letter.Handle(), batch, FF_PNG), TAV_ERR_IMF_FORMAT);
+    EXPECT_EQ(ImfBatchSaveClose(batch), TAV_OK);
+    EXPECT_EQ(ImagesOf(path), expected);
+}
+
+TEST_F(PdfWriting, SavesARectangleOfAnImage) {
+    const RECT rect{3, 5, 40, 27};
+    for (const int bits : {1, 8, 24}) {
+        const Raster raster = Raster::Pattern(50, 30, bits);
+        const std::string path = folder_.Path(std::to_string(bits) + ".pdf");
+        ASSERT_EQ(ImfSaveRect(path.c_str(), FF_PDF, ImageOf(raster)->Handle(), &rect, false), TAV_OK);
+        EXPECT_EQ(ImagesOf(path), std::vector<RgbPixels>{RgbPixelsOf(*ImageOf(raster.Cropped(rect)))}) << bits;
+    }
+}
+
+TEST_F(PdfWriting, FailuresAreReported) {
+    if (!EnterTempHome()) return;
+    void* batch = nullptr;
+    EXPECT_EQ(ImfBatchSaveOpen(folder_.Path("no/folder.pdf").c_str(), FF_PDF, &batch), TAV_ERR_FILE_OPEN);
+    ASSERT_EQ(ImfBatchSaveOpen("/dev/full", FF_PDF, &batch), TAV_OK);
+    EXPECT_EQ(ImfBatchSaveClose(batch), TAV_ERR_IMF_WRITE);
+    RemoveFromHome("VPDFLib.dll");
+    EXPECT_EQ(SaveRaster(folder_.Path("page.pdf"), FF_PDF, Raster::Pattern(8, 8, 1)), TAV_ERR_MODULE_LOAD);
+}
+
+std::vector<int32_t> ValuesOf(IPdfValueSet& set) {
+    std::vector<int32_t> values;
+    for (int32_t value = set.First(); value != IPdfValueSet::kEnd; value = set.Next()) values.push_back(value);
+    return values;
+}
+
+TEST(PdfSettings, EachLevelSwitchesOffWhatItLacks) {
+    using enum IPdfSettings::Flag;
+    const std::tuple<int, int, std::string> kLevels[] = {{0, 0, "00000000"},  {1, 5, "00000000"},  {2, 5, "11000000"},
+                                                         {3, 5, "11110000"},  {4, 16, "11111110"}, {5, 16, "11111111"},
+                                                         {-1, 16, "11111111"}};
+    for (const auto& [level, keyLength, expected] : kLevels) {
+        const auto kFlags = {Flag21, Flag4, Flag17, Flag18, Flag19, Flag20, Flag22, Flag23};
+        PdfSettings settings;
+        for (const IPdfSettings::Flag flag : kFlags) settings.Set(flag, true);
+        EXPECT_TRUE(settings.SetKeyLength(40));
+        settings.Set(IPdfSettings::CompatibilityLevel, level);
+        settings.ApplyLevel();
+        std::string flags;
+        for (const IPdfSettings::Flag flag : kFlags) flags += settings.Get(flag) ? '1' : '0';
+        EXPECT_EQ(std::pair(settings.KeyLength(), flags), std::pair(keyLength, expected)) << level;
+    }
+}
+
+TEST(PdfSettings, CopyAddsToCollectionsAndFiltersByItsOwnFlag) {
+    PdfSettings source, copy;
+    for (const int32_t value : {3, 5, 9}) source.Get(IPdfSettings::ValueSetB).Add(value);
+    for (const int32_t number : {2, 0, 3}) source.AppendNumber(number);
+    source.AddPair("name", "second");
+    source.Set(IPdfSettings::TextOption9, "text");
+    copy.AppendNumber(1);
+    copy.AddPair("name", "first");
+    copy.Set(IPdfSettings::Flag21, false);
+
+    copy.CopyFrom(source);
+    EXPECT_EQ(ValuesOf(copy.Get(IPdfSettings::ValueSetB)), (std::vector{5, 9}));
+    EXPECT_TRUE(copy.Get(IPdfSettings::Flag21));
+    EXPECT_EQ(copy.NumberCount(), 2);
+    copy.SetDefaults();
+    EXPECT_STREQ(copy.Get(IPdfSettings::TextOption9), "text");
+    const char *name = nullptr, *value = nullptr;
+    ASSERT_TRUE(copy.NextPair(name, value));
+    EXPECT_STREQ(value, "first");
+    EXPECT_FALSE(copy.NextPair(name, value));
+}
+
+}  // namespace
+}  // namespace tav::test
