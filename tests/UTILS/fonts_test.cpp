@@ -23,7 +23,8 @@ const std::string kMono = kFolder + "LiberationMono-Regular.ttf";
 
 struct OutlineDeleter {
     void operator()(SF_Outline_* outline) const {
-        for (void* block : std::initializer_list<void*>{outline->points, outline->onCurve, outline->contourEnds, outline})
+        for (void* block :
+             std::initializer_list<void*>{outline->points, outline->onCurve, outline->contourEnds, outline})
             TavDiagFree(block);
     }
 };
@@ -37,7 +38,8 @@ void ExpectSameGlyph(TT_Font& font, uint16_t code, FT_GlyphSlot expected) {
     ASSERT_TRUE(outline);
     ASSERT_EQ(outline->pointCount, expected->outline.n_points);
     ASSERT_EQ(outline->contourCount, expected->outline.n_contours);
-    EXPECT_TRUE(std::equal(outline->contourEnds, outline->contourEnds + outline->contourCount, expected->outline.contours));
+    EXPECT_TRUE(
+        std::equal(outline->contourEnds, outline->contourEnds + outline->contourCount, expected->outline.contours));
 
     // FreeType moves a glyph sideways to its stated bearing, and rounds scaled components.
     const double shift = outline->pointCount > 0 ? expected->outline.points[0].x - outline->points[0].x : 0;
@@ -115,11 +117,12 @@ TEST(TrueType, RefusesDamagedFonts) {
     const int composite = font.GetCharacterIndex(u'Ä');
     const char* const locations = &sound[TableOffset(sound, "loca")];
     const bool longLocations = sound[TableOffset(sound, "head") + 51];
-    const size_t start = longLocations ? LoadBig<uint32_t>(locations + 4 * composite)
-                                       : 2 * LoadBig<uint16_t>(locations + 2 * composite);
+    const size_t start =
+        longLocations ? LoadBig<uint32_t>(locations + 4 * composite) : 2 * LoadBig<uint16_t>(locations + 2 * composite);
     std::string damaged = sound;
     StoreBig<uint16_t>(&damaged[TableOffset(sound, "glyf") + start + 12], composite);
-    std::fill_n(&damaged[TableOffset(sound, "hmtx")], 4 * LoadBig<uint16_t>(&sound[TableOffset(sound, "hhea") + 34]), 0);
+    std::fill_n(&damaged[TableOffset(sound, "hmtx")], 4 * LoadBig<uint16_t>(&sound[TableOffset(sound, "hhea") + 34]),
+                0);
     ASSERT_TRUE(font.Init(folder.Write("damaged.ttf", damaged).c_str()));
     EXPECT_FALSE(font.LoadCharOutline(u'Ä')) << "a glyph that contains itself";
     EXPECT_EQ(font.GetErrorCode(), TT_ERR_GLYPH);

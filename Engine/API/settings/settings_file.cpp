@@ -1,7 +1,7 @@
 // The settings file: comment lines, then one section for each family of settings.
-#include <tav/pdf.h>
 #include <tav/engine_settings.h>
 #include <tav/image_settings.h>
+#include <tav/pdf.h>
 #include <tav/recognition_settings.h>
 #include <tav/scanner.h>
 #include <tav/settings.h>

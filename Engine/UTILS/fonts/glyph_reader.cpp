@@ -145,7 +145,8 @@ private:
     }
 
     static bool Place(const Component& component, std::span<const SF_Point> earlier, std::span<SF_Point> added) {
-        for (SF_Point& p : added) p = {p.x * component.xx + p.y * component.yx, p.x * component.xy + p.y * component.yy};
+        for (SF_Point& p : added)
+            p = {p.x * component.xx + p.y * component.yx, p.x * component.xy + p.y * component.yy};
 
         SF_Point offset{static_cast<double>(component.first), static_cast<double>(component.second)};
         if (!(component.flags & kArgumentsAreOffset)) {

@@ -14,15 +14,15 @@
 #include "imagefile/pcx/pcx_reader.h"
 #include "imagefile/pcx/pcx_writer.h"
 #include "imagefile/pda/pda_reader.h"
+#include "imagefile/pdf/pdf_reader.h"
+#include "imagefile/pdf/pdf_writer.h"
+#include "imagefile/pdf/program_reader.h"
 #include "imagefile/png/png_reader.h"
 #include "imagefile/png/png_writer.h"
 #include "imagefile/simple/simple_format.h"
 #include "imagefile/tiff/tiff_reader.h"
 #include "imagefile/tiff/tiff_writer.h"
 #include "platform/text.h"
-#include "imagefile/pdf/pdf_reader.h"
-#include "imagefile/pdf/pdf_writer.h"
-#include "imagefile/pdf/program_reader.h"
 
 namespace tav {
 

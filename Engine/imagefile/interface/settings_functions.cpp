@@ -9,10 +9,10 @@
 #include "imagefile/base/imf_file.h"
 #include "imagefile/base/settings.h"
 #include "imagefile/modules/max_api.h"
+#include "imagefile/pdf/text_module.h"
 #include "platform/section_lock.h"
 #include "platform/text.h"
 #include "platform/trace.h"
-#include "imagefile/pdf/text_module.h"
 
 using namespace tav;
 

@@ -6,10 +6,10 @@
 #include "imagefile/base/probe.h"
 #include "imagefile/pdf/text_module.h"
 #include "platform/paths.h"
+#include "platform/process_data.h"
 #include "platform/run_program.h"
 #include "platform/text.h"
 #include "platform/trace.h"
-#include "platform/process_data.h"
 
 namespace tav {
 namespace {

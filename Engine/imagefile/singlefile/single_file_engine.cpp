@@ -1,7 +1,7 @@
 #include "imagefile/singlefile/single_file_engine.h"
 
-#include <tav/pdf.h>
 #include <tav/kernel.h>
+#include <tav/pdf.h>
 
 #include <tav/diagnostics.hpp>
 

@@ -69,9 +69,7 @@ tagTAVERR MakeProtectionMask(CImage& recognition, PDFINFO* info, SIZE pageSize, 
 
 }  // namespace
 
-void PdfInfoDeleter::operator()(PDFINFO* info) const {
-    ImfFreePdfInfo(info);
-}
+void PdfInfoDeleter::operator()(PDFINFO* info) const { ImfFreePdfInfo(info); }
 
 tagTAVERR LoadPdfInfo(const char* path, int page, PdfInfoPtr& info) {
     PDFINFO* block = nullptr;

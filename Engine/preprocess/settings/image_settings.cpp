@@ -1,9 +1,9 @@
 // The setters and getters of the image settings, under the names of the toolkit.
 #include "preprocess/settings/image_settings.h"
 
-#include <tav/pdf.h>
 #include <tav/imagefile_types.h>
 #include <tav/kernel.h>
+#include <tav/pdf.h>
 
 #include <cstring>
 

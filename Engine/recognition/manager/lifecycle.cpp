@@ -1,8 +1,8 @@
 // Start-up, shut-down and reset of the recognition manager.
-#include <tav/system_fonts.hpp>
 #include <tav/recognition_settings.h>
 #include <tav/text_model.h>
 #include <tav/text_output.h>
+#include <tav/system_fonts.hpp>
 
 #include <algorithm>
 

@@ -72,8 +72,8 @@ bool DeliverObjectMap(const std::vector<P4Object>& objects, P4ImageSink& sink) {
         std::ranges::fill(line, 0);
         for (const P4Object& text : objects) {
             if (y + 1 <= text.top || y >= text.bottom || text.left >= text.right) continue;
-            std::fill(line.begin() + static_cast<int>(text.left), line.begin() + static_cast<int>(std::ceil(text.right)),
-                      P4ImageSink::kTextBit);
+            std::fill(line.begin() + static_cast<int>(text.left),
+                      line.begin() + static_cast<int>(std::ceil(text.right)), P4ImageSink::kTextBit);
         }
         if (!sink.Line(line.data())) return false;
     }

@@ -172,7 +172,8 @@ tagTAVERR PdGetMatchedFontFile(HPDFDOCUMENT, const char* fontName, char* file, i
     int16_t count = 0;
     GetSysFontInfoTable(table, &count);
     const std::span<const SF_FONT> fonts(table, count);
-    const auto found = std::ranges::find_if(fonts, [&](const SF_FONT& font) { return IsCalled(font, fontName, style); });
+    const auto found =
+        std::ranges::find_if(fonts, [&](const SF_FONT& font) { return IsCalled(font, fontName, style); });
     const bool isWhole = std::snprintf(file, fileSize, "%s", found == fonts.end() ? "" : found->path) < fileSize;
     *match = found != fonts.end() && isWhole ? 0 : PDF_FONT_MATCH_NONE;
     return TAV_OK;

@@ -71,7 +71,8 @@ public:
         return Operation([&] {
             EndPage();
             const int catalogue = output_.Reserve(), information = output_.Reserve();
-            output_.WriteObject(pageTree_, "<</Type/Pages/Count " + std::to_string(pageCount_) + "/Kids[" + pages_ + "]>>");
+            output_.WriteObject(pageTree_,
+                                "<</Type/Pages/Count " + std::to_string(pageCount_) + "/Kids[" + pages_ + "]>>");
             output_.WriteObject(catalogue, "<</Type/Catalog/Pages " + Reference(pageTree_) + ">>");
             output_.WriteObject(information, information_);
             return output_.Finish(catalogue, information);
@@ -101,7 +102,8 @@ private:
         };
 
         const int object = output_.Reserve();
-        const std::string size = "/Width " + std::to_string(image.Width()) + "/Height " + std::to_string(image.Height());
+        const std::string size =
+            "/Width " + std::to_string(image.Width()) + "/Height " + std::to_string(image.Height());
         output_.WriteDeflatedStream(object, "/Type/XObject/Subtype/Image" + size + colours, nextRow);
         return object;
     }

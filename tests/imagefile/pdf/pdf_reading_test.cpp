@@ -93,12 +93,14 @@ TEST_P(PdfPages, AreRasterisedAsTheyAreTurnedAndCropped) {
     const struct {
         SIZE size;
         POINT red, white;
-    } kPages[] = {{{600, 300}, {290, 140}, {290, 160}}, {{300, 600}, {160, 290}, {140, 290}}, {{450, 300}, {140, 10}, {160, 10}}};
+    } kPages[] = {
+        {{600, 300}, {290, 140}, {290, 160}}, {{300, 600}, {160, 290}, {140, 290}}, {{450, 300}, {140, 10}, {160, 10}}};
     for (int page = 0; const auto& [size, red, white] : kPages) {
         IMG_INFO info;
         IMF_FORMAT format;
         ASSERT_EQ(ImfGetPageInfo(path.c_str(), page, &info, &format), TAV_OK);
-        EXPECT_EQ(std::tuple(info.Size.cx, info.Size.cy, info.DPI.cx, format), std::tuple(size.cx, size.cy, 300, FF_PDF));
+        EXPECT_EQ(std::tuple(info.Size.cx, info.Size.cy, info.DPI.cx, format),
+                  std::tuple(size.cx, size.cy, 300, FF_PDF));
 
         const Raster raster = LoadRaster(path, page++);
         ASSERT_EQ(std::tuple(raster.width, raster.height, raster.bits), std::tuple(size.cx, size.cy, 24));
@@ -168,7 +170,8 @@ TEST_F(PdfText, GrayAndSizeLimitApplyToRasterising) {
 
 TEST_F(PdfText, LettersHaveTheirWordsLinesAndPlaces) {
     const std::string content = "BT /F 12 Tf 24 48 Td (\\256ne day) Tj /B 12 Tf ( now) Tj 0 -24 Td (next) Tj ET";
-    const std::string path = folder_.Write("text.pdf", MakePdf({{content, "/CropBox[12 0 144 72]"}}, "/StructTreeRoot<<>>"));
+    const std::string path =
+        folder_.Write("text.pdf", MakePdf({{content, "/CropBox[12 0 144 72]"}}, "/StructTreeRoot<<>>"));
     ASSERT_EQ(LoadResult(path), TAV_OK);
     const Info info = InfoOf(path);
     ASSERT_EQ(TextOf(info), "fine day now\nnext\n");

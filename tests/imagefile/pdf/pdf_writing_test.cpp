@@ -13,7 +13,7 @@ protected:
     /// The images of a sound file, in their order.
     std::vector<RgbPixels> ImagesOf(const std::string& path) {
         const TempFolder images;
-        const std::string command = "qpdf --check " + path + " >/dev/null && pdfimages -png " + path;
+        const std::string command = "qpdf --check " + path + " >/dev/null && pdfimages -tiff " + path;
         EXPECT_EQ(std::system((command + " " + images.Path("image")).c_str()), 0);
         std::vector<RgbPixels> pixels;
         for (const std::string& name : images.Names()) {
