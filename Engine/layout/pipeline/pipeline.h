@@ -19,6 +19,9 @@ using Region = DECOMPREGION;
 /// Regions that a step has collected.
 using Chain = std::vector<Region*>;
 
+/// What a region that fills a frame keeps clear of its sides.
+constexpr int kFrameThickness = 2;
+
 inline bool IsPiece(const Region& r) { return r.type == RegionType::TextPiece; }
 inline bool IsColumnText(const Region& r) { return r.type == RegionType::ColumnText; }
 inline bool IsTable(const Region& r) { return r.type == RegionType::Table; }

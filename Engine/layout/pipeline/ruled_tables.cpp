@@ -8,7 +8,6 @@ namespace tav::pipeline {
 namespace {
 
 constexpr int kFewestLadderRules = 4;
-constexpr int kFrameThickness = 2;
 
 /// The horizontal rule in the columns of `from` whose top is the next above or below its own.
 Region* NextRule(const Pipeline& pipe, const RECT& from, Side side) {

@@ -7,7 +7,6 @@
 namespace tav::pipeline {
 namespace {
 
-constexpr int kFrameThickness = 2;
 constexpr int kFewestMarksInColumn = 4;
 constexpr int kHeaviestLooseCluster = 6;
 
