@@ -89,6 +89,19 @@ TEST_F(PdfMerge, TheTextLayerCorrectsTheRecognition) {
     EXPECT_EQ(info_.attributes, 0u);
 }
 
+TEST_F(PdfMerge, EveryWrongLetterOfATypesetPageIsCorrected) {
+    TestPage sheet;
+    sheet.Paragraph({300, 300, 2180, 3200}, Prose(400));
+    const ImagePtr page = ToImage(sheet);
+    image->Attach(*page);
+    AppendTrueZones(*image, sheet);
+    Letters pdf = TrueLetters(sheet);
+    for (tagLETTER& letter : pdf) letter.alternatives[0] = I2U(letter.code);
+    Letters read = TrueLetters(sheet);
+    for (size_t i = 0; i < read.size(); i += 20) read[i].code = 'q'_chr;
+    EXPECT_EQ(MergedText(pdf, read), Plain(pdf));
+}
+
 TEST_F(PdfMerge, LinesWhoseBoxesDoNotFitAreLinkedByText) {
     EXPECT_EQ(MergedText(Moved(TextLayer("modern type is here"), 50, 0), GridLetters("modem type is hcre")),
               "modern type is here\n");

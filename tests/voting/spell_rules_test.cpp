@@ -1,0 +1,186 @@
+// The spell agent's rules for numbers, special words and whole lines, seen through a vote.
+#include <gtest/gtest.h>
+#include <tav/charset.h>
+#include <tav/vote.h>
+
+#include <regex>
+#include <tav/diagnostics.hpp>
+
+#include "platform/rect.h"
+#include "voting/experts_fixture.h"
+
+namespace tav::test {
+namespace {
+
+/// As GridLetters, in English. "^" raises the next letter, "\\" lowers it, and "#" is an underscore.
+Letters Typed(std::string_view text) {
+    Letters letters;
+    int shifted = 0;
+    WCHAR sign = 0;
+    for (tagLETTER letter : GridLetters(text)) {
+        letter.language = LANG_ENGLISH;
+        letter.left -= shifted;
+        if (letter.code == '#'_chr) letter.code = '_'_chr;
+        if (letter.code == '^'_chr || letter.code == '\\'_chr) {
+            sign = letter.code;
+            shifted += kCellWidth;
+            continue;
+        }
+        if (sign) {
+            letter.top += sign == '^'_chr ? -4 : 20;
+            letter.height = 14;
+            sign = 0;
+        }
+        if (EndsLine(letter)) shifted = 0;
+        letters.push_back(letter);
+    }
+    return letters;
+}
+
+Letters Enlarged(Letters letters, int factor) {
+    for (tagLETTER& letter : letters) {
+        SetBox(letter, {factor * letter.left, factor * letter.top, factor * Right(letter), factor * Bottom(letter)});
+    }
+    return letters;
+}
+
+class SpellRules : public testing::Test {
+protected:
+    SpellRules() {
+        _VoteInit();
+        ChrSetZoneCharset(1);
+        page.image->SetZoneCharSetMask(0, 1);
+        page.Know({u"the", u"The", u"first", u"line", u"second", u"third", u"here", u"words", u"page", u"day", u"and",
+                   u"was", u"news", u"story", u"begins", u"title"});
+    }
+
+    Letters Vote(const Letters& first, const Letters& second, const Letters& third = {}) {
+        tagLETTER* letters = nullptr;
+        WORD count = 0;
+        EXPECT_EQ(_VotePlusB(page.image->Handle(), page.check, first.data(), first.size(), second.data(), second.size(),
+                             third.data(), third.size(), &letters, &count),
+                  TAV_OK);
+        const DiagPtr<tagLETTER[]> owned(letters);
+        return {letters, letters + count};
+    }
+
+    static std::string TextOf(const Letters& letters) {
+        const std::string text = std::regex_replace(Plain(letters), std::regex("(^|\n| ) +"), "$1");
+        return text.substr(0, text.size() - 1);
+    }
+
+    /// Three readings, of which the last may be empty, and the text that should come of them.
+    void Check(std::initializer_list<std::array<const char*, 4>> cases) {
+        for (const auto& [first, second, third, voted] : cases) {
+            EXPECT_EQ(TextOf(Vote(Typed(first), Typed(second), Typed(third))), voted)
+                << first << " / " << second << " / " << third;
+        }
+    }
+
+    ExpertsPage page;
+};
+
+TEST_F(SpellRules, NumbersAreJudgedByTheirForm) {
+    Check({
+        {"in l998 was\nhere", "in 1998 was\nhere", "", "in 1998 was\nhere"},
+        {"in 1998 was\nhere", "in l998 was\nhere", "", "in 1998 was\nhere"},
+        {"of 12a5 was\nhere", "of 1235 was\nhere", "", "of 1235 was\nhere"},
+        {"of 3E5 was\nhere", "of 385 was\nhere", "", "of 3E5 was\nhere"},
+        {"the first of 4}7 was\nhere", "the first of 437 was\nhere", "", "the first of 437 was\nhere"},
+        {"12345 67890 2345 6*8 6$8\nhere", "12345 67890 2345 648 658\nhere", "", "12345 67890 2345 6*8 658\nhere"},
+        {"the first line of 6$8\nhere", "the first line of 658\nhere", "", "the first line of 6$8\nhere"},
+        {"of S5 was\nhere", "of $5 was\nhere", "", "of $5 was\nhere"},
+        {"the page\n-l-", "the page\n-1-", "", "the page\n-1-"},
+        {"-l-\nthe page", "-1-\nthe page", "", "-l-\nthe page"},
+    });
+}
+
+TEST_F(SpellRules, SpecialWordsWinWithoutADictionary) {
+    Check({
+        {"by l.R. Smith", "by J.R. Smith", "", "by J.R. Smith"},
+        {"by J.R. Smith", "by l.R. Smith", "", "by J.R. Smith"},
+        {"on May S. was", "on May 5. was", "", "on May 5. was"},
+        {"the NaC1 was", "the NaCl was", "", "the NaCl was"},
+        {"the K\\20 was", "the K\\2O was", "", "the K2O was"},
+        {"the 10_^3 was", "the 10^-^3 was", "", "the 10-3 was"},
+        {"line tbe page", "line the page", "", "line the page"},
+        {"line ot page", "line of page", "", "line of page"},
+        {"line Tei.: 5", "line Tel.: 5", "", "line Tel.. 5"},
+        {"a --#-#- b", "a ------ b", "", "a ------ b"},
+        {"a ------ b", "a --#-#- b", "", "a ------ b"},
+        {"the (|page) was", "the (page) was", "", "the (page) was"},
+        {"the day_ and", "the day, and", "", "the day, and"},
+    });
+}
+
+TEST_F(SpellRules, ALetterSpacedWordIsMendedAndKeepsItsBlanks) {
+    Check({{"t i t 1 e\nhere", "t_i_t_l_e\nhere", "", "t i t l e\nhere"}});
+}
+
+TEST_F(SpellRules, LargeCharactersAreTakenFromTheOtherEngine) {
+    Letters first = Typed("Zorn was"), second = Typed("Zom_ was");
+    second[2].width += kCellWidth;
+    EXPECT_EQ(TextOf(Vote(Enlarged(first, 3), Enlarged(second, 3))), "Zom was");
+    EXPECT_EQ(TextOf(Vote(Enlarged(first, 2), Enlarged(second, 2))), "Zorn was");
+}
+
+TEST_F(SpellRules, TextOfTheSecondEngineIsInsertedWhenItLooksReal) {
+    const char* whole = "the first line\nthe second line\nthe third line";
+    Check({
+        {"the first line\n\nthe third line", whole, "", whole},
+        {"the first line\n\nthe third line", whole, whole, whole},
+        {"\nthe second line\nthe third line", whole, "", whole},
+        {"the first line\nthe second line", whole, "", whole},
+        {"the first line\nthe        line\nthe third line", whole, "", whole},
+        {"the first\n\nthe third", "the first\nx; ,q' -z\nthe third", "", "the first\nthe third"},
+        {"the first\n\nthe third", "the first\n------------\nthe third", "", "the first\n------------\nthe third"},
+        {"the   page", "the 7 page", "", "the page"},
+        {"the   page", "the 7 page", "the 7 page", "the 7 page"},
+    });
+}
+
+TEST_F(SpellRules, NoiseOfTheFirstEngineIsDeleted) {
+    Check({
+        {"the -.-.- line\nhere", "the       line\nhere", "", "the line\nhere"},
+        {"the ----- line\nhere", "the       line\nhere", "", "the ----- line\nhere"},
+        {"the line ;i'%/\nhere", "the line\nhere", "", "the line\nhere"},
+        {"the -.-.- line\nhere", "the       line\nhere", "the -.-.- line\nhere", "the -.-.- line\nhere"},
+        {"the .page\nhere", "the  page\nhere", "", "the page\nhere"},
+        {"l the\nl page\nl here", "l the\nl page\nl here", "  the\n  page\n  here", "the\npage\nhere"},
+        {"l the\nl page\n  here", "l the\nl page\n  here", "  the\n  page\n  here", "l the\nl page\nhere"},
+        {"xq; z,vq;~ 1;qz\nhere", "the second line\nhere", "", "the second line\nhere"},
+    });
+}
+
+TEST_F(SpellRules, ARepeatedNameGoesToTheSteadierEngine) {
+    const auto suspect = [](Letters letters) {
+        for (tagLETTER& letter : letters) letter.doubt |= TAV_DOUBT_SUSPECT_WORD;
+        return letters;
+    };
+    const Letters second = Typed("Kovan was\nKovan was\nKovan was\nKovan was");
+    EXPECT_EQ(TextOf(Vote(suspect(Typed("Kovam was\nKoxan was\nKcvan was\nKovam was")), second)), TextOf(second));
+    for (const char* first : {"Kovam was\nKovam was\nKovam was\nKovam was", "Kovam was\nKoxan was\nKcvan was\nKovan was"}) {
+        EXPECT_EQ(TextOf(Vote(suspect(Typed(first)), second)), first);
+    }
+}
+
+TEST_F(SpellRules, ALostDropCapitalJoinsItsWord) {
+    const Letters plain = Typed("the title\n    he story\n    begins here");
+    Letters withCapital = plain;
+    tagLETTER capital = Typed("T_x").front();
+    SetBox(capital, {10, 60, 80, 140});
+    withCapital.insert(withCapital.begin() + 8, capital);
+
+    const Letters none;
+    for (const auto& [second, third] : {std::tie(std::as_const(withCapital), none), std::tie(plain, std::as_const(withCapital)),
+                                        std::tie(std::as_const(withCapital), std::as_const(withCapital))}) {
+        const Letters voted = Vote(plain, second, third);
+        EXPECT_EQ(TextOf(voted), "the title\nThe story\nbegins here");
+        EXPECT_TRUE(voted[8].marks & TAV_MARK_DROP_CAP);
+    }
+    page.image->Zone(0).type = ZONE_TYPE_TABLE;
+    EXPECT_EQ(Vote(plain, plain, withCapital).size(), plain.size());
+}
+
+}  // namespace
+}  // namespace tav::test
