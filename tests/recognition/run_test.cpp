@@ -16,6 +16,7 @@
 #include <tav/letter.hpp>
 #include <thread>
 
+#include "imagefile/pdf/pdf_info.h"
 #include "support/real_fault.h"
 #include "support/scripted_engines.h"
 #include "support/started_library.h"
@@ -46,6 +47,22 @@ TEST(Recognition, RefusesBadPages) {
     EXPECT_EQ(Recognize(PageWithZones({{.type = ZONE_TYPE_GRAPHICS}})), TAV_WARN_NO_TEXT);
     EXPECT_EQ(Recognize(PageWithZones({{.fm = FM_OMR}})), TAV_WARN_NO_TEXT);
     EXPECT_EQ(Recognize(PageWithZones({{.fm = FM_OMR}, {}})), TAV_WARN_ZONE_SKIPPED);
+}
+
+TEST(Recognition, TakesTheTextLayerOfAPdfPage) {
+    if (!EnterTempHome()) return;
+    InstallEngines({"ZAN.DLL", "KMB.DLL"});  // the voting starts only with both
+    const StartedLibrary library;
+    const ImagePtr scan = PageWithZones({{.rm = RM_CORE}, {.rm = RM_CORE}}),
+                   page = PageWithZones({{.rm = RM_CORE}, {.rm = RM_CORE}});
+    ASSERT_EQ(Recognize(scan), TAV_OK);
+    PDFINFO* info = new PDFINFO;
+    page->SetPdfInfo(info);
+    ASSERT_TRUE(info->letters.Assign(scan->Letters().data(), 1));
+    info->letters.records[0].code = 'Z'_chr;
+    info->letters.records[0].doubt = 0;
+    ASSERT_EQ(Recognize(page), TAV_OK);
+    EXPECT_EQ(LetterText(*page), "Z" + LetterText(*scan).substr(1));
 }
 
 TEST(Recognition, StampsLettersAndGivesTheZonesBack) {

@@ -3,6 +3,7 @@
 #include <tav/charset.h>
 #include <tav/vote.h>
 
+#include <random>
 #include <regex>
 #include <tav/diagnostics.hpp>
 
@@ -159,7 +160,8 @@ TEST_F(SpellRules, ARepeatedNameGoesToTheSteadierEngine) {
     };
     const Letters second = Typed("Kovan was\nKovan was\nKovan was\nKovan was");
     EXPECT_EQ(TextOf(Vote(suspect(Typed("Kovam was\nKoxan was\nKcvan was\nKovam was")), second)), TextOf(second));
-    for (const char* first : {"Kovam was\nKovam was\nKovam was\nKovam was", "Kovam was\nKoxan was\nKcvan was\nKovan was"}) {
+    for (const char* first :
+         {"Kovam was\nKovam was\nKovam was\nKovam was", "Kovam was\nKoxan was\nKcvan was\nKovan was"}) {
         EXPECT_EQ(TextOf(Vote(suspect(Typed(first)), second)), first);
     }
 }
@@ -172,14 +174,56 @@ TEST_F(SpellRules, ALostDropCapitalJoinsItsWord) {
     withCapital.insert(withCapital.begin() + 8, capital);
 
     const Letters none;
-    for (const auto& [second, third] : {std::tie(std::as_const(withCapital), none), std::tie(plain, std::as_const(withCapital)),
-                                        std::tie(std::as_const(withCapital), std::as_const(withCapital))}) {
+    for (const auto& [second, third] :
+         {std::tie(std::as_const(withCapital), none), std::tie(plain, std::as_const(withCapital)),
+          std::tie(std::as_const(withCapital), std::as_const(withCapital))}) {
         const Letters voted = Vote(plain, second, third);
         EXPECT_EQ(TextOf(voted), "the title\nThe story\nbegins here");
         EXPECT_TRUE(voted[8].marks & TAV_MARK_DROP_CAP);
     }
     page.image->Zone(0).type = ZONE_TYPE_TABLE;
     EXPECT_EQ(Vote(plain, plain, withCapital).size(), plain.size());
+}
+
+TEST_F(SpellRules, OddPagesAreVotedWithoutFailure) {
+    const char* const words[] = {"the",  "story", "1998",  "(2001).", "1,234.50",  "12 345 678", "$5", "J.R.",  "5.",
+                                 "NaCl", "K\\2O", "x^-^3", "--#--.",  "t i t l e", "day,",       "l",  "Tel.:", "-1-"};
+    std::mt19937 random(7);
+    const auto damaged = [&](Letters letters) {
+        for (int faults = random() % 8; faults > 0 && letters.size() > 4; --faults) {
+            const auto at = letters.begin() + random() % letters.size();
+            switch (random() % 6) {
+                case 0:
+                    letters.erase(at, std::min(at + 1 + random() % 3, letters.end()));
+                    break;
+                case 1:
+                    at->spaces = !at->spaces;
+                    break;
+                case 2:
+                    at->height = random() % 120;
+                    break;
+                case 3:
+                    at->width = random() % 50;
+                    break;
+                case 4:
+                    at->marks = TAV_MARK_ENGINE_HINT;
+                    break;
+                default:
+                    at->code = AsciiCode("1l0OS$%.,-(T"[random() % 12]);
+            }
+        }
+        return letters;
+    };
+    for (int round = 0; round < 1500 && !HasFailure(); ++round) {
+        std::string text;
+        for (int word = 2 + random() % 10; word > 0; --word) {
+            text += words[random() % std::size(words)] + std::string(random() % 4 ? " " : "\n");
+        }
+        SCOPED_TRACE(text);
+        const Letters truth = Enlarged(Typed(text), round % 5 ? 1 : 3);
+        const Letters first = damaged(truth), second = damaged(truth);
+        Vote(first, second, round % 2 ? damaged(truth) : Letters());
+    }
 }
 
 }  // namespace
