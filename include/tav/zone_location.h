@@ -14,8 +14,8 @@ TAV_BEGIN_C
  *  DECOMP_AUTO tries the zoning module first when the trade-off is for accuracy, and the library's own decomposition
  *  first otherwise; when one fails or is missing, the other runs. Only a module can be cancelled by the callback.
  *
- *  Gives TAV_WARN_NO_ZONES for a blank page, TAV_ERR_IMG_RESOLUTION outside 75 to 2400 dpi, TAV_ERR_NOT_AVAILABLE when
- *  the module that the settings ask for is missing, and TAV_ERR_TIMEOUT. */
+ *  Gives TAV_WARN_NO_ZONES for a blank page, TAV_ERR_IMG_RESOLUTION outside 75 to 2400 dpi, TAV_ERR_MODULE_NOT_LOADED
+ *  when the module that the settings ask for is missing, and TAV_ERR_TIMEOUT. */
 TAV_API tagTAVERR ZoneLocate(HIMG image, const RECT* rect);
 
 /** Examines one zone for a table, as DecompLocateTable does. An image without zones is left alone. */

@@ -119,7 +119,7 @@ TEST(ZoneLocation, FallsBackWithoutAUsableModule) {
         EXPECT_EQ(ZoneLocate(image->Handle(), nullptr), TAV_OK);
         EXPECT_EQ(Types(*image), kByDecomposition);
         OcrSetDecompMethod(DECOMP_STANDARD);
-        EXPECT_EQ(ZoneLocate(image->Handle(), nullptr), TAV_ERR_NOT_AVAILABLE);
+        EXPECT_EQ(ZoneLocate(image->Handle(), nullptr), TAV_ERR_MODULE_NOT_LOADED);
         EXPECT_EQ(image->ZoneCount(), 0);
     }
 }

@@ -85,7 +85,7 @@ tagTAVERR LocateByDecomposition(CImage& image, const RECT* rect, ZoneOrigin kind
 }
 
 tagTAVERR ZoneLocatePlinx(CImage& image, const RECT* rect) {
-    if (!IsPlinxLoaded() || !CanPlinxLocate()) return TAV_ERR_NOT_AVAILABLE;
+    if (!IsPlinxLoaded() || !CanPlinxLocate()) return TAV_ERR_MODULE_NOT_LOADED;
     image.FreeZoneBuffer();
     Trace("LocatePlinxZones...\n");
     const DWORD flags = ForcesSingleColumn() ? PLINX_SINGLE_COLUMN : PLINX_ANY_COLUMNS;
@@ -156,7 +156,7 @@ tagTAVERR LocateZones(CImage* image, const RECT* rect) {
     image->FreeZoneBuffer();
 
     const bool asian = OcrGetAnyFontEngineMode() == TAV_ENGINE_ASIAN;
-    if (asian && !IsAsianLoaded()) return TAV_ERR_NOT_AVAILABLE;
+    if (asian && !IsAsianLoaded()) return TAV_ERR_MODULE_NOT_LOADED;
     if (const tagTAVERR result = asian ? LocateAsianZones(*image, rect) : LocateByMethod(*image, rect)) {
         return Record(result);
     }
