@@ -1,0 +1,139 @@
+#include "platform/compound/open_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/compound/reader.h"
+#include "platform/compound/writer.h"
+#include "platform/scope_exit.h"
+
+namespace tav::compound {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kSiblingTemplate[] = ".compound-XXXXXX";
+
+struct FileTable {
+    std::mutex mutex;  ///< Held while a share is taken from the table or given up.
+    std::map<std::string, std::weak_ptr<OpenFile>> files;
+};
+
+/// Never destroyed, since a client's static objects close their files while the process ends.
+FileTable& Table() {
+    static auto* const table = new FileTable;
+    return *table;
+}
+
+struct stat StatusOf(const Descriptor& file) {
+    struct stat status;
+    if (fstat(file.Number(), &status) != 0) ThrowSystemFailure(Status::ReadFault);
+    return status;
+}
+
+bool IsStillNamed(const Descriptor& file, const std::string& path) {
+    const struct stat opened = StatusOf(file);
+    struct stat named;
+    return stat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
+void LockWithoutWaiting(const Descriptor& file, int kind) {
+    if (flock(file.Number(), kind | LOCK_NB) != 0) ThrowSystemFailure(Status::ShareViolation);
+}
+
+Descriptor OpenAndLock(const std::string& path, Mode mode) {
+    const int flags = O_CLOEXEC | O_NONBLOCK | (mode.Changes() ? O_RDWR : O_RDONLY) | (mode.create ? O_CREAT : 0);
+    while (true) {
+        Descriptor file(open(path.c_str(), flags, DEFFILEMODE));
+        if (!file.IsOpen()) ThrowSystemFailure(Status::ReadFault);
+        Require(S_ISREG(StatusOf(file).st_mode), Status::AccessDenied);
+        // Every open keeps writers out, so only readers can be together.
+        LockWithoutWaiting(file, mode.exclusive || mode.Changes() ? LOCK_EX : LOCK_SH);
+        // Another process may have replaced the file between the open and the lock.
+        if (IsStillNamed(file, path)) return file;
+    }
+}
+
+/// As far as the process may and the file system can; else the file is its maker's alone.
+void CopyOwnerAndPermissions(const Descriptor& from, const Descriptor& to) {
+    const struct stat status = StatusOf(from);
+    const bool sameGroup = fchown(to.Number(), status.st_uid, status.st_gid) == 0 ||
+                           fchown(to.Number(), static_cast<uid_t>(-1), status.st_gid) == 0;
+    fchmod(to.Number(), status.st_mode & (sameGroup ? ACCESSPERMS : S_IRWXU | S_IRWXO));
+}
+
+/// Makes a rename last. Not every folder can be opened and synced.
+void SyncFolder(const fs::path& folder) {
+    const Descriptor opened(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (opened.IsOpen()) fsync(opened.Number());
+}
+
+}  // namespace
+
+std::shared_ptr<OpenFile> OpenFile::Acquire(const std::string& path, Mode mode) {
+    std::error_code error;
+    const std::string key = fs::weakly_canonical(path, error);
+    if (error) {
+        errno = error.value();
+        ThrowSystemFailure(Status::InvalidName);
+    }
+
+    FileTable& table = Table();
+    const std::lock_guard lock(table.mutex);
+    if (const auto known = table.files.find(key); known != table.files.end()) {
+        Require(!mode.create, Status::ShareViolation);
+        return known->second.lock();
+    }
+    auto file = std::make_shared<OpenFile>(key, mode);
+    table.files[key] = file;
+    return file;
+}
+
+void OpenFile::Release(std::shared_ptr<OpenFile>& share) {
+    if (!share) return;
+    FileTable& table = Table();
+    const std::lock_guard lock(table.mutex);
+    const std::shared_ptr<OpenFile> file = std::move(share);
+    if (file.use_count() > 1) return;
+    table.files.erase(file->path_);
+    file->Flush();
+}
+
+OpenFile::OpenFile(std::string path, Mode mode)
+    : isWritable(mode.Changes()),
+      descriptor(OpenAndLock(path, mode)),
+      root(mode.create ? std::make_shared<Node>(true) : ReadTree(descriptor)),
+      hasChanged(mode.create),
+      path_(std::move(path)) {
+    Flush();
+}
+
+void OpenFile::Flush() {
+    if (!hasChanged || isScratch) return;
+    // What bears the name now is somebody else's.
+    Require(IsStillNamed(descriptor, path_), Status::WriteFault);
+
+    const fs::path folder = fs::path(path_).parent_path();
+    std::string siblingPath = folder / kSiblingTemplate;
+    Descriptor sibling(mkostemp(siblingPath.data(), O_CLOEXEC));
+    if (!sibling.IsOpen()) ThrowSystemFailure(Status::WriteFault);
+    ScopeExit removeSibling([&] { unlink(siblingPath.c_str()); });
+
+    LockWithoutWaiting(sibling, LOCK_EX);
+    std::vector<StoredStream> streams = WriteTree(*root, descriptor, sibling);
+    CopyOwnerAndPermissions(descriptor, sibling);
+    if (fsync(sibling.Number()) != 0 || std::rename(siblingPath.c_str(), path_.c_str()) != 0) {
+        ThrowSystemFailure(Status::WriteFault);
+    }
+    removeSibling.Dismiss();
+
+    descriptor = std::move(sibling);
+    for (StoredStream& stored : streams) stored.stream->content = std::move(stored.content);
+    hasChanged = false;
+    SyncFolder(folder);
+}
+
+}  // namespace tav::compound
