@@ -1,0 +1,63 @@
+// The back end for memory files: flat streams whose names begin with "*". A file exists from the first open of its name
+// until it is removed. Its block grows only while one element holds it, so the addresses that others have stay valid.
+#pragma once
+
+#include "filemanager/core/back_end.h"
+#include "filemanager/core/memory_register.h"
+
+namespace tav {
+
+class CMemoryFileHandle final : public CFileHandle {
+public:
+    /// Takes a fresh number.
+    CMemoryFileHandle();
+    ~CMemoryFileHandle() override { Release(); }
+
+    /// The copy has a fresh number, and holds no block.
+    HandlePtr CloneHandle() const override;
+
+    void Hold(std::shared_ptr<CFMMemBlock> block);
+    /// False when no block was held.
+    bool Release();
+
+    std::shared_ptr<CFMMemBlock> m_pBlock;  ///< Null while the handle holds none.
+    uint8_t* m_pData = nullptr;
+    uint32_t m_Position = 0;
+};
+
+class CSharedMemoryFile final : public CFMFile {
+public:
+    /// Every open creates a file that is missing.
+    HandlePtr Open(const std::string& name, uint32_t mode, CFMError* error) override;
+    HandlePtr Clone(CFileHandle& handle) override;
+    bool IsOpen(CFileHandle& handle) override;
+    void Close(CFileHandle& handle) override;
+    void Commit(CFileHandle&, CFileHandle*) override {}
+    void Revert(CFileHandle&) override {}
+
+    uint32_t Read(CFileHandle& handle, void* buffer, uint32_t count) override;
+    uint32_t Write(CFileHandle& handle, const void* data, uint32_t count) override;
+    /// A seek past the end lengthens the file.
+    uint32_t Seek(CFileHandle& handle, int64_t offset, uint32_t origin) override;
+    uint32_t Tell(CFileHandle& handle) override;
+    uint32_t GetSize(CFileHandle& handle) override;
+    void SetStreamSize(CFileHandle& handle, uint32_t size) override;
+    void Lock(CFileHandle&, uint32_t) override {}
+    void Unlock(CFileHandle&) override {}
+    void GetMemFilePtr(CFileHandle& handle, uint8_t*& data, uint32_t& size) override;
+    /// A target that cannot grow keeps its content.
+    void CopyData(CFileHandle& target, CFileHandle& source) override;
+
+    bool IsExistingStream(const CFMPath& path) override;
+    void Remove(const std::string& name, CFMError* error, bool force) override;
+
+    /// A free name for a copy of a memory file.
+    static std::string TempName(const std::string& name);
+
+private:
+    const char* ClassName() const override { return "CSharedMemoryFile"; }
+};
+
+inline CMemoryFileHandle& Memory(CFileHandle& handle) { return static_cast<CMemoryFileHandle&>(handle); }
+
+}  // namespace tav
