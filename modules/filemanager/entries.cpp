@@ -1,4 +1,4 @@
-// The file-manager module: plain files, and views on a file that begin at an offset.
+// The file-manager module: plain files, streams of compound files, and views on a file that begin at an offset.
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <tav/file_manager_module.hpp>
+#include <tav/fm.hpp>
 #include <utility>
 
 #include "store.h"
@@ -77,7 +78,7 @@ Handles& handles = lasting.handles;
 
 tagTAVERR TavOpen(const char* path, int mode, HTAVFILE* file) {
     std::shared_ptr<Store> store;
-    const tagTAVERR result = OpenDiskStore(path, mode, store);
+    const tagTAVERR result = IsStreamPath(path) ? OpenStreamStore(path, mode, store) : OpenDiskStore(path, mode, store);
     if (result == TAV_OK) *file = handles.Add({std::move(store)});
     return result;
 }
@@ -146,6 +147,10 @@ tagTAVERR TavClose(HTAVFILE file) {
 }
 
 tagTAVERR TavRemove(const char* path) {
+    if (IsStreamPath(path)) {
+        CFMStream::Remove(path);
+        return TAV_OK;
+    }
     const std::string_view pattern(path);
     const std::string folder(pattern.substr(0, pattern.rfind('/') + 1));
     if (pattern.find_first_of("*?", folder.size()) == std::string_view::npos) {
@@ -171,11 +176,14 @@ tagTAVERR TavUpdateImageFilename(HTAVFILE, const char* storedName, char* buffer,
 
 extern "C" {
 
-TAV_API BOOL TavIsStorageFile(const char*) {
-    return 0;  // TODO(CFMStorage): also serve "|storage|stream" paths, as one more kind of Store
-}
+TAV_API BOOL TavIsStorageFile(const char* path) { return IsStreamPath((std::string(path) + '|').c_str()); }
 
-TAV_API BOOL TavIsFileExist(const char* path) { return access(path, F_OK) == 0; }
+TAV_API BOOL TavIsFileExist(const char* path) {
+    if (!IsStreamPath(path)) return access(path, F_OK) == 0;
+    bool exists = false;
+    CFMStream::IsExistingStream(path, exists);
+    return exists;
+}
 
 TAV_API void FileManQuit() { handles.Clear(); }
 

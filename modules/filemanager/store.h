@@ -30,6 +30,13 @@ public:
 /// A file on disk; `mode` is one of TAV_OPEN_*.
 tagTAVERR OpenDiskStore(const char* path, int mode, std::shared_ptr<Store>& store);
 
+/// Whether the path leads into a compound file that exists: "/folder/file|storage|stream". In any other path "|" is a
+/// character like the rest.
+bool IsStreamPath(const char* path);
+
+/// The stream of such a path. The storages above it must exist.
+tagTAVERR OpenStreamStore(const char* path, int mode, std::shared_ptr<Store>& store);
+
 /// A memory file that the library itself holds open; null for a bad handle.
 std::shared_ptr<Store> BorrowLibraryFile(HTAVFILE file);
 

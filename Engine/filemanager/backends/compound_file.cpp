@@ -100,7 +100,9 @@ HandlePtr OpenRootStorage(const CFMPath& path, uint32_t mode, CFMError* error) {
 }
 
 /// The parts from the compound file down; none when the path has no file.
-PathParts PartsFromFile(PathParts parts) { return {std::ranges::find(parts, Kind::File, &CFMPathNode::m_Kind), parts.end()}; }
+PathParts PartsFromFile(PathParts parts) {
+    return {std::ranges::find(parts, Kind::File, &CFMPathNode::m_Kind), parts.end()};
+}
 
 uint32_t ModeForLevel(const CFMPath& path, const CFMPathNode& part, uint32_t mode) {
     if (!(mode & kCreatingModes)) return mode;
@@ -182,6 +184,7 @@ HandlePtr CCompoundFile::OpenStorage(CFileHandle& parent, const std::string& nam
     CallStore(error, "CCompoundFile::OpenStorage",
               [&] { storage = NewHandle(StorageOf(parent).OpenStorage(AnsiToWide(name), ToStgMode(mode))); });
     storage->Fill(GetStorageFMName(parent, name), mode, kCompoundStorage, error);
+    storage->m_AltName = parent.Location() + name + kStorageSeparator;
     return storage;
 }
 
@@ -219,21 +222,25 @@ void CCompoundFile::Commit(CFileHandle& handle, CFileHandle*) {
 }
 
 uint32_t CCompoundFile::Read(CFileHandle& handle, void* buffer, uint32_t count) {
-    CallStore(handle.m_pError, "CCompoundFile::Read",
-              [&] { count = StreamOf(handle).Read({static_cast<uint8_t*>(buffer), count}); });
+    CallStore(handle.m_pError, "CCompoundFile::Read", [&] {
+        count = StreamOf(handle).Read({static_cast<uint8_t*>(buffer), count});
+    });
     return count;
 }
 
 uint32_t CCompoundFile::Write(CFileHandle& handle, const void* data, uint32_t count) {
     if (handle.m_Mode & FM_APPEND) Seek(handle, 0, FM_SEEK_END);
-    CallStore(handle.m_pError, "CCompoundFile::Write",
-              [&] { StreamOf(handle).Write({static_cast<const uint8_t*>(data), count}); });
+    CallStore(handle.m_pError, "CCompoundFile::Write", [&] {
+        StreamOf(handle).Write({static_cast<const uint8_t*>(data), count});
+    });
     return count;
 }
 
 uint32_t CCompoundFile::Seek(CFileHandle& handle, int64_t offset, uint32_t origin) {
     if (IsStorageType(handle.m_Type)) return 0;
-    const Origin from = origin == FM_SEEK_CURRENT ? Origin::Current : origin == FM_SEEK_END ? Origin::End : Origin::Start;
+    const Origin from = origin == FM_SEEK_CURRENT ? Origin::Current
+                        : origin == FM_SEEK_END   ? Origin::End
+                                                  : Origin::Start;
     uint32_t position = 0;
     CallStore(handle.m_pError, "CCompoundFile::Seek", [&] { position = StreamOf(handle).Seek(offset, from); });
     return position;

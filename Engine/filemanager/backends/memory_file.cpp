@@ -100,11 +100,18 @@ uint32_t CSharedMemoryFile::Write(CFileHandle& handle, const void* data, uint32_
     return count;
 }
 
+int64_t CSharedMemoryFile::SeekTarget(CFileHandle& handle, int64_t offset, uint32_t origin) {
+    if (origin == FM_SEEK_CURRENT) return Tell(handle) + offset;
+    if (origin == FM_SEEK_END) return SizeOf(handle) + offset;
+    return origin == FM_SEEK_START ? offset : 0;
+}
+
+bool CSharedMemoryFile::SeekLengthens(CFileHandle& handle, int64_t offset, uint32_t origin) {
+    return SeekTarget(handle, offset, origin) > SizeOf(handle);
+}
+
 uint32_t CSharedMemoryFile::Seek(CFileHandle& handle, int64_t offset, uint32_t origin) {
-    int64_t position = 0;
-    if (origin == FM_SEEK_START) position = offset;
-    if (origin == FM_SEEK_CURRENT) position = Tell(handle) + offset;
-    if (origin == FM_SEEK_END) position = SizeOf(handle) + offset;
+    const int64_t position = SeekTarget(handle, offset, origin);
     if (position < 0) RaiseError(handle.m_pError, FM_INVALID_PARAMETER, "CSharedMemoryFile::Seek");
     Reach(handle, position);
     return position;

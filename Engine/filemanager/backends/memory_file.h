@@ -39,6 +39,7 @@ public:
     uint32_t Write(CFileHandle& handle, const void* data, uint32_t count) override;
     /// A seek past the end lengthens the file.
     uint32_t Seek(CFileHandle& handle, int64_t offset, uint32_t origin) override;
+    bool SeekLengthens(CFileHandle& handle, int64_t offset, uint32_t origin) override;
     uint32_t Tell(CFileHandle& handle) override;
     uint32_t GetSize(CFileHandle& handle) override;
     void SetStreamSize(CFileHandle& handle, uint32_t size) override;
@@ -56,6 +57,8 @@ public:
 
 private:
     const char* ClassName() const override { return "CSharedMemoryFile"; }
+
+    int64_t SeekTarget(CFileHandle& handle, int64_t offset, uint32_t origin);
 };
 
 inline CMemoryFileHandle& Memory(CFileHandle& handle) { return static_cast<CMemoryFileHandle&>(handle); }

@@ -39,9 +39,10 @@ int CFMFile::GetElementName(CFileHandle& handle, char* buffer, int length) {
     return CopyIntoBuffer(handle.m_Name, buffer, length, handle.m_pError);
 }
 
-void CFMFile::CopyDataBetween(CFileHandle& target, CFMFile& targetWorker, CFileHandle& source, CFMFile& sourceWorker) {
+void CFMFile::CopyDataBetween(CFileHandle& target, CFMFile& targetWorker, CFileHandle& source, CFMFile& sourceWorker,
+                              const char* origin) {
     targetWorker.SetStreamSize(target, 0);
-    sourceWorker.CopyWholeStream(source, "CNormalFile::Copy", [&](std::span<const uint8_t> block) {
+    sourceWorker.CopyWholeStream(source, origin, [&](std::span<const uint8_t> block) {
         return targetWorker.Write(target, block.data(), block.size());
     });
     targetWorker.Seek(target, sourceWorker.Tell(source), FM_SEEK_START);

@@ -63,11 +63,13 @@ public:
 
     virtual uint32_t Read(CFileHandle& handle, void* buffer, uint32_t count) = 0;
     virtual uint32_t Write(CFileHandle& handle, const void* data, uint32_t count) = 0;
-    /// Called before Write and SetStreamSize. It may replace the handle by one on a private copy.
+    /// Called before every change of a stream. It may replace the handle by one on a private copy.
     virtual void BeforeWrite(HandlePtr& /*handle*/) {}
     virtual void AfterWrite(CFileHandle&) {}
     /// Returns the new position. The offset is wide enough to reach every 32-bit position from the start.
     virtual uint32_t Seek(CFileHandle& handle, int64_t offset, uint32_t origin) = 0;
+    /// Whether that seek would make the stream longer, and so counts as a write.
+    virtual bool SeekLengthens(CFileHandle&, int64_t /*offset*/, uint32_t /*origin*/) { return false; }
     virtual uint32_t Tell(CFileHandle& handle) = 0;
     virtual uint32_t GetSize(CFileHandle& handle) = 0;
     virtual void SetStreamSize(CFileHandle& handle, uint32_t size) = 0;
@@ -79,7 +81,8 @@ public:
 
     /// Replaces the content of `target` by that of `source`, and leaves both at the source's position.
     virtual void CopyData(CFileHandle& target, CFileHandle& source) { CopyDataBetween(target, *this, source, *this); }
-    static void CopyDataBetween(CFileHandle& target, CFMFile& targetWorker, CFileHandle& source, CFMFile& sourceWorker);
+    static void CopyDataBetween(CFileHandle& target, CFMFile& targetWorker, CFileHandle& source, CFMFile& sourceWorker,
+                                const char* origin = "CNormalFile::Copy");
 
     /// Takes a block and returns how much of it was written.
     using BlockWriter = std::function<uint32_t(std::span<const uint8_t> block)>;

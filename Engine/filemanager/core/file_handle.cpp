@@ -2,12 +2,6 @@
 
 namespace tav {
 
-HandlePtr CFileHandle::ShareHandle() const {
-    HandlePtr copy = CloneHandle();
-    copy->AddRefHeld();
-    return copy;
-}
-
 void CFileHandle::DuplicateInto(CFileHandle& target) {
     m_Exclusive = false;
     target.CopyFieldsFrom(*this);

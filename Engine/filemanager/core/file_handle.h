@@ -11,6 +11,8 @@
 namespace tav {
 
 class CFileHandle;
+class CFMFile;
+class TemporaryCopy;
 using HandlePtr = std::unique_ptr<CFileHandle>;
 
 /// What the copy-on-write back end keeps for an element.
@@ -18,6 +20,8 @@ struct CopyInfo {
     int m_OwnerNumber = 0;  ///< Of the element that the copy belongs to; 0 for none.
     bool m_OnCopy = false;  ///< The handle is one on the copy, although it bears the name of the primary element.
     std::string m_CopyName;
+    std::shared_ptr<TemporaryCopy> place;  ///< The copy, or that of the storage in which it lies.
+    CFMFile* worker = nullptr;             ///< The base worker of the copy.
 };
 
 struct LockRegion {
@@ -31,6 +35,8 @@ enum HandleState : uint32_t { kHandleNew = 0, kHandleOpen = 0x1000, kHandleLocke
 /// The fields that a copy of a handle takes over.
 struct HandleFields {
     std::string m_Name;  ///< The full name. That of a storage ends in its separator.
+    /// Where the element really lies, if that may differ: below a transacted storage, it is in the working copy.
+    std::string m_AltName;
     CFMError* m_pError = nullptr;
     uint32_t m_State = kHandleNew;
     uint32_t m_Mode = 0;
@@ -54,10 +60,8 @@ public:
 
     /// A copy without a parent, which is never closed. The register keeps such copies.
     virtual HandlePtr CloneHandle() const = 0;
-    /// Makes such a copy a holder of the system's object, so that it must be closed like any other handle.
-    virtual void AddRefHeld() {}
-    /// CloneHandle and AddRefHeld.
-    HandlePtr ShareHandle() const;
+    /// Such a copy of a storage's handle that holds the system's object too, and is closed like any other handle.
+    virtual HandlePtr ShareHandle() const { return CloneHandle(); }
 
     void CopyFieldsFrom(const CFileHandle& source) { static_cast<HandleFields&>(*this) = source; }
     /// Starts a second handle on the same stream. From now on neither is exclusive.
@@ -75,6 +79,8 @@ public:
 
     /// The working copy when there is one, else the handle itself.
     CFileHandle& Working() { return HasWorkingCopy() ? *m_pInner : *this; }
+    /// The name by which the element can be opened again.
+    const std::string& Location() const { return m_AltName.empty() ? m_Name : m_AltName; }
     /// The name under which the register knows the handle.
     const std::string& RegisteredName() const { return IsOnCopy() ? m_pCopyInfo->m_CopyName : m_Name; }
 

@@ -144,8 +144,19 @@ std::shared_ptr<NamedMutex> CFileRegister::GetLock(const std::string& name) cons
     return entry ? entry->lock.mutex : nullptr;
 }
 
-void CFileRegister::SetLinkName(const std::string& name, const std::string& linkName) {
-    if (CFileRegisterEntry* entry = Find(name)) entry->m_LinkName = linkName;
+void CFileRegister::SetLinkName(const std::string& name, const std::string& linkName,
+                                std::weak_ptr<TemporaryCopy> copy) {
+    CFileRegisterEntry* entry = Find(name);
+    if (!entry || entry->m_LinkName == linkName) return;
+    entry->m_LinkName = linkName;
+    entry->linkedCopy = std::move(copy);
+    entry->m_LinkFlag = false;
+    entry->m_RelativeNames.clear();
+}
+
+std::shared_ptr<TemporaryCopy> CFileRegister::GetLinkedCopy(const std::string& name) const {
+    const CFileRegisterEntry* entry = Find(name);
+    return entry ? entry->linkedCopy.lock() : nullptr;
 }
 
 std::string CFileRegister::GetLinkName(const std::string& name) const {

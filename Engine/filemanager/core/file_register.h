@@ -52,7 +52,10 @@ public:
     std::shared_ptr<NamedMutex> GetLock(const std::string& name) const;
 
     /// The link name is that of the element's copy, and the link flag says that the copy has been made.
-    void SetLinkName(const std::string& name, const std::string& linkName);
+    /// A new link name starts without the flag and without relative names.
+    void SetLinkName(const std::string& name, const std::string& linkName, std::weak_ptr<TemporaryCopy> copy);
+    /// Null once the copy has lost its last user.
+    std::shared_ptr<TemporaryCopy> GetLinkedCopy(const std::string& name) const;
     std::string GetLinkName(const std::string& name) const;
     void SetLinkFlag(const std::string& name, bool flag);
     bool GetLinkNameAndFlag(const std::string& name, std::string& linkName) const;
@@ -77,6 +80,7 @@ private:
         std::multiset<uint32_t> modes;
         LockRecord lock;
         std::string m_LinkName;
+        std::weak_ptr<TemporaryCopy> linkedCopy;
         bool m_LinkFlag = false;
         std::set<std::string> m_RelativeNames;
 

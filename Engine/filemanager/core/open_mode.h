@@ -19,6 +19,9 @@ constexpr bool IsSharedMode(uint32_t mode) { return ShareOf(mode) != 0 && ShareO
 /// The mode in which to open an element again, or its parent, without replacing it.
 constexpr uint32_t WithoutCreating(uint32_t mode) { return mode & ~kCreatingModes; }
 
+/// The mode in which a wrapping back end opens the element itself, which it must be able to read for its copy.
+constexpr uint32_t Unwrapped(uint32_t mode) { return (mode & ~(FM_PROCESSING_MASK | FM_USECOPY)) | FM_READ; }
+
 constexpr uint32_t kPlainStream = FM_TYPE_PLAIN | FM_KIND_STREAM;
 constexpr uint32_t kPlainStorage = FM_TYPE_PLAIN | FM_KIND_STORAGE;
 constexpr uint32_t kCompoundStream = FM_TYPE_COMPOUND | FM_KIND_STREAM;

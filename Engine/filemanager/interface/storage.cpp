@@ -3,6 +3,7 @@
 #include "filemanager/core/checks.h"
 #include "filemanager/interface/element.h"
 #include "filemanager/paths/identity.h"
+#include "platform/compound/store.h"
 #include "platform/paths.h"
 #include "platform/scope_exit.h"
 #include "platform/text.h"
@@ -308,8 +309,7 @@ bool CFMStorageExcp::IsExistingStorage(const char* name) {
 bool CFMStorageExcp::IsItCompoundStorage(const char* name) {
     return RunOperation(nullptr, "CFMStorage::IsItCompoundStorage", [&] {
         const CFMPath path(NameFrom(name));
-        if (path.m_Flags != kCompoundStorage) return false;
-        return false;  // TODO(StgIsStorageFile): the signature test of path.FilePart()
+        return path.m_Flags == kCompoundStorage && compound::Storage::IsCompoundFile(path.FilePart());
     });
 }
 

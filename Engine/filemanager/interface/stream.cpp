@@ -160,7 +160,9 @@ uint32_t CFMStreamExcp::SeekFromBase(int64_t offset, uint32_t origin) {
         CCheckStream::Seek(m_Handle.get(), &m_ErrObj);
         const uint32_t base = m_Handle->m_Offset;
         const uint32_t before = base > 0 ? m_pWorker->Tell(*m_Handle) : 0;
-        const uint32_t position = m_pWorker->Seek(*m_Handle, origin == FM_SEEK_START ? offset + base : offset, origin);
+        if (origin == FM_SEEK_START) offset += base;
+        if (m_pWorker->SeekLengthens(*m_Handle, offset, origin)) PrepareForWriting();
+        const uint32_t position = m_pWorker->Seek(*m_Handle, offset, origin);
         if (position < base) {
             m_pWorker->Seek(*m_Handle, before, FM_SEEK_START);
             RaiseError(&m_ErrObj, FM_FAILURE, kOrigin);

@@ -1,5 +1,7 @@
 #include "filemanager/wrappers/copy_on_write.h"
 
+#include <utility>
+
 #include "filemanager/core/manager.h"
 #include "filemanager/wrappers/temporary_copy.h"
 #include "platform/scope_exit.h"
@@ -17,9 +19,7 @@ constexpr uint32_t kCopyingMode = FM_SHARE_DENY_NONE | FM_DIRECT | FM_READWRITE;
 }
 
 /// The copy of a stream of a compound file is a plain file, unless it lies in the copy of a storage.
-CFMFile& WorkerOf(const CopyInfo& record) {
-    return GetFileWorker(CFMPath(record.m_CopyName).m_Flags, nullptr);
-}
+CFMFile& WorkerOf(const CopyInfo& record) { return GetFileWorker(CFMPath(record.m_CopyName).m_Flags, nullptr); }
 
 /// Empty for the element that owns the copy.
 std::string RelativeName(const CopyInfo& record) { return record.m_CopyName.substr(record.place->name.size()); }
@@ -82,12 +82,6 @@ void CreateStoragesAbove(const CopyInfo& record, CFMError* error) {
     }
 }
 
-/// Closes a handle that was opened for one step, with all that was written through it on disk.
-void CommitAndClose(CFMFile& worker, CFileHandle& handle) {
-    worker.Commit(handle, nullptr);
-    worker.Close(handle);
-}
-
 }  // namespace
 
 bool NeedsCopyOnWrite(const std::string& name) { return FindCopyAbove(name).has_value(); }
@@ -109,8 +103,11 @@ HandlePtr CCheckCpyOnWr::OpenStream(CFileHandle& parent, const std::string& name
     const std::string fullName = GetStreamFMName(parent, name);
     std::optional<CopyInfo> record = mode & FM_USECOPY ? CopyThrough(parent, fullName, error) : std::nullopt;
     if (!record && (mode & FM_COPYONWRITE)) record = OwnCopy(fullName, error);
-    return OpenElement(fullName, mode, std::move(record), error,
-                       [&](uint32_t primaryMode) { return m_pPrimary->OpenStream(parent, name, primaryMode, error); });
+    HandlePtr stream = OpenElement(fullName, mode, std::move(record), error, [&](uint32_t primaryMode) {
+        return m_pPrimary->OpenStream(parent, name, primaryMode, error);
+    });
+    stream->m_AltName = parent.Location() + name;
+    return stream;
 }
 
 HandlePtr CCheckCpyOnWr::OpenStorage(CFileHandle& parent, const std::string& name, uint32_t mode, CFMError* error) {
@@ -138,7 +135,6 @@ HandlePtr CCheckCpyOnWr::OpenElement(const std::string& name, uint32_t mode, std
     }
     if (record && record->m_OwnerNumber == 0) record->m_OwnerNumber = handle->m_Number;
     handle->Fill(name, mode, CFMPath(name).m_Flags, error);
-    handle->m_AltName = name;
     handle->m_pCopyInfo = std::move(record);
     return handle;
 }
@@ -172,6 +168,10 @@ uint32_t CCheckCpyOnWr::Write(CFileHandle& handle, const void* data, uint32_t co
 
 uint32_t CCheckCpyOnWr::Seek(CFileHandle& handle, int64_t offset, uint32_t origin) {
     return SideOf(handle).Seek(handle, offset, origin);
+}
+
+bool CCheckCpyOnWr::SeekLengthens(CFileHandle& handle, int64_t offset, uint32_t origin) {
+    return SideOf(handle).SeekLengthens(handle, offset, origin);
 }
 
 void CCheckCpyOnWr::BeforeWrite(HandlePtr& handle) {
@@ -222,9 +222,10 @@ void CCheckCpyOnWr::Synchronise(CFileHandle& handle, Direction direction) {
     CFMError* const error = handle.m_pError;
     if (IsStreamType(handle.m_Type)) {
         if (!handle.IsOnCopy()) return;
-        const HandlePtr primary = m_pPrimary->Open(handle.m_AltName, kCopyingMode, error);
+        const HandlePtr primary = m_pPrimary->Open(handle.Location(), kCopyingMode, error);
         SynchroniseStream(*primary, handle, SideOf(handle), direction);
-        return CommitAndClose(*m_pPrimary, *primary);
+        if (direction == Direction::ToPrimary) m_pPrimary->Commit(*primary, nullptr);
+        return m_pPrimary->Close(*primary);
     }
 
     std::optional<CopyInfo> record = handle.m_pCopyInfo;

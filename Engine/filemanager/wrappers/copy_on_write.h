@@ -33,6 +33,7 @@ public:
     uint32_t Write(CFileHandle& handle, const void* data, uint32_t count) override;
     void BeforeWrite(HandlePtr& handle) override;
     uint32_t Seek(CFileHandle& handle, int64_t offset, uint32_t origin) override;
+    bool SeekLengthens(CFileHandle& handle, int64_t offset, uint32_t origin) override;
     uint32_t Tell(CFileHandle& handle) override { return SideOf(handle).Tell(handle); }
     uint32_t GetSize(CFileHandle& handle) override { return SideOf(handle).GetSize(handle); }
     void SetStreamSize(CFileHandle& handle, uint32_t size) override { SideOf(handle).SetStreamSize(handle, size); }

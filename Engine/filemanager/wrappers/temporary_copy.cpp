@@ -42,9 +42,10 @@ std::optional<CopyInfo> FindCopyAbove(const std::string& name, const TemporaryCo
         const std::shared_ptr<TemporaryCopy> copy = files->GetLinkedCopy(storage);
         if (!copy || (wanted && copy.get() != wanted) || CFMPath(storage).BackEnd() != path.BackEnd()) continue;
         const std::string relativeName = path.Compose(parts.subspan(depth));
-        return CopyInfo{.m_OwnerNumber = files->GetFirstRegisteredNumber(storage),
-                        .m_OnCopy = files->HasRelativeName(storage, relativeName),
-                        .m_CopyName = copy->name + relativeName,
+        const int owner = files->GetFirstRegisteredNumber(storage);
+        return CopyInfo{.m_OwnerNumber = owner,
+                        .m_OnCopy = files->GetLinkedPath(owner, relativeName).has_value(),
+                        .m_CopyName = files->GetLinkName(storage) + relativeName,
                         .place = copy};
     }
     return std::nullopt;

@@ -102,12 +102,12 @@ HandlePtr CCTransactedFile::Open(const std::string& name, uint32_t mode, CFMErro
 
 HandlePtr CCTransactedFile::OpenStream(CFileHandle& parent, const std::string& name, uint32_t mode, CFMError* error) {
     const bool creates = mode & (type_ == kPlainStream ? kCreatingModes : uint32_t{FM_CREATE});
-    return OpenElement(GetStreamFMName(parent, name), mode, creates, error,
+    return OpenElement(parent.Location() + name, mode, creates, error,
                        [&](uint32_t primaryMode) { return m_pPrimary->OpenStream(parent, name, primaryMode, error); });
 }
 
 HandlePtr CCTransactedFile::OpenStorage(CFileHandle& parent, const std::string& name, uint32_t mode, CFMError* error) {
-    return OpenElement(GetStorageFMName(parent, name), mode, mode & FM_CREATE, error,
+    return OpenElement(parent.Location() + name + kStorageSeparator, mode, mode & FM_CREATE, error,
                        [&](uint32_t primaryMode) { return m_pPrimary->OpenStorage(parent, name, primaryMode, error); });
 }
 
@@ -168,7 +168,7 @@ void CCTransactedFile::Revert(CFileHandle& handle) {
 /// only opened: its content is replaced anyway, a clone may be using it, and a compound file is never empty on disk.
 void CCTransactedFile::CreatePrimary(CFileHandle& handle) {
     const CFMLock lock = LockOpenAndClose();
-    const CFMPath path(handle.m_AltName);
+    const CFMPath path(handle.Location());
     uint32_t mode = Unwrapped(handle.m_Mode) | FM_READWRITE;
     const bool renewsWholePath = (mode & kCreatingModes) == kCreatingModes && !EndsIn(path, Kind::File);
     bool exists = false;

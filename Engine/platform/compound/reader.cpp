@@ -107,7 +107,8 @@ Header ReadHeader(const Descriptor& file) {
 
 class TreeReader {
 public:
-    TreeReader(const Descriptor& file, uint64_t fileSize) : file_(file), fileSize_(fileSize), header_(ReadHeader(file)) {}
+    TreeReader(const Descriptor& file, uint64_t fileSize)
+        : file_(file), fileSize_(fileSize), header_(ReadHeader(file)) {}
 
     NodePtr Read() {
         ReadAllocationTable();
@@ -156,7 +157,8 @@ private:
     }
 
     Entry TakeEntry(uint32_t number) {
-        ByteReader fields(std::span(directory_).subspan(size_t{entries_.Take(number)} * kEntrySize, kEntrySize));
+        ByteReader fields(directory_);
+        fields.SeekTo(size_t{entries_.Take(number)} * kEntrySize);
         ByteReader name(fields.Take(kNameFieldSize));
         const uint16_t nameSize = fields.Read<uint16_t>();  // In bytes, with the terminator.
         RequireSound(nameSize <= kNameFieldSize);

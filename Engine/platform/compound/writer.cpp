@@ -114,7 +114,8 @@ private:
             const uint32_t first = entries_.size();
             for (const auto& [name, element] : entries_[storage].node->elements) {
                 const EntryType type = element->isStorage ? EntryType::Storage : EntryType::Stream;
-                entries_.push_back({.node = element.get(), .name = name, .type = type, .size = element->content.Size()});
+                entries_.push_back(
+                    {.node = element.get(), .name = name, .type = type, .size = element->content.Size()});
             }
             const uint32_t count = entries_.size() - first;
             entries_[storage].child = LinkSiblings(first, count, std::bit_width(count + 1) - 1);
@@ -167,7 +168,8 @@ private:
         ByteWriter header;
         header.Append(kSignature);
         header.Pad(kClassIdSize);
-        for (const uint16_t field : {kMinorVersion, kVersion3, kByteOrderMark, kVersion3SectorShift, kMiniSectorShift}) {
+        for (const uint16_t field :
+             {kMinorVersion, kVersion3, kByteOrderMark, kVersion3SectorShift, kMiniSectorShift}) {
             header.Write<uint16_t>(field);
         }
         header.Pad(kReservedSize);
