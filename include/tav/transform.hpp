@@ -12,6 +12,26 @@
 
 class CTransform;
 
+/// A segment for drawing a transform.
+struct ParsSegment {
+    enum Kind : int16_t { kPlain = 1, kMiddle = 2 };
+
+    int32_t x1, y1, x2, y2;
+    int32_t reserved;
+    Kind kind;
+};
+
+/// What CTransform::GetPars() reports: the slant, and a grid along the principal lines on both sides of the mapping.
+struct TransformParsBlock {
+    static constexpr int kSegmentCount = 9;
+
+    double angle;
+    double scale;
+    int32_t count;
+    /// One family of parallel segments in the object and in the image, and then the family across it.
+    ParsSegment segments[4][kSegmentCount];
+};
+
 /// Applies `second`, and then `first`.
 TAV_API CTransform operator*(const CTransform& first, const CTransform& second);
 TAV_API CTransform Inverse(const CTransform& transform);
@@ -75,6 +95,31 @@ public:
     int Rot3D(CTPoint vanish, CTPoint fixed);
     /// The page whose horizontal lines meet at `vx`, and its vertical lines at `vy`.
     int Rot3D(CTPoint vx, CTPoint vy, CTPoint fixed);
+    /// The same, with each axis stretched for the foreshortening that a typical lens would give it.
+    int Rot3DStretch(CTPoint vx, CTPoint vy, CTPoint fixed);
+    /// The page whose horizontal lines meet at `vanish`, sheared so that the segment between the two image points gets
+    /// the slope of the one between the two object points.
+    int Rot3D(CTPoint vanish, CTPoint fixed, CTPoint xy0, CTPoint xy1, CTPoint uv0, CTPoint uv1);
+
+    // ---- Fits to pairs of an object point and the image point that it must map to ----
+
+    /// Fits the first 32 pairs by least squares, with the richest model that their spread allows: `mode` 4 admits a
+    /// perspective, 3 an affine map, 2 a similarity. Where that fails, up to four pairs are chosen and fitted exactly;
+    /// where nothing fits, the result is the identity. With `n` 0 the present anchors are fitted again.
+    int SetAnchorCoords(int mode, int n, const CTPoint* xy, const CTPoint* uv);
+    int SetAnchorCoords(int mode, int n, const POINT* xy, const POINT* uv);
+    /// With mode 4.
+    int SetAnchorCoords(int n, const CTPoint* xy, const CTPoint* uv);
+    int SetAnchorCoords(int n, const POINT* xy, const POINT* uv);
+    /// A shift and a scale for each axis. Of more than three pairs, the two that suit the majority best decide.
+    int SetAnchorCoords2(int n, const POINT* xy, const POINT* uv);
+
+    // ---- The slant of the page, in an image of the given size ----
+
+    /// The angle is in degrees, from 0 to 90.
+    int GetAngle(int width, int height, double& angle, double& scale) const;
+    /// `block` receives the library's one TransformParsBlock, which the next call, of any thread, overwrites.
+    int GetPars(int width, int height, void** block) const;
 
     // ---- The model ----
 
@@ -107,7 +152,46 @@ protected:
     static int SetEqu(CTPoint xy, CTPoint uv, CTVector dxy, CTVector duv, double* rowU, double* rhsU, double* rowV,
                       double* rhsV);
 
+    /// The exact fit of the first `anchorCount` anchors: identity, shift, similarity, affine map or perspective.
+    int SetAnchorCoords();
+    int SetAnchorCoords0();
+    int SetAnchorCoords1();
+    int SetAnchorCoords2();
+    int SetAnchorCoords3();
+    int SetAnchorCoords4();
+    /// The same when the first object anchor, or the first two, are directions.
+    int SetAnchorCoords2v();
+    int SetAnchorCoords3v1();
+    int SetAnchorCoords3v2();
+    /// Without rotation. 0 for equal object points.
+    int SetAnchorCoords2s(POINT xy0, POINT uv0, POINT xy1, POINT uv1);
+
+    /// Least squares: by the spread of the object points, or for a similarity, an affine map, a perspective.
+    int SetAnchorCoordsM(const CTPoint* xy, const CTPoint* uv, int n, int mode);
+    int SetAnchorCoordsM2(const CTPoint* xy, const CTPoint* uv, int n);
+    int SetAnchorCoordsM3(const CTPoint* xy, const CTPoint* uv, int n);
+    int SetAnchorCoordsM4(const CTPoint* xy, const CTPoint* uv, int n);
+
+    /// Makes anchors of the best pairs, and gives their number.
+    int Choose(int n, const CTPoint* xy, const CTPoint* uv);
+    /// The same for up to three pairs.
+    int Choose0(int n, const CTPoint* xy, const CTPoint* uv);
+    /// Moves the usable ones of up to three indexes to the front, and gives their number.
+    static int Choose1(int n, const CTPoint* xy, const CTPoint* uv, int* indexes);
+
+    /// GetAngle() with the two principal lines of the mapping.
+    int CalcPars(int width, int height, double& angle, double& scale, CTLine& objLine1, CTLine& imgLine1,
+                 CTLine& objLine2, CTLine& imgLine2) const;
+
 private:
+    struct Slant;
+
+    Slant AffineSlant(CTPoint centre) const;
+    Slant ProjectiveSlant(CTPoint centre) const;
+    CTVector ImageStep(CTPoint point, CTVector direction) const;
+    void SwapAnchors(int first, int second);
+    int FinishLeastSquares(const char* name);
+    int FitPairs(int mode, int n, const CTPoint* xy, const CTPoint* uv);
     int SetParameters(const Parameters& parameters);
     /// The exact fit of the first three anchors, in which a step `dxy` from the third maps to the step `duv`.
     int FitThreeAnchorsAndStep(CTVector dxy, CTVector duv);

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <tav/image.hpp>
+#include <tav/print_type.hpp>
 
 #include "API/fronts/front.h"
 #include "platform/fault_guard.h"
@@ -70,7 +71,8 @@ tagTAVERR TavLocateTable(HIMG image, int zone, BOOL force) {
 tagTAVERR TavDetectFillingMethod(HIMG image, tagFILLINGMETHOD* method) {
     Trace("TavDetectFillingMethod(HIMG = %p, FILLINGMETHOD * = %p);\n", image, method);
     const auto detect = [&] {
-        const tagTAVERR result = TAV_ERR_NOT_AVAILABLE;  // TODO(OcrTypeDetection): OcrTypeDetection(image, method)
+        CImage* const page = CImage::CheckHandle(image);
+        const tagTAVERR result = page ? OcrTypeDetection(page, method) : TAV_ERR_IMG_HANDLE;
         return Showing("*pocrType", method, result);
     };
     return api_trace_return(Guarded(detect, [] { return TAV_ERR_EXCEPTION; }));

@@ -8,10 +8,13 @@ using namespace tav;
 
 namespace {
 
-CTransform Rotation(double cosine, double sine, CTPoint centre) {
-    CTransform rotation;
-    rotation.Rot2D(cosine, sine, centre);
-    return rotation;
+/// The width of the picture that the lens's angle of view is given for.
+constexpr int kLensWidth = 320;
+
+/// The share of its length that an axis keeps when its lines meet so far from the middle of the picture.
+double Foreshortening(double distance) {
+    const double inverseFocalLength = 2 * std::tan(kLensHalfAngle) / kLensWidth;
+    return std::sin(std::atan(inverseFocalLength * distance));
 }
 
 }  // namespace
@@ -53,4 +56,22 @@ int CTransform::Rot3D(CTPoint vx, CTPoint vy, CTPoint fixed) {
 
     const bool isUpsideDown = !vx.infinite && vx.x < fixed.x;
     return isUpsideDown ? Attach(*this * Rotation(-1, 0, fixed)) : 1;
+}
+
+int CTransform::Rot3DStretch(CTPoint vx, CTPoint vy, CTPoint fixed) {
+    if (!Rot3D(vx, vy, fixed)) return 0;
+    const double shareX = Foreshortening(Distance(vx, fixed)), shareY = Foreshortening(Distance(vy, fixed));
+    const double mean = (shareX + shareY) / 2;
+    CTransform stretch;
+    stretch.Stretch(shareX / mean, shareY / mean, fixed.x, fixed.y);
+    *this = *this * stretch;
+    return 1;
+}
+
+int CTransform::Rot3D(CTPoint vanish, CTPoint fixed, CTPoint xy0, CTPoint xy1, CTPoint uv0, CTPoint uv1) {
+    if (!Rot3D(vanish, fixed)) return 0;
+    const auto lean = [](const CTPoint& from, const CTPoint& to) { return (to.x - from.x) / (to.y - from.y); };
+    CTransform shear;
+    shear.Nyirx(lean(xy0, xy1) - lean(ToObject(*this, uv0), ToObject(*this, uv1)), fixed.y);
+    return Attach(*this * ::Inverse(shear));
 }

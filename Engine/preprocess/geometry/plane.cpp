@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <tav/diagnostics.hpp>
 
 using namespace tav;
@@ -39,7 +38,7 @@ CTPoint Intersection(const CTLine& first, const CTLine& second) {
 }
 
 double Distance(const CTPoint& p, const CTPoint& q) {
-    return p.infinite || q.infinite ? std::numeric_limits<double>::max() : Distance(p.x, p.y, q.x, q.y);
+    return p.infinite || q.infinite ? kLargestDouble : Distance(p.x, p.y, q.x, q.y);
 }
 
 double Distance(double x1, double y1, double x2, double y2) { return Length({x2 - x1, y2 - y1}); }

@@ -1,12 +1,19 @@
 // The constructions and measures on the values of <tav/geometry.hpp> that are not exported.
 #pragma once
 
-#include <tav/geometry.hpp>
+#include <limits>
+#include <tav/transform.hpp>
 
 namespace tav {
 
 /// The perspective code takes pi to these digits, and its results depend on that.
 constexpr double kGeometryPi = 3.14159265359;
+constexpr double kRadiansPerDegree = kGeometryPi * (1.0 / 180);
+/// Half the angle of view of the lens that pictures are assumed to be taken with.
+constexpr double kLensHalfAngle = 14.3 * kRadiansPerDegree;
+
+/// What Distance() gives for a point at infinity.
+constexpr double kLargestDouble = std::numeric_limits<double>::max();
 
 /// Towards zero, and limited to what an int can hold, since points near a horizon map beyond all bounds.
 constexpr int TruncatedToInt(double value) {
@@ -17,6 +24,29 @@ constexpr CTPoint PointAtInfinity(double dx, double dy) {
     CTPoint point(dx, dy);
     point.infinite = 1;
     return point;
+}
+
+/// `factor` steps from a point. One at infinity stays where it is.
+constexpr CTPoint Moved(const CTPoint& point, const CTVector& step, double factor = 1) {
+    return point.infinite ? point : CTPoint(point.x + factor * step.x, point.y + factor * step.y);
+}
+
+inline CTPoint ToImage(const CTransform& transform, const CTPoint& point) {
+    CTPoint mapped;
+    transform.XY2UV(&point, &mapped);
+    return mapped;
+}
+
+inline CTPoint ToObject(const CTransform& transform, const CTPoint& point) {
+    CTPoint mapped;
+    transform.UV2XY(&point, &mapped);
+    return mapped;
+}
+
+inline CTransform Rotation(double cosine, double sine, CTPoint centre) {
+    CTransform rotation;
+    rotation.Rot2D(cosine, sine, centre);
+    return rotation;
 }
 
 constexpr double Det2(double a, double b, double c, double d) { return a * d - b * c; }

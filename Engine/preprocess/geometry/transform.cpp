@@ -78,12 +78,12 @@ int CTransform::Inverse() {
     projective = inv[6] != 0 || inv[7] != 0;
     if (!projective) return 1;
 
-    // The first pair of finite anchors says which side is visible; the last pair when all four are used and none is.
+    // The first pair of finite anchors says which side is visible; the origin does when all four are used and none is.
     int slot = 0;
-    while (slot < std::min(anchorCount, kMaxAnchors - 1) && (xyAnchor[slot].infinite || uvAnchor[slot].infinite))
-        ++slot;
-    return FindHorizon(inv, uvAnchor[slot], uvHorizon, uvHorizonDir, uvSide) &&
-           FindHorizon(par, xyAnchor[slot], xyHorizon, xyHorizonDir, xySide);
+    while (slot < std::min(anchorCount, kMaxAnchors) && (xyAnchor[slot].infinite || uvAnchor[slot].infinite)) ++slot;
+    const bool hasSlot = slot < kMaxAnchors;
+    return FindHorizon(inv, hasSlot ? uvAnchor[slot] : CTPoint(), uvHorizon, uvHorizonDir, uvSide) &&
+           FindHorizon(par, hasSlot ? xyAnchor[slot] : CTPoint(), xyHorizon, xyHorizonDir, xySide);
 }
 
 int CTransform::SetParameters(const Parameters& parameters) {
@@ -170,6 +170,12 @@ int CTransform::Deriv(double x, double y, double dx, double dy, double& du, doub
     du = ((par[1] - u * par[6]) * step.x + (par[2] - u * par[7]) * step.y) / w;
     dv = ((par[4] - v * par[6]) * step.x + (par[5] - v * par[7]) * step.y) / w;
     return 1;
+}
+
+CTVector CTransform::ImageStep(CTPoint point, CTVector direction) const {
+    CTVector step;
+    Deriv(point.x, point.y, direction.x, direction.y, step.x, step.y);
+    return step;
 }
 
 int CTransform::Rot2D(double cs, double sn, CTPoint centre) {

@@ -3,7 +3,7 @@
 
 #include <tav/contours.hpp>
 
-#include "preprocess/raster/boundary_walk.h"
+#include "preprocess/raster/chain_codes.h"
 #include "preprocess/rules/profile_fit.h"
 #include "preprocess/rules/search_support.h"
 
@@ -19,21 +19,11 @@ tagTAVERR ProfileToLines(const EdgeProfile& profile, tagTAVLINE** pieces, int* c
     return PiecesToArray(fit.value_or(EdgeFit{}).pieces, pieces, count);
 }
 
-/// From the moves along pixel edges to the moves from one pixel of the outline to the next.
-std::vector<Step> CodesToChain8(std::span<const BYTE> codes) {
-    const bool isOnePixel = codes.size() <= 4;
+/// The moves from one pixel of the outline to the next.
+std::vector<Step> PixelSteps(std::span<const BYTE> codes) {
     std::vector<Step> chain;
-    auto previous = static_cast<ContourCode>(codes.back());
-    for (const BYTE byte : codes) {
-        const auto code = static_cast<ContourCode>(byte);
-        const Step ahead = {static_cast<double>(StepOf(code).x), static_cast<double>(StepOf(code).y)};
-        if (isOnePixel || code == previous) {
-            chain.push_back(ahead);
-        } else if (code == Turned(previous, Hand::Left)) {
-            chain.push_back({ahead.dx + StepOf(previous).x, ahead.dy + StepOf(previous).y});
-        }
-        previous = code;
-    }
+    for (const BYTE direction : ChainTo8Dir(codes))
+        chain.push_back({static_cast<double>(kChainSteps[direction].x), static_cast<double>(kChainSteps[direction].y)});
     return chain;
 }
 
@@ -82,7 +72,7 @@ tagTAVERR vonalt(CImage* image, int x, int y, tagTAVLINE** pieces, int* count) {
 
         std::vector<Piece> outline;
         if (!codes.empty()) {
-            std::vector<Step> steps = SmoothChain(CodesToChain8(codes));
+            std::vector<Step> steps = SmoothChain(PixelSteps(codes));
             MergeSteps(steps);
             PlaceSteps(steps, start.x, start.y, outline);
         }
