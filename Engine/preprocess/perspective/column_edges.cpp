@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tav/image.hpp>
 #include <tav/sort.hpp>
+#include <utility>
 
 #include "preprocess/perspective/directions.h"
 

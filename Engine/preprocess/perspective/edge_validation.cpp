@@ -3,6 +3,7 @@
 #include <tav/image.hpp>
 #include <tav/sort.hpp>
 #include <tav/statistics.hpp>
+#include <utility>
 
 #include "platform/stop.h"
 #include "preprocess/perspective/column_edges.h"

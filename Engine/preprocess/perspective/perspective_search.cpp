@@ -1,5 +1,6 @@
 // SearchPosMark: the direction of the text, the point where its lines meet, and then that of the column edges.
 #include <tav/diagnostics.hpp>
+#include <utility>
 
 #include "image/binarise/image_errors.h"
 #include "preprocess/perspective/column_edges.h"

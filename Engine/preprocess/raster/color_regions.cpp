@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <new>
 #include <tav/color_regions.hpp>
+#include <utility>
 #include <vector>
 
 #include "platform/rect.h"
@@ -70,7 +71,7 @@ public:
         std::vector<Run> above, below;
         for (int y = area.top; y < area.bottom; ++y) {
             ThrowIfStopped();
-            SplitRow(bitmap.bits + y * bitmap.stride, area, below);
+            SplitRow(bitmap.Row(y), area, below);
             JoinRows(above, below);
             CloseEndedRuns(above);
             AddToRegions(below, y);

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "preprocess/geometry/plane.h"
+
+namespace tav::test {
+namespace {
+
+using Points = std::vector<CTPoint>;
+
+CTransform Tilted() {
+    CTransform transform;
+    transform.Rot3D({19000, 2500}, {800, -11000}, {1250, 1650});
+    return transform;
+}
+
+Points Mapped(const CTransform& transform, Points points) {
+    for (CTPoint& point : points) point = ToImage(transform, point);
+    return points;
+}
+
+void ExpectMaps(const CTransform& transform, const Points& xy, const Points& uv) {
+    for (std::size_t i = 0; i < xy.size(); ++i) EXPECT_LT(Distance(ToImage(transform, xy[i]), uv[i]), 1e-6) << i;
+}
+
+TEST(AnchorFit, ExactPairsGiveTheirPerspectiveBack) {
+    std::mt19937 random(1);
+    Points xy = {{0, 0}, {2500, 0}, {0, 3300}, {2500, 3300}};
+    for (; xy.size() <= 32; xy.emplace_back(random() % 2500, random() % 3300)) {
+        const Points uv = Mapped(Tilted(), xy);
+        CTransform fit;
+        ASSERT_TRUE(fit.SetAnchorCoords(xy.size(), xy.data(), uv.data()));
+        EXPECT_EQ(fit.anchorCount, 0);
+        ExpectMaps(fit, xy, uv);
+    }
+    Points uv = Mapped(Tilted(), xy);
+    uv.back() = CTPoint();
+    CTransform fit;
+    ASSERT_TRUE(fit.SetAnchorCoords(xy.size(), xy.data(), uv.data()));
+    xy.pop_back();
+    ExpectMaps(fit, xy, uv);  // the 33rd pair is ignored
+}
+
+TEST(AnchorFit, FewPairsAndDirectionsAreMetExactly) {
+    const CTPoint right = PointAtInfinity(1, 0), down = PointAtInfinity(0, 1);
+    const std::pair<Points, int> cases[] = {
+        {{{10, 20}}, 1},
+        {{{10, 20}, {900, 400}}, 0},
+        {{{10, 20}, {900, 400}, {300, 2000}}, 0},
+        {{{900, 400}, right}, 2},
+        {{{900, 400}, right, {300, 2000}}, 3},
+        {{{900, 400}, right, down}, 3},
+        {{{900, 400}, right, {300, 2000}, down}, 4},
+    };
+    for (const auto& [xy, anchors] : cases) {
+        SCOPED_TRACE(testing::Message() << xy.size() << " pairs, " << anchors << " anchors");
+        const Points uv = Mapped(Tilted(), xy);
+        CTransform fit;
+        ASSERT_TRUE(fit.SetAnchorCoords(xy.size(), xy.data(), uv.data()));
+        EXPECT_EQ(fit.anchorCount, anchors);
+        ExpectMaps(fit, xy, uv);
+    }
+}
+
+TEST(AnchorFit, TheChoiceLeavesOutDuplicatesAndTheModeLimitsTheModel) {
+    const Points xy = {{0, 0}, {1, 1}, {1000, 0}}, uv = {{5, 5}, {90, 90}, {5, 2005}};
+    CTransform fit;
+    ASSERT_TRUE(fit.SetAnchorCoords(0, 3, xy.data(), uv.data()));
+    EXPECT_EQ(fit.anchorCount, 2);
+    EXPECT_EQ(fit.anchorIndex[1], 2);
+    ExpectMaps(fit, {{0, 10}}, {{-15, 5}});
+
+    const Points corners = {{0, 0}, {2500, 0}, {0, 3300}, {2500, 3300}};
+    ASSERT_TRUE(fit.SetAnchorCoords(3, 4, corners.data(), Mapped(Tilted(), corners).data()));
+    EXPECT_FALSE(fit.projective);
+    EXPECT_FALSE(fit.SetAnchorCoords(-1, xy.data(), uv.data()));
+}
+
+TEST(AnchorFit, TheAxisAlignedFitSurvivesAnOutlierAndEqualPoints) {
+    const POINT xy[] = {{0, 0}, {0, 0}, {100, 100}, {200, 50}, {50, 300}};
+    const POINT uv[] = {{10, 20}, {10, 20}, {999, 0}, {410, 170}, {110, 920}};
+    CTransform fit;
+    EXPECT_FALSE(fit.SetAnchorCoords2(2, xy, uv));
+    ASSERT_TRUE(fit.SetAnchorCoords2(5, xy, uv));
+    ExpectMaps(fit, {{100, 100}}, {{210, 320}});
+}
+
+TEST(Slant, IsReadFromAStretchAndGrowsAsTheVanishingPointNears) {
+    CTransform transform;
+    transform.Stretch(1, 0.5, 500, 500);
+    void* block;
+    ASSERT_TRUE(transform.GetPars(1000, 1000, &block));
+    const auto& pars = *static_cast<TransformParsBlock*>(block);
+    EXPECT_NEAR(pars.angle, 60, 1e-6);
+    EXPECT_NEAR(pars.scale, 0.5, 1e-6);
+    const ParsSegment& middle = pars.segments[0][4];
+    EXPECT_EQ(middle.kind, ParsSegment::kMiddle);
+    EXPECT_EQ(Distance(middle.x1, middle.y1, middle.x2, middle.y2), 2000);
+
+    double gentle, steep, scale;
+    transform.Proj({9500, 500}, {500, 500});
+    transform.GetAngle(1000, 1000, gentle, scale);
+    transform.Proj({3500, 500}, {500, 500});
+    transform.GetAngle(1000, 1000, steep, scale);
+    EXPECT_GT(gentle, 0);
+    EXPECT_GT(steep, gentle);
+    EXPECT_LT(steep, 90);
+}
+
+TEST(Slant, TheShearMakesAnImageSegmentUpright) {
+    CTransform transform;
+    ASSERT_TRUE(transform.Rot3D({9000, 900}, {500, 500}, {0, 0}, {0, 1}, {100, 100}, {160, 900}));
+    EXPECT_NEAR(ToObject(transform, {100, 100}).x, ToObject(transform, {160, 900}).x, 1e-6);
+}
+
+}  // namespace
+}  // namespace tav::test
