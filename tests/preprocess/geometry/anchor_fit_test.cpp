@@ -79,11 +79,11 @@ TEST(AnchorFit, TheChoiceLeavesOutDuplicatesAndTheModeLimitsTheModel) {
 }
 
 TEST(AnchorFit, TheAxisAlignedFitSurvivesAnOutlierAndEqualPoints) {
-    const POINT xy[] = {{0, 0}, {0, 0}, {100, 100}, {200, 50}, {50, 300}};
-    const POINT uv[] = {{10, 20}, {10, 20}, {999, 0}, {410, 170}, {110, 920}};
+    const POINT xy[] = {{0, 0}, {0, 0}, {100, 100}, {200, 50}, {50, 300}, {70, 9}};
+    const POINT uv[] = {{10, 20}, {10, 20}, {999, 0}, {410, 170}, {110, 920}, {150, 47}};
     CTransform fit;
     EXPECT_FALSE(fit.SetAnchorCoords2(2, xy, uv));
-    ASSERT_TRUE(fit.SetAnchorCoords2(5, xy, uv));
+    ASSERT_TRUE(fit.SetAnchorCoords2(6, xy, uv));
     ExpectMaps(fit, {{100, 100}}, {{210, 320}});
 }
 
