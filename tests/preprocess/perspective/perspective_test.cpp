@@ -16,7 +16,7 @@ protected:
     /// A justified page as a camera sees it, with the corners of its text at `seen`.
     static ImagePtr Photograph(const std::array<POINT, 4>& seen, int depth) {
         TestPage page({2000, 2600}, 300);
-        page.Paragraph(kText, Prose(700), {.justified = true});
+        page.Paragraph(kText, Prose(700, 1), {.justified = true});
         const ImagePtr flat = ToImage(page, depth);
         ImagePtr picture = ToImage(TestPage(page.Size(), 300), depth);
         const POINT corners[] = {{kText.left, kText.top}, {kText.right, kText.top}, {kText.left, kText.bottom}, {kText.right, kText.bottom}};
