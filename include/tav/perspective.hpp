@@ -38,7 +38,8 @@ struct EdgeVector {
 /// Fills `rect` (null: all) of the destination, whose pixel `offset` is the object origin, by bilinear interpolation.
 /// Both images have 1, 8 or 24 bits per pixel and the source has no palette, or it is TAV_ERR_IMG_DEPTH. Pixels that
 /// fall outside the source, on its last row or column, or beyond the horizon keep their values.
-TAV_API int Image3DTransform(HIMG source, HIMG destination, const RECT* rect, POINT offset, const CTransform* transform);
+TAV_API int Image3DTransform(HIMG source, HIMG destination, const RECT* rect, POINT offset,
+                             const CTransform* transform);
 /// The object origin is the corner of `rect`.
 TAV_API int Image3DTransform(HIMG source, HIMG destination, const RECT* rect, const CTransform* transform);
 /// The same through the transform that CTransform::SetAnchorCoords() fits to the points.

@@ -25,7 +25,9 @@ CTPoint AsPoint(const POINT& point) { return CTPoint(point.x, point.y); }
 void TracePair(const CTPoint& xy, const CTPoint& uv) {
     Trace("xy0(%d,%G,%G),uv0(%d,%G,%G)\n", xy.infinite, xy.x, xy.y, uv.infinite, uv.x, uv.y);
 }
-void TracePair(const POINT& xy, const POINT& uv) { Trace("xy0(%d,%d,%d),uv0(%d,%d,%d)\n", 0, xy.x, xy.y, 0, uv.x, uv.y); }
+void TracePair(const POINT& xy, const POINT& uv) {
+    Trace("xy0(%d,%d,%d),uv0(%d,%d,%d)\n", 0, xy.x, xy.y, 0, uv.x, uv.y);
+}
 
 /// The pairs of a caller's list that take part.
 struct PairList {
@@ -55,8 +57,9 @@ void TakeAnchors(CTransform& transform, std::span<const int32_t> indexes, const 
 /// Orders four pairs so that those which are spread well enough come first, and gives their number.
 int ChooseOfFour(const CTPoint* xy, Subset& subset) {
     const auto point = [&](int slot) { return xy[subset[slot]]; };
-    const double spreadWithout[] = {ShapeMeasure(point(1), point(2), point(3)), ShapeMeasure(point(0), point(2), point(3)),
-                                    ShapeMeasure(point(0), point(1), point(3)), ShapeMeasure(point(0), point(1), point(2))};
+    const double spreadWithout[] = {
+        ShapeMeasure(point(1), point(2), point(3)), ShapeMeasure(point(0), point(2), point(3)),
+        ShapeMeasure(point(0), point(1), point(3)), ShapeMeasure(point(0), point(1), point(2))};
     if (std::ranges::min(spreadWithout) > kWellSpread) return 4;
     if (const double* best = std::ranges::max_element(spreadWithout); *best > kWellSpread) {
         std::swap(subset[best - spreadWithout], subset[3]);

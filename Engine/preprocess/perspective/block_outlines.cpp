@@ -45,8 +45,8 @@ int IntDistance(POINT a, POINT b) { return static_cast<int>(Distance(a.x, a.y, b
 
 /// From the downward vertical, towards the right.
 double AngleOf(POINT step, bool isTextHorizontal) {
-    const bool pointsBack = isTextHorizontal ? step.y < 0 || (step.y == 0 && step.x < 0)
-                                             : step.x < 0 || (step.x == 0 && step.y < 0);
+    const bool pointsBack =
+        isTextHorizontal ? step.y < 0 || (step.y == 0 && step.x < 0) : step.x < 0 || (step.x == 0 && step.y < 0);
     return Folded(pointsBack ? std::atan2(-step.x, -step.y) : std::atan2(step.x, step.y));
 }
 
@@ -113,8 +113,8 @@ tagTAVERR SmearQuarterImage(const IMG3D& page, CImage& blocks) {
     const int step = isLevel ? slope : kSlopeUnit, period = isLevel ? kSlopeUnit : slope;
     const int straight = isLevel ? kUpAndDown : kLeftAndRight;
     const int diagonal = page.textAngle >= 0 ? kRisingDiagonal : kFallingDiagonal;
-    const auto passes =
-        kFewestPasses + std::ranges::count_if(kHeightsForMorePasses, [&](int height) { return page.bodyHeight >= height; });
+    const auto passes = kFewestPasses + std::ranges::count_if(kHeightsForMorePasses,
+                                                              [&](int height) { return page.bodyHeight >= height; });
     for (int pass = 0, drift = 0; pass < passes; ++pass) {
         drift += step;
         const bool isDiagonal = drift > period / 2;

@@ -67,8 +67,8 @@ CTLine RankEdges(const Pencil& columns, std::span<EdgeVector> edges) {
     CTLine line;
     fit.Calc(line);
     for (EdgeVector& edge : edges) {
-        edge.measure =
-            HasAngle(edge) ? std::abs(SignedDistance(edge.fitPoint, line)) * bestSupport / edge.support : kLargestDouble;
+        edge.measure = HasAngle(edge) ? std::abs(SignedDistance(edge.fitPoint, line)) * bestSupport / edge.support
+                                      : kLargestDouble;
     }
     QSortItems(edges, [](const EdgeVector& a, const EdgeVector& b) { return a.measure < b.measure ? -1 : 0; });
     return line;

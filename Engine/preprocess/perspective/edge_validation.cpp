@@ -106,7 +106,9 @@ std::vector<const BLCOMP*> LineEndsBeside(const EdgeVector& edge, std::span<cons
         const double edgeX = (line.c - line.b * (component.yMin + component.yMax) / 2) / line.a;
         const bool liesOutside = Inward(side, edgeX) > InnerEnd(side, component) + kOverhang;
         if (liesOutside || component.yMin < top || component.yMax > bottom || component.firstPoint < 0) continue;
-        const auto sharesLine = [&](const BLCOMP* end) { return component.yMin < end->yMax && end->yMin < component.yMax; };
+        const auto sharesLine = [&](const BLCOMP* end) {
+            return component.yMin < end->yMax && end->yMin < component.yMax;
+        };
         if (std::ranges::none_of(ends, sharesLine)) ends.push_back(&component);
     }
     return ends;
@@ -175,7 +177,8 @@ private:
 
 void FitEdges(IMG3D& page, std::span<EdgeVector> edges, EdgeSide side) {
     const std::span components(page.components, page.componentCount);
-    QSortItems(components, [&](const BLCOMP& a, const BLCOMP& b) { return OuterEnd(side, a) < OuterEnd(side, b) ? -1 : 0; });
+    QSortItems(components,
+               [&](const BLCOMP& a, const BLCOMP& b) { return OuterEnd(side, a) < OuterEnd(side, b) ? -1 : 0; });
     for (EdgeVector& edge : edges) {
         if (edge.side != side) continue;
         ThrowIfStopped();
@@ -190,7 +193,9 @@ bool AreOneEdge(const IMG3D& page, const CTLine& first, const CTLine& second) {
     const auto position = [&](const CTLine& line, double at) {
         return page.horizontal ? (line.c - line.b * at) / line.a : (line.c - line.a * at) / line.b;
     };
-    const auto meetAt = [&](double at) { return std::abs(position(first, at) - position(second, at)) <= kSameEdgeDistance; };
+    const auto meetAt = [&](double at) {
+        return std::abs(position(first, at) - position(second, at)) <= kSameEdgeDistance;
+    };
     return meetAt(0) && meetAt(page.horizontal ? page.image->Height() : page.image->Width());
 }
 

@@ -57,8 +57,9 @@ private:
         const bool hasEdges = !std::exchange(page_.noCorrection, 0);
         CTransform& transform = *page_.transform;
         SetImgErrorCode(TAV_OK);
-        const int built = hasEdges ? transform.Rot3DStretch(page_.textVanishingPoint, page_.edgeVanishingPoint, page_.centre)
-                                   : transform.Rot3D(page_.textVanishingPoint, page_.centre);
+        const int built = hasEdges
+                              ? transform.Rot3DStretch(page_.textVanishingPoint, page_.edgeVanishingPoint, page_.centre)
+                              : transform.Rot3D(page_.textVanishingPoint, page_.centre);
         return built ? TAV_OK : Failure();
     }
 
@@ -119,8 +120,9 @@ private:
         if (Wants(IMG3D_KEEP_FITTED_SECTIONS)) return false;
         if (!fit.Calc(slope, intercept) || slope == 0 || fit.Dispersion() > kMaxPencilDispersion) return false;
 
-        page_.textVanishingPoint = offsets.Span() < kSmallestSpread ? rows.DirectionAt(fit.sx / fit.weight, slope, intercept)
-                                                                    : rows.VanishingPoint(slope, intercept);
+        page_.textVanishingPoint = offsets.Span() < kSmallestSpread
+                                       ? rows.DirectionAt(fit.sx / fit.weight, slope, intercept)
+                                       : rows.VanishingPoint(slope, intercept);
         const CTVector direction = PointDifference(page_.textVanishingPoint, page_.centre);
         page_.textAngle = std::atan(direction.y / direction.x);
         return true;

@@ -108,7 +108,9 @@ std::array<AngleGroup, 3> ClusterAngles(std::span<const PosMark> marks, double m
     for (const PosMark& mark : marks)
         if (mark.linkAngle != kNoAngle) range.Add(mark.linkAngle);
     double lower = (mean + range.lowest) / 2, upper = (mean + range.highest) / 2;
-    const auto middleGroup = [&] { return GroupOf(marks, [&](double angle) { return lower <= angle && angle <= upper; }); };
+    const auto middleGroup = [&] {
+        return GroupOf(marks, [&](double angle) { return lower <= angle && angle <= upper; });
+    };
 
     AngleGroup low, middle, high;
     for (int round = 0; round < kClusteringRounds; ++round) {
@@ -157,7 +159,8 @@ void DrawLinks(std::span<PosMark> marks) {
         if (mark.kind != POSMARK_LINKED) continue;
         // It ends beside the partner's centre, so that two marks that are linked to each other show two links.
         const PosMark& partner = marks[mark.partner];
-        mark.linkSegment.p1 = POINT{(partner.rect.left + partner.centre.x) / 2, (partner.rect.top + partner.centre.y) / 2};
+        mark.linkSegment.p1 =
+            POINT{(partner.rect.left + partner.centre.x) / 2, (partner.rect.top + partner.centre.y) / 2};
         mark.linkSegment.p2 = mark.centre;
     }
 }

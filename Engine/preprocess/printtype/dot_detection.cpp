@@ -23,7 +23,8 @@ bool IsPicture(const CZone& zone) { return zone.type == ZONE_TYPE_GRAPHICS || zo
 /// Dot-matrix printers do not print on black or on colours.
 bool RulesOutDots(const CZone& zone) {
     const auto [darkest, brightest] = std::minmax({zone.color.red, zone.color.green, zone.color.blue});
-    const bool isColoured = zone.color.kind == TAV_COLOR_RGB && (brightest == 0 || brightest - darkest >= kColourDifference);
+    const bool isColoured =
+        zone.color.kind == TAV_COLOR_RGB && (brightest == 0 || brightest - darkest >= kColourDifference);
     return isColoured || (zone.flags & kNoDotsFlag);
 }
 
@@ -155,7 +156,8 @@ private:
 };
 
 /// A full batch that speaks for 9 pins stands unless a second full batch says otherwise.
-tagTAVERR DotTypeDetectZones(CImage& page, std::span<const CZone* const> range, tagFILLINGMETHOD& method, int* decided) {
+tagTAVERR DotTypeDetectZones(CImage& page, std::span<const CZone* const> range, tagFILLINGMETHOD& method,
+                             int* decided) {
     const auto answer = [&](tagFILLINGMETHOD verdict, tagTAVERR result = TAV_OK) {
         method = verdict;
         return result;

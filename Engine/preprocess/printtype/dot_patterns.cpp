@@ -101,7 +101,8 @@ RegularRows RegularRowsTest(const DotArea& area, const DotScale& scale) {
         const RECT& box = area.components[i];
         const RECT window = {box.left - dpi.cx / 25, box.top, box.right + dpi.cx / 25, box.bottom + dpi.cy / 30};
         const auto isOutOfRow = [&](const RECT& other) { return RowOffset(box, other) >= tolerance; };
-        if (!scale.IsFlat(box) || HasStrayNeighbour(std::span(area.components).subspan(i + 1), window, isOutOfRow)) continue;
+        if (!scale.IsFlat(box) || HasStrayNeighbour(std::span(area.components).subspan(i + 1), window, isOutOfRow))
+            continue;
 
         if (row.empty() || RowOffset(box, row.front()) <= tolerance) {
             row.push_back(box);

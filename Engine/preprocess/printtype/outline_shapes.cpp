@@ -55,7 +55,8 @@ std::optional<BarKind> MainDirection(const std::array<int, kChainCodeCount>& mov
     const int falling = moves[kChainDownRight] + moves[kChainUpLeft];
     constexpr BarKind kKinds[] = {BarKind::Upright,      BarKind::Level,      BarKind::SteepRising,
                                   BarKind::SteepFalling, BarKind::FlatRising, BarKind::FlatFalling};
-    const int sums[] = {vertical, horizontal, vertical + rising, vertical + falling, horizontal + rising, horizontal + falling};
+    const int sums[] = {vertical,           horizontal,          vertical + rising,
+                        vertical + falling, horizontal + rising, horizontal + falling};
     const int best = ArgMaxFirst(sums);
     if (sums[best] <= 3 * length / 4) return std::nullopt;
     const bool leans = std::abs(rising - falling) >= 3 * sums[best] / 100;

@@ -89,8 +89,12 @@ private:
                stats_.heights.StraysAbove(dpi_.cx / 30) > count_ / 2;
     }
 
-    bool ManyAreLow(int moreThan) const { return heights_.Main().value <= dpi_.cy / 60 && heights_.Main().mass > moreThan; }
-    bool ManyAreThin(int moreThan) const { return widths_.Main().value <= dpi_.cx / 60 && widths_.Main().mass > moreThan; }
+    bool ManyAreLow(int moreThan) const {
+        return heights_.Main().value <= dpi_.cy / 60 && heights_.Main().mass > moreThan;
+    }
+    bool ManyAreThin(int moreThan) const {
+        return widths_.Main().value <= dpi_.cx / 60 && widths_.Main().mass > moreThan;
+    }
     bool IsMostlySpecks() const { return ManyAreLow(count_ / 3) && ManyAreThin(count_ / 3); }
 
     std::optional<Score> DotMatrixRefine() const {
@@ -158,7 +162,8 @@ private:
             return Height(box) > std::max(dpi_.cy / 50, usual / 3) && Height(box) <= std::max(2 * usual, dpi_.cy / 6);
         });
         // Hand print stands in boxes, further apart than type.
-        const bool isSpacedOut = MinBoxGap(line, &RECT::left, stats_.areaWidth) > std::max(dpi_.cx / 7, widths_.Main().value);
+        const bool isSpacedOut =
+            MinBoxGap(line, &RECT::left, stats_.areaWidth) > std::max(dpi_.cx / 7, widths_.Main().value);
         if (IsOpen(score) && isSpacedOut) score -= 2;
         return score < kUndecided && HasHeightsOfType(line) ? kBarelyMachine : score;
     }

@@ -170,7 +170,8 @@ private:
         for (Region& region : regions_) {
             if (region.above.region == kNone) continue;
             const int neighbour = labels_.Find(region.above.region);
-            const bool isInHole = outlines_.Find(region.above.outline) != outlines_.Find(regions_[neighbour].outerOutline);
+            const bool isInHole =
+                outlines_.Find(region.above.outline) != outlines_.Find(regions_[neighbour].outerOutline);
             region.parent = isInHole ? neighbour : regions_[neighbour].parent;
         }
         for (int i = static_cast<int>(regions_.size()) - 1; i >= 0; --i) {
@@ -200,7 +201,8 @@ int ImageSegmentColor(CImage* image, const RECT* rect, void* root, ColorRegionCa
     });
 }
 
-int ImageSegmentColor(const tagIMAGE* image, const RECT* rect, void* root, ColorRegionCallback callback, void* context) {
+int ImageSegmentColor(const tagIMAGE* image, const RECT* rect, void* root, ColorRegionCallback callback,
+                      void* context) {
     if (image->bitsPerPixel != 8) return SetImgErrorCode(TAV_ERR_IMG_DEPTH);
     if (!image->bits) return SetImgErrorCode(TAV_ERR_IMG_NO_BITMAP);
     const RECT bounds = RectOf(image->size), area = rect ? *rect : bounds;

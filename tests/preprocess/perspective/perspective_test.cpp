@@ -19,7 +19,8 @@ protected:
         page.Paragraph(kText, Prose(700, 1), {.justified = true});
         const ImagePtr flat = ToImage(page, depth);
         ImagePtr picture = ToImage(TestPage(page.Size(), 300), depth);
-        const POINT corners[] = {{kText.left, kText.top}, {kText.right, kText.top}, {kText.left, kText.bottom}, {kText.right, kText.bottom}};
+        const POINT corners[] = {
+            {kText.left, kText.top}, {kText.right, kText.top}, {kText.left, kText.bottom}, {kText.right, kText.bottom}};
         EXPECT_TRUE(Image3DTransform(flat->Handle(), picture->Handle(), nullptr, 4, seen.data(), corners));
         return picture;
     }

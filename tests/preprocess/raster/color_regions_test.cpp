@@ -15,7 +15,8 @@ struct Found {
 };
 
 void* Record(RECT* box, int x, int y, int value, void* parent, void* context) {
-    return &static_cast<std::deque<Found>*>(context)->emplace_back(Found{*box, {x, y}, value, static_cast<Found*>(parent)});
+    return &static_cast<std::deque<Found>*>(context)->emplace_back(
+        Found{*box, {x, y}, value, static_cast<Found*>(parent)});
 }
 
 /// 0 for the pixels that cannot reach the edge of the area without crossing the blob.
