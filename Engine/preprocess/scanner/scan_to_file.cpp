@@ -51,7 +51,10 @@ tagTAVERR WhileScanningToFiles(const char* path, IMF_FORMAT format, const Scan& 
     ScannerCalls().Get(KEV_CAPA_FILE_FORMATS, offered);
     if (!(offered & FileFormatBit(format))) return kFormatNotOffered;
 
-    const ScopeExit intoMemoryAgain([] { ScannerCalls().Set(KEV_PARAM_FILE_FORMAT, KEV_FILE_NONE); });
+    const ScopeExit intoMemoryAgain([] {
+        // The client's page callback may have ended the scanner.
+        if (IsScannerStarted()) ScannerCalls().Set(KEV_PARAM_FILE_FORMAT, KEV_FILE_NONE);
+    });
     ScannerCalls calls;
     return calls.Set(KEV_PARAM_FILE_FORMAT, FileFormatBit(format)) ? scan() : calls.Result();
 }
