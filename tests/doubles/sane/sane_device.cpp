@@ -22,7 +22,21 @@
 namespace tav::test {
 namespace {
 
-enum Option { kCount, kMode, kSource, kDepth, kResolution, kLeft, kTop, kRight, kBottom, kThreePass, kWide, kJam, kOptions };
+enum Option {
+    kCount,
+    kMode,
+    kSource,
+    kDepth,
+    kResolution,
+    kLeft,
+    kTop,
+    kRight,
+    kBottom,
+    kThreePass,
+    kWide,
+    kJam,
+    kOptions
+};
 
 constexpr SANE_Device kDevice = {"double:0", "Nobody", "Paperless", "virtual device"};
 constexpr SANE_String_Const kModes[] = {"Gray", "Color", nullptr};

@@ -86,7 +86,8 @@ TEST(SaneModule, EmptiesTheFeederWithoutLosingASheet) {
     EXPECT_EQ(TavGetScanADF(&state), TAV_OK);
     EXPECT_EQ(state, KEV_FEEDER_UNUSED);
     ASSERT_EQ(TavSetScanPaperSource(KEV_SOURCE_FEEDER), TAV_OK);
-    while (TavGetScanADF(&state) == TAV_OK && state == KEV_FEEDER_LOADED && ScansThePicture(KEV_DEPTH_GRAY8) && sheets < 99)
+    while (TavGetScanADF(&state) == TAV_OK && state == KEV_FEEDER_LOADED && ScansThePicture(KEV_DEPTH_GRAY8) &&
+           sheets < 99)
         ++sheets;
     EXPECT_EQ(state, KEV_FEEDER_EMPTY);
     EXPECT_EQ(sheets, kSaneFeederSheets);

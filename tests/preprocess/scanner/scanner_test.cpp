@@ -217,6 +217,10 @@ TEST(Scanner, ScansIntoFiles) {
     EXPECT_EQ(Scan()->Size(), (SIZE{64, 64}));
 
     scanner->sheets = 2;
+    EXPECT_EQ(ScanPagesDirectly(tiff.c_str(), FF_TIFG4, [](int) -> int { return TavScanQuit() == TAV_OK; }), TAV_OK);
+    ASSERT_EQ(TavScanInit(nullptr, nullptr), TAV_OK);
+
+    scanner->sheets = 2;
     scanner->fileContent = "no image";
     EXPECT_NE(ScanPagesDirectly(tiff.c_str(), FF_TIFG4, nullptr), TAV_OK);
     EXPECT_EQ(scanner->sheets, 1);
