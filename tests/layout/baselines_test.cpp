@@ -35,6 +35,26 @@ ImagePtr Photograph(const TestPage& page, const CTransform& view) {
     return image;
 }
 
+std::vector<PosMark> MarksOf(CImage& image) {
+    std::vector<PosMark> marks;
+    ForEachComponent(image, nullptr, [&](const RECT&, POINT start, int steps) {
+        marks.emplace_back().start = start;
+        marks.back().boundaryLength = steps;
+        return true;
+    });
+    return marks;
+}
+
+/// How much higher than it begins the line at height `y` ends, when the photograph is corrected by `found`.
+double Rise(const CTransform& view, const CTransform& found, double y) {
+    double u, v, x, left, right;
+    view.XY2UV(150, y, u, v);
+    found.UV2XY(u, v, x, left);
+    view.XY2UV(1450, y, u, v);
+    found.UV2XY(u, v, x, right);
+    return left - right;
+}
+
 class Baselines : public testing::Test {
     StartedLibrary library_;
 };
@@ -44,12 +64,7 @@ TEST_F(Baselines, TheRecordGetsTheTransformThatLevelsConvergingLines) {
     CTransform view, found;
     ASSERT_EQ(view.Rot3D({12000, 500}, {800, 600}), 1);
     const ImagePtr image = Photograph(page, view);
-    std::vector<PosMark> marks;
-    ForEachComponent(*image, nullptr, [&](const RECT&, POINT start, int steps) {
-        marks.emplace_back().start = start;
-        marks.back().boundaryLength = steps;
-        return true;
-    });
+    std::vector<PosMark> marks = MarksOf(*image);
     IMG3D record = {};
     record.image = image.get();
     record.transform = &found;
@@ -62,14 +77,8 @@ TEST_F(Baselines, TheRecordGetsTheTransformThatLevelsConvergingLines) {
     ASSERT_EQ(record.noCorrection, 0);
     EXPECT_NEAR(record.bodyHeight, 22, 2);
     EXPECT_GE(record.sectionCount, 2 * std::ssize(page.Lines()));
-    for (const double y : {150.0, 1050.0}) {
-        double u, v, x, left, right;
-        view.XY2UV(150, y, u, v);
-        found.UV2XY(u, v, x, left);
-        view.XY2UV(1450, y, u, v);
-        found.UV2XY(u, v, x, right);
-        EXPECT_NEAR(left, right, 6);  // some 50 pixels apart in the picture
-    }
+    // Some 50 pixels in the picture.
+    for (const double y : {150.0, 1050.0}) EXPECT_NEAR(Rise(view, found, y), 0, 6);
 
     int notched = 0;
     for (const BLCOMP& component : std::span(record.components, record.componentCount)) {
@@ -107,6 +116,28 @@ TEST_F(Baselines, FollowTheLinesOfALevelAndOfATurnedPage) {
             return false;
         };
         EXPECT_EQ(std::ranges::count_if(page.Lines(), isFollowed), std::ssize(page.Lines())) << degrees;
+    }
+}
+
+// Parallel lines meet at a distance that differs wildly from one column of the page to the next.
+TEST_F(Baselines, TheRecordGetsTheTransformThatLevelsParallelLines) {
+    const TestPage page = TextPage();
+    for (const double degrees : {-3.0, -2.0, -1.0, 1.0, 2.0, 3.0}) {
+        CTransform view, found;
+        const double angle = degrees * std::numbers::pi / 180;
+        view.Rot2D(std::cos(angle), std::sin(angle), {800, 600});
+        const ImagePtr image = Photograph(page, view);
+        std::vector<PosMark> marks = MarksOf(*image);
+        IMG3D record = {};
+        record.image = image.get();
+        record.transform = &found;
+        record.marks = marks.data();
+        record.markCount = static_cast<int>(marks.size());
+
+        ASSERT_EQ(BaseLines(record), 1);
+        const DiagPtr<void> owners[] = {DiagPtr<void>(record.sections), DiagPtr<void>(record.components),
+                                        DiagPtr<void>(record.points)};
+        EXPECT_NEAR(Rise(view, found, 600), 0, 3) << degrees;
     }
 }
 

@@ -70,13 +70,15 @@ std::optional<CTPoint> EstimateVanishingPoint(std::span<const BLLINE> lines, con
     DropDissenters(samples);
     if (samples.empty()) return std::nullopt;
 
-    double weights = 0, nearness = 0, heights = 0;
+    // Slopes are averaged, not heights. Lines that are all but parallel meet at any distance, and at a height in
+    // proportion to it, so the mean height would turn the page by an angle that no sample has.
+    double weights = 0, nearness = 0, slopes = 0;
     for (const Sample& sample : samples) {
         weights += sample.weight;
         nearness += sample.weight / sample.offset;
-        heights += sample.weight * sample.height;
+        slopes += sample.weight * sample.height / sample.offset;
     }
-    const CTPoint onPage(weights / nearness, heights / weights);
+    const CTPoint onPage(weights / nearness, slopes / nearness);
     CTPoint inImage;
     transform.XY2UV(&onPage, &inImage);
     return inImage;
