@@ -4,34 +4,25 @@
 #include <tav/machines.hpp>
 #include <tav/printer.hpp>
 
+#include "language/characters/letter_case.h"
 #include "language/machines/building.h"
 
 using namespace tav;
 
 namespace {
 
-WCHAR ToLower(WCHAR character) {
-    ChrUConv2Lower(&character);
-    return character;
-}
-
-WCHAR ToUpper(WCHAR character) {
-    ChrUConv2Upper(&character);
-    return character;
-}
-
 ADVANCE_HINT InBothCases(const ADVANCE_HINT& letters) {
     ADVANCE_HINT both = letters;
     for (int i = 0; i < letters.get_count(); ++i) {
-        both.add_choice(ToLower(letters.get_choice(i)));
-        both.add_choice(ToUpper(letters.get_choice(i)));
+        both.add_choice(UnicodeToLower(letters.get_choice(i)));
+        both.add_choice(UnicodeToUpper(letters.get_choice(i)));
     }
     return both;
 }
 
 PFSM* AdvanceInEitherCase(const PFSM_HANDLE& machine, WCHAR character) {
-    const WCHAR lower = ToLower(character);
-    const WCHAR upper = ToUpper(character);
+    const WCHAR lower = UnicodeToLower(character);
+    const WCHAR upper = UnicodeToUpper(character);
     return lower == upper ? machine.advance(character) : make_alt_pfsm(machine.advance(lower), machine.advance(upper));
 }
 
@@ -51,7 +42,7 @@ PFSM* DYN_CASE_ADAPTOR_PFSM::advance(WCHAR character) {
 
 PFSM* DYN_CASE_ADAPTOR_PFSM::AdvanceByCapital(WCHAR capital) {
     PFSM* asWritten = inner_.advance(capital);
-    PFSM* raised = inner_.advance(ToLower(capital));
+    PFSM* raised = inner_.advance(UnicodeToLower(capital));
     switch (state_) {
         case kUndecided:
             return make_alt_pfsm(InState(kRaisedInitial, raised), InState(kWrittenCapital, asWritten));
@@ -77,7 +68,8 @@ PFSM* INITIAL_ADAPTOR_PFSM::advance(WCHAR character) {
 }
 
 bool INITIAL_ADAPTOR_PFSM::would_accept(WCHAR character) {
-    return !ChrUIsUpper(character) && (inner_.would_accept(character) || inner_.would_accept(ToUpper(character)));
+    return !ChrUIsUpper(character) &&
+           (inner_.would_accept(character) || inner_.would_accept(UnicodeToUpper(character)));
 }
 
 ADVANCE_HINT INITIAL_ADAPTOR_PFSM::hint() const {

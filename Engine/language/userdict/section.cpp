@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "language/characters/letter_case.h"
 #include "language/userdict/file_reader.h"
 #include "language/userdict/wide_copy.h"
 #include "platform/byte_order.h"
@@ -26,15 +27,10 @@ constexpr size_t RecordLength(std::u16string_view word, std::u16string_view repl
     return word.size() + 1 + kAttributeUnits + replacement.size() + 1;
 }
 
-WCHAR Lowered(WCHAR character) {
-    ChrUConv2Lower(&character);
-    return character;
-}
-
 int CompareIgnoringCase(const WCHAR* first, const WCHAR* second) {
     for (; *first || *second; ++first, ++second) {
         if (*first == *second) continue;
-        if (const int difference = Lowered(*first) - Lowered(*second)) return difference;
+        if (const int difference = UnicodeToLower(*first) - UnicodeToLower(*second)) return difference;
     }
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <tav/letter.hpp>
 #include <vector>
 
+#include "language/selection/languages.h"
 #include "language/wordcheck/dictionary.h"
 #include "platform/stop.h"
 
@@ -25,8 +26,6 @@ constexpr size_t kMostHyphensOfACompound = 3;
 constexpr int kUnconfirmedUncertainty = 90;
 constexpr int kConfirmedUncertainty = 10;
 constexpr size_t kShortestConfirmingWord = 3;
-
-constexpr bool IsLanguage(int value) { return value >= 0 && value < LANG_COUNT; }
 
 void ClearSuspectMark(tagLETTER& letter) { SetBits(letter.doubt, TAV_DOUBT_SUSPECT_WORD, false); }
 

@@ -1,4 +1,5 @@
 #include <tav/spell.h>
+#include <tav/spell_settings.h>
 #include <tav/userdict.h>
 
 #include <optional>
@@ -320,6 +321,14 @@ TEST_F(WordCheck, APageLosesTheSuspectMarksOfKnownWords) {
     EXPECT_EQ(letters[4].code, CHR_SOFT_HYPHEN);
     EXPECT_EQ(Uncertainty(letters[0]), 90) << "too short to be confirmed";
     EXPECT_EQ(Uncertainty(letters[2]), 10);
+}
+
+TEST_F(WordCheck, WithSpellingOffOnlyUnreadLettersStaySuspect) {
+    if (!Start()) return;
+    ASSERT_EQ(TavSetSpell(false), TAV_OK);
+    SetText(u"x\uFFFDz house");
+    EXPECT_EQ(ChkText(image_->Handle(), handle_), TAV_OK);
+    EXPECT_EQ(Marks(), "-?------");
 }
 
 TEST_F(WordCheck, LettersTakeTheLanguageOfTheSettingsOrOfTheirZone) {
