@@ -24,7 +24,7 @@ inline Letters GridLetters(std::string_view text) {
     bool blank = false;
     for (char c : text) {
         if (c == '\n') {
-            letters.back().layout |= TAV_LETTER_LINE_END;
+            if (!letters.empty()) letters.back().layout |= TAV_LETTER_LINE_END;
             column = 0;
             ++row;
         } else if (c == ' ' || c == '_' || c == '|') {
