@@ -154,6 +154,21 @@ TEST_F(SpellAgent, RefusesAReadingThatFitsItsBoxesWorse) {
     EXPECT_EQ(Voted(GridLetters("the machlne of"), second), "the machlne of");
 }
 
+TEST_F(SpellAgent, ARepairTakesNoOtherWordsAlong) {
+    Check({
+        {"of reading__ne was", "of reading one was", "of reading one was", "of readingne was"},
+        {"the recog|nitlon of text here", "the recoqnition ________here", "", "the recognition of text here"},
+    });
+
+    // The first two engines have the last word's "g" at the start of the line, the third in its place.
+    const Letters third = GridLetters("the text of a page\nwas here");
+    Letters first = third;
+    std::rotate(first.begin(), first.begin() + 12, first.begin() + 13);
+    Letters second = first;
+    second[2].code = 'b'_chr;
+    EXPECT_EQ(Voted(first, second, third), "gthe text of a pae\nwas here");
+}
+
 TEST_F(SpellAgent, AReplacementKeepsTheLineEnd) {
     Letters second = GridLetters("the machine\nwas here");
     second[9].layout &= ~TAV_LETTER_LINE_END;

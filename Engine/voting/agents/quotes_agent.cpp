@@ -174,7 +174,8 @@ possiblechoice CVAgentQuotes::DoDoubleQuotes(UINT object, UINT& position, UINT& 
     const bool standApart = first[object + 1].left >= first[object].left + kSeparateMarksInWidths * first[object].width;
     if (disputed == 2 && partners == 1 && standApart) return VOTE_CHOICE_FIRST;
     const auto rivalMarks = std::ranges::count_if(GetSecond()->Text(partner, partners), IsQuotes);
-    return ChoiceOf(marks<rivalMarks, rivalMarks> 0 && rivalMarks < marks);
+    const bool secondIsShorter = rivalMarks > 0 && rivalMarks < marks;
+    return ChoiceOf(marks < rivalMarks, secondIsShorter);
 }
 
 possiblechoice CVAgentQuotes::DoDoubleQuotes0(UINT object, UINT rival, UINT& position, UINT& count, UINT& sourceIndex,

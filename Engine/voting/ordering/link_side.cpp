@@ -84,7 +84,7 @@ int LinkSide::MoveAfter(int start, int count, int target) {
         std::rotate(at(target + 1), at(start), at(start + count));
         return target + 1;
     }
-    if (target < start + count) throw VOTE_ARRAYINDEX_INVALID;
+    if (target < start + count) return start;
     std::rotate(at(start), at(start + count), at(target + 1));
     return target + 1 - count;
 }

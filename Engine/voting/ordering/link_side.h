@@ -33,8 +33,8 @@ public:
     CFragment& operator[](int position) { return fragments[position]; }
     const CFragment& operator[](int position) const { return fragments[position]; }
     void Insert(int position, const CFragment& fragment) { fragments.insert(fragments.begin() + position, fragment); }
-    /// Moves `count` fragments to just after the one at `target`, and returns where they then start. Throws
-    /// VOTE_ARRAYINDEX_INVALID when the target is one of them.
+    /// Moves `count` fragments to just after the one at `target`, and returns where they then start. They stay
+    /// where they are when the target is one of them.
     int MoveAfter(int start, int count, int target);
     /// kFront when no fragment holds the object.
     int PositionHolding(UINT object) const;

@@ -66,6 +66,26 @@ bool Proposer::FitsWorse(const Change& change) const {
     return Score({page_.Result(change.from), change.source}, check) > Score({page_.first, change.target}, check);
 }
 
+/// Whether the target holds most of another word of the source's engine, which nothing would bring back. That happens
+/// where the first engine has run two words together, or has a stray letter of a word far from it.
+bool Proposer::LosesWord(const Change& change) const {
+    if (!change.IsExchange()) return false;
+    const Links& links = page_.LinksTo(change.from);
+    const auto isInSource = [&](UINT partner) { return change.source.Contains(partner); };
+    std::vector<UINT> dropped;
+    for (UINT object : change.target.Indexes()) {
+        const std::span<const UINT> partners = links.Partners(object);
+        if (IsTouched(object) || std::ranges::any_of(partners, isInSource)) continue;
+        dropped.insert(dropped.end(), partners.begin(), partners.end());
+    }
+    return std::ranges::any_of(dropped, [&](UINT partner) {
+        const Reading word(WordAt(links.To(), partner));
+        const UINT held = std::ranges::count_if(dropped, [&](UINT other) { return word.Contains(other); });
+        return held > word.Count() / 2 && word.census.letters + word.census.digits > 0 &&
+               !Overlap(word, change.source) && !FindAgentObj2(word, change.from);
+    });
+}
+
 /// Whether the text after the target starts a new line, although the source ends without a line end.
 bool Proposer::LosesLineEnd(const Change& change) const {
     const CVoteRes& first = page_.first;
@@ -107,7 +127,7 @@ bool Proposer::CanInsert(ObjectRange source, Source from) const {
 Outcome Proposer::AddObjFromRes(ObjectRange target, ObjectRange source, DWORD kind, Source from) {
     if (source.first == 0 && source.end == 0) return {true, false};
     const Change change{target, source, kind, from};
-    if (!IsInside(change) || FitsWorse(change)) return kRefused;
+    if (!IsInside(change) || FitsWorse(change) || LosesWord(change)) return kRefused;
     // Engines disagree on the style of Cyrillic type, and a word should not change it halfway.
     if (cyrillicPage_ && !source.IsEmpty()) SetFonttype(page_.Result(from), source, page_.first[target.first].style);
     if (FindAgentObj2(source, from)) return kRefused;

@@ -1,6 +1,6 @@
 // The spell agent's rules record their decisions through the Proposer. It refuses a replacement whose boxes fit its
-// characters worse than the present ones, uses no source object twice, changes no object twice, and carries line ends
-// across a replacement.
+// characters worse than the present ones or that would drop a word which both engines have read. It uses no source
+// object twice, changes no object twice, and carries line ends across a replacement.
 #pragma once
 
 #include <tav/vote_agent.hpp>
@@ -102,6 +102,7 @@ private:
 
     bool IsInside(const Change& change) const;
     bool FitsWorse(const Change& change) const;
+    bool LosesWord(const Change& change) const;
     bool LosesLineEnd(const Change& change) const;
     bool IsInsertedFromOther(ObjectRange source, Source from) const;
     bool RecordPoint(const Change& change);

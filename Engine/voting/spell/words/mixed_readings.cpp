@@ -112,7 +112,9 @@ Phrase PartOnFirstLine(const Phrase& word) {
 /// Where in the first result the text after a word of the second begins. Also reports that in `next`.
 UINT EndInFirst(const SpellRun& run, const Phrase& word, ObjectRange target, UINT& next) {
     if (word.EndsPage() || run.partners21.Crosses(word.end)) return target.end;
-    next = run.partners21.PlaceOf(word.end);
+    // Words that the second engine has missed may lie before its next one, and are no part of this word.
+    const UINT partnersEnd = RangeAround(run.partners21.Table().Partners(word.first, word.Count())).end;
+    next = std::min(run.partners21.PlaceOf(word.end), std::max(target.end, WordAt(run.first, partnersEnd - 1).end));
     return next > target.first && next < run.first.GetObjNum() ? next : target.end;
 }
 
