@@ -79,12 +79,12 @@ tagTAVERR TavGetParalelRecognition(BOOL* parallel) {
     return TAV_OK;
 }
 
-tagTAVERR TavSetVote([[maybe_unused]] int index, [[maybe_unused]] const int32_t* values, [[maybe_unused]] int count) {
+tagTAVERR TavSetVote(int index, const int32_t* values, int count) {
     Trace("TavSetVote();\n");
     return api_trace_return(OcrSetVote(index, values, count));
 }
 
-tagTAVERR TavGetVote([[maybe_unused]] int index, [[maybe_unused]] int32_t** values, [[maybe_unused]] int* count) {
+tagTAVERR TavGetVote(int index, int32_t** values, int* count) {
     Trace("TavGetVote();\n");
     return api_trace_return(OcrGetVote(index, values, count));
 }

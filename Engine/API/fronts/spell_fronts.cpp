@@ -124,6 +124,8 @@ tagTAVERR TavSpellZoneWord(HIMG image, WORD zone, const WCHAR* word, UINT unused
                            tagCHECKWORDRETURNCODE* verdict) {
     Trace("    TavSpellZoneWord(....)\n");
     if (!ProcessData().userDictionary) return api_trace_return(TAV_ERR_SPELL_NOT_READY);
+    // The handle is built on demand: no page may have been recognised since the dictionaries were chosen.
+    if (const tagTAVERR error = OcrSpellSetupHCHK(nullptr)) return api_trace_return(error);
     HCHK check = nullptr;
     OcrGetActualHCHK(&check);
     return api_trace_return(OcrSpellZoneWord(check, image, zone, LANG_ANY, word, unusedLength, verdict, nullptr));

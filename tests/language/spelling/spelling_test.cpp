@@ -282,9 +282,9 @@ TEST_F(Spelling, TheMaintenanceDictionaryServesRecognitionAndZoneChecks) {
     EXPECT_EQ(TavCheckZoneString(page_->Handle(), 0, u"Vardelin", &verdict), TAV_ERR_ARGUMENT);
     page_->SetZoneChkSect(0, "names");
     for (const auto& [word, expected] : {std::pair{u"Vardelin", CW_FOUND}, {u"Kitvane", CW_NOT_FOUND}}) {
-        EXPECT_EQ(TavCheckZoneString(page_->Handle(), 0, word, &verdict), TAV_OK);
-        EXPECT_EQ(verdict, expected);
         EXPECT_EQ(TavSpellZoneWord(page_->Handle(), 0, word, 0, &verdict), TAV_OK);
+        EXPECT_EQ(verdict, expected);
+        EXPECT_EQ(TavCheckZoneString(page_->Handle(), 0, word, &verdict), TAV_OK);
         EXPECT_EQ(verdict, expected);
     }
     TavSetSpellLanguage(LANG_ENGLISH);
