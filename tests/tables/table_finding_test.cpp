@@ -270,6 +270,19 @@ TEST_F(TableFinding, RuleLinesAloneGiveARuledTable) {
     EXPECT_EQ(despeckle, 1);
 }
 
+TEST_F(TableFinding, ColumnRulesHangFromATopRuleThatRisesByAPixel) {
+    page_.Table(kTable, kFigures, {.ruling = Ruling::None});
+    image_ = ToImage(page_);
+    const tagTAVLINE top = Line(kTable.left, kTable.top, kTable.right + 2, kTable.top - 1);
+    Lines vertical;
+    for (int x = kTable.left; x <= kTable.right; x += Width(kTable) / 4) {
+        vertical.push_back(Line(x, kTable.top, x, kTable.bottom));
+    }
+
+    ASSERT_EQ(FindGriddedTables(image_.get(), nullptr, 0, &top, 1, vertical.data(), vertical.size()), 1);
+    EXPECT_EQ(ZoneTypes(), "t");
+}
+
 TEST_F(TableFinding, TheSearchChecksItsArguments) {
     page_.Line({400, 400}, "two words");
     Recognise();

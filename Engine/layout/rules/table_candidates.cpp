@@ -116,8 +116,10 @@ private:
     }
 
     void TestStructure(int seed) {
-        RuleFamily rows(horizontal_, horizontal_[seed].x, horizontal_[seed].Right());
-        RuleFamily columns(laidFlat_, horizontal_[seed].y, horizontal_[seed].y);
+        const DECOMPRULE& rule = horizontal_[seed];
+        RuleFamily rows(horizontal_, rule.x, rule.Right());
+        // The vertical rules are snapped to where a slanting seed really runs, which may miss its middle row.
+        RuleFamily columns(laidFlat_, std::min({rule.y, rule.y1, rule.y2}), std::max({rule.y, rule.y1, rule.y2}));
         rows.Seed(seed);
         for (bool grown = true; grown;) {
             grown = columns.Grow(rows);
