@@ -1,5 +1,9 @@
+#include <tav/charset.h>
+#include <tav/vote.h>
+
 #include <numeric>
 #include <random>
+#include <tav/diagnostics.hpp>
 
 #include "voting/experts_fixture.h"
 
@@ -207,24 +211,37 @@ void Damage(Letters& letters, std::mt19937& random) {
 TEST_F(LinkExpert, OrderAndDeletionsNameEachObjectOnceOnDamagedPages) {
     page_.Know({u"There", u"here", u"cat", u"the"});
     std::mt19937 random(15);
-    int refused = 0, total = 0;
+    int total = 0;
     for (int round = 0; round < 3000; ++round) {
         std::array pages = {WithInitial(), WithInitial()};
         for (int damage = round % 6; damage >= 0; --damage) Damage(pages[random() % 2], random);
         Align(pages[0], pages[1]);
         for (UINT part : parts_) {
             ++total;
-            try {
-                for (int side : {1, 2}) ASSERT_NO_FATAL_FAILURE(ExpectEachObjectOnce(part, side)) << "round " << round;
-            } catch (voteerr error) {
-                // A run whose place lies inside itself is refused.
-                ASSERT_EQ(error, VOTE_ARRAYINDEX_INVALID) << "round " << round;
-                ++refused;
-            }
+            for (int side : {1, 2}) ASSERT_NO_FATAL_FAILURE(ExpectEachObjectOnce(part, side)) << "round " << round;
         }
     }
     EXPECT_GT(total, 1000);
-    EXPECT_LT(refused, total / 100);
+}
+
+TEST_F(LinkExpert, DamagedPagesDoNotFailTheVote) {
+    _VoteInit();
+    ASSERT_EQ(ChrSetZoneCharset(1), TAV_OK);
+    page_.image->SetZoneCharSetMask(0, 1);
+    const std::array originals = {GridLetters("one two, \"three\" 1990\nfour five-\nsix seven. It is H2O"),
+                                  WithInitial()};
+    std::mt19937 random(7);
+    for (int round = 0; round < 500; ++round) {
+        std::vector pages(3, originals[round % 2]);
+        for (int damage = round % 9; damage >= 0; --damage) Damage(pages[random() % 3], random);
+        tagLETTER* voted = nullptr;
+        WORD count = 0;
+        EXPECT_EQ(_VotePlusB(page_.image->Handle(), page_.check, pages[0].data(), pages[0].size(), pages[1].data(),
+                             pages[1].size(), pages[2].data(), pages[2].size(), &voted, &count),
+                  TAV_OK)
+            << "round " << round;
+        TavDiagFree(voted);
+    }
 }
 
 }  // namespace

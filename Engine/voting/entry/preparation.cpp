@@ -4,7 +4,7 @@
 
 #include <tav/image.hpp>
 
-#include "platform/stop.h"
+#include "voting/alignment/linked_group.h"
 
 namespace tav {
 namespace {
@@ -13,16 +13,6 @@ bool IsInSets(WCHAR code, DWORD sets) {
     uint32_t holders = 0;
     ChrIsChrenabledInSet(code, &holders);
     return holders & sets;
-}
-
-/// Adds the partners of `members`, the last member's first, and tells whether one of them was new.
-bool AddPartners(CVArray<UINT>& partners, const CVArray<UINT>& members, const CVSyncArray& links) {
-    const UINT sizeBefore = partners.GetSize();
-    for (UINT i = members.GetSize(); i-- > 0;) {
-        for (UINT partner : links.Partners(members[i])) partners.Add(partner);
-    }
-    RemoveDuplicates(partners);
-    return partners.GetSize() > sizeBefore;
 }
 
 }  // namespace
@@ -62,17 +52,7 @@ void CopyAttributesToSecond(const CVoteSync& sync) {
     const CVoteRes& first = sync.Result(VOTE_SIDE_FIRST);
     CVoteRes& second = sync.EditResult(VOTE_SIDE_SECOND);
     for (UINT object = first.GetObjNum(); object-- > 0;) {
-        // Gather the whole linked group. The order in which it is found decides who is paired with whom.
-        CVArray<UINT> givers;
-        CVArray<UINT> takers;
-        givers.Add(object);
-        while (AddPartners(takers, givers, sync.Links(VOTE_SIDE_FIRST)) &&
-               AddPartners(givers, takers, sync.Links(VOTE_SIDE_SECOND))) {
-            ThrowIfStopped();
-        }
-        for (UINT i = 0; i < takers.GetSize(); ++i) {
-            second[takers[i]].CopyAttributes(first[givers[std::min(i, givers.GetSize() - 1)]]);
-        }
+        for (const auto [giver, taker] : PairLinkedGroup(sync, object)) second[taker].CopyAttributes(first[giver]);
     }
 }
 

@@ -1,4 +1,5 @@
 // What the text layer knows better than the recognition, even where the recognised letters stay.
+#include "voting/alignment/linked_group.h"
 #include "voting/pdfmerge/merge_rules.h"
 
 namespace tav::pdfmerge {
@@ -11,28 +12,6 @@ void CopyAttributes(CVoteObj& read, const CVoteObj& pdf) {
     read.style |= pdf.style & kStylesOfPdf;
     read.pointSize = pdf.pointSize;
     read.leader = pdf.leader;
-}
-
-/// True when one of them was new.
-bool AddPartners(CVArray<UINT>& partners, const CVArray<UINT>& objects, const CVSyncArray& links) {
-    const UINT before = partners.GetSize();
-    for (UINT object : objects | std::views::reverse) {
-        for (UINT partner : links.Partners(object)) partners.Add(partner);
-    }
-    RemoveDuplicates(partners);
-    return partners.GetSize() > before;
-}
-
-/// Serves all that is linked to an object, however indirectly.
-void CopyAlongLinks(const AlignedPage& page, UINT pdfObject) {
-    CVArray<UINT> pdf;
-    CVArray<UINT> read;
-    pdf.Add(pdfObject);
-    while (AddPartners(read, pdf, page.pdfLinks) && AddPartners(pdf, read, page.readLinks)) {
-    }
-    for (UINT i = 0; i < read.GetSize(); ++i) {
-        CopyAttributes(page.read[read[i]], page.pdf[pdf[std::min(i, pdf.GetSize() - 1)]]);
-    }
 }
 
 /// An object without partners looks to the partners of its neighbours, within its own words.
@@ -56,11 +35,12 @@ void TakePdfAttributes(const CVoteSync& sync) {
     const AlignedPage page(sync);
     for (CVoteObj& object : page.read.Objects()) object.engineWord = kInfoLanguage.With(object.engineWord, 0);
     for (UINT object = page.pdf.GetObjNum(); object-- > 0;) {
-        if (!page.StartsRejected(object)) CopyAlongLinks(page, object);
+        if (page.StartsRejected(object)) continue;
+        for (const auto [pdf, read] : PairLinkedGroup(sync, object)) CopyAttributes(page.read[read], page.pdf[pdf]);
     }
     const CGetWSync& words = sync.WordView();
     for (UINT part = 0; words.GetDiffOr(DIFF_MISSING, part); ++part) {
-        CopyFromNeighbours(page, ObjectsOfPart(words, part, page.pdf), ObjectsOfPart(words, part, page.read));
+        CopyFromNeighbours(page, DifferingObjects(words, part, page.pdf), DifferingObjects(words, part, page.read));
     }
 }
 

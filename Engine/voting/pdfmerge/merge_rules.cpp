@@ -29,8 +29,8 @@ public:
         TakeConfidences();
         for (UINT part = 0; part < words_.GetDiffPartNum(); ++part) {
             ThrowIfStopped();
-            const ObjectRange pdfPart = ObjectsOfPart(words_, part, pdf);
-            const ObjectRange readPart = ObjectsOfPart(words_, part, read);
+            const ObjectRange pdfPart = DifferingObjects(words_, part, pdf);
+            const ObjectRange readPart = DifferingObjects(words_, part, read);
             if (words_.GetDiffType(part) & DIFF_ANY_ORDER && IsLarge(pdfPart, readPart)) {
                 MergeObjects(readPart);
             } else {

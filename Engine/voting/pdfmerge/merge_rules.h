@@ -7,7 +7,7 @@
 #include <tav/letter.hpp>
 #include <tav/vote_sync.hpp>
 
-#include "voting/alignment/view_parts.h"
+#include "voting/alignment/object_range.h"
 
 namespace tav::pdfmerge {
 

@@ -1,13 +1,14 @@
 #include "voting/spell/page/unpaired_text.h"
 
-#include "voting/alignment/view_parts.h"
+#include "voting/alignment/object_range.h"
 
 namespace tav::spell {
 
 std::vector<ObjectRange> PartsWithUnpaired(const CVoteSync& sync, const CVoteRes& result) {
     std::vector<ObjectRange> parts;
     const CGetVSync& view = sync.VoteView();
-    for (UINT part = 0; view.GetDiffOr(DIFF_MISSING, part); ++part) parts.push_back(ObjectsOfPart(view, part, result));
+    for (UINT part = 0; view.GetDiffOr(DIFF_MISSING, part); ++part)
+        parts.push_back(DifferingObjects(view, part, result));
     return parts;
 }
 
