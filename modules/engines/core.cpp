@@ -1,7 +1,10 @@
-// Core reads the lines as they are. These entries are all that the orientation test consists of.
+// Core reads the lines slightly narrowed, as the recogniser reads them best. The orientation test consists of this file
+// alone.
 #include <tav/engine_module.h>
 
 #include <atomic>
+#include <mutex>
+#include <utility>
 
 #include "reader/reader.h"
 
@@ -9,8 +12,19 @@ using namespace tav::engine;
 
 namespace {
 
+constexpr double kStretch = 0.9;
+
 std::atomic<LPCALLBACKFN> progressCallback = nullptr;
 std::atomic<bool> readsDotMatrix = false;
+
+std::mutex hintsMutex;
+Hints lentHints;
+
+/// They serve one reading, so that those of a page that timed out cannot pass for the next page's.
+Hints TakeHints() {
+    const std::lock_guard lock(hintsMutex);
+    return std::exchange(lentHints, {});
+}
 
 /// Kept for the getter alone: there is one way of reading.
 struct {
@@ -54,10 +68,21 @@ tagTAVERR CoreSetDot24(BOOL dotMatrix) {
     return TAV_OK;
 }
 
+tagTAVERR CorePutLetters(HIMG image, const tagLETTER* letters, int count) try {
+    const std::lock_guard lock(hintsMutex);
+    if (!image) lentHints = {};
+    if (letters && count > 0) lentHints.Add({letters, static_cast<std::size_t>(count)});
+    return TAV_OK;
+} catch (const std::bad_alloc&) {
+    return TAV_ERR_MEMORY;
+}
+
 tagTAVERR CoreRecognize(HIMG image, int32_t counters[3], TAV_LETTER_CALLBACK deliver) {
     Delivery delivery(deliver, progressCallback);
-    const tagTAVERR result =
-        ReadImage(image, AnyZone, {.engine = RM_CORE, .dotted = readsDotMatrix, .vouches = true}, delivery);
+    const Hints hints = TakeHints();
+    const View view = {
+        .engine = RM_CORE, .stretch = kStretch, .dotted = readsDotMatrix, .vouches = true, .hints = &hints};
+    const tagTAVERR result = ReadImage(image, AnyZone, view, delivery);
     delivery.AddTo(counters);
     return result;
 }

@@ -45,7 +45,6 @@ tagTAVERR CoreGetTextSizes(int* capitalHeight, int* smallHeight) {
 }
 
 tagTAVERR CoreSetHCHK(HCHK) { return TAV_OK; }
-tagTAVERR CorePutLetters(HIMG, const tagLETTER*, int) { return TAV_OK; }
 int CoreIsEnabled(TAV_VALUE) { return false; }
 int CoreGetWarning() { return 0; }
 

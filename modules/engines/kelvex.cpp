@@ -1,4 +1,4 @@
-// Kelvex reads the lines widened, and so makes other mistakes than Core and Kumbo.
+// Kelvex reads the lines slightly widened, and so makes other mistakes than Core and Kumbo.
 #include <tav/engine_module.h>
 #include <tav/kernel.h>
 
@@ -8,7 +8,7 @@ using namespace tav::engine;
 
 namespace {
 
-constexpr double kStretch = 1.2;
+constexpr double kStretch = 1.05;
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-// Kumbo reads the lines narrowed, and so makes other mistakes than Core.
+// Kumbo reads the lines much narrowed, and so makes other mistakes than Core.
 #include <tav/engine_module.h>
 #include <tav/kernel.h>
 
@@ -8,7 +8,7 @@ using namespace tav::engine;
 
 namespace {
 
-constexpr double kStretch = 0.85;
+constexpr double kStretch = 0.78;
 
 }  // namespace
 

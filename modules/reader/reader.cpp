@@ -33,6 +33,7 @@ constexpr int kPointsPerInch = 72;
 struct LineJob {
     std::size_t zone;  ///< among those of the page's copy
     Line phrases;
+    std::vector<tagLETTER> agreed{};  ///< from the hints; the line is then not read
 };
 
 /// The symbols of each phrase of a line.
@@ -62,13 +63,17 @@ public:
             for (Line& line : FindLines(zone, page.dpi, dotted)) jobs_.push_back({alphabets_.size(), std::move(line)});
             alphabets_.emplace_back(zone.charSetMask, view.filter);
         }
+        if (!view.hints) return;
+        for (LineJob& job : jobs_) job.agreed = AgreedLetters(job);
     }
 
     tagTAVERR ReadInto(Delivery& delivery) {
         if (const tagTAVERR cancelled = delivery.Report(0, jobs_.size())) return cancelled;
         std::vector<std::future<LineReading>> readings = StartThreads();
+        auto reading = readings.begin();
         for (std::size_t i = 0; i < jobs_.size(); ++i) {
-            std::vector<tagLETTER> letters = LettersOf(jobs_[i], readings[i].get());
+            std::vector<tagLETTER> letters = jobs_[i].agreed;
+            if (letters.empty()) letters = LettersOf(jobs_[i], (reading++)->get());
             if (const tagTAVERR refusal = delivery.Line(letters)) return refusal;
             if (const tagTAVERR cancelled = delivery.Report(i + 1, jobs_.size())) return cancelled;
         }
@@ -76,12 +81,26 @@ public:
     }
 
 private:
+    std::vector<tagLETTER> AgreedLetters(const LineJob& job) const {
+        Box box;
+        for (const Phrase& phrase : job.phrases) box.Include(phrase.box);
+        const std::span<const tagLETTER> agreed = view_.hints->AgreedLine(page_.zones[job.zone].index, box);
+        std::vector<tagLETTER> letters(agreed.begin(), agreed.end());
+        for (tagLETTER& letter : letters) {
+            SetEngine(letter, view_.engine);
+            SetBits(letter.marks, TAV_MARK_ENGINE_HINT, view_.vouches);
+        }
+        return letters;
+    }
+
+    /// Gives the readings of the lines that are not agreed on, in order.
     std::vector<std::future<LineReading>> StartThreads() {
         std::vector<std::future<LineReading>> readings;
         for (const LineJob& job : jobs_) {
+            if (!job.agreed.empty()) continue;
             readings.push_back(tasks_.emplace_back([this, &job] { return Read(job); }).get_future());
         }
-        const std::size_t wanted = (jobs_.size() + kLinesPerThread - 1) / kLinesPerThread;
+        const std::size_t wanted = (tasks_.size() + kLinesPerThread - 1) / kLinesPerThread;
         for (std::size_t i = std::min({wanted, ProcessorCount(), kMostThreads}); i > 0; --i) {
             threads_.emplace_back([this](const std::stop_token& stop) {
                 for (std::size_t task; !stop.stop_requested() && (task = nextTask_++) < tasks_.size();) tasks_[task]();

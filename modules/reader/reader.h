@@ -4,6 +4,7 @@
 // in reading order on the calling thread. What a line reads as does not depend on the thread that takes it.
 #pragma once
 
+#include "reader/hints.h"
 #include "support/delivery.h"
 #include "support/page.h"
 
@@ -17,6 +18,7 @@ struct View {
     bool dotted = false;                    ///< all zones are the print of a needle printer, whatever they say
     bool vouches = false;                   ///< words that it is sure of are protected from the vote
     bool keepsNoise = false;                ///< lines that read as nonsense are delivered too
+    const Hints* hints = nullptr;
 };
 
 /// TAV_ERR_SPELL_LANGUAGE, with the package to install as the text of the last error, for a missing model.

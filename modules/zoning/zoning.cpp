@@ -3,10 +3,12 @@
 // Recognition revises the zones of an outside engine by the letters that it has read: it finds tables without rule
 // lines in them and weeds out noise. This module is what gives a page that revision. It reads no text itself.
 #include <tav/engine_module.h>
+#include <tav/image_ops.h>
 
 #include <tav/decomposition.hpp>
 #include <tav/image.hpp>
 
+#include "cut_words.h"
 #include "salt.h"
 
 namespace {
@@ -54,7 +56,8 @@ tagTAVERR LocatePlinxZones(HIMG handle, int, int, int, const RECT* rect, DWORD f
 
     ProgressRelay relay(progress);
     const std::unique_ptr<CImage> cleaned = tav::zoning::WithoutSalt(*image);
-    const tagTAVERR result = DecompLocate(cleaned ? cleaned.get() : image, flags == PLINX_SINGLE_COLUMN, rect);
+    CImage* const decomposed = cleaned ? cleaned.get() : image;
+    const tagTAVERR result = DecompLocate(decomposed, flags == PLINX_SINGLE_COLUMN, rect);
     if (cleaned && !image->CopyZones(cleaned.get(), 1)) return TAV_ERR_MEMORY;
     if (relay.WasCancelled()) {
         image->FreeZoneBuffer();
@@ -64,6 +67,9 @@ tagTAVERR LocatePlinxZones(HIMG handle, int, int, int, const RECT* rect, DWORD f
     for (CZone& zone : image->Zones()) {
         if (IsText(zone)) zone.type = ZONE_TYPE_TEXT;
     }
+    CImage* const print = result == TAV_OK ? GetBinImg(decomposed, BIN_IMAGE_UNENHANCED) : nullptr;
+    // That of a camera picture is enlarged, and has other coordinates than the zones.
+    if (print && print->Width() == image->Width()) tav::zoning::MendCutWords(*image, *print, rect);
     return result;
 }
 

@@ -1,10 +1,14 @@
+#include <dlfcn.h>
 #include <sched.h>
+#include <tav/engine_module.h>
 
 #include <algorithm>
 #include <cstring>
+#include <tav/charcode.hpp>
 
 #include "engines/reading.h"
 #include "platform/rect.h"
+#include "support/build_folders.h"
 
 namespace tav::test {
 namespace {
@@ -32,6 +36,28 @@ TEST_F(LineReader, EveryEngineReadsPrintAndStampsItsLetters) {
         EXPECT_NEAR(BaselineY(first), page.Letters().front().baseline, 2);
         EXPECT_FALSE(IsSuspicious(first));
     }
+}
+
+TEST_F(LineReader, CoreTakesOverOnlyTheLinesThatTwoHintsAgreeOn) {
+    const TestPage page = ProsePage(30);
+    const ImagePtr image = ZonedImage(page);
+    Read(*image, RM_KUMBO);
+    const std::vector<tagLETTER> truth(image->Letters().begin(), image->Letters().end());
+    std::vector<tagLETTER> forged = truth;
+    forged[1].code = 'x'_chr;
+    void* const core = dlopen((BuiltHomeFolder() + "/ZAN.DLL").c_str(), RTLD_NOW);
+    ASSERT_TRUE(core);
+    const auto lend = reinterpret_cast<decltype(&CorePutLetters)>(dlsym(core, "CorePutLetters"));
+    const auto readWith = [&](const std::vector<std::vector<tagLETTER>>& hints) {
+        for (const auto& hint : hints) EXPECT_EQ(lend(image->Handle(), hint.data(), hint.size()), TAV_OK);
+        return Read(*image, RM_CORE);
+    };
+    EXPECT_EQ(readWith({forged, forged}), TextOf(forged));
+    EXPECT_EQ(readWith({}), page.Text());
+    EXPECT_EQ(readWith({forged}), page.Text());
+    EXPECT_EQ(readWith({forged, truth}), page.Text());
+    forged[1].doubt |= TAV_DOUBT_SUSPECT_WORD;
+    EXPECT_EQ(readWith({forged, forged}), page.Text());
 }
 
 TEST_F(LineReader, BoxesLieOnTheInkOfTheirLetters) {

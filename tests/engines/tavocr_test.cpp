@@ -59,7 +59,7 @@ TEST_F(Tavocr, ASkewedPageOfTwoColumnsAndATableBecomesTextInReadingOrder) {
     page.Skew(1.2);
     Save(*ToImage(page));
 
-    ASSERT_EQ(Run("--engine 2 in.tif out.txt"), 0) << File("errors");
+    ASSERT_EQ(Run("in.tif out.txt"), 0) << File("errors");
     EXPECT_EQ(Words(File("out.txt")), WordsOf(page));
     EXPECT_NE(File("out.txt").find("Timber\t229.79\t599.27\n"), std::string::npos) << File("out.txt");
     EXPECT_EQ(File("errors"), "");
@@ -75,6 +75,14 @@ TEST_F(Tavocr, LoneSpecksDoNotHideTheColumns) {
     Save(*ToImage(page));
     ASSERT_EQ(Run("--engine 2 in.tif out.txt"), 0) << File("errors");
     EXPECT_EQ(Words(File("out.txt")).substr(0, 200), WordsOf(page).substr(0, 200));
+}
+
+TEST_F(Tavocr, TypewrittenLinesAreNotCut) {
+    TestPage page;
+    page.Paragraph({236, 240, 2240, 3270}, Prose(720), {.face = Typeface::Mono, .points = 10, .leading = 1.13});
+    Save(*ToImage(page));
+    ASSERT_EQ(Run("--engine 2 in.tif out.txt"), 0) << File("errors");
+    EXPECT_EQ(Words(File("out.txt")), WordsOf(page));
 }
 
 TEST_F(Tavocr, AllPagesGoIntoOneDocumentWhicheverWayUpTheyLie) {

@@ -47,8 +47,10 @@ std::vector<std::string> SourceFilesOf(const CImage* image) {
     char threadFile[kImageFileSize] = "";
     TavGetImgFileName(threadFile, sizeof threadFile);
     std::vector<std::string> files;
-    if (image)
-        files = {std::string(TextOrEmpty(image->GetPathName())), std::string(TextOrEmpty(image->GetGrayPathName()))};
+    if (image) {
+        files.emplace_back(TextOrEmpty(image->GetPathName()));
+        files.emplace_back(TextOrEmpty(image->GetGrayPathName()));
+    }
     files.push_back(threadFile);
     std::erase(files, "");
     return files;
@@ -142,7 +144,8 @@ tagTAVERR DumpCucc(tagDUMPSTAGE stage, HIMG handle, const tagLETTER* letters, LO
     RunsWithoutFault([&] {
         CImage* const image = handle ? CImage::CheckHandle(handle) : nullptr;
         const Dumper dumper(IniFile::Load(settingsFile).value_or(IniFile()), image);
-        stage == DUMP_PAGE&& image ? dumper.DumpPage() : dumper.DumpLetters(kStages[stage], letters, count);
+        if (stage == DUMP_PAGE && image) return dumper.DumpPage();
+        dumper.DumpLetters(kStages[stage], letters, count);
     });
     return TAV_OK;
 }
