@@ -147,9 +147,10 @@ TEST_F(SpellRules, NoiseOfTheFirstEngineIsDeleted) {
         {"the line ;i'%/\nhere", "the line\nhere", "", "the line\nhere"},
         {"the -.-.- line\nhere", "the       line\nhere", "the -.-.- line\nhere", "the -.-.- line\nhere"},
         {"the .page\nhere", "the  page\nhere", "", "the page\nhere"},
-        {"l the\nl page\nl here", "l the\nl page\nl here", "  the\n  page\n  here", "the\npage\nhere"},
-        {"l the\nl page\n  here", "l the\nl page\n  here", "  the\n  page\n  here", "l the\nl page\nhere"},
-        {"xq; z,vq;~ 1;qz\nhere", "the second line\nhere", "", "the second line\nhere"},
+        // The third engine is heard only when the first two differ somewhere.
+        {"l the\nl page\nl here", "l the\nl page\nl hcre", "  the\n  page\n  here", "the\npage\nhere"},
+        {"l the\nl page\n  here", "l the\nl page\n  hcre", "  the\n  page\n  here", "l the\nl page\nhere"},
+        {"xq;z,v ~1;q ;qzq\nhere", "second line here\nhere", "", "second line here\nhere"},
     });
 }
 
@@ -168,6 +169,7 @@ TEST_F(SpellRules, ARepeatedNameGoesToTheSteadierEngine) {
 
 TEST_F(SpellRules, ALostDropCapitalJoinsItsWord) {
     const Letters plain = Typed("the title\n    he story\n    begins here");
+    const Letters misspelt = Typed("the title\n    he story\n    begins hcre");
     Letters withCapital = plain;
     tagLETTER capital = Typed("T_x").front();
     SetBox(capital, {10, 60, 80, 140});
@@ -175,14 +177,14 @@ TEST_F(SpellRules, ALostDropCapitalJoinsItsWord) {
 
     const Letters none;
     for (const auto& [second, third] :
-         {std::tie(std::as_const(withCapital), none), std::tie(plain, std::as_const(withCapital)),
+         {std::tie(std::as_const(withCapital), none), std::tie(misspelt, std::as_const(withCapital)),
           std::tie(std::as_const(withCapital), std::as_const(withCapital))}) {
         const Letters voted = Vote(plain, second, third);
         EXPECT_EQ(TextOf(voted), "the title\nThe story\nbegins here");
         EXPECT_TRUE(voted[8].marks & TAV_MARK_DROP_CAP);
     }
     page.image->Zone(0).type = ZONE_TYPE_TABLE;
-    EXPECT_EQ(Vote(plain, plain, withCapital).size(), plain.size());
+    EXPECT_EQ(Vote(plain, misspelt, withCapital).size(), plain.size());
 }
 
 TEST_F(SpellRules, OddPagesAreVotedWithoutFailure) {
