@@ -3,6 +3,9 @@
 // The module exports TavOpen, TavOpenAtOffset, TavRead, TavWrite, TavSeek, TavTell, TavClose, TavRemove,
 // TavGetFileSize, TavSetPagesToSaveArray and TavUpdateImageFilename with the signatures of <tav/files.h>, and
 // TavIsStorageFile, TavIsFileExist and FileManQuit. A failed TavWrite may be called again with the same arguments.
+//
+// It may also export "CFMStream* TavGetFileStream(HTAVFILE)": the stream object behind a handle, or null. The library
+// asks that stream for its memory in TavGetMemFilePtr.
 #pragma once
 
 #include <fcntl.h>

@@ -117,12 +117,16 @@ public:
     static void Remove(const char* name, bool force);
 
 protected:
+    /// Writes the text, with the name of the open element, to the detailed trace.
+    void WriteLog(const char* text) const;
+
     mutable CFMError m_ErrObj;
 
 private:
     friend class CFMStorageExcp;
 
     void Initialize(const std::string& name, uint32_t type, uint32_t mode);
+    void InitTrFileMgr(tav::CFMFile& sourceWorker);
     void Finish();
     void CloneInto(CFMStreamExcp& target, bool rebase) const;
     uint32_t SeekFromBase(int64_t offset, uint32_t origin);
@@ -198,6 +202,9 @@ public:
     static void GetTempStorageName(char* buffer, int length);
 
 protected:
+    /// Writes the text, with the name of the open element, to the detailed trace.
+    void WriteLog(const char* text) const;
+
     mutable CFMError m_ErrObj;
 
 private:

@@ -185,6 +185,12 @@ TAV_API BOOL TavIsFileExist(const char* path) {
     return exists;
 }
 
+// A stream object serves one thread at a time, so one that several handles share is not handed out.
+TAV_API CFMStream* TavGetFileStream(HTAVFILE file) {
+    const View* view = handles.Find(file);
+    return view && view->start == 0 && view->store.use_count() == 1 ? view->store->Stream() : nullptr;
+}
+
 TAV_API void FileManQuit() { handles.Clear(); }
 
 }  // extern "C"

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+class CFMStream;
+
 namespace tav::filemanager {
 
 class Store {
@@ -25,6 +27,8 @@ public:
 
     /// False for a pipe or a terminal, which ignores offsets.
     virtual bool IsSeekable() const { return true; }
+    /// Null unless a stream of the file manager is behind the store.
+    virtual CFMStream* Stream() { return nullptr; }
 };
 
 /// A file on disk; `mode` is one of TAV_OPEN_*.

@@ -74,6 +74,8 @@ public:
 
     tagTAVERR Close() override { return Translate(stream_.Close(), TAV_ERR_FILE_WRITE); }
 
+    CFMStream* Stream() override { return &stream_; }
+
 private:
     std::mutex mutex_;
     CFMStream stream_;

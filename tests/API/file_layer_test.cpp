@@ -213,6 +213,21 @@ TEST(LocalFiles, AnIncompleteModuleIsDroppedAndThereAreFortyNineSlots) {
     EXPECT_EQ(TavSetPagesToSaveArray(nullptr), TAV_ERR_NOT_AVAILABLE);
 }
 
+TEST(ManagedFiles, AMemoryStreamOfTheModuleGivesItsAddress) {
+    if (!EnterTempHome()) return;
+    InstallDouble("memory_streams.dll", "qvfman.dll");
+    const StartedLibrary library;
+    const HTAVFILE file = Open("page", TAV_OPEN_WRITE);
+    EXPECT_EQ(TavWriteString(file, "abc"), TAV_OK);
+
+    void* address = nullptr;
+    DWORD size = 0;
+    ASSERT_EQ(TavGetMemFilePtr(file, &address, &size), TAV_OK);
+    EXPECT_EQ(std::string(static_cast<const char*>(address), size), "abc");
+    EXPECT_EQ(TavGetMemFilePtr(file + 1, &address, &size), TAV_ERR_FILE_ACCESS);
+    EXPECT_EQ(TavClose(file), TAV_OK);
+}
+
 TEST(MemoryFiles, ALentBlockIsNeverGrownAndIsForgottenAtItsClose) {
     char block[] = "0123456789";
     const std::string unsized = "*" + std::to_string(reinterpret_cast<uintptr_t>(block));

@@ -161,6 +161,14 @@ TEST_F(CompoundFile, StaysLockedAgainstOtherProcessesUntilItsLastElementCloses) 
     EXPECT_EQ(Thrown([&] { root.Open(root_.c_str(), kCreate); }), FM_SHARE_VIOLATION);
 }
 
+TEST_F(CompoundFile, IsNotEmptiedUnderItsPlainNameWhileOpen) {
+    PutStream(root_ + "s|a", "kept", FM_CREATEPATH);
+    CFMStreamExcp stream((root_ + "s|a").c_str(), FM_READ);
+    EXPECT_EQ(CFMStream().Open(file_.c_str(), kCreate), FM_ACCESS_DENIED);
+    EXPECT_EQ(CFMStream().Open(file_.c_str(), FM_READ), FM_OK);
+    EXPECT_EQ(ReadRest(stream), "kept");
+}
+
 TEST_F(CompoundFile, AFailedFlushIsReportedAndLeavesTheOldFile) {
     PutStream(root_ + "a", "old", FM_CREATEPATH);
     chmod(file_.c_str(), 0640);
@@ -222,6 +230,7 @@ TEST(CompoundPaths, TheFileLayerReachesStreams) {
     EXPECT_EQ(TavOpen(path.c_str(), TAV_OPEN_READ, &file), TAV_ERR_FILE_NOT_FOUND);
     ASSERT_EQ(TavOpen(path.c_str(), TAV_OPEN_WRITE, &file), TAV_OK);
     EXPECT_EQ(TavWrite(file, "abcdef", 6, nullptr), TAV_OK);
+    EXPECT_EQ(TavGetMemFilePtr(file, nullptr, nullptr), TAV_ERR_FILE_ACCESS);
     EXPECT_EQ(TavClose(file), TAV_OK);
     EXPECT_EQ(GetStream(path), "abcdef");
 

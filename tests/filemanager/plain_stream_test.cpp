@@ -8,6 +8,7 @@
 
 #include "file_manager_test.h"
 #include "support/started_library.h"
+#include "support/temp_home.h"
 
 namespace tav::test {
 namespace {
@@ -31,6 +32,23 @@ TEST(FileManagerError, KeepsTheFirstErrorUntilItIsRead) {
     EXPECT_STREQ(error.GetLastErrorStr(), "A::b");
     EXPECT_EQ(error.GetLastErrorId(), FM_ACCESS_DENIED);
     EXPECT_TRUE(error == CFMError());
+}
+
+TEST(FileManagerLog, NamesTheOpenElement) {
+    if (!EnterTempHome()) return;
+    WriteFileText(HomePath("TAVAPI2.!"), "");
+    struct LoggingStream : CFMStreamExcp {
+        using CFMStreamExcp::WriteLog;
+    } stream;
+    FMInit();
+    stream.WriteLog("closed");
+    stream.Open("*page", FM_READ);
+    stream.WriteLog("100%s open");
+    stream.Close();
+    FMQuit();
+    const std::string trace = ReadFileText(HomePath("TAVAPI2.!"));
+    EXPECT_NE(trace.find("closed\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("100%s open : *page\n"), std::string::npos) << trace;
 }
 
 TEST(FileManagerLife, WorksOnlyBetweenStartAndStop) {

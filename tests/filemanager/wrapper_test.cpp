@@ -205,6 +205,24 @@ TEST_F(Copies, StreamsTakePartInTheCopyOfTheirStorage) {
     }
 }
 
+TEST_F(Copies, ACopyOnWriteStorageInATransactedOneHasItsOwnCopy) {
+    const Tree before = OnDisk();
+    const Tree after = {{"s|a", "First"}};
+    CFMStorageExcp root(root_.c_str(), kTransacted), storage;
+    CFMStreamExcp stream;
+    root.OpenStorage("s", kCopyOnWrite, storage);
+    storage.OpenStream("a", kUseCopy, stream);
+    WriteText(stream, "F");
+    stream.Close();
+    EXPECT_EQ(ReadTree(root), before);
+
+    storage.Commit();
+    EXPECT_EQ(ReadTree(root), after);
+    EXPECT_EQ(OnDisk(), before);
+    root.Commit();
+    EXPECT_EQ(OnDisk(), after);
+}
+
 TEST_F(Copies, WrappersRefuseWhatTheyDoNotOffer) {
     EXPECT_EQ(CFMStream().Open("*s|a", kCopyOnWrite), FM_ACCESS_DENIED);
     EXPECT_EQ(CFMStream().Open("*s|a", kTransacted), FM_ACCESS_DENIED);

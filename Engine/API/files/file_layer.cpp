@@ -21,10 +21,12 @@ namespace {
 
 static_assert(TAV_ACCESS_EXISTS == F_OK && TAV_ACCESS_WRITE == W_OK && TAV_ACCESS_READ == R_OK);
 
+bool IsManaged(HTAVFILE handle) { return handle >= kFirstModuleFileHandle && FileManager(); }
+
 /// Applies an operation to the file behind a handle; `failure` when there is none.
 template <class Operation>
 tagTAVERR WithFile(HTAVFILE handle, tagTAVERR failure, Operation operation) {
-    if (handle >= kFirstModuleFileHandle && FileManager()) {
+    if (IsManaged(handle)) {
         ManagedFile file(handle);
         return operation(file);
     }
@@ -51,6 +53,15 @@ tagTAVERR OpenOnDisk(const char* path, int mode, HTAVFILE& handle) {
     if (flags == kNoOpenFlags) return TavSetError(TAV_ERR_FILE_MODE, 0, nullptr);
     const tagTAVERR result = OpenPlainFile(onDisk.c_str(), flags, handle);
     return result == TAV_OK ? result : TavSetError(result, 0, path);
+}
+
+tagTAVERR GetManagedMemory(HTAVFILE handle, void** address, DWORD* size) {
+    uint8_t* data = nullptr;
+    uint32_t dataSize = 0;
+    if (!ManagedFile(handle).GetMemory(data, dataSize)) return TAV_ERR_FILE_ACCESS;
+    if (address) *address = data;
+    if (size) *size = dataSize;
+    return TAV_OK;
 }
 
 }  // namespace
@@ -141,7 +152,7 @@ tagTAVERR TavGetMemFilePtr(const char* name, void** address, DWORD* size) {
 }
 
 tagTAVERR TavGetMemFilePtr(HTAVFILE file, void** address, DWORD* size) {
-    // Memory files never reach the file manager, so none of its handles has memory behind it.
+    if (IsManaged(file)) return GetManagedMemory(file, address, size);
     const auto memoryFile = std::dynamic_pointer_cast<MemoryFile>(FileInSlot(file));
     if (!memoryFile) return TAV_ERR_FILE_ACCESS;
     if (address) *address = memoryFile->Data();

@@ -1,6 +1,6 @@
 #include "API/files/file_manager.h"
 
-#include <tav/fm_types.hpp>
+#include <tav/fm.hpp>
 #include <utility>
 
 #include "API/files/slot_table.h"
@@ -32,6 +32,7 @@ tagTAVERR BindFileManager(HDYNMODULE module) {
                                    {"TavIsStorageFile", &entries.isStorageFile},
                                    {"TavIsFileExist", &entries.isFileExist},
                                    {"FileManQuit", &entries.quit},
+                                   {"TavGetFileStream", &entries.getFileStream, Entry::kOptional},
                                });
 }
 
@@ -70,6 +71,11 @@ tagTAVERR ManagedFile::Read(void* buffer, UINT size, UINT& count) {
 
 tagTAVERR ManagedFile::Write(const void* data, UINT size, UINT& count) {
     return TavSetError(RetryWhileClientAsks([&] { return entries.write(handle_, data, size, &count); }), 0, nullptr);
+}
+
+bool ManagedFile::GetMemory(uint8_t*& data, uint32_t& size) const {
+    CFMStream* const stream = entries.getFileStream ? entries.getFileStream(handle_) : nullptr;
+    return stream && stream->GetMemFilePtr(data, size) == FM_OK;
 }
 
 }  // namespace tav

@@ -5,6 +5,8 @@
 #include "platform/process_data.h"
 #include "platform/stop.h"
 
+class CFMStream;
+
 namespace tav {
 
 struct FileManagerEntries {
@@ -22,6 +24,7 @@ struct FileManagerEntries {
     void (*isStorageFile)();  ///< Required of the module, but never called.
     void (*isFileExist)();    ///< Likewise.
     void (*quit)();
+    CFMStream* (*getFileStream)(HTAVFILE file);  ///< Null when the module does not offer it.
 };
 
 /// Null while the module is not loaded.
@@ -52,6 +55,9 @@ public:
     tagTAVERR Tell(DWORD& position) override { return FileManager()->tell(handle_, &position); }
     tagTAVERR GetSize(DWORD& size) override { return FileManager()->getFileSize(handle_, &size); }
     tagTAVERR Close() override { return FileManager()->close(handle_); }
+
+    /// False unless the module has a memory stream of the file manager behind the handle.
+    bool GetMemory(uint8_t*& data, uint32_t& size) const;
 
 private:
     HTAVFILE handle_;

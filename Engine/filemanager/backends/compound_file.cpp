@@ -91,7 +91,7 @@ HandlePtr NewHandle(const compound::Stream& stream) {
 
 std::string RootFMName(const CFMPath& path) { return path.m_Prefix + path.FilePart() + kStorageSeparator; }
 
-HandlePtr OpenRootStorage(const CFMPath& path, uint32_t mode, CFMError* error) {
+HandlePtr OpenRoot(const CFMPath& path, uint32_t mode, CFMError* error) {
     HandlePtr root;
     CallStore(error, "CCompoundFile::OpenRootStorage",
               [&] { root = NewHandle(compound::Storage::OpenRoot(path.FilePart(), ToStgMode(mode))); });
@@ -163,7 +163,7 @@ HandlePtr CCompoundFile::OpenStorages(const CFMPath& path, PathParts parts, uint
     }
     for (const CFMPathNode& part : levels) {
         const uint32_t levelMode = ModeForLevel(path, part, mode);
-        HandlePtr level = part.m_Kind == Kind::File      ? OpenRootStorage(path, levelMode, error)
+        HandlePtr level = part.m_Kind == Kind::File      ? OpenRoot(path, levelMode, error)
                           : part.m_Kind == Kind::Storage ? OpenStorage(*chain, part.m_Name, levelMode, error)
                                                          : OpenStream(*chain, part.m_Name, levelMode, error);
         chain = AttachChild(std::move(chain), std::move(level));
@@ -180,11 +180,12 @@ HandlePtr CCompoundFile::OpenStream(CFileHandle& parent, const std::string& name
 }
 
 HandlePtr CCompoundFile::OpenStorage(CFileHandle& parent, const std::string& name, uint32_t mode, CFMError* error) {
+    CFileHandle& holder = parent.Working();
     HandlePtr storage;
     CallStore(error, "CCompoundFile::OpenStorage",
-              [&] { storage = NewHandle(StorageOf(parent).OpenStorage(AnsiToWide(name), ToStgMode(mode))); });
+              [&] { storage = NewHandle(StorageOf(holder).OpenStorage(AnsiToWide(name), ToStgMode(mode))); });
     storage->Fill(GetStorageFMName(parent, name), mode, kCompoundStorage, error);
-    storage->m_AltName = parent.Location() + name + kStorageSeparator;
+    storage->m_AltName = holder.Location() + name + kStorageSeparator;
     return storage;
 }
 
@@ -276,11 +277,17 @@ void CCompoundFile::Unlock(CFileHandle& handle) {
     }
 }
 
+uint32_t CCompoundFile::CopyTo(CFileHandle& target, CFileHandle& source, uint32_t count) {
+    CallStore(source.m_pError, "CCompoundFile::CopyTo",
+              [&] { count = StreamOf(source).CopyTo(StreamOf(target), count); });
+    return count;
+}
+
 bool CCompoundFile::IsExisting(const CFMPath& path) {
     const PathParts levels = PartsFromFile(path.Parts());
     if (levels.empty() || !compound::Storage::IsCompoundFile(path.FilePart())) return false;
 
-    HandlePtr storage = OpenRootStorage(path, FM_READ, nullptr);
+    HandlePtr storage = OpenRoot(path, FM_READ, nullptr);
     for (const CFMPathNode& part : levels.subspan(1)) {
         const std::optional<StorageEntry> entry = EnumFirstElement(*storage, part.m_Name);
         if (!entry || (entry->kind == FM_KIND_STORAGE) != (part.m_Kind == Kind::Storage)) return false;
@@ -310,6 +317,12 @@ void CCompoundFile::MoveElementTo(CFileHandle& storage, const std::string& name,
               [&] { StorageOf(storage).MoveElementTo(AnsiToWide(name), StorageOf(target), AnsiToWide(targetName)); });
 }
 
+void CCompoundFile::CopyElementTo(CFileHandle& storage, const std::string& name, CFileHandle& target,
+                                  const std::string& targetName) {
+    CallStore(storage.m_pError, "CCompoundFile::CopyElementTo",
+              [&] { StorageOf(storage).CopyElementTo(AnsiToWide(name), StorageOf(target), AnsiToWide(targetName)); });
+}
+
 void CCompoundFile::RemoveElement(CFileHandle& storage, const std::string& name, bool) {
     const _FM_ERROR result = TryStore([&] { StorageOf(storage).DestroyElement(AnsiToWide(name)); });
     if (result != FM_OK && result != FM_NOT_FOUND) RaiseError(storage.m_pError, result, "CCompoundFile::RemoveElement");
@@ -333,11 +346,11 @@ bool CCompoundFile::IsExistingElement(CFileHandle& storage, const std::string& n
 }
 
 std::string CCompoundFile::GetStorageFMName(const CFileHandle& parent, const std::string& name) {
-    return parent.m_Name + name + kStorageSeparator;
+    return GetStorageFullName(&parent, name) + kStorageSeparator;
 }
 
 std::string CCompoundFile::GetStreamFMName(const CFileHandle& parent, const std::string& name) {
-    return parent.m_Name + name;
+    return GetStreamFullName(&parent, name);
 }
 
 void CCompoundFile::EmptyStorage(CFileHandle& storage) {

@@ -33,6 +33,7 @@ public:
     HandlePtr Open(const std::string& name, uint32_t mode, CFMError* error) override;
     HandlePtr OpenStream(CFileHandle& parent, const std::string& name, uint32_t mode, CFMError* error) override;
     HandlePtr OpenStorage(CFileHandle& parent, const std::string& name, uint32_t mode, CFMError* error) override;
+    HandlePtr OpenRootStorage(const std::string&, uint32_t, CFMError*) override { return nullptr; }
     HandlePtr Clone(CFileHandle& handle) override;
     bool IsOpen(CFileHandle& handle) override;
     /// The last one to close writes the file, and fails if that does.
@@ -50,13 +51,19 @@ public:
     /// The store refuses both, which is only recorded: the element's mutex keeps others out.
     void Lock(CFileHandle& handle, uint32_t timeout) override;
     void Unlock(CFileHandle& handle) override;
+    uint32_t CopyTo(CFileHandle& target, CFileHandle& source, uint32_t count) override;
 
     bool IsExistingStream(const CFMPath& path) override { return IsExisting(path); }
     bool IsExistingStorage(const CFMPath& path) override { return IsExisting(path); }
     void Remove(const std::string& name, CFMError* error, bool force) override;
+    /// These two do nothing: elements are copied and moved through their storages.
+    void Copy(const std::string&, const std::string&, CFMError*) override {}
+    void Move(const std::string&, const std::string&, CFMError*) override {}
 
     void CopyTo(CFileHandle& target, CFileHandle& source) override;
     void MoveElementTo(CFileHandle& storage, const std::string& name, CFileHandle& target,
+                       const std::string& targetName) override;
+    void CopyElementTo(CFileHandle& storage, const std::string& name, CFileHandle& target,
                        const std::string& targetName) override;
     /// A missing element is no error.
     void RemoveElement(CFileHandle& storage, const std::string& name, bool force) override;
@@ -65,6 +72,13 @@ public:
     std::optional<StorageEntry> EnumNextElement(CFileHandle& storage) override;
     bool IsExistingElement(CFileHandle& storage, const std::string& name) override;
 
+    std::string GetRootStorageFullName(const CFMPath& path) override { return path.FilePart(); }
+    std::string GetStorageFullName(const CFileHandle* parent, const std::string& name) override {
+        return NameBelow(parent, name);
+    }
+    std::string GetStreamFullName(const CFileHandle* parent, const std::string& name) override {
+        return NameBelow(parent, name);
+    }
     std::string GetStorageFMName(const CFileHandle& parent, const std::string& name) override;
     std::string GetStreamFMName(const CFileHandle& parent, const std::string& name) override;
 

@@ -50,8 +50,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kCopyOrigin[] = "CNormalFile::Copy";
-
 /// The type and permissions of the entry itself, not of what it links to; 0 when there is none.
 mode_t ModeOf(const std::string& name) {
     struct stat status;
@@ -70,13 +68,6 @@ std::optional<std::vector<std::string>> ListNames(const std::string& folder) {
     if (error) return std::nullopt;
     std::ranges::sort(names);
     return names;
-}
-
-/// Refuses to copy a file onto itself.
-void Copy(const std::string& target, const std::string& source, CFMError* error) {
-    std::error_code failure;
-    fs::copy_file(source, target, fs::copy_options::overwrite_existing, failure);
-    if (failure) RaiseError(error, FM_FAILURE, kCopyOrigin);
 }
 
 /// Returns the system's error number.
@@ -139,6 +130,12 @@ std::deque<StorageEntry> FindElements(const std::string& storageName, const std:
         }
     }
     return entries;
+}
+
+void Copy(const std::string& target, const std::string& source, CFMError* error) {
+    std::error_code failure;
+    fs::copy_file(source, target, fs::copy_options::overwrite_existing, failure);
+    if (failure) RaiseError(error, FM_FAILURE, kCopyOrigin);
 }
 
 void Move(const std::string& target, const std::string& source, CFMError* error) {

@@ -26,6 +26,9 @@ bool IsFolder(const std::string& name);
 /// The sorted matches, "." and ".." among them. A pattern with wildcards ignores case.
 std::deque<StorageEntry> FindElements(const std::string& storageName, const std::string& pattern);
 
+/// Replaces an existing target. Refuses a folder, and a copy of a file onto itself.
+void Copy(const std::string& target, const std::string& source, CFMError* error);
+
 /// Renames a file or folder, but never over an existing one.
 void Move(const std::string& target, const std::string& source, CFMError* error);
 

@@ -1,6 +1,7 @@
 #include "filemanager/backends/memory_file.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "filemanager/core/manager.h"
@@ -138,9 +139,13 @@ void CSharedMemoryFile::GetMemFilePtr(CFileHandle& handle, uint8_t*& data, uint3
     size = SizeOf(handle);
 }
 
+uint32_t CSharedMemoryFile::CopyTo(CFileHandle& target, CFileHandle& source, uint32_t count) {
+    return ReadAndWrite(target, source, count, "CSharedMemoryFile::CopyTo");
+}
+
 void CSharedMemoryFile::CopyData(CFileHandle& target, CFileHandle& source) {
     SetStreamSize(target, SizeOf(source));
-    std::copy_n(Memory(source).m_pData, SizeOf(source), Memory(target).m_pData);
+    std::memmove(Memory(target).m_pData, Memory(source).m_pData, SizeOf(source));
     Memory(target).m_Position = Tell(source);
 }
 
@@ -155,6 +160,15 @@ void CSharedMemoryFile::Remove(const std::string& name, CFMError* error, bool) {
     if (!block) RaiseError(error, FM_NOT_FOUND, kOrigin);
     if (!block->FreeBlockData()) RaiseError(error, FM_NO_MEMORY, kOrigin);
     blocks->RemoveMemBlock(name);
+}
+
+void CSharedMemoryFile::Copy(const std::string& target, const std::string& source, CFMError* error) {
+    constexpr uint32_t kMode = FM_SHARE_EXCLUSIVE | FM_DIRECT | FM_READWRITE;
+    const HandlePtr from = Open(source, kMode, error);
+    const HandlePtr to = Open(target, kMode, error);
+    CopyData(*to, *from);
+    Close(*to);
+    Close(*from);
 }
 
 std::string CSharedMemoryFile::TempName(const std::string& name) {

@@ -46,11 +46,20 @@ public:
     void Lock(CFileHandle&, uint32_t) override {}
     void Unlock(CFileHandle&) override {}
     void GetMemFilePtr(CFileHandle& handle, uint8_t*& data, uint32_t& size) override;
+    using CFMFile::CopyTo;
+    uint32_t CopyTo(CFileHandle& target, CFileHandle& source, uint32_t count) override;
     /// A target that cannot grow keeps its content.
     void CopyData(CFileHandle& target, CFileHandle& source) override;
 
     bool IsExistingStream(const CFMPath& path) override;
     void Remove(const std::string& name, CFMError* error, bool force) override;
+    /// Creates whichever of the two files is missing.
+    void Copy(const std::string& target, const std::string& source, CFMError* error) override;
+
+    /// The compound worker's own operations on storages, which are refused like all others.
+    HandlePtr OpenStorages(const CFMPath&, PathParts, uint32_t, CFMError* error) { Refuse("OpenStorages", error); }
+    void EmptyStorage(CFileHandle& storage) { Refuse("EmptyStorage", storage.m_pError); }
+    void DuplicateStorage(CFileHandle& source, CFileHandle&) { Refuse("DuplicateStorage", source.m_pError); }
 
     /// A free name for a copy of a memory file.
     static std::string TempName(const std::string& name);

@@ -189,8 +189,9 @@ uint32_t CNormalFile::GetSize(CFileHandle& handle) {
 void CNormalFile::SetStreamSize(CFileHandle& handle, uint32_t size) {
     constexpr char kOrigin[] = "CNormalFile::SetStreamSize";
     // The system would call this an invalid argument.
-    if ((fcntl(FileOf(handle), F_GETFL) & O_ACCMODE) == O_RDONLY)
+    if ((fcntl(FileOf(handle), F_GETFL) & O_ACCMODE) == O_RDONLY) {
         RaiseError(handle.m_pError, FM_ACCESS_DENIED, kOrigin);
+    }
     if (TEMP_FAILURE_RETRY(ftruncate(FileOf(handle), size)) != 0) RaiseSystemError(handle.m_pError, kOrigin);
     Seek(handle, 0, FM_SEEK_END);
 }
@@ -213,6 +214,10 @@ void CNormalFile::Unlock(CFileHandle& handle) {
     if (flock(FileOf(handle), LOCK_UN) != 0) RaiseSystemError(handle.m_pError, "CNormalFile::Unlock");
 }
 
+uint32_t CNormalFile::CopyTo(CFileHandle& target, CFileHandle& source, uint32_t count) {
+    return ReadAndWrite(target, source, count, kCopyOrigin);
+}
+
 bool CNormalFile::IsExistingStream(const CFMPath& path) {
     const std::string name = path.FilePart();
     return access(name.c_str(), F_OK) == 0 && !disk::IsFolder(name);
@@ -226,13 +231,26 @@ void CNormalFile::Remove(const std::string& name, CFMError* error, bool force) {
     if (result != FM_OK && result != FM_NOT_FOUND) RaiseError(error, result, "CNormalFile::Remove");
 }
 
+void CNormalFile::Copy(const std::string& target, const std::string& source, CFMError* error) {
+    disk::Copy(SystemName(target), SystemName(source), error);
+}
+
+void CNormalFile::Move(const std::string& target, const std::string& source, CFMError* error) {
+    disk::Move(SystemName(target), SystemName(source), error);
+}
+
 void CNormalFile::CopyTo(CFileHandle& target, CFileHandle& source) {
     disk::CopyFolderTree(SystemName(source.m_Name), SystemName(target.m_Name), target.m_pError);
 }
 
 void CNormalFile::MoveElementTo(CFileHandle& storage, const std::string& name, CFileHandle& target,
                                 const std::string& targetName) {
-    disk::Move(SystemName(target.m_Name + targetName), SystemName(storage.m_Name + name), storage.m_pError);
+    Move(target.m_Name + targetName, storage.m_Name + name, storage.m_pError);
+}
+
+void CNormalFile::CopyElementTo(CFileHandle& storage, const std::string& name, CFileHandle& target,
+                                const std::string& targetName) {
+    Copy(target.m_Name + targetName, storage.m_Name + name, storage.m_pError);
 }
 
 void CNormalFile::RemoveElement(CFileHandle& storage, const std::string& name, bool force) {
@@ -267,11 +285,11 @@ bool CNormalFile::IsExistingElement(CFileHandle& storage, const std::string& nam
 }
 
 std::string CNormalFile::GetStorageFMName(const CFileHandle& parent, const std::string& name) {
-    return parent.m_Name + name + kFolderSeparator;
+    return GetStorageFullName(&parent, name) + kFolderSeparator;
 }
 
 std::string CNormalFile::GetStreamFMName(const CFileHandle& parent, const std::string& name) {
-    return parent.m_Name + name;
+    return GetStreamFullName(&parent, name);
 }
 
 }  // namespace tav

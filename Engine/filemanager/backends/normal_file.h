@@ -26,6 +26,7 @@ public:
     HandlePtr Open(const std::string& name, uint32_t mode, CFMError* error) override;
     HandlePtr OpenStream(CFileHandle& parent, const std::string& name, uint32_t mode, CFMError* error) override;
     HandlePtr OpenStorage(CFileHandle& parent, const std::string& name, uint32_t mode, CFMError* error) override;
+    HandlePtr OpenRootStorage(const std::string&, uint32_t, CFMError*) override { return nullptr; }
     HandlePtr Clone(CFileHandle& handle) override;
     bool IsOpen(CFileHandle& handle) override;
     void Close(CFileHandle& handle) override;
@@ -41,14 +42,21 @@ public:
     void SetStreamSize(CFileHandle& handle, uint32_t size) override;
     void Lock(CFileHandle& handle, uint32_t timeout) override;
     void Unlock(CFileHandle& handle) override;
+    uint32_t CopyTo(CFileHandle& target, CFileHandle& source, uint32_t count) override;
 
     bool IsExistingStream(const CFMPath& path) override;
     bool IsExistingStorage(const CFMPath& path) override;
     /// A missing file is no error. A folder goes with all that it holds.
     void Remove(const std::string& name, CFMError* error, bool force) override;
+    /// Copies a file, replacing the target.
+    void Copy(const std::string& target, const std::string& source, CFMError* error) override;
+    /// Renames a file or folder to a name that is free.
+    void Move(const std::string& target, const std::string& source, CFMError* error) override;
 
     void CopyTo(CFileHandle& target, CFileHandle& source) override;
     void MoveElementTo(CFileHandle& storage, const std::string& name, CFileHandle& target,
+                       const std::string& targetName) override;
+    void CopyElementTo(CFileHandle& storage, const std::string& name, CFileHandle& target,
                        const std::string& targetName) override;
     void RemoveElement(CFileHandle& storage, const std::string& name, bool force) override;
     void RenameElement(CFileHandle& storage, const std::string& oldName, const std::string& newName) override;
@@ -56,6 +64,13 @@ public:
     std::optional<StorageEntry> EnumNextElement(CFileHandle& storage) override;
     bool IsExistingElement(CFileHandle& storage, const std::string& name) override;
 
+    std::string GetRootStorageFullName(const CFMPath&) override { return {kFolderSeparator}; }
+    std::string GetStorageFullName(const CFileHandle* parent, const std::string& name) override {
+        return NameBelow(parent, name);
+    }
+    std::string GetStreamFullName(const CFileHandle* parent, const std::string& name) override {
+        return NameBelow(parent, name);
+    }
     std::string GetStorageFMName(const CFileHandle& parent, const std::string& name) override;
     std::string GetStreamFMName(const CFileHandle& parent, const std::string& name) override;
 

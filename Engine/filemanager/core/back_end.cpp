@@ -1,5 +1,6 @@
 #include "filemanager/core/back_end.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "filemanager/core/manager.h"
@@ -67,9 +68,31 @@ uint32_t CFMFile::CopyWholeStream(CFileHandle& source, const char* origin, const
     return total;
 }
 
+// All is read before any is written, since both handles may be on one stream.
+uint32_t CFMFile::ReadAndWrite(CFileHandle& target, CFileHandle& source, uint32_t count, const char* readOrigin) {
+    std::vector<uint8_t> bytes;
+    uint32_t read = 0;
+    while (read == bytes.size() && read < count) {
+        bytes.resize(read + std::min(count - read, kCopyBlockSize));
+        read += Read(source, bytes.data() + read, bytes.size() - read);
+    }
+    if (read < count) RecordError(source.m_pError, FM_READ_ERROR, readOrigin);
+
+    const uint32_t written = Write(target, bytes.data(), read);
+    if (written < read) {
+        RecordError(source.m_pError, FM_WRITE_ERROR, kCopyOrigin);
+        Seek(source, int64_t{written} - read, FM_SEEK_CURRENT);
+    }
+    return written;
+}
+
 void CFMFile::Refuse(const char* operation, CFMError* error) const {
     RaiseError(error, FM_ACCESS_DENIED, (std::string(ClassName()) + "::" + operation).c_str());
 }
+
+void CFMFile::Duplicate(CFMFile&) { Refuse("Duplicate", nullptr); }
+
+HandlePtr CFMFile::OpenRootStorage(const std::string&, uint32_t, CFMError* error) { Refuse("OpenRootStorage", error); }
 
 HandlePtr CFMFile::OpenStream(CFileHandle&, const std::string&, uint32_t, CFMError* error) {
     Refuse("OpenStream", error);
@@ -83,10 +106,18 @@ bool CFMFile::IsExistingStorage(const CFMPath&) { Refuse("IsExistingStorage", nu
 
 void CFMFile::Remove(const std::string&, CFMError* error, bool) { Refuse("Remove", error); }
 
+void CFMFile::Copy(const std::string&, const std::string&, CFMError* error) { Refuse("Copy", error); }
+
+void CFMFile::Move(const std::string&, const std::string&, CFMError* error) { Refuse("Move", error); }
+
 void CFMFile::CopyTo(CFileHandle& target, CFileHandle&) { Refuse("CopyTo", target.m_pError); }
 
 void CFMFile::MoveElementTo(CFileHandle& storage, const std::string&, CFileHandle&, const std::string&) {
     Refuse("MoveElementTo", storage.m_pError);
+}
+
+void CFMFile::CopyElementTo(CFileHandle& storage, const std::string&, CFileHandle&, const std::string&) {
+    Refuse("CopyElementTo", storage.m_pError);
 }
 
 void CFMFile::RemoveElement(CFileHandle& storage, const std::string&, bool) {
@@ -107,6 +138,16 @@ std::optional<StorageEntry> CFMFile::EnumNextElement(CFileHandle& storage) {
 
 bool CFMFile::IsExistingElement(CFileHandle& storage, const std::string&) {
     Refuse("IsExistingElement", storage.m_pError);
+}
+
+std::string CFMFile::GetRootStorageFullName(const CFMPath&) { Refuse("GetRootStorageFullName", nullptr); }
+
+std::string CFMFile::GetStorageFullName(const CFileHandle* parent, const std::string&) {
+    Refuse("GetStorageFullName", parent ? parent->m_pError : nullptr);
+}
+
+std::string CFMFile::GetStreamFullName(const CFileHandle* parent, const std::string&) {
+    Refuse("GetStreamFullName", parent ? parent->m_pError : nullptr);
 }
 
 std::string CFMFile::GetStorageFMName(const CFileHandle& parent, const std::string&) {

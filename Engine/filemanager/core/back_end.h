@@ -17,12 +17,18 @@
 namespace tav {
 
 constexpr uint32_t kCopyBlockSize = 64 * 1024;
+constexpr char kCopyOrigin[] = "CNormalFile::Copy";
 
 /// One element of a storage, as an enumeration gives it.
 struct StorageEntry {
     std::string name;
     uint16_t kind = FM_KIND_STREAM;
 };
+
+/// The storage's name followed by the element's; the element's alone without a storage.
+inline std::string NameBelow(const CFileHandle* parent, const std::string& name) {
+    return parent ? parent->m_Name + name : name;
+}
 
 class CFMFile {
 public:
@@ -31,14 +37,19 @@ public:
     CFMFile& operator=(const CFMFile&) = delete;
     virtual ~CFMFile() = default;
 
+    /// Makes `target`, a wrapper of the same class, wrap the same workers as this one.
+    virtual void Duplicate(CFMFile& target);
+
     // Opening and closing.
 
     /// Opens or creates the stream or storage of a full name, and fills its handle.
     virtual HandlePtr Open(const std::string& name, uint32_t mode, CFMError* error) = 0;
-    /// The same for an element of a storage, whose handle the caller fills. The exported storage class passes the
-    /// working copy of a transacted parent.
+    /// The same for an element of a storage, whose handle the caller fills. Of a transacted parent, a stream is given
+    /// the working copy; a storage is given the parent itself, whose name it bears, and opens in the working copy.
     virtual HandlePtr OpenStream(CFileHandle& parent, const std::string& name, uint32_t mode, CFMError* error);
     virtual HandlePtr OpenStorage(CFileHandle& parent, const std::string& name, uint32_t mode, CFMError* error);
+    /// Null from the plain and the compound worker, which open a root by Open like any other storage.
+    virtual HandlePtr OpenRootStorage(const std::string& name, uint32_t mode, CFMError* error);
     /// A second, filled handle on an open stream, at the same position.
     virtual HandlePtr Clone(CFileHandle& handle) = 0;
     /// Whether there is a system's object behind the handle.
@@ -79,10 +90,13 @@ public:
     /// By the rules of CopyIntoBuffer.
     virtual int GetElementName(CFileHandle& handle, char* buffer, int length);
 
+    /// Copies up to `count` bytes from the position of `source` to that of `target`, and returns the number written.
+    /// The source moves on by just that many.
+    virtual uint32_t CopyTo(CFileHandle& target, CFileHandle& source, uint32_t count) = 0;
     /// Replaces the content of `target` by that of `source`, and leaves both at the source's position.
     virtual void CopyData(CFileHandle& target, CFileHandle& source) { CopyDataBetween(target, *this, source, *this); }
     static void CopyDataBetween(CFileHandle& target, CFMFile& targetWorker, CFileHandle& source, CFMFile& sourceWorker,
-                                const char* origin = "CNormalFile::Copy");
+                                const char* origin = kCopyOrigin);
 
     /// Takes a block and returns how much of it was written.
     using BlockWriter = std::function<uint32_t(std::span<const uint8_t> block)>;
@@ -95,6 +109,8 @@ public:
     virtual bool IsExistingStream(const CFMPath& path) = 0;
     virtual bool IsExistingStorage(const CFMPath& path);
     virtual void Remove(const std::string& name, CFMError* error, bool force);
+    virtual void Copy(const std::string& target, const std::string& source, CFMError* error);
+    virtual void Move(const std::string& target, const std::string& source, CFMError* error);
 
     // Storages. Both storages of an operation are of the same back end, and the one that is not the caller's own comes
     // as its working copy.
@@ -103,6 +119,8 @@ public:
     virtual void CopyTo(CFileHandle& target, CFileHandle& source);
     virtual void MoveElementTo(CFileHandle& storage, const std::string& name, CFileHandle& target,
                                const std::string& targetName);
+    virtual void CopyElementTo(CFileHandle& storage, const std::string& name, CFileHandle& target,
+                               const std::string& targetName);
     virtual void RemoveElement(CFileHandle& storage, const std::string& name, bool force);
     virtual void RenameElement(CFileHandle& storage, const std::string& oldName, const std::string& newName);
     /// Nothing at the end of the enumeration, which lives in the handle.
@@ -110,7 +128,11 @@ public:
     virtual std::optional<StorageEntry> EnumNextElement(CFileHandle& storage);
     virtual bool IsExistingElement(CFileHandle& storage, const std::string& name);
 
-    /// The full names of the elements of a storage.
+    /// The names by which the back end itself knows elements. Those of storages have no closing separator.
+    virtual std::string GetRootStorageFullName(const CFMPath& path);
+    virtual std::string GetStorageFullName(const CFileHandle* parent, const std::string& name);
+    virtual std::string GetStreamFullName(const CFileHandle* parent, const std::string& name);
+    /// The file manager's full names of the elements of a storage.
     virtual std::string GetStorageFMName(const CFileHandle& parent, const std::string& name);
     virtual std::string GetStreamFMName(const CFileHandle& parent, const std::string& name);
 
@@ -118,6 +140,10 @@ protected:
     /// The first half of the texts of refusals, such as "CNormalFile".
     virtual const char* ClassName() const = 0;
     [[noreturn]] void Refuse(const char* operation, CFMError* error) const;
+
+    /// CopyTo by this worker's Read and Write. A short read is recorded as FM_READ_ERROR of `readOrigin`, and a short
+    /// write as FM_WRITE_ERROR, both with the source; neither is thrown.
+    uint32_t ReadAndWrite(CFileHandle& target, CFileHandle& source, uint32_t count, const char* readOrigin);
 };
 
 }  // namespace tav

@@ -68,6 +68,8 @@ void CCheck::CheckOpModeForStream(const std::string& name, uint32_t mode, CFMErr
     constexpr char kOrigin[] = "CCheck::CheckOpModeForStream";
     const bool worksOnCopy = ProcessingOf(mode) == FM_TRANSACTED || ProcessingOf(mode) == FM_COPYONWRITE;
     Demand(AccessOf(mode) != FM_USECOPY || ProcessingOf(mode) == FM_DIRECT, error, kOrigin);
+    // The system would let a plain open empty a compound file that is in use.
+    Demand(!ChangesElement(mode) || !IsRegistered(name + kStorageSeparator), error, kOrigin);
     if (IsRegistered(name)) {
         Demand(!worksOnCopy, error, kOrigin);
         CheckFurtherOpen(name, mode, error, kOrigin);

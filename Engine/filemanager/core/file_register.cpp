@@ -22,9 +22,8 @@ bool CountsAsReader(uint32_t mode) { return AccessOf(mode) == FM_READ || AccessO
 bool CountsAsWriter(uint32_t mode) { return AccessOf(mode) == FM_WRITE || AccessOf(mode) == FM_READWRITE; }
 
 bool Conflicts(uint32_t held, uint32_t wanted) {
-    const bool changesElement = AllowsWriting(wanted) || (wanted & kCreatingModes);
     return ShareOf(held) == FM_SHARE_EXCLUSIVE ||  //
-           (ShareOf(held) == FM_SHARE_DENY_WRITE && changesElement) ||
+           (ShareOf(held) == FM_SHARE_DENY_WRITE && ChangesElement(wanted)) ||
            (ShareOf(held) == FM_SHARE_DENY_READ && AccessOf(wanted) == FM_READ) ||
            (ShareOf(wanted) == FM_SHARE_DENY_WRITE && CountsAsWriter(held)) ||
            (ShareOf(wanted) == FM_SHARE_DENY_READ && CountsAsReader(held));

@@ -12,6 +12,7 @@ constexpr uint32_t ProcessingOf(uint32_t mode) { return mode & FM_PROCESSING_MAS
 constexpr uint32_t ShareOf(uint32_t mode) { return mode & FM_SHARE_MASK; }
 
 constexpr bool AllowsWriting(uint32_t mode) { return mode & (FM_WRITE | FM_READWRITE); }
+constexpr bool ChangesElement(uint32_t mode) { return AllowsWriting(mode) || (mode & kCreatingModes); }
 /// Whoever may write may read too.
 constexpr bool AllowsReading(uint32_t mode) { return (mode & FM_READ) || AllowsWriting(mode); }
 constexpr bool IsSharedMode(uint32_t mode) { return ShareOf(mode) != 0 && ShareOf(mode) != FM_SHARE_EXCLUSIVE; }

@@ -1,6 +1,7 @@
 #include "filemanager/interface/element.h"
 
 #include "platform/scope_exit.h"
+#include "platform/trace.h"
 
 namespace tav {
 
@@ -28,6 +29,10 @@ void CloseElement(CFMFile& worker, CFileHandle& handle) {
     unregisterAfterFailure.Dismiss();
     handle.m_State = kHandleClosed;
     worker.UnregisterOpen(handle);
+}
+
+void TraceElement(const char* text, const CFileHandle* handle) {
+    TraceDetail("%s\n", (NameFrom(text) + (handle ? " : " + handle->m_Name : "")).c_str());
 }
 
 }  // namespace tav

@@ -41,4 +41,7 @@ private:
 /// Closes and unregisters. When the closing fails, the name is freed all the same.
 void CloseElement(CFMFile& worker, CFileHandle& handle);
 
+/// `handle` may be null.
+void TraceElement(const char* text, const CFileHandle* handle);
+
 }  // namespace tav

@@ -66,6 +66,8 @@ bool CFMStorageExcp::IsOpen() const { return m_Handle != nullptr; }
 
 _FM_ERROR CFMStorageExcp::GetLastError() const { return m_ErrObj.get_m_Id(); }
 
+void CFMStorageExcp::WriteLog(const char* text) const { TraceElement(text, m_Handle.get()); }
+
 void CFMStorageExcp::Initialize(uint32_t type, uint32_t mode) {
     if (m_Handle) Close();
     m_pWorker = CreateWorker("", type, mode, &m_ErrObj);
@@ -171,9 +173,9 @@ void CFMStorageExcp::OpenChild(const char* name, uint32_t mode, CFMStorageExcp& 
     const bool joinsCopy =
         !m_Handle->HasWorkingCopy() && (m_Handle->m_Mode & FM_COPYONWRITE) && !(mode & FM_TRANSACTED);
     const std::unique_ptr<CFMFile> worker = CreateWorker("", type, joinsCopy ? m_Handle->m_Mode : mode, &m_ErrObj);
-    HandlePtr child = worker->OpenStorage(m_Handle->Working(), element, mode, &m_ErrObj);
+    HandlePtr child = worker->OpenStorage(*m_Handle, element, mode, &m_ErrObj);
     child->Fill(fullName, mode, type, &m_ErrObj);
-    if (create) InheritCopyOwner(*child, *m_Handle);
+    if (create) InheritCopyOwner(*child, m_Handle->Working());
     if (type == kCompoundStorage) child = AttachChild(m_Handle->ShareHandle(), std::move(child));
 
     std::shared_ptr<CFileHandle> parent = m_Handle;  // `storage` may be this very object.
@@ -309,7 +311,8 @@ bool CFMStorageExcp::IsExistingStorage(const char* name) {
 bool CFMStorageExcp::IsItCompoundStorage(const char* name) {
     return RunOperation(nullptr, "CFMStorage::IsItCompoundStorage", [&] {
         const CFMPath path(NameFrom(name));
-        return path.m_Flags == kCompoundStorage && compound::Storage::IsCompoundFile(path.FilePart());
+        if (path.m_Flags != kCompoundStorage) return false;
+        return compound::Storage::IsCompoundFile(GetFileWorker(path.m_Flags, nullptr).GetRootStorageFullName(path));
     });
 }
 

@@ -67,10 +67,14 @@ bool CFMStreamExcp::IsOpen() const { return m_Handle != nullptr; }
 
 _FM_ERROR CFMStreamExcp::GetLastError() { return m_ErrObj.GetLastErrorId(); }
 
+void CFMStreamExcp::WriteLog(const char* text) const { TraceElement(text, m_Handle.get()); }
+
 void CFMStreamExcp::Initialize(const std::string& name, uint32_t type, uint32_t mode) {
     if (m_Handle) Close();
     m_pWorker = CreateWorker(name, type, mode, &m_ErrObj);
 }
+
+void CFMStreamExcp::InitTrFileMgr(CFMFile& sourceWorker) { sourceWorker.Duplicate(*m_pWorker); }
 
 void CFMStreamExcp::Finish() {
     m_Handle.reset();
@@ -273,6 +277,7 @@ void CFMStreamExcp::CloneInto(CFMStreamExcp& target, bool rebase) const {
     OpenedElement clone(*m_pWorker, m_pWorker->Clone(*m_Handle));
     clone->m_Offset = rebase ? m_pWorker->Tell(*m_Handle) : m_Handle->m_Offset;
     target.Initialize(m_Handle->m_Name, m_Handle->m_Type, m_Handle->m_Mode);
+    if (m_Handle->m_Mode & FM_TRANSACTED) target.InitTrFileMgr(*m_pWorker);
     target.m_Handle = clone.Register(&target.m_ErrObj);
     target.m_ParentHandle = m_ParentHandle;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/text.h"
@@ -44,6 +45,11 @@ bool MatchHalf(std::string_view name, std::string_view pattern, bool bothEndAlik
 }
 
 }  // namespace
+
+void CFMPathNode::Dump() const {
+    constexpr const char* kKindNames[] = {"drive", "dir", "filename", "storage", "stream"};
+    std::puts(kKindNames[static_cast<int>(m_Kind)]);
+}
 
 CFMPath::CFMPath(std::string_view path) : m_Path(path) {
     Parse();

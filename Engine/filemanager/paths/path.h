@@ -23,6 +23,9 @@ struct CFMPathNode {
     /// The drive is the leading "/" of an absolute path, and has no name.
     enum class Kind { Drive, Folder, File, Storage, Stream };
 
+    /// Prints the kind on standard output, for debugging.
+    void Dump() const;
+
     std::string m_Name;
     Kind m_Kind;
 };

@@ -18,6 +18,10 @@ constexpr uint32_t kCopyingMode = FM_SHARE_DENY_NONE | FM_DIRECT | FM_READWRITE;
     RaiseError(handle.m_pError, FM_COPYONWRITE_ERROR, origin);
 }
 
+void RefuseInMemory(const CFileHandle& parent, CFMError* error, const char* origin) {
+    if (BackEndOf(parent.m_Type) == FM_TYPE_MEMORY) RaiseError(error, FM_ACCESS_DENIED, origin);
+}
+
 /// The copy of a stream of a compound file is a plain file, unless it lies in the copy of a storage.
 CFMFile& WorkerOf(const CopyInfo& record) { return GetFileWorker(CFMPath(record.m_CopyName).m_Flags, nullptr); }
 
@@ -100,6 +104,7 @@ HandlePtr CCheckCpyOnWr::Open(const std::string& name, uint32_t mode, CFMError* 
 }
 
 HandlePtr CCheckCpyOnWr::OpenStream(CFileHandle& parent, const std::string& name, uint32_t mode, CFMError* error) {
+    RefuseInMemory(parent, error, "CCPYMemoryFile::OpenStream");
     const std::string fullName = GetStreamFMName(parent, name);
     std::optional<CopyInfo> record = mode & FM_USECOPY ? CopyThrough(parent, fullName, error) : std::nullopt;
     if (!record && (mode & FM_COPYONWRITE)) record = OwnCopy(fullName, error);
@@ -111,8 +116,10 @@ HandlePtr CCheckCpyOnWr::OpenStream(CFileHandle& parent, const std::string& name
 }
 
 HandlePtr CCheckCpyOnWr::OpenStorage(CFileHandle& parent, const std::string& name, uint32_t mode, CFMError* error) {
+    RefuseInMemory(parent, error, "CCPYMemoryFile::OpenStorage");
     const std::string fullName = GetStorageFMName(parent, name);
-    std::optional<CopyInfo> record = parent.m_pCopyInfo ? CopyThrough(parent, fullName, error) : std::nullopt;
+    // Nothing in a transacted storage takes part in a copy above that.
+    std::optional<CopyInfo> record = parent.Working().m_pCopyInfo ? CopyThrough(parent, fullName, error) : std::nullopt;
     if (!record && (mode & FM_COPYONWRITE)) record = OwnCopy(fullName, error);
     return OpenElement(fullName, mode, std::move(record), error,
                        [&](uint32_t primaryMode) { return m_pPrimary->OpenStorage(parent, name, primaryMode, error); });
@@ -275,6 +282,14 @@ int CCheckCpyOnWr::GetElementName(CFileHandle& handle, char* buffer, int length)
     return CopyIntoBuffer(handle.m_Name, buffer, length, nullptr);
 }
 
+uint32_t CCheckCpyOnWr::CopyTo(CFileHandle& target, CFileHandle& source, uint32_t count) {
+    return ReadAndWrite(target, source, count, "CCpyOnWrFile::Copy");
+}
+
+HandlePtr CCheckCpyOnWr::OpenRootStorage(const std::string&, uint32_t, CFMError* error) {
+    RaiseError(error, FM_COPYONWRITE_ERROR, "CCpyOnWrFile::OpenRootStorage");
+}
+
 void CCheckCpyOnWr::GetMemFilePtr(CFileHandle& handle, uint8_t*&, uint32_t&) {
     RaiseNotOnCopies(handle, "CCpyOnWrFile::GetMemFilePtr");
 }
@@ -285,6 +300,10 @@ void CCheckCpyOnWr::CopyTo(CFileHandle& target, CFileHandle&) {
 
 void CCheckCpyOnWr::MoveElementTo(CFileHandle& storage, const std::string&, CFileHandle&, const std::string&) {
     RaiseNotOnCopies(storage, "CCpyOnWrFile::MoveElementTo");
+}
+
+void CCheckCpyOnWr::CopyElementTo(CFileHandle& storage, const std::string&, CFileHandle&, const std::string&) {
+    RaiseNotOnCopies(storage, "CCpyOnWrFile::CopyElementTo");
 }
 
 void CCheckCpyOnWr::RemoveElement(CFileHandle& storage, const std::string&, bool) {
@@ -305,14 +324,6 @@ std::optional<StorageEntry> CCheckCpyOnWr::EnumNextElement(CFileHandle& storage)
 
 bool CCheckCpyOnWr::IsExistingElement(CFileHandle& storage, const std::string& name) {
     return m_pPrimary->IsExistingElement(storage, name);
-}
-
-std::string CCheckCpyOnWr::GetStorageFMName(const CFileHandle& parent, const std::string& name) {
-    return m_pPrimary->GetStorageFMName(parent, name);
-}
-
-std::string CCheckCpyOnWr::GetStreamFMName(const CFileHandle& parent, const std::string& name) {
-    return m_pPrimary->GetStreamFMName(parent, name);
 }
 
 }  // namespace tav

@@ -5,16 +5,16 @@
 // inside the storage's copy, and its Commit takes over what that holds. The open-file register says which copies exist.
 #pragma once
 
-#include "filemanager/core/back_end.h"
+#include "filemanager/wrappers/wrapping_file.h"
 
 namespace tav {
 
 /// Whether a stream that is opened with FM_USECOPY lies below a storage that has a copy.
 bool NeedsCopyOnWrite(const std::string& name);
 
-class CCheckCpyOnWr final : public CFMFile {
+class CCheckCpyOnWr final : public WrappingFile {
 public:
-    explicit CCheckCpyOnWr(CFMFile& primary) : m_pPrimary(&primary) {}
+    using WrappingFile::WrappingFile;
 
     /// A stream that is created is created in the primary at once.
     HandlePtr Open(const std::string& name, uint32_t mode, CFMError* error) override;
@@ -41,13 +41,16 @@ public:
     void Unlock(CFileHandle& handle) override { SideOf(handle).Unlock(handle); }
     /// A name that is cut is not recorded.
     int GetElementName(CFileHandle& handle, char* buffer, int length) override;
-    bool IsExistingStream(const CFMPath&) override { return false; }
-    bool IsExistingStorage(const CFMPath&) override { return false; }
+    /// Each handle is taken on the side that it is on: the target has been through BeforeWrite.
+    uint32_t CopyTo(CFileHandle& target, CFileHandle& source, uint32_t count) override;
 
     /// These fail with FM_COPYONWRITE_ERROR.
+    HandlePtr OpenRootStorage(const std::string& name, uint32_t mode, CFMError* error) override;
     void GetMemFilePtr(CFileHandle& handle, uint8_t*& data, uint32_t& size) override;
     void CopyTo(CFileHandle& target, CFileHandle& source) override;
     void MoveElementTo(CFileHandle& storage, const std::string& name, CFileHandle& target,
+                       const std::string& targetName) override;
+    void CopyElementTo(CFileHandle& storage, const std::string& name, CFileHandle& target,
                        const std::string& targetName) override;
     void RemoveElement(CFileHandle& storage, const std::string& name, bool force) override;
     void RenameElement(CFileHandle& storage, const std::string& oldName, const std::string& newName) override;
@@ -56,8 +59,6 @@ public:
     std::optional<StorageEntry> EnumFirstElement(CFileHandle& storage, const std::string& pattern) override;
     std::optional<StorageEntry> EnumNextElement(CFileHandle& storage) override;
     bool IsExistingElement(CFileHandle& storage, const std::string& name) override;
-    std::string GetStorageFMName(const CFileHandle& parent, const std::string& name) override;
-    std::string GetStreamFMName(const CFileHandle& parent, const std::string& name) override;
 
 private:
     enum class Direction { ToPrimary, ToCopy };
@@ -73,8 +74,6 @@ private:
     void Synchronise(CFileHandle& handle, Direction direction);
     void SynchroniseStream(CFileHandle& primary, CFileHandle& copy, CFMFile& copyWorker, Direction direction);
     void SynchroniseStorage(CFileHandle& primary, CFileHandle& copy, Direction direction);
-
-    CFMFile* m_pPrimary;
 };
 
 }  // namespace tav

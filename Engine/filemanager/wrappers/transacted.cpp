@@ -59,6 +59,14 @@ class CTMemoryFile final : public CCTransactedFile {
 public:
     using CCTransactedFile::CCTransactedFile;
 
+    HandlePtr OpenStream(CFileHandle&, const std::string&, uint32_t, CFMError* error) override {
+        RaiseError(error, FM_ACCESS_DENIED, "CTMemoryFile::TOpenStream");
+    }
+
+    HandlePtr OpenStorage(CFileHandle&, const std::string&, uint32_t, CFMError* error) override {
+        RaiseError(error, FM_ACCESS_DENIED, "CTMemoryFile::TOpenStorage");
+    }
+
     /// The clones of the stream lose what it has not committed, too.
     void Close(CFileHandle& handle) override {
         IgnoringFailures([&] { Revert(handle); });
@@ -87,9 +95,16 @@ std::unique_ptr<CFMFile> CCTransactedFile::Create(uint32_t type, CFMError* error
 }
 
 CCTransactedFile::CCTransactedFile(uint32_t type)
-    : m_pPrimary(&GetFileWorker(type, nullptr)),
+    : WrappingFile(GetFileWorker(type, nullptr)),
       m_pCopy(&GetFileWorker(type == kCompoundStream ? kPlainStream : type, nullptr)),
       type_(type) {}
+
+void CCTransactedFile::Duplicate(CFMFile& target) {
+    WrappingFile::Duplicate(target);
+    auto& twin = static_cast<CCTransactedFile&>(target);
+    twin.m_pCopy = m_pCopy;
+    twin.type_ = type_;
+}
 
 HandlePtr CCTransactedFile::Open(const std::string& name, uint32_t mode, CFMError* error) {
     const CFMPath path(name);
@@ -107,7 +122,7 @@ HandlePtr CCTransactedFile::OpenStream(CFileHandle& parent, const std::string& n
 }
 
 HandlePtr CCTransactedFile::OpenStorage(CFileHandle& parent, const std::string& name, uint32_t mode, CFMError* error) {
-    return OpenElement(parent.Location() + name + kStorageSeparator, mode, mode & FM_CREATE, error,
+    return OpenElement(parent.Working().Location() + name + kStorageSeparator, mode, mode & FM_CREATE, error,
                        [&](uint32_t primaryMode) { return m_pPrimary->OpenStorage(parent, name, primaryMode, error); });
 }
 
@@ -138,6 +153,9 @@ HandlePtr CCTransactedFile::Clone(CFileHandle& handle) {
 
 // An unopened primary may have open ancestors.
 void CCTransactedFile::Close(CFileHandle& handle) {
+    if (IsStorageType(handle.m_Type) && BackEndOf(type_) != FM_TYPE_COMPOUND) {
+        RaiseError(handle.m_pError, FM_ACCESS_DENIED, "CTNormalFile::TClose");
+    }
     const ScopeExit closeWorkingCopy([&] { IgnoringFailures([&] { m_pCopy->Close(handle.Working()); }); });
     if (m_pPrimary->IsOpen(handle) || handle.m_Parent) m_pPrimary->Close(handle);
 }
@@ -206,9 +224,26 @@ uint32_t CCTransactedFile::Seek(CFileHandle& handle, int64_t offset, uint32_t or
     return m_pCopy->Seek(handle.Working(), offset, origin);
 }
 
+void CCTransactedFile::GetMemFilePtr(CFileHandle& handle, uint8_t*& data, uint32_t& size) {
+    m_pCopy->GetMemFilePtr(handle.Working(), data, size);
+}
+
+uint32_t CCTransactedFile::CopyTo(CFileHandle& target, CFileHandle& source, uint32_t count) {
+    // A direct stream of a compound file is not of the back end of the working copies.
+    for (CFileHandle* side : {&target, &source}) {
+        if (&GetFileWorker(side->Working().m_Type, side->m_pError) != m_pCopy) Refuse("CopyTo", source.m_pError);
+    }
+    return m_pCopy->CopyTo(target.Working(), source.Working(), count);
+}
+
 void CCTransactedFile::MoveElementTo(CFileHandle& storage, const std::string& name, CFileHandle& target,
                                      const std::string& targetName) {
     m_pCopy->MoveElementTo(storage.Working(), name, target, targetName);
+}
+
+void CCTransactedFile::CopyElementTo(CFileHandle& storage, const std::string& name, CFileHandle& target,
+                                     const std::string& targetName) {
+    m_pCopy->CopyElementTo(storage.Working(), name, target, targetName);
 }
 
 void CCTransactedFile::RemoveElement(CFileHandle& storage, const std::string& name, bool force) {
@@ -229,14 +264,6 @@ std::optional<StorageEntry> CCTransactedFile::EnumNextElement(CFileHandle& stora
 
 bool CCTransactedFile::IsExistingElement(CFileHandle& storage, const std::string& name) {
     return m_pCopy->IsExistingElement(storage.Working(), name);
-}
-
-std::string CCTransactedFile::GetStorageFMName(const CFileHandle& parent, const std::string& name) {
-    return m_pPrimary->GetStorageFMName(parent, name);
-}
-
-std::string CCTransactedFile::GetStreamFMName(const CFileHandle& parent, const std::string& name) {
-    return m_pPrimary->GetStreamFMName(parent, name);
 }
 
 }  // namespace tav

@@ -5,16 +5,18 @@
 // What is opened in a transacted storage lives in that storage's working copy, and commits into it.
 #pragma once
 
-#include "filemanager/core/back_end.h"
+#include "filemanager/wrappers/wrapping_file.h"
 
 namespace tav {
 
-class CCTransactedFile : public CFMFile {
+class CCTransactedFile : public WrappingFile {
 public:
     /// The one of the three classes that serves an element of this type word.
     static std::unique_ptr<CFMFile> Create(uint32_t type, CFMError* error);
 
     explicit CCTransactedFile(uint32_t type);
+
+    void Duplicate(CFMFile& target) override;
 
     HandlePtr Open(const std::string& name, uint32_t mode, CFMError* error) override;
     HandlePtr OpenStream(CFileHandle& parent, const std::string& name, uint32_t mode, CFMError* error) override;
@@ -34,20 +36,19 @@ public:
     void SetStreamSize(CFileHandle& handle, uint32_t size) override { m_pCopy->SetStreamSize(handle.Working(), size); }
     void Lock(CFileHandle& handle, uint32_t timeout) override { m_pCopy->Lock(handle.Working(), timeout); }
     void Unlock(CFileHandle& handle) override { m_pCopy->Unlock(handle.Working()); }
-
-    bool IsExistingStream(const CFMPath&) override { return false; }
-    bool IsExistingStorage(const CFMPath&) override { return false; }
+    void GetMemFilePtr(CFileHandle& handle, uint8_t*& data, uint32_t& size) override;
+    uint32_t CopyTo(CFileHandle& target, CFileHandle& source, uint32_t count) override;
 
     void CopyTo(CFileHandle& target, CFileHandle& source) override { m_pCopy->CopyTo(target.Working(), source); }
     void MoveElementTo(CFileHandle& storage, const std::string& name, CFileHandle& target,
+                       const std::string& targetName) override;
+    void CopyElementTo(CFileHandle& storage, const std::string& name, CFileHandle& target,
                        const std::string& targetName) override;
     void RemoveElement(CFileHandle& storage, const std::string& name, bool force) override;
     void RenameElement(CFileHandle& storage, const std::string& oldName, const std::string& newName) override;
     std::optional<StorageEntry> EnumFirstElement(CFileHandle& storage, const std::string& pattern) override;
     std::optional<StorageEntry> EnumNextElement(CFileHandle& storage) override;
     bool IsExistingElement(CFileHandle& storage, const std::string& name) override;
-    std::string GetStorageFMName(const CFileHandle& parent, const std::string& name) override;
-    std::string GetStreamFMName(const CFileHandle& parent, const std::string& name) override;
 
 protected:
     /// Raises when the class does not serve such a name.
@@ -57,7 +58,6 @@ protected:
     /// Moves what is behind `opened` to such a handle.
     virtual void TakeOver(CFileHandle& handle, CFileHandle& opened) const = 0;
 
-    CFMFile* m_pPrimary;
     CFMFile* m_pCopy;
 
 private:

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/compound/open_file.h"
 #include "platform/compound/reader.h"
@@ -86,6 +88,15 @@ void Stream::SetSize(uint32_t size) {
     file_->hasChanged = true;
 }
 
+uint32_t Stream::CopyTo(Stream& target, uint32_t count) {
+    Stream reader(*this);
+    std::vector<uint8_t> bytes(std::min(count, Size()));
+    bytes.resize(reader.Read(bytes));
+    target.Write(bytes);
+    position_ += bytes.size();
+    return bytes.size();
+}
+
 Storage Storage::OpenRoot(const std::string& path, Mode mode) {
     std::shared_ptr<OpenFile> file = OpenFile::Acquire(path, mode);
     NodePtr root = file->root;
@@ -152,16 +163,20 @@ void Storage::DestroyElements() {
     file_->hasChanged = true;
 }
 
+void Storage::RequirePlaceFor(const Node& element, const std::u16string& name, const Node* allowedHolder) const {
+    Require(IsValidName(name), Status::InvalidName);
+    const NodePtr holder = node_->Find(name);
+    Require(!holder || holder.get() == allowedHolder, Status::AlreadyExists);
+    Require(!element.Contains(*node_), Status::AccessDenied);
+    RequireRoomBelow(*node_, element.Height() + 1);
+}
+
 void Storage::MoveElementTo(const std::u16string& name, Storage& target, const std::u16string& newName) {
     const std::scoped_lock bothFiles(File().mutex, target.File().mutex);
     EnterToChange();
     target.EnterToChange();
     const NodePtr element = FindNode(name);
-    Require(IsValidName(newName), Status::InvalidName);
-    const NodePtr holder = target.node_->Find(newName);
-    Require(!holder || holder == element, Status::AlreadyExists);
-    Require(!element->Contains(*target.node_), Status::AccessDenied);
-    RequireRoomBelow(*target.node_, element->Height() + 1);
+    target.RequirePlaceFor(*element, newName, element.get());
 
     if (file_ == target.file_) {
         node_->elements.erase(name);
@@ -171,6 +186,16 @@ void Storage::MoveElementTo(const std::u16string& name, Storage& target, const s
         node_->Destroy(name);
     }
     file_->hasChanged = target.file_->hasChanged = true;
+}
+
+void Storage::CopyElementTo(const std::u16string& name, Storage& target, const std::u16string& newName) const {
+    const std::scoped_lock bothFiles(File().mutex, target.File().mutex);
+    Enter();
+    target.EnterToChange();
+    const NodePtr element = FindNode(name);
+    target.RequirePlaceFor(*element, newName, nullptr);
+    target.node_->Put(newName, element->Copy(file_->descriptor));
+    target.file_->hasChanged = true;
 }
 
 void Storage::Copy(Storage& target, bool emptyTarget) const {

@@ -65,6 +65,9 @@ public:
     uint32_t Seek(int64_t offset, Origin origin);
     uint32_t Size() const;
     void SetSize(uint32_t size);
+    /// Copies up to `count` bytes from this stream's position to the target's, and returns their number. After a
+    /// failure neither stream has moved.
+    uint32_t CopyTo(Stream& target, uint32_t count);
 
     /// Regions cannot be locked.
     [[noreturn]] void LockRegion() { throw Failure{Status::InvalidFunction}; }
@@ -104,6 +107,8 @@ public:
     void DestroyElements();
     /// Also renames, and moves between files. The new name must be free.
     void MoveElementTo(const std::u16string& name, Storage& target, const std::u16string& newName);
+    /// Copies a stream, or a storage with all that it holds. The new name must be free.
+    void CopyElementTo(const std::u16string& name, Storage& target, const std::u16string& newName) const;
 
     /// Adds this storage's elements to the target, where storages of one name are merged and streams are replaced.
     void CopyTo(Storage& target) const { Copy(target, false); }
@@ -115,6 +120,8 @@ private:
 
     std::shared_ptr<Node> OpenNode(const std::u16string& name, bool isStorage, Mode mode);
     std::shared_ptr<Node> FindNode(const std::u16string& name) const;
+    /// `element` may go into this storage under `name`, which none but `allowedHolder` may have now.
+    void RequirePlaceFor(const Node& element, const std::u16string& name, const Node* allowedHolder) const;
     void Copy(Storage& target, bool emptyTarget) const;
 };
 

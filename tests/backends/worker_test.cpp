@@ -1,0 +1,157 @@
+// The operations of the workers that the exported classes do not call.
+#include <gtest/gtest.h>
+
+#include "filemanager/core/manager.h"
+#include "support/temp_folder.h"
+
+namespace tav {
+namespace {
+
+constexpr uint32_t kCreate = FM_CREATE | FM_READWRITE;
+
+/// An element with its worker and its error object, as an exported class holds them.
+struct Element {
+    Element(const std::string& name, uint32_t mode)
+        : worker(CreateWorker(name, CFMPath(name).m_Flags, mode, &error)), handle(worker->Open(name, mode, &error)) {
+        worker->RegisterOpen(*handle);
+    }
+
+    ~Element() {
+        worker->Close(*handle);
+        worker->UnregisterOpen(*handle);
+    }
+
+    void Write(const std::string& text) {
+        worker->BeforeWrite(handle);
+        worker->Write(*handle, text.data(), text.size());
+    }
+
+    std::string Content() {
+        std::string text(worker->GetSize(*handle), '\0');
+        worker->Seek(*handle, 0, FM_SEEK_START);
+        worker->Read(*handle, text.data(), text.size());
+        return text;
+    }
+
+    CFMError error;
+    std::unique_ptr<CFMFile> worker;
+    HandlePtr handle;
+};
+
+std::string Describe(const CFMError& error) {
+    return error.get_m_Str() ? std::to_string(error.get_m_Id()) + " " + error.get_m_Str() : "";
+}
+
+template <class Work>
+std::string Thrown(const Work& work) {
+    CFMError error;
+    ResultOf(&error, FM_FAILURE, "other", work);
+    return Describe(error);
+}
+
+class Workers : public ::testing::Test {
+protected:
+    Workers() {
+        FMInit();
+        const Element file(root_, kCreate);
+    }
+    ~Workers() override { FMQuit(); }
+
+    test::TempFolder folder_;
+    const std::string top_ = folder_.Path("");
+    const std::string root_ = folder_.Path("a.cf|");
+    CFMFile& plain_ = GetFileWorker(FM_TYPE_PLAIN, nullptr);
+    CFMFile& compound_ = GetFileWorker(FM_TYPE_COMPOUND, nullptr);
+    CFMFile& memory_ = GetFileWorker(FM_TYPE_MEMORY, nullptr);
+};
+
+TEST_F(Workers, CopyBetweenStreamsFromTheirPositions) {
+    const struct {
+        std::string location;
+        uint32_t processing;
+        std::string shortRead;
+    } cases[] = {
+        {top_, FM_DIRECT, "5 CNormalFile::Copy"},        {root_, FM_DIRECT, ""},
+        {"*", FM_DIRECT, "5 CSharedMemoryFile::CopyTo"}, {root_, FM_COPYONWRITE, "5 CCpyOnWrFile::Copy"},
+        {root_, FM_TRANSACTED, "5 CNormalFile::Copy"},
+    };
+    const std::string rest = std::string(2 * kCopyBlockSize, 'x') + "end";
+    for (const auto& [location, processing, shortRead] : cases) {
+        SCOPED_TRACE(location + std::to_string(processing));
+        Element source(location + "source", kCreate | processing), target(location + "target", kCreate | processing);
+        source.Write("abc" + rest);
+        target.Write(">");
+        source.worker->Seek(*source.handle, 1, FM_SEEK_START);
+        EXPECT_EQ(source.worker->CopyTo(*target.handle, *source.handle, 2), 2u);
+        EXPECT_EQ(Describe(source.error), "");
+        EXPECT_EQ(source.worker->CopyTo(*target.handle, *source.handle, UINT32_MAX), rest.size());
+        EXPECT_EQ(Describe(source.error), shortRead);
+        EXPECT_TRUE(target.Content() == ">bc" + rest);
+    }
+}
+
+TEST_F(Workers, CopyAndMoveByName) {
+    Element(top_ + "a", kCreate).Write("plain");
+    Element(top_ + "b", kCreate).Write("to be replaced");
+    plain_.Copy(top_ + "b", top_ + "a", nullptr);
+    EXPECT_EQ(Thrown([&] { plain_.Move(top_ + "a", top_ + "b", nullptr); }), "15 CNormalFile::Move");
+    plain_.Move(top_ + "c", top_ + "b", nullptr);
+    EXPECT_EQ(Element(top_ + "c", FM_READ).Content(), "plain");
+    EXPECT_EQ(Thrown([&] { plain_.Copy(top_ + "c", top_ + "b", nullptr); }), "13 CNormalFile::Copy");
+
+    Element("*a", kCreate).Write("memory");
+    memory_.Copy("*b", "*a", nullptr);
+    EXPECT_EQ(Element("*b", FM_READ).Content(), "memory");
+    memory_.Copy("*b", "*missing", nullptr);
+    EXPECT_EQ(Element("*b", FM_READ).Content(), "");
+    EXPECT_TRUE(memory_.IsExistingStream(CFMPath("*missing")));
+}
+
+TEST_F(Workers, CopyElementsOfStorages) {
+    Element(top_ + "s/a", FM_CREATEPATH | FM_WRITE).Write("plain");
+    Element top(top_, FM_READWRITE), folder(top_ + "s/", FM_READWRITE);
+    plain_.CopyElementTo(*folder.handle, "a", *top.handle, "b");
+    EXPECT_EQ(Element(top_ + "b", FM_READ).Content(), "plain");
+    EXPECT_EQ(Thrown([&] { plain_.CopyElementTo(*top.handle, "s", *top.handle, "t"); }), "13 CNormalFile::Copy");
+
+    Element(root_ + "s|a", kCreate | FM_CREATEPATH).Write("compound");
+    Element root(root_, FM_READWRITE | FM_TRANSACTED);
+    const auto copyStorage = [&] { root.worker->CopyElementTo(*root.handle, "s", root.handle->Working(), "t"); };
+    copyStorage();
+    EXPECT_EQ(Thrown(copyStorage), "15 CCompoundFile::CopyElementTo");
+    EXPECT_FALSE(compound_.IsExistingStorage(CFMPath(root_ + "t|")));
+    root.worker->Commit(*root.handle, nullptr);
+    for (const char* name : {"s|a", "t|a"}) EXPECT_EQ(Element(root_ + name, FM_READ).Content(), "compound");
+}
+
+TEST_F(Workers, NameElementsAsTheirPrimaryDoes) {
+    const Element root(root_, FM_READ | FM_TRANSACTED), folder(top_, FM_READ | FM_COPYONWRITE);
+    EXPECT_EQ(root.worker->GetRootStorageFullName(CFMPath("|" + root_ + "s|a")), top_ + "a.cf");
+    EXPECT_EQ(root.worker->GetStorageFullName(root.handle.get(), "s"), root_ + "s");
+    EXPECT_EQ(folder.worker->GetRootStorageFullName(CFMPath(top_)), "/");
+    EXPECT_EQ(folder.worker->GetStreamFullName(nullptr, "a"), "a");
+}
+
+TEST_F(Workers, RefuseWhatTheyDoNotOffer) {
+    const Element transacted(root_, FM_READ | FM_TRANSACTED), copied(root_, FM_READ | FM_COPYONWRITE);
+    const auto rootOf = [&](CFMFile& worker) { return Thrown([&] { worker.OpenRootStorage(root_, 0, nullptr); }); };
+    EXPECT_EQ(compound_.OpenRootStorage(root_, FM_READ, nullptr), nullptr);
+    EXPECT_EQ(rootOf(memory_), "7 CSharedMemoryFile::OpenRootStorage");
+    EXPECT_EQ(rootOf(*transacted.worker), "7 CCTransactedFile::OpenRootStorage");
+    EXPECT_EQ(rootOf(*copied.worker), "27 CCpyOnWrFile::OpenRootStorage");
+    EXPECT_EQ(Thrown([&] { plain_.Duplicate(plain_); }), "7 CNormalFile::Duplicate");
+    EXPECT_EQ(Thrown([&] { copied.worker->Duplicate(*transacted.worker); }), "7 CCpyOnWrFile::Duplicate");
+    EXPECT_EQ(Thrown([&] { memory_.Move("*a", "*b", nullptr); }), "7 CSharedMemoryFile::Move");
+    EXPECT_EQ(Thrown([&] { transacted.worker->Copy("a", "b", nullptr); }), "7 CCTransactedFile::Copy");
+    EXPECT_EQ(Thrown([&] { copied.worker->CopyElementTo(*copied.handle, "a", *copied.handle, "b"); }),
+              "27 CCpyOnWrFile::CopyElementTo");
+
+    for (const auto& [processing, refusal] : {std::pair{FM_TRANSACTED, "7 CTMemoryFile::TOpenStream"},
+                                              std::pair{FM_COPYONWRITE, "7 CCPYMemoryFile::OpenStream"}}) {
+        const Element file("*a", FM_READ | processing);
+        EXPECT_EQ(Thrown([&] { file.worker->OpenStream(*file.handle, "b", FM_READ, nullptr); }), refusal);
+    }
+}
+
+}  // namespace
+}  // namespace tav
