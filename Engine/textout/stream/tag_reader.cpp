@@ -64,25 +64,26 @@ void TagReader::TagSkipCommand() {
 }
 
 void TagReader::TagReloadBlock(Bookmark bookmark) {
-    if (!file_) Open();
-    if (bookmark.blockOffset != blockOffset_ || count_ == 0) {
+    if (!inMemory_ && (bookmark.blockOffset != blockOffset_ || block_.empty())) {
+        if (!file_) Open();
         const auto offset = static_cast<LONG>(bookmark.blockOffset);
         if (const tagTAVERR error = TavSeek(file_, offset, TAV_SEEK_START)) FailText(error, fileName_, offset);
         blockOffset_ = bookmark.blockOffset;
         ReadBlock();
     }
-    if (bookmark.position > count_) FailText(TAV_ERR_TXT_END_OF_FILE, fileName_);
+    if (bookmark.position > block_.size()) FailText(TAV_ERR_TXT_END_OF_FILE, fileName_);
     position_ = bookmark.position;
 }
 
 int TagReader::PercentRead() const {
     if (fileSize_ == 0) return 0;
-    return static_cast<int>(std::min<uint64_t>((uint64_t{blockOffset_} + count_) * 100 / fileSize_, 100));
+    return static_cast<int>(std::min<uint64_t>((uint64_t{blockOffset_} + block_.size()) * 100 / fileSize_, 100));
 }
 
 void TagReader::RemoveInputBuffer() {
     if (file_) TavClose(std::exchange(file_, 0));
-    blockOffset_ = count_ = position_ = 0;
+    block_ = {};
+    blockOffset_ = position_ = 0;
 }
 
 void TagReader::Open() {
@@ -94,17 +95,19 @@ void TagReader::Open() {
 }
 
 bool TagReader::ReadNextBlock() {
+    if (inMemory_) FailText(TAV_ERR_TXT_MALFORMED);
     if (!file_) Open();
-    blockOffset_ += count_;
+    blockOffset_ += static_cast<DWORD>(block_.size());
     ReadBlock();
-    return count_ > 0;
+    return !block_.empty();
 }
 
 void TagReader::ReadBlock() {
-    count_ = position_ = 0;
+    block_ = {};
+    position_ = 0;
     UINT count = 0;
-    if (TavRead(file_, block_.data(), kTagBlockSize, &count) != TAV_OK) FailText(TAV_ERR_FILE_READ, fileName_);
-    count_ = count;
+    if (TavRead(file_, fileBuffer_.data(), kTagBlockSize, &count) != TAV_OK) FailText(TAV_ERR_FILE_READ, fileName_);
+    block_ = std::span(fileBuffer_).first(count);
 }
 
 }  // namespace tav

@@ -5,12 +5,17 @@
 #include "textout/stream/text_failure.h"
 
 namespace tav {
+namespace {
+
+/// A memory writer grows when less than this is free.
+constexpr size_t kMemoryHeadroom = 256;
+
+}  // namespace
 
 void TagWriter::TagPutByte(BYTE byte) {
     if (!active_) return;
-    if (!file_) Open();
-    if (used_ == block_.size() && !WriteBlock()) FailText(TAV_ERR_FILE_WRITE, fileName_);
-    block_[used_++] = byte;
+    if (used_ + (inMemory_ ? kMemoryHeadroom : 1) > buffer_.size()) MakeRoom();
+    buffer_[used_++] = byte;
 }
 
 void TagWriter::TagPutBytes(std::span<const BYTE> bytes) {
@@ -59,6 +64,11 @@ void TagWriter::TagPutHex4(int value) {
     TagPutHex2(value);
 }
 
+std::vector<BYTE> TagWriter::TakeBytes() {
+    buffer_.resize(std::exchange(used_, 0));
+    return std::exchange(buffer_, {});
+}
+
 void TagWriter::FlushICFWriteBuffer() {
     if (!Close()) FailText(TAV_ERR_FILE_WRITE, fileName_);
 }
@@ -67,6 +77,22 @@ void TagWriter::PutHexDigits(BYTE byte) {
     constexpr char kDigits[] = "0123456789ABCDEF";
     TagPutByte(kDigits[byte >> 4]);
     TagPutByte(kDigits[byte & 0x0F]);
+}
+
+void TagWriter::MakeRoom() {
+    if (!inMemory_ && !file_) Open();
+    if (inMemory_ || buffer_.empty()) return GrowBuffer();
+    if (!WriteBlock()) FailText(TAV_ERR_FILE_WRITE, fileName_);
+}
+
+void TagWriter::GrowBuffer() {
+    const size_t size = buffer_.size() + kTagBlockSize;
+    try {
+        buffer_.resize(size);
+    } catch (const std::bad_alloc&) {
+        const bool wasFirst = TakeBytes().empty();
+        FailText(TAV_ERR_MEMORY, wasFirst ? "pATMBuf" : "pNewBuf", static_cast<int>(size));
+    }
 }
 
 void TagWriter::Open() {
@@ -82,13 +108,15 @@ void TagWriter::Open() {
 bool TagWriter::WriteBlock() {
     const UINT size = std::exchange(used_, 0);
     UINT written = 0;
-    return size == 0 || (TavWrite(file_, block_.data(), size, &written) == TAV_OK && written == size);
+    return size == 0 || (TavWrite(file_, buffer_.data(), size, &written) == TAV_OK && written == size);
 }
 
 bool TagWriter::Close() {
-    if (!file_) return true;
-    const bool written = WriteBlock();
-    return TavClose(std::exchange(file_, 0)) == TAV_OK && written;
+    const bool written = !file_ || WriteBlock();
+    const bool closed = !file_ || TavClose(std::exchange(file_, 0)) == TAV_OK;
+    buffer_.clear();
+    used_ = 0;
+    return written && closed;
 }
 
 }  // namespace tav

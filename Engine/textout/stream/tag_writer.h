@@ -1,4 +1,4 @@
-// Appends a tagged command stream to a file. Failures are thrown as TextFailure.
+// Appends a tagged command stream to a file, or gathers it in memory. Failures are thrown as TextFailure.
 //
 //     out.Command(Tag::Ruler, Hex2{1}, count, position, "L");
 #pragma once
@@ -6,10 +6,10 @@
 #include <tav/files.h>
 #include <tav/letter.h>
 
-#include <array>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "textout/stream/tags.h"
 
@@ -25,6 +25,8 @@ struct Hex4 {
 
 class TagWriter {
 public:
+    /// Writes into a growing block of memory, which the caller fetches with TakeBytes.
+    TagWriter() : inMemory_(true) {}
     /// The file is opened, or created, at the first byte.
     explicit TagWriter(std::string fileName) : fileName_(std::move(fileName)) {}
     TagWriter(const TagWriter&) = delete;
@@ -64,7 +66,10 @@ public:
         TagPutEnd();
     }
 
-    /// Writes what is left and closes the file.
+    /// What a memory writer has gathered. It starts again with nothing.
+    std::vector<BYTE> TakeBytes();
+
+    /// Writes what is left and closes the file. A memory writer forgets the bytes that were not taken.
     void FlushICFWriteBuffer();
 
 private:
@@ -74,13 +79,16 @@ private:
     void Put(Hex4 hex) { TagPutHex4(hex.value); }
 
     void PutHexDigits(BYTE byte);
+    void MakeRoom();
+    void GrowBuffer();
     void Open();
     bool WriteBlock();
     bool Close();
 
+    const bool inMemory_ = false;
     std::string fileName_;
     HTAVFILE file_ = 0;
-    std::array<BYTE, kTagBlockSize> block_;
+    std::vector<BYTE> buffer_;  ///< empty until the first byte
     UINT used_ = 0;
     bool active_ = true;
 };
