@@ -6,6 +6,8 @@ namespace tav::engine {
 namespace {
 
 constexpr BYTE kPlainPointSize = 10;
+/// The type is not measured. Without a font class, documents would be set in the fixed-pitch font.
+constexpr BYTE kPlainFontClass = TAV_STYLE_PROPORTIONAL | TAV_STYLE_SERIF;
 
 }  // namespace
 
@@ -20,6 +22,7 @@ tagLETTER MakeLetter(WCHAR code, const Box& box, int zone, const Page& page) {
     letter.code = code;
     letter.zone = static_cast<WORD>(zone);
     letter.pointSize = kPlainPointSize;
+    letter.style = kPlainFontClass;
     letter.language = letter.secondLanguage = TAV_LETTER_NO_LANGUAGE;
     return letter;
 }
