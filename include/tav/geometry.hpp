@@ -9,15 +9,13 @@ class CTVector;
 /// A point, or a point at infinity, which stands for the direction (x, y).
 class TAV_API CTPoint {
 public:
-    constexpr CTPoint() = default;
+    /// The origin.
+    CTPoint();
     constexpr CTPoint(double px, double py) : x(px), y(py) {}
 
-    void Init(double px, double py) { *this = CTPoint(px, py); }
-    void Infinite(double dx, double dy) {
-        Init(dx, dy);
-        infinite = 1;
-    }
-    CTPoint& operator=(const POINT& point) { return *this = CTPoint(point.x, point.y); }
+    void Init(double px, double py);
+    void Infinite(double dx, double dy);
+    CTPoint& operator=(const POINT& point);
     CTPoint& operator=(const CTVector& vector);
 
     int32_t infinite = 0;
@@ -27,10 +25,11 @@ public:
 
 class TAV_API CTVector {
 public:
-    constexpr CTVector() = default;
+    /// One step down.
+    CTVector();
     constexpr CTVector(double dx, double dy) : x(dx), y(dy) {}
 
-    void Init(double dx, double dy) { *this = CTVector(dx, dy); }
+    void Init(double dx, double dy);
     CTVector& operator=(const CTPoint& point);
     /// Returns the length that it had. A zero vector stays as it is.
     double Normalize();
@@ -44,11 +43,12 @@ public:
 /// The line a x + b y = c.
 class TAV_API CTLine {
 public:
-    constexpr CTLine() = default;
+    /// The line x = 0.
+    CTLine();
     constexpr CTLine(double la, double lb, double lc) : a(la), b(lb), c(lc) {}
 
-    void Init(double la, double lb, double lc) { *this = CTLine(la, lb, lc); }
-    void Init(double slope, double intercept) { Init(-slope, 1, intercept); }
+    void Init(double la, double lb, double lc);
+    void Init(double slope, double intercept);
     /// Makes (a, b) a unit vector, unless it is zero, and returns the length that it had.
     double Normalize();
 
@@ -59,7 +59,10 @@ public:
 
 class TAV_API CTSection {
 public:
-    void Init(CTPoint first, CTPoint second) { *this = {first, second}; }
+    CTSection();
+    constexpr CTSection(const CTPoint& first, const CTPoint& second) : p1(first), p2(second) {}
+
+    void Init(CTPoint first, CTPoint second);
 
     CTPoint p1;
     CTPoint p2;
@@ -77,6 +80,9 @@ TAV_API double Distance(double x1, double y1, double x2, double y2);
 /// within a tolerance of an expected line.
 class TAV_API CLMSX {
 public:
+    CLMSX();
+    CLMSX(const CLMSX&);
+    CLMSX& operator=(const CLMSX&);
     virtual ~CLMSX();
 
     /// Starts a new fit: without a gate, or with one.

@@ -43,8 +43,8 @@ public:
 
     /// The identity.
     CTransform();
-    CTransform(const CTransform&) = default;
-    CTransform& operator=(const CTransform&) = default;
+    CTransform(const CTransform&);
+    CTransform& operator=(const CTransform&);
     virtual ~CTransform();
 
     void Init();

@@ -12,6 +12,9 @@ constexpr double kNoiseFloor = 1e-10;
 
 }  // namespace
 
+CLMSX::CLMSX() = default;
+CLMSX::CLMSX(const CLMSX&) = default;
+CLMSX& CLMSX::operator=(const CLMSX&) = default;
 CLMSX::~CLMSX() = default;
 
 void CLMSX::Init() {

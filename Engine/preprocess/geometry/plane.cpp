@@ -6,6 +6,20 @@
 
 using namespace tav;
 
+CTPoint::CTPoint() = default;
+CTVector::CTVector() = default;
+CTLine::CTLine() = default;
+CTSection::CTSection() = default;
+
+void CTPoint::Init(double px, double py) { *this = CTPoint(px, py); }
+void CTPoint::Infinite(double dx, double dy) { *this = PointAtInfinity(dx, dy); }
+void CTVector::Init(double dx, double dy) { *this = CTVector(dx, dy); }
+void CTLine::Init(double la, double lb, double lc) { *this = CTLine(la, lb, lc); }
+void CTLine::Init(double slope, double intercept) { Init(-slope, 1, intercept); }
+void CTSection::Init(CTPoint first, CTPoint second) { *this = Section(first, second); }
+
+CTPoint& CTPoint::operator=(const POINT& point) { return *this = CTPoint(point.x, point.y); }
+
 CTPoint& CTPoint::operator=(const CTVector& vector) { return *this = CTPoint(vector.x, vector.y); }
 
 CTVector& CTVector::operator=(const CTPoint& point) { return *this = CTVector(point.x, point.y); }

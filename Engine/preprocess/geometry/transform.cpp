@@ -54,6 +54,8 @@ bool FindHorizon(const Parameters& p, const CTPoint& visible, CTLine& horizon, C
 
 CTransform::CTransform() { Init(); }
 
+CTransform::CTransform(const CTransform&) = default;
+CTransform& CTransform::operator=(const CTransform&) = default;
 CTransform::~CTransform() = default;
 
 void CTransform::Init() { Shift(0, 0); }
