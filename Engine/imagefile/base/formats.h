@@ -12,4 +12,9 @@ constexpr bool IsJpeg(IMF_FORMAT format) { return format >= FF_JPG_LOSLESS && fo
 constexpr bool IsMax(IMF_FORMAT format) { return format >= FF_MAX_Q0 && format <= FF_MAX_Q60; }
 constexpr bool IsMultiPage(IMF_FORMAT format) { return IsTiff(format) || format == FF_DCX || IsMax(format); }
 
+constexpr bool IsSingleFileWritable(IMF_FORMAT format) {
+    return (format >= FF_TIFNO && format <= FF_BMP_RLE4) || IsJpeg(format) || format == FF_PNG || format == FF_GIF ||
+           IsMax(format);
+}
+
 }  // namespace tav

@@ -61,6 +61,7 @@ tagTAVERR CImfWriter::SaveHeader(const tagIMAGE& header, bool append, IMF_FORMAT
 }
 
 tagTAVERR CImfWriter::SaveLines(const tagIMAGE& header, const uint8_t* lines, int count, IMF_FORMAT format) {
+    if (IsSingleFileEngine() && !IsSingleFileWritable(format)) return FinishStep(TAV_ERR_IMF_UNSUPPORTED);
     if (!IsPageOpen()) return RecordFailure(TAV_ERR_IMF_WRITE);
     if (count < 0 || header.lineSize < lineBytes_) return RecordFailure(TAV_ERR_ARGUMENT);
     if (format != pageFormat_) return FinishStep(TAV_ERR_IMF_UNSUPPORTED);
@@ -70,6 +71,7 @@ tagTAVERR CImfWriter::SaveLines(const tagIMAGE& header, const uint8_t* lines, in
 }
 
 tagTAVERR CImfWriter::SaveEnd(const tagIMAGE& header, IMF_FORMAT format) {
+    if (IsSingleFileEngine() && !IsSingleFileWritable(format)) return FinishStep(TAV_ERR_IMF_CODEC);
     if (!IsPageOpen()) return RecordFailure(TAV_ERR_IMF_WRITE);
     const tagTAVERR result = FinishStep(WriteEnd(header, format));
     pageStart_.reset();

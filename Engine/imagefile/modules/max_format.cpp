@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "imagefile/base/factories.h"
 #include "imagefile/codecs/pixel_lines.h"
 
 namespace tav {
@@ -35,7 +34,7 @@ int QualityOf(IMF_FORMAT format) { return format == FF_MAX_Q80 ? 80 : format == 
 
 }  // namespace
 
-CMaxReader::CMaxReader(const char* path) : CImfReader(IMF_TYPE_MAX), max_(path ? path : CurrentPath()) {}
+CMaxReader::CMaxReader(const char* path) : CImfReader(IMF_TYPE_MAX), max_(path ? path : "") {}
 
 tagTAVERR CMaxReader::GetPageCount(int& count) { return max_.CountPages(count); }
 
@@ -72,7 +71,6 @@ tagTAVERR CMaxWriter::WriteHeader(const tagIMAGE& header, bool append, IMF_FORMA
     row_.assign(WordAlignedLineBytes(width_ + 1, writtenDepth_), 0);  // nibbles are widened in pairs
 
     // The module opens the file by its path, and wants to create one that has no pages yet.
-    if (file_.IsRaw()) return TAV_ERR_IMF_CREATE;
     if (const tagTAVERR result = file_.Close()) return result;
     std::error_code error;
     const bool hasPages = std::filesystem::file_size(max_.Path(), error) > 0 && !error;

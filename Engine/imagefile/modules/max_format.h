@@ -11,7 +11,7 @@ namespace tav {
 
 class CMaxReader : public CImfReader {
 public:
-    /// Without a path, the thread's current one is taken.
+    /// The module opens the file by its path, so without one nothing can be read.
     explicit CMaxReader(const char* path);
 
 protected:

@@ -1,4 +1,4 @@
-// A file of the file layer, opened for reading on behalf of the mixed-raster module.
+// An open file, read on behalf of the mixed-raster module.
 #pragma once
 
 #include <tav/files.h>
@@ -10,7 +10,7 @@ namespace tav {
 
 class CMrcStream final : public IMrcStream {
 public:
-    explicit CMrcStream(const char* path) : file_(FileHandle::Open(path, TAV_OPEN_READ)) {}
+    explicit CMrcStream(FileHandle file) : file_(std::move(file)) {}
     bool IsOpen() const { return file_.IsOpen(); }
 
     int Read(void* buffer, int count) override { return count > 0 ? static_cast<int>(file_.Read(buffer, count)) : 0; }

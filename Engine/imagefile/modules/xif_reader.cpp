@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "imagefile/base/factories.h"
 #include "imagefile/tiff/page_chain.h"
 #include "imagefile/tiff/tiff_directory.h"
 #include "platform/fault_guard.h"
 #include "platform/paths.h"
+#include "platform/scope_exit.h"
 
 namespace tav {
 namespace {
@@ -18,7 +18,7 @@ constexpr std::pair<MrcColorMode, int> kColorModes[] = {{MRC_MODE_DIRECT, 24},  
 
 }  // namespace
 
-CXifReader::CXifReader(const char* path) : CImfReader(IMF_TYPE_XIF), path_(path ? path : CurrentPath()) {}
+CXifReader::CXifReader(const char* path) : CImfReader(IMF_TYPE_XIF), path_(path ? path : "") {}
 
 CXifReader::~CXifReader() {
     CloseStream();
@@ -65,7 +65,8 @@ tagTAVERR CXifReader::OpenPage(tagIMAGE& header) {
     if (!LoadModule()) return TAV_ERR_IMF_READ;
     int16_t pageCount = 0;
     int currentPage = 0;
-    if (!stream_.emplace(path_.c_str()).IsOpen() || mrc_->Open(&*stream_, &pageCount, &currentPage) != 0) {
+    stream_.emplace(path_.empty() ? file_.Lend() : FileHandle::Open(path_.c_str(), TAV_OPEN_READ));
+    if (!stream_->IsOpen() || mrc_->Open(&*stream_, &pageCount, &currentPage) != 0) {
         stream_.reset();
         return TAV_ERR_IMF_READ;
     }
@@ -106,6 +107,7 @@ tagTAVERR CXifReader::ChooseColorMode(int& depth) {
 tagTAVERR CXifReader::FindPhotometric() {
     bool statesZeroIsWhite = false;
     if (!IsSingleFileEngine()) {
+        const ScopeExit restorePosition([this, position = file_.Tell()] { file_.Seek(position); });
         tiff::PageChain chain(file_);
         tiff::Directory directory;
         if (const tagTAVERR result = chain.Walk(page_)) return result;

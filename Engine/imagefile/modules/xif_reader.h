@@ -13,7 +13,7 @@ namespace tav {
 
 class CXifReader : public CImfReader {
 public:
-    /// Without a path, the thread's current one is taken.
+    /// Without a path, the module shares the reader's own file.
     explicit CXifReader(const char* path);
     ~CXifReader() override;
 

@@ -17,6 +17,9 @@ namespace tav {
 namespace {
 
 struct IMGFILEDATA {
+    const char* Path() const { return path.empty() ? nullptr : path.c_str(); }
+
+    std::string path;  ///< Empty for a lent file. The thread's current path changes with every other open.
     FileHandle file;
     std::unique_ptr<CImfFile> object;  ///< Borrows `file`.
     IMGFILEDATA* outer = nullptr;      ///< The file that was open before this one.
@@ -41,6 +44,7 @@ tagTAVERR StartReading(IMGFILEDATA& record, const char* path) {
 tagTAVERR OpenRecord(IMGFILEDATA& record, const char* path, int mode) {
     if (mode != IMF_READ && mode != IMF_WRITE) return TAV_OK;
     SetCurrentPath(path);
+    if (path) record.path = path;
     if (mode == IMF_READ) {
         if (path) record.file = FileHandle::Open(path, TAV_OPEN_READ);
         if (!record.file.IsOpen()) return TAV_ERR_IMF_OPEN;
@@ -48,7 +52,7 @@ tagTAVERR OpenRecord(IMGFILEDATA& record, const char* path, int mode) {
     } else {
         if (path) record.file = FileHandle::OpenForWriting(path);
         if (!record.file.IsOpen()) return TAV_ERR_IMF_CREATE;
-        record.object = std::make_unique<SingleFileWriter>();
+        record.object = std::make_unique<SingleFileWriter>(record.Path());
     }
     record.object->Attach(record.file.Lend(), ImfEngine::SingleFile);
     return TAV_OK;
@@ -122,7 +126,7 @@ void IMG_ChooseReader(int page) {
     const tagTAVERR refusal = tiff->GetPageInfo(nullptr, page, info, format);
     if (refusal != TAV_ERR_IMF_UNSUPPORTED && refusal != TAV_ERR_IMF_CODEC) return;
 
-    std::unique_ptr<CImfReader> xif = NewReader(IMF_TYPE_XIF, CurrentPath(), ImfEngine::SingleFile);
+    std::unique_ptr<CImfReader> xif = NewReader(IMF_TYPE_XIF, openFile->Path(), ImfEngine::SingleFile);
     if (!xif) return;
     xif->Attach(openFile->file.Lend(), ImfEngine::SingleFile);
     if (!DecodesWholePage(*xif, page)) return;

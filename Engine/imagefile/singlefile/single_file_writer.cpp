@@ -1,13 +1,14 @@
 #include "imagefile/singlefile/single_file_writer.h"
 
 #include "imagefile/base/factories.h"
+#include "imagefile/base/formats.h"
 
 namespace tav {
 
 tagTAVERR SingleFileWriter::WriteHeader(const tagIMAGE& header, bool append, IMF_FORMAT format) {
-    const bool objectEngineOnly = format == FF_PDF || format == FF_TIFJPG;
-    writer_ = objectEngineOnly ? nullptr : NewWriter(format, CurrentPath());
-    if (!writer_) return TAV_ERR_IMF_CODEC;
+    if (!IsSingleFileWritable(format)) return TAV_ERR_IMF_CODEC;
+    writer_ = NewWriter(format, path_);
+    if (!writer_) return TAV_ERR_IMF_CREATE;
     writer_->Attach(file_.Lend(), ImfEngine::SingleFile);
     writer_->SetPalette(palette_ ? palette_->data() : nullptr);
     const tagTAVERR result = writer_->SaveHeader(header, append, format, 0);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <list>
 #include <mutex>
@@ -21,11 +22,34 @@ namespace {
 constexpr std::streamoff kEndSize = 256 * 1024;
 constexpr int kMatchedStyles = TT_STYLE_BOLD | TT_STYLE_ITALIC;
 
+/// A file as it was when it was opened.
+struct FileVersion {
+    explicit FileVersion(const char* name) : path(name) {
+        std::error_code ignored;
+        time = std::filesystem::last_write_time(path, ignored);
+        size = std::filesystem::file_size(path, ignored);
+    }
+    bool operator==(const FileVersion&) const = default;
+
+    std::string path;
+    std::filesystem::file_time_type time;
+    uintmax_t size;
+};
+
 struct OpenPdf {
     Document document;
+    FileVersion version;
     std::vector<tagLETTER> letters{};
-    std::optional<std::vector<PDF_FONT>> fonts{};  ///< Finding them takes a pass over all pages.
 };
+
+/// Finding a document's fonts takes a pass over all its pages, and the library opens it anew for each page that it
+/// loads. So the list outlives the open document.
+struct FontList {
+    std::optional<FileVersion> version;
+    std::vector<PDF_FONT> fonts;
+};
+std::mutex fontListMutex;
+FontList lastFontList;
 
 std::mutex openMutex;
 /// Never destroyed: poppler may be gone by then.
@@ -70,6 +94,12 @@ std::vector<PDF_FONT> FontsOf(const poppler::document& document) {
         record.flags = (font.is_embedded() ? PDF_FONT_EMBEDDED : 0) | (font.is_subset() ? PDF_FONT_SUBSET : 0);
     }
     return records;
+}
+
+std::vector<PDF_FONT> RememberedFontsOf(const OpenPdf& open) {
+    const std::scoped_lock lock(fontListMutex);
+    if (lastFontList.version != open.version) lastFontList = {open.version, FontsOf(*open.document)};
+    return lastFontList.fonts;
 }
 
 bool IsCalled(const SF_FONT& record, std::string_view name, int style) {
@@ -127,7 +157,7 @@ tagTAVERR PdTryPas(const char* path, const char* password) {
 tagTAVERR PdOpen(const char* path, const char* password, HPDFDOCUMENT* handle) {
     return WithDocument(path, password, [&](Document& document) {
         const std::scoped_lock lock(openMutex);
-        *handle = &openDocuments.emplace_back(OpenPdf{std::move(document)});
+        *handle = &openDocuments.emplace_back(OpenPdf{std::move(document), FileVersion(path)});
         return TAV_OK;
     });
 }
@@ -155,12 +185,11 @@ tagTAVERR PdGetBitmaps(HPDFDOCUMENT, int, const PDF_BITMAP** bitmaps, int* count
 
 tagTAVERR PdGetFonts(HPDFDOCUMENT handle, PDF_FONT** fonts, int* count, BYTE* usesForeignFont) {
     return Entry([&] {
-        OpenPdf& open = *static_cast<OpenPdf*>(handle);
-        if (!open.fonts) open.fonts = FontsOf(*open.document);
+        const std::vector<PDF_FONT> found = RememberedFontsOf(*static_cast<OpenPdf*>(handle));
         const auto isForeign = [](const PDF_FONT& font) { return !(font.flags & PDF_FONT_EMBEDDED); };
-        *usesForeignFont = std::ranges::any_of(*open.fonts, isForeign);
-        *count = static_cast<int>(open.fonts->size());
-        *fonts = *count > 0 ? tav::CopyArray(open.fonts->data(), open.fonts->size()).release() : nullptr;
+        *usesForeignFont = std::ranges::any_of(found, isForeign);
+        *count = static_cast<int>(found.size());
+        *fonts = *count > 0 ? tav::CopyArray(found.data(), found.size()).release() : nullptr;
         return TAV_OK;
     });
 }

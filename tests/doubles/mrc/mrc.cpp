@@ -49,6 +49,7 @@ public:
         *width = Field<uint32_t>(TIFFTAG_IMAGEWIDTH);
         *xDpi = Field<float>(TIFFTAG_XRESOLUTION);
         *yDpi = Field<float>(TIFFTAG_YRESOLUTION);
+        if (*xDpi <= 0 || *yDpi <= 0) *xDpi = *yDpi = 300;  // No image can be made without a resolution.
         return 0;
     }
 

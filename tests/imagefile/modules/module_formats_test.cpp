@@ -126,6 +126,38 @@ TEST_P(ModuleFormats, XifPagesAreDecodedByTheModule) {
     EXPECT_EQ(ReadRgbPage(path, 4).result, IsObjectEngine() ? TAV_ERR_IMF_PAGE : TAV_ERR_IMF_FORMAT);
 }
 
+TEST_P(ModuleFormats, TheFileThatWasOpenedLastIsNotTakenForAnother) {
+    if (!EnterTempHome()) return;
+    InstallDouble("JWMAXAPI.DLL");
+    InstallDouble("mrcr3_1s.dll");
+    const ImagePtr images[] = {NoiseImage({33, 5}, 1)};
+    const std::string bystander = Saved(*NoiseImage({17, 5}, 1), FF_MAX_Q0);
+    const std::string max = folder_.Path("own.max"), xif = folder_.Path("own.xif");
+    WriteDeflateTiff(xif, images);
+
+    HIMF file;
+    ASSERT_EQ(ImfStart(max.c_str(), IMF_WRITE, &file, FF_MAX_Q0), TAV_OK);
+    EXPECT_EQ(PageCountOf(bystander), 1);
+    EXPECT_EQ(SaveRect(file, FF_MAX_Q0, images[0]->Handle(), nullptr, true), TAV_OK);
+    ImfEnd(file);
+    EXPECT_EQ(PageCountOf(max), 1);
+    EXPECT_EQ(PageCountOf(bystander), 1);
+
+    HTAVFILE lent;
+    IMG_INFO info;
+    IMF_FORMAT format;
+    ASSERT_EQ(TavOpen(max.c_str(), TAV_OPEN_UPDATE, &lent), TAV_OK);
+    EXPECT_EQ(ImfSaveEx(lent, FF_MAX_Q0, images[0]->Handle(), true), TAV_ERR_IMF_CREATE);
+    EXPECT_EQ(ImfGetPageInfoEx(lent, &info, &format), TAV_ERR_IMF_OPEN);
+    TavClose(lent);
+
+    HIMG loaded = nullptr;
+    ASSERT_EQ(TavOpen(xif.c_str(), TAV_OPEN_READ, &lent), TAV_OK);
+    ASSERT_EQ(ImfLoadEx(lent, &loaded), TAV_OK);
+    EXPECT_EQ(RgbPixelsOf(*ImagePtr(CImage::CheckHandle(loaded))), RgbPixelsOf(*images[0]));
+    TavClose(lent);
+}
+
 TEST_P(ModuleFormats, WithoutTheirModulesMaxAndXifAreRefused) {
     const ImagePtr images[] = {NoiseImage({16, 5}, 1)};
     int canAppend = 1;
