@@ -12,6 +12,7 @@ set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 
 # The library's folder is its home folder: modules and data files lie beside it.
 set(TAV_HOME ${PROJECT_BINARY_DIR}/lib)
+set(TAV_INSTALLED_HOME lib/tav)
 set(TAV_DOUBLES ${PROJECT_BINARY_DIR}/doubles)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${TAV_HOME})
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
