@@ -27,6 +27,11 @@ else()
     add_link_options(LINKER:--no-undefined)
 endif()
 
+if(TAV_SANITIZE MATCHES fuzzer)
+    # The fuzzer goes on reading a module's coverage counters after the module has been released.
+    add_link_options(LINKER:-z,nodelete)
+endif()
+
 find_program(TAV_CCACHE ccache)
 if(TAV_CCACHE)
     set(CMAKE_C_COMPILER_LAUNCHER ${TAV_CCACHE})
