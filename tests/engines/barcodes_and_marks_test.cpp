@@ -48,6 +48,9 @@ TEST_F(BarcodesAndMarks, SymbolsComeBackWithTheirType) {
         const ImagePtr image = SymbolImage(symbology, text);
         ASSERT_EQ(Read(*image, module, method), std::u16string(text.begin(), text.end()) + u'\n');
         EXPECT_EQ(image->Letters().front().alternatives[0], type);
+        BAR_TYPE last{};
+        EXPECT_EQ(TavGetLastBarType(&last), TAV_OK);
+        EXPECT_EQ(last, type);
         EXPECT_NEAR(image->Letters().front().left, 100, 4);
     }
 }

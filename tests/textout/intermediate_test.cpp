@@ -144,6 +144,19 @@ TEST(Intermediate, IsConvertedOnItsOwnAndThenDeleted) {
     EXPECT_THAT(output.folder.Names(), Not(testing::Contains("icf")));
 }
 
+TEST(Intermediate, ASuspectWordTakesItsMarkColour) {
+    if (!EnterHomeWithCapture()) return;
+    TextOutput output;
+    LetterPage page;
+    const std::span<tagLETTER> letters = page.Line(page.Zone({0, 0, 900, 400}), {0, 0}, u"a bad c");
+    for (tagLETTER& letter : letters.subspan(1, 3)) letter.doubt = TAV_DOUBT_SUSPECT_WORD;
+    output.Append(page);
+
+    const OUTMARK marks{0, 0, 0, 0x0C, {}};
+    ASSERT_EQ(TxtSetoutputParameters(nullptr, nullptr, nullptr, &marks), TAV_OK);
+    EXPECT_THAT(Captured(output), HasSubstr("a <BCL 12,255,0,0>bad<ECL"));
+}
+
 /// The rows at the end of the one picture, without their run lengths.
 std::vector<BYTE> PictureRows(const std::string& spelled, size_t rowBytes, size_t height) {
     const size_t end = spelled.find('>', spelled.find("<PCT "));
