@@ -30,7 +30,7 @@ tagTAVERR WithFile(HTAVFILE handle, tagTAVERR failure, Operation operation) {
         ManagedFile file(handle);
         return operation(file);
     }
-    const std::shared_ptr<OpenFile> file = FileInSlot(handle);
+    const std::shared_ptr<LayerFile> file = FileInSlot(handle);
     return file ? operation(*file) : TavSetError(failure, 0, nullptr);
 }
 
@@ -83,7 +83,7 @@ tagTAVERR TavOpenAtOffset(HTAVFILE file, LONG offset, HTAVFILE* view) {
 tagTAVERR TavRead(HTAVFILE file, void* buffer, UINT size, UINT* count) {
     UINT done = 0;
     const tagTAVERR result =
-        WithFile(file, TAV_ERR_FILE_READ, [&](OpenFile& open) { return open.Read(buffer, size, done); });
+        WithFile(file, TAV_ERR_FILE_READ, [&](LayerFile& open) { return open.Read(buffer, size, done); });
     if (count) *count = done;
     return result;
 }
@@ -91,7 +91,7 @@ tagTAVERR TavRead(HTAVFILE file, void* buffer, UINT size, UINT* count) {
 tagTAVERR TavWrite(HTAVFILE file, const void* data, UINT size, UINT* count) {
     UINT done = 0;
     const tagTAVERR result =
-        WithFile(file, TAV_ERR_FILE_WRITE, [&](OpenFile& open) { return open.Write(data, size, done); });
+        WithFile(file, TAV_ERR_FILE_WRITE, [&](LayerFile& open) { return open.Write(data, size, done); });
     if (count) *count = done;
     return result;
 }
@@ -102,17 +102,17 @@ tagTAVERR TavWriteString(HTAVFILE file, const char* text) {
 
 tagTAVERR TavSeek(HTAVFILE file, LONG offset, int origin) {
     if (origin < TAV_SEEK_START || origin > TAV_SEEK_END) return TavSetError(TAV_ERR_FILE_SEEK, 0, nullptr);
-    return WithFile(file, TAV_ERR_FILE_SEEK, [&](OpenFile& open) { return open.Seek(offset, origin); });
+    return WithFile(file, TAV_ERR_FILE_SEEK, [&](LayerFile& open) { return open.Seek(offset, origin); });
 }
 
 tagTAVERR TavTell(HTAVFILE file, DWORD* position) {
     if (!position) return TAV_ERR_ARGUMENT;
-    return WithFile(file, TAV_ERR_FILE_POSITION, [&](OpenFile& open) { return open.Tell(*position); });
+    return WithFile(file, TAV_ERR_FILE_POSITION, [&](LayerFile& open) { return open.Tell(*position); });
 }
 
 tagTAVERR TavGetFileSize(HTAVFILE file, DWORD* size) {
     if (!size) return TAV_ERR_ARGUMENT;
-    return WithFile(file, TAV_ERR_FILE_POSITION, [&](OpenFile& open) { return open.GetSize(*size); });
+    return WithFile(file, TAV_ERR_FILE_POSITION, [&](LayerFile& open) { return open.GetSize(*size); });
 }
 
 BOOL TavEOF(HTAVFILE file) {
@@ -121,7 +121,7 @@ BOOL TavEOF(HTAVFILE file) {
 }
 
 tagTAVERR TavClose(HTAVFILE file) {
-    return WithFile(file, TAV_ERR_FILE_WRITE, [&](OpenFile& open) {
+    return WithFile(file, TAV_ERR_FILE_WRITE, [&](LayerFile& open) {
         if (!open.OutlivesClose()) FreeSlot(file);
         return open.Close();
     });

@@ -1,7 +1,7 @@
 // The optional module "qvfman.dll", which serves every file that is not in memory while it is loaded.
 #pragma once
 
-#include "API/files/open_file.h"
+#include "API/files/layer_file.h"
 #include "platform/process_data.h"
 #include "platform/stop.h"
 
@@ -45,7 +45,7 @@ tagTAVERR RetryWhileClientAsks(Operation operation) {
 }
 
 /// One of the module's handles. It does not own the file.
-class ManagedFile final : public OpenFile {
+class ManagedFile final : public LayerFile {
 public:
     explicit ManagedFile(HTAVFILE handle) : handle_(handle) {}
 

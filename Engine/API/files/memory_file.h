@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "API/files/open_file.h"
+#include "API/files/layer_file.h"
 
 namespace tav {
 
-class MemoryFile final : public OpenFile {
+class MemoryFile final : public LayerFile {
 public:
     /// A new file for a "*" path; null when the mode neither creates one nor reads a well-formed address.
     static std::shared_ptr<MemoryFile> Create(std::string_view path, int mode);

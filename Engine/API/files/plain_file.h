@@ -1,11 +1,11 @@
 // A file on disk, served by the library itself while the file-manager module is not loaded.
 #pragma once
 
-#include "API/files/open_file.h"
+#include "API/files/layer_file.h"
 
 namespace tav {
 
-class PlainFile final : public OpenFile {
+class PlainFile final : public LayerFile {
 public:
     explicit PlainFile(int descriptor) : descriptor_(descriptor) {}
     ~PlainFile() override { Close(); }

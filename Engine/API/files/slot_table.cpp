@@ -7,7 +7,7 @@
 namespace tav {
 namespace {
 
-using Slots = std::array<std::shared_ptr<OpenFile>, kFirstModuleFileHandle>;
+using Slots = std::array<std::shared_ptr<LayerFile>, kFirstModuleFileHandle>;
 
 constexpr HTAVFILE kFirstSlot = 1;
 
@@ -27,14 +27,14 @@ HTAVFILE FirstSlotWhere(Predicate fits) {
     return 0;
 }
 
-HTAVFILE PutIntoFreeSlot(std::shared_ptr<OpenFile> file) {
-    const HTAVFILE handle = file ? FirstSlotWhere([](const OpenFile* held) { return !held; }) : 0;
+HTAVFILE PutIntoFreeSlot(std::shared_ptr<LayerFile> file) {
+    const HTAVFILE handle = file ? FirstSlotWhere([](const LayerFile* held) { return !held; }) : 0;
     if (handle) Table()[handle] = std::move(file);
     return handle;
 }
 
 HTAVFILE SlotOfMemoryFile(std::string_view name) {
-    return FirstSlotWhere([&](const OpenFile* held) {
+    return FirstSlotWhere([&](const LayerFile* held) {
         const auto* memoryFile = dynamic_cast<const MemoryFile*>(held);
         return memoryFile && memoryFile->Name() == name;
     });
@@ -42,12 +42,12 @@ HTAVFILE SlotOfMemoryFile(std::string_view name) {
 
 }  // namespace
 
-HTAVFILE TakeSlot(std::shared_ptr<OpenFile> file) {
+HTAVFILE TakeSlot(std::shared_ptr<LayerFile> file) {
     const std::lock_guard lock(tableMutex);
     return PutIntoFreeSlot(std::move(file));
 }
 
-std::shared_ptr<OpenFile> FileInSlot(HTAVFILE handle) {
+std::shared_ptr<LayerFile> FileInSlot(HTAVFILE handle) {
     const std::lock_guard lock(tableMutex);
     return handle < Table().size() ? Table()[handle] : nullptr;
 }

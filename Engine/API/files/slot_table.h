@@ -9,10 +9,10 @@
 namespace tav {
 
 /// Puts a file into the first free slot; 0 when there is none.
-HTAVFILE TakeSlot(std::shared_ptr<OpenFile> file);
+HTAVFILE TakeSlot(std::shared_ptr<LayerFile> file);
 
 /// Null for a free slot, and for a handle that is not a slot.
-std::shared_ptr<OpenFile> FileInSlot(HTAVFILE handle);
+std::shared_ptr<LayerFile> FileInSlot(HTAVFILE handle);
 
 void FreeSlot(HTAVFILE handle);
 void FreeAllSlots();

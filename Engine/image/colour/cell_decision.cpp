@@ -48,7 +48,7 @@ constexpr int ClassCode(Role darkest, Role midDark, Role midLight, Role lightest
 
 /// The two parts of a class that is really one take its pattern, or all three the stronger of the parts'.
 void SharePattern(Patterns& patterns, int whole, int firstPart) {
-    if (patterns[whole] == Pattern::None) patterns[whole] = std::max(patterns[firstPart], patterns[firstPart + 1]);
+    if (patterns[whole] == ClassPattern::None) patterns[whole] = std::max(patterns[firstPart], patterns[firstPart + 1]);
     patterns[firstPart] = patterns[firstPart + 1] = patterns[whole];
 }
 
@@ -67,13 +67,13 @@ void MergeWeakSplits(bool weakDark, bool weakLight, CellPatterns& patterns, cinf
     }
 }
 
-Role RoleOf(Pattern alongRows, Pattern alongColumns, DWORD rowRun, DWORD columnRun) {
-    const auto shows = [=](Pattern pattern) { return alongRows == pattern || alongColumns == pattern; };
-    if (shows(Pattern::Mixed) || (shows(Pattern::Band) && !shows(Pattern::Lines))) return kPrint;
+Role RoleOf(ClassPattern alongRows, ClassPattern alongColumns, DWORD rowRun, DWORD columnRun) {
+    const auto shows = [=](ClassPattern pattern) { return alongRows == pattern || alongColumns == pattern; };
+    if (shows(ClassPattern::Mixed) || (shows(ClassPattern::Band) && !shows(ClassPattern::Lines))) return kPrint;
     if (rowRun > kLongestRun || columnRun > kLongestRun) return kBackground;
     if (rowRun < kShortestRowRun && columnRun < kShortestColumnRun) return kNoise;
-    if (shows(Pattern::Lines)) return kPrint;
-    return shows(Pattern::Background) ? kBackground : kNoise;
+    if (shows(ClassPattern::Lines)) return kPrint;
+    return shows(ClassPattern::Background) ? kBackground : kNoise;
 }
 
 void ShareRole(Roles& roles, int whole, int firstPart) {

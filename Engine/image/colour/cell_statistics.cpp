@@ -176,7 +176,7 @@ BYTE EndOfStableRange(const cinf3& cell, int step) {
 void Decide(const ColorPage& page, const RECT& rect, std::span<const CellColor> colors, cinf3& cell) {
     const CellPatterns patterns = ClassPatterns(page, rect, cell);
     const bool hasBand =
-        patterns.rows[cinf3::kMidDark] == Pattern::Band || patterns.columns[cinf3::kMidDark] == Pattern::Band;
+        patterns.rows[cinf3::kMidDark] == ClassPattern::Band || patterns.columns[cinf3::kMidDark] == ClassPattern::Band;
     if (page.HasTextMask() && ResolveWithPdfMask(colors, hasBand, cell)) return;
 
     DecideByLayout(page, patterns, cell);

@@ -94,16 +94,16 @@ bool IsClearBesideBand(const Profile& profile, int from, int to) {
     return clearLines >= kClearLinesBesideBand;
 }
 
-Pattern PatternOfFullLines(const Profile& profile) {
-    Pattern pattern = Pattern::None;
+ClassPattern PatternOfFullLines(const Profile& profile) {
+    ClassPattern pattern = ClassPattern::None;
     for (int first = 0, end = 0; first < kLines; first = ++end) {
         while (end < kLines && profile[end].pixels >= kFullLine) ++end;
         if (first == end) continue;
         if (first == 0 || end == kLines) {
-            pattern = Pattern::Background;
+            pattern = ClassPattern::Background;
         } else if (end - first >= kThinnestBand && IsClearBesideBand(profile, first - kBandSurroundings, first) &&
                    IsClearBesideBand(profile, end, end + kBandSurroundings)) {
-            pattern = Pattern::Band;
+            pattern = ClassPattern::Band;
         }
     }
     return pattern;
@@ -139,9 +139,9 @@ std::vector<Stretch> StretchesOf(const Profile& profile) {
     return stretches;
 }
 
-Pattern PatternOfStretches(std::vector<Stretch> stretches, Pattern otherwise) {
+ClassPattern PatternOfStretches(std::vector<Stretch> stretches, ClassPattern otherwise) {
     using enum Stretch;
-    if (stretches == std::vector{Empty}) return Pattern::None;
+    if (stretches == std::vector{Empty}) return ClassPattern::None;
 
     bool lines = false;
     bool background = false;
@@ -151,13 +151,13 @@ Pattern PatternOfStretches(std::vector<Stretch> stretches, Pattern otherwise) {
         const auto are = [&](Stretch first, Stretch second, Stretch third) {
             return stretches[i] == first && stretches[i + 1] == second && stretches[i + 2] == third;
         };
-        if (are(Empty, Full, Empty)) return Pattern::Band;
+        if (are(Empty, Full, Empty)) return ClassPattern::Band;
         lines |= are(Full, Empty, Partial) || are(Partial, Empty, Full) || are(Empty, Partial, Empty) ||
                  are(Partial, Empty, Partial);
         background |= stretches[i] == Full;
     }
-    if (lines) return background ? Pattern::Mixed : Pattern::Lines;
-    return background ? Pattern::Background : otherwise;
+    if (lines) return background ? ClassPattern::Mixed : ClassPattern::Lines;
+    return background ? ClassPattern::Background : otherwise;
 }
 
 /// A class that lies across all lines alike, such as an upright bar, says nothing along them.
@@ -178,13 +178,13 @@ Patterns PatternsAlong(const SplitMasks& masks, bool fewColors, DWORD* meanRuns)
     Patterns patterns;
     for (int grayClass = 0; grayClass < cinf3::kClassCount; ++grayClass) {
         const Profile profile = ProfileOf(masks, grayClass);
-        Pattern pattern = PatternOfFullLines(profile);
+        ClassPattern pattern = PatternOfFullLines(profile);
         if (fewColors) {
-            pattern = VariesByLine(profile) ? PatternOfStretches(StretchesOf(profile), pattern) : Pattern::NotAnalysed;
+            pattern = VariesByLine(profile) ? PatternOfStretches(StretchesOf(profile), pattern) : ClassPattern::NotAnalysed;
         }
         meanRuns[grayClass] = MeanRunLength(profile);
         const bool hasLongRuns = meanRuns[grayClass] > kLongestRunOfPrint;
-        patterns[grayClass] = pattern == Pattern::None && hasLongRuns ? Pattern::Background : pattern;
+        patterns[grayClass] = pattern == ClassPattern::None && hasLongRuns ? ClassPattern::Background : pattern;
     }
     return patterns;
 }

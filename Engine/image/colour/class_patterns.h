@@ -8,9 +8,9 @@
 namespace tav {
 
 /// The order matters: where classes are merged, the larger value prevails.
-enum class Pattern { None = 0, Lines = 1, Background = 2, Band = 4, Mixed = 5, NotAnalysed = 8 };
+enum class ClassPattern { None = 0, Lines = 1, Background = 2, Band = 4, Mixed = 5, NotAnalysed = 8 };
 
-using Patterns = std::array<Pattern, cinf3::kClassCount>;
+using Patterns = std::array<ClassPattern, cinf3::kClassCount>;
 
 struct CellPatterns {
     Patterns rows{};

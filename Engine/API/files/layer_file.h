@@ -5,12 +5,12 @@
 
 namespace tav {
 
-class OpenFile {
+class LayerFile {
 public:
-    OpenFile() = default;
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    virtual ~OpenFile() = default;
+    LayerFile() = default;
+    LayerFile(const LayerFile&) = delete;
+    LayerFile& operator=(const LayerFile&) = delete;
+    virtual ~LayerFile() = default;
 
     /// `count` is 0 on entry.
     virtual tagTAVERR Read(void* buffer, UINT size, UINT& count) = 0;
