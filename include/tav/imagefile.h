@@ -21,6 +21,7 @@ TAV_API extern UINT size_limit_y;
 /** Called by TavInit and TavQuit. */
 TAV_API tagTAVERR ImfInit(void);
 TAV_API tagTAVERR ImfQuit(void);
+TAV_API int ImfGetVer(void);
 
 /** True selects the object engine, false the single-file engine. Open files stay with their engine. */
 TAV_API void ImfSetImfMode(BOOL objectEngine);

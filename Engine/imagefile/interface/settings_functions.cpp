@@ -1,6 +1,7 @@
 // Start-up, settings, and what there is to know about a format.
 #include <tav/image_settings.h>
 #include <tav/imagefile.h>
+#include <tav/kernel.h>
 
 #include <algorithm>
 #include <tav/image.hpp>
@@ -61,6 +62,8 @@ void ClearDescriptions() {
 }
 
 }  // namespace
+
+int ImfGetVer() { return TAV_VERSION; }
 
 tagTAVERR ImfInit() {
     ImfGlobals().lzwEnabled = true;
