@@ -18,6 +18,7 @@
 #include "platform/stop.h"
 #include "platform/trace.h"
 #include "platform/worker.h"
+#include "preprocess/sequence/preprocess_worker.h"
 
 using namespace tav;
 
@@ -41,12 +42,6 @@ tagTAVERR Record(tagTAVERR result) { return TavSetError(result, 0, ""); }
 tagTAVERR Faulted(int flag) {
     Tav2SetGPFFlag(flag);
     return TAV_ERR_EXCEPTION;
-}
-
-int EngineTimeOut() {
-    int milliseconds = kDefaultTimeOutMs;
-    OcrGetRMTimeOut(&milliseconds);
-    return milliseconds;
 }
 
 IMG_DECOMP ChosenMethod() {

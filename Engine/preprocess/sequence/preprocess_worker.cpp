@@ -17,12 +17,6 @@ namespace {
 
 Worker preprocessWorker;
 
-int EngineTimeOut() {
-    int milliseconds = kDefaultTimeOutMs;
-    OcrGetRMTimeOut(&milliseconds);
-    return milliseconds;
-}
-
 /// After TavInitPart() the toolkit has no time-out of its own until the client sets one.
 int ToolkitTimeOut() { return ProcessData().timeOutMs != 0 ? ProcessData().timeOutMs : EngineTimeOut(); }
 
@@ -34,6 +28,12 @@ tagTAVERR PreprocessUnderTimeOut(HIMG image) {
 }
 
 }  // namespace
+
+int tav::EngineTimeOut() {
+    int milliseconds = kDefaultTimeOutMs;
+    OcrGetRMTimeOut(&milliseconds);
+    return milliseconds;
+}
 
 tagTAVERR TavPreprocessImg(HIMG image) {
     Trace("TavPreprocessImg(HIMG = %p)\n", image);

@@ -3,6 +3,9 @@
 
 namespace tav {
 
+/// The time-out of the recognition manager in milliseconds, or kNoTimeOut. Zoning runs under it too.
+int EngineTimeOut();
+
 /// Ends the thread; the next page makes a new one.
 void StopPreprocessThread();
 
