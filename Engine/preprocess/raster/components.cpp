@@ -165,16 +165,6 @@ int ImageSegmentationStepRows(RawBitmap bitmap, const RECT& rect, int step, UINT
 
 }  // namespace
 
-int ImageSegmentationRuns(RawBitmap bitmap, std::span<TAV_RUN> buffer, const RECT& rect, ComponentCallback callback,
-                          void* user) {
-    return SegmentRows(PixelRegion<Ink>{bitmap, rect}, buffer, callback, user);
-}
-
-int ImageSegmentationRuns(RawBitmap bitmap, std::span<TAV_RUN> buffer, const RECT& rect,
-                          ComponentStepsCallback callback, void* user) {
-    return SegmentRows(PixelRegion<Ink>{bitmap, rect}, buffer, callback, user);
-}
-
 int TraceComponentArea(RawBitmap bitmap, POINT start, const RECT& clip, int previousRow, UINT limit, RECT& box) {
     BudgetedTrace trace(start, limit);
     const int result = ContourWalk1(bitmap, start, clip, [&](const Move& move) {

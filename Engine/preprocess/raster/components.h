@@ -3,17 +3,9 @@
 
 #include <tav/components.hpp>
 
-#include <span>
-
 #include "preprocess/raster/boundary_walk.h"
 
 namespace tav {
-
-/// ImageSegmentation() with the caller's run buffer, of at least 2 * RunCapacity(Width(rect)) entries.
-int ImageSegmentationRuns(RawBitmap bitmap, std::span<TAV_RUN> buffer, const RECT& rect, ComponentCallback callback,
-                          void* user);
-int ImageSegmentationRuns(RawBitmap bitmap, std::span<TAV_RUN> buffer, const RECT& rect,
-                          ComponentStepsCallback callback, void* user);
 
 /// For a search that samples rows: the area enclosed by the component whose run starts at `start`, and its box. The
 /// result is positive only if this is the component's leftmost run on its row, it lies wholly below `previousRow`,
