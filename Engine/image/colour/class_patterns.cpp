@@ -180,7 +180,8 @@ Patterns PatternsAlong(const SplitMasks& masks, bool fewColors, DWORD* meanRuns)
         const Profile profile = ProfileOf(masks, grayClass);
         ClassPattern pattern = PatternOfFullLines(profile);
         if (fewColors) {
-            pattern = VariesByLine(profile) ? PatternOfStretches(StretchesOf(profile), pattern) : ClassPattern::NotAnalysed;
+            pattern =
+                VariesByLine(profile) ? PatternOfStretches(StretchesOf(profile), pattern) : ClassPattern::NotAnalysed;
         }
         meanRuns[grayClass] = MeanRunLength(profile);
         const bool hasLongRuns = meanRuns[grayClass] > kLongestRunOfPrint;
