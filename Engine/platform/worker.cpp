@@ -223,6 +223,11 @@ JobOutcome Worker::Run(Job job) {
     return channel_->Supervise(std::move(job));
 }
 
+std::unique_lock<std::recursive_mutex> Worker::TakeTurn() {
+    if (IsCallingFromOwnThread()) return {};
+    return std::unique_lock(turn_);
+}
+
 void Worker::Quit() {
     if (IsCallingFromOwnThread()) return;
     const std::lock_guard turn(turn_);

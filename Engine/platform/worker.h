@@ -58,6 +58,10 @@ public:
     /// thread, without a time-out, when no thread can be had or when the call comes from within a job of this worker.
     JobOutcome Run(Job job);
 
+    /// Waits until no other thread runs a job or has the turn, and keeps them waiting while the result lives. The
+    /// holder may run jobs itself. Within a job of this worker the turn is the caller's already.
+    [[nodiscard]] std::unique_lock<std::recursive_mutex> TakeTurn();
+
     /// Ends the thread; the next job makes a new one. Does nothing from within a job.
     void Quit();
 

@@ -179,6 +179,8 @@ JobOutcome LocateOnWorker(CImage* image, const RECT* rect) {
 
 }  // namespace
 
+std::unique_lock<std::recursive_mutex> tav::HoldZoning() { return zoneWorker.TakeTurn(); }
+
 void tav::ZoneThreadQuit() {
     TraceDetail("ZoneThreadQuit\n");
     zoneWorker.Quit();
@@ -187,6 +189,7 @@ void tav::ZoneThreadQuit() {
 tagTAVERR ZoneLocate(HIMG handle, const RECT* rect) {
     Trace("OcrLocateZones\n");
     CImage* image = CImage::CheckHandle(handle);
+    const auto turn = HoldZoning();
     if (EngineTimeOut() == kNoTimeOut) return LocateZones(image, rect);
 
     const JobOutcome outcome = LocateOnWorker(image, rect);

@@ -69,6 +69,9 @@ struct CoreEntries {
     decltype(CoreRecognize)* recognize = nullptr;
 };
 
+/// On the system clock: the thread sanitizer of g++ 12 does not see a mutex being taken with a steady one.
+auto DeadlineIn(std::chrono::milliseconds wait) { return std::chrono::system_clock::now() + wait; }
+
 struct TestModule {
     std::timed_mutex turn;
     Module module;
@@ -126,7 +129,7 @@ std::optional<LanguageFlags> EnabledLanguages() {
 tagTAVERR TestRecognize(CImage& image, TestReading& reading) {
     TestModule& test = TheTestModule();
     std::unique_lock turn(test.turn, std::defer_lock);
-    while (!turn.try_lock_for(kStopPollInterval)) ThrowIfStopped();
+    while (!turn.try_lock_until(DeadlineIn(kStopPollInterval))) ThrowIfStopped();
     if (const tagTAVERR error = LoadTestRecognizer(test)) return error;
     Configure(*test.core);
 
@@ -142,7 +145,7 @@ tagTAVERR TestRecognize(CImage& image, TestReading& reading) {
 
 void UnloadTestRecognizer() {
     TestModule& test = TheTestModule();
-    const std::unique_lock turn(test.turn, kUnloadPatience);
+    const std::unique_lock turn(test.turn, DeadlineIn(kUnloadPatience));
     if (!turn) return;  // A worker is stuck in the module, which therefore stays.
     if (test.core) test.core->quit();
     test.core.reset();

@@ -168,6 +168,8 @@ tagTAVERR OcrQuit(int level) {
 
 tagTAVERR OcrReset() {
     StopWorkers();  // first, so that no job runs in a module that is reloaded
+    // The page pipeline zones the next page on another thread.
+    const auto noZoning = HoldZoning();
     if (!OcrData().initialised) return TAV_OK;
     ModuleObjects& all = Modules();
     for (OModule* module :

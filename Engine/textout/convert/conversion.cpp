@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <tav/charset.h>
 #include <tav/codepages.h>
 
@@ -58,14 +59,20 @@ private:
     const BYTE variant_ = DefaultHandle()->exportSet.variant;
 };
 
-/// The checks that every conversion begins with. It leaves no file of the document's name.
+bool IsDeviceOrPipe(const char* path) {
+    struct stat status;
+    return stat(path, &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+}
+
+/// The checks that every conversion begins with. It leaves no file of the document's name, unless that is a device
+/// such as "/dev/null", which is written to as it is.
 const TextFormat& PrepareConversion(const TxtIO& txt, const TXTCONVERT* job) {
     if (!job || !job->ATMName || !job->DocName) FailText(TAV_ERR_TXT_ARGUMENT);
     TraceDetail("ATMName = \"%s\", DocName = \"%s\", SusChar = %04X\n", job->ATMName, job->DocName, job->SusChar);
     if (txt.Converters.empty()) FailText(TAV_ERR_TXT_NO_CONVERTER);
     if (!txt.CurrentFormat()) FailText(TAV_ERR_TXT_ARGUMENT);
 
-    if (!IsMemoryPath(job->DocName) && FileExists(job->DocName)) {
+    if (!IsMemoryPath(job->DocName) && FileExists(job->DocName) && !IsDeviceOrPipe(job->DocName)) {
         RemoveFile(job->DocName);
         if (FileExists(job->DocName)) FailText(TAV_ERR_TXT_REPLACE, job->DocName);
     }
