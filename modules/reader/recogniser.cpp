@@ -10,6 +10,11 @@
 #include <mutex>
 
 namespace tav::engine {
+
+/// The recogniser's log file is one setting for the whole process, while each engine has a copy of this code. The
+/// loader makes one variable of all visible inline ones.
+__attribute__((visibility("default"))) inline std::once_flag recogniserSilenced;
+
 namespace {
 
 using tesseract::RIL_SYMBOL;
@@ -49,8 +54,7 @@ tagLANGUAGES LanguageOfWord(const tesseract::ResultIterator& word, const std::ve
 
 Recogniser::Recogniser(std::vector<Model> models)
     : models_(std::move(models)), api_(std::make_unique<tesseract::TessBaseAPI>()) {
-    static std::once_flag silenced;
-    std::call_once(silenced, [&] { api_->SetVariable("debug_file", "/dev/null"); });
+    std::call_once(recogniserSilenced, [&] { api_->SetVariable("debug_file", "/dev/null"); });
 
     std::string names;
     for (const Model& model : models_) names.append(names.empty() ? "" : "+").append(model.name);

@@ -112,6 +112,17 @@ TEST_F(FailingStage, AFullDiskIsNeverTakenForSuccess) {
     }
 }
 
+<<<<<<< Updated upstream
+=======
+TEST_F(FailingStage, AStartOnAFullDiskLeavesNoEmptyListOfConverters) {
+    if (!Start()) return;
+    RemoveFromHome("CONVLIST.TXT");
+    EXPECT_EQ(WithRoomFor(0, TxtReset), TAV_ERR_FILE_WRITE);
+    EXPECT_EQ(TxtReset(), TAV_OK);
+    EXPECT_EQ(TavSetTextFormat("Text - Standard"), TAV_OK);
+}
+
+>>>>>>> Stashed changes
 TEST_F(FailingStage, ADocumentOnAFullDeviceFailsAndLeavesTheDevice) {
     if (!Start()) return;
     ReadFirstPage();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 
 #include "platform/descriptor.h"
 
@@ -23,6 +24,17 @@ bool WriteAll(const Descriptor& file, std::string_view text) {
     return true;
 }
 
+/// The file appears with all of its text or not at all: another process would take an empty one for finished.
+bool CreateComplete(const std::string& path, std::string_view text) {
+    const std::string draftPath = path + '.' + std::to_string(std::random_device()());
+    // Unlike mkstemp, this gives the permissions that the user wants.
+    const Descriptor draft(open(draftPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode));
+    if (!draft.IsOpen()) return false;
+    const bool created = WriteAll(draft, text) && std::rename(draftPath.c_str(), path.c_str()) == 0;
+    if (!created) unlink(draftPath.c_str());
+    return created;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadTextFile(const std::string& path) {
@@ -38,9 +50,11 @@ std::optional<std::string> ReadTextFile(const std::string& path) {
 }
 
 bool ReplaceTextFile(const std::string& path, std::string_view text) {
-    // Opening it first refuses a read-only file, and gives a new one the permissions that the user wants.
-    const Descriptor present(open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, kNewFileMode));
     struct stat status;
+    if (lstat(path.c_str(), &status) != 0) return CreateComplete(path, text);
+
+    // Opening it first refuses a read-only file, and makes the file that a link leads to.
+    const Descriptor present(open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, kNewFileMode));
     std::error_code error;
     const std::string target = std::filesystem::canonical(path, error);
     if (error || fstat(present.Number(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
