@@ -112,8 +112,6 @@ TEST_F(FailingStage, AFullDiskIsNeverTakenForSuccess) {
     }
 }
 
-<<<<<<< Updated upstream
-=======
 TEST_F(FailingStage, AStartOnAFullDiskLeavesNoEmptyListOfConverters) {
     if (!Start()) return;
     RemoveFromHome("CONVLIST.TXT");
@@ -122,7 +120,6 @@ TEST_F(FailingStage, AStartOnAFullDiskLeavesNoEmptyListOfConverters) {
     EXPECT_EQ(TavSetTextFormat("Text - Standard"), TAV_OK);
 }
 
->>>>>>> Stashed changes
 TEST_F(FailingStage, ADocumentOnAFullDeviceFailsAndLeavesTheDevice) {
     if (!Start()) return;
     ReadFirstPage();
