@@ -39,11 +39,16 @@ std::vector<tagLETTER> LettersOf(const Barcode& barcode, int zone, const Page& p
     return letters;
 }
 
+/// A zone that is said to hold a 2-D symbol is searched for one, whichever types are enabled.
+BarcodeTypes TypesFor(const PageZone& zone) {
+    return zone.method == FM_BARCODE_2D ? BarcodeTypes().set(BAR_2D) : enabledTypes;
+}
+
 tagTAVERR ReadZones(const Page& page, Delivery& delivery) {
     bool anyRead = false, anyDamaged = false;
     for (std::size_t i = 0; i < page.zones.size(); ++i) {
         if (const tagTAVERR cancelled = delivery.Report(i, page.zones.size())) return cancelled;
-        for (const Barcode& barcode : DecodeBarcodes(page.zones[i].ink, enabledTypes)) {
+        for (const Barcode& barcode : DecodeBarcodes(page.zones[i].ink, TypesFor(page.zones[i]))) {
             (barcode.isDamaged ? anyDamaged : anyRead) = true;
             lastType = barcode.type;
             std::vector<tagLETTER> letters = LettersOf(barcode, page.zones[i].index, page);

@@ -22,6 +22,6 @@ struct Barcode {
 };
 
 /// From the top down.
-std::vector<Barcode> DecodeBarcodes(const Ink& ink, const BarcodeTypes& enabled);
+std::vector<Barcode> DecodeBarcodes(Ink ink, const BarcodeTypes& enabled);
 
 }  // namespace tav::engine

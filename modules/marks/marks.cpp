@@ -2,6 +2,7 @@
 #include <tav/engine_module.h>
 
 #include <cmath>
+#include <numbers>
 #include <tav/charcode.hpp>
 #include <tav/letter.hpp>
 
@@ -20,6 +21,13 @@ constexpr double kFilledShare = 0.85;
 constexpr double kFrameSideShare = 0.6;
 /// A frame lies within the outer fifth of its box.
 constexpr int kFrameDepthDivisor = 5;
+/// A speck has less ink within this distance than the thinnest line would.
+constexpr int kSpeckReach = 5;
+/// A round frame is looked for in so many directions from its centre, and may be broken in a few.
+constexpr int kRingDirections = 32;
+constexpr int kMostRingGaps = 3;
+/// It may stray from the ellipse by a twentieth of its size.
+constexpr int kRingSlackDivisor = 20;
 
 struct {
     LPCALLBACKFN progress = nullptr;
@@ -28,7 +36,32 @@ struct {
     int sensitivity = OMR_SENSE_NORMAL;
 } settings;
 
-/// The box around the outermost rows and columns that are full enough to be sides of a frame; empty without all four.
+/// The box around the ink, without specks that lie apart from the rest.
+Box InkedBox(const Ink& ink) {
+    Box inked;
+    for (const Run& run : ink.Runs()) {
+        const Box around = run.Bounds().Grown(kSpeckReach, kSpeckReach).Within(ink.Area());
+        const double pixels = ink.Share(around) * around.Width() * around.Height();
+        if (pixels > 2 * kSpeckReach) inked.Include(run.Bounds());
+    }
+    return inked;
+}
+
+/// Whether ink runs all along the ellipse that fits the box.
+bool IsRing(const Ink& ink, const Box& box) {
+    const int reach = std::max(1, std::min(box.Width(), box.Height()) / kRingSlackDivisor);
+    int gaps = 0;
+    for (int direction = 0; direction < kRingDirections; ++direction) {
+        const double angle = 2 * std::numbers::pi * direction / kRingDirections;
+        const int x = box.left + static_cast<int>((box.Width() - 1) * (1 + std::cos(angle)) / 2);
+        const int y = box.top + static_cast<int>((box.Height() - 1) * (1 + std::sin(angle)) / 2);
+        gaps += ink.Share(Box(x, y, x + 1, y + 1).Grown(reach, reach)) == 0;
+    }
+    return gaps <= kMostRingGaps;
+}
+
+/// The box around a ring, or around the outermost rows and columns that are full enough to be sides of a frame; empty
+/// without all four.
 Box FindFrame(const Ink& ink, const Box& inked) {
     Box rows, columns;
     for (int y = inked.top; y < inked.bottom; ++y) {
@@ -38,7 +71,7 @@ Box FindFrame(const Ink& ink, const Box& inked) {
         const Box column(x, inked.top, x + 1, inked.bottom);
         if (ink.Share(column) >= kFrameSideShare) columns.Include(column);
     }
-    const Box frame = rows.Within(columns);
+    const Box frame = IsRing(ink, inked) ? inked : rows.Within(columns);
     const bool spansInk = 2 * frame.Width() > inked.Width() && 2 * frame.Height() > inked.Height();
     const bool isNoSpeck = 4 * frame.Height() > ink.Area().Height();
     return spansInk && isNoSpeck ? frame : Box();
@@ -47,10 +80,9 @@ Box FindFrame(const Ink& ink, const Box& inked) {
 /// The part of the zone in which a mark counts.
 Box MarkingArea(const Ink& ink) {
     if (settings.frame == OMR_FRAME_NO) return ink.Area();
-    Box inked;
-    for (const Run& run : ink.Runs()) inked.Include(run.Bounds());
+    const Box inked = InkedBox(ink);
     Box frame = FindFrame(ink, inked);
-    if (frame.IsEmpty() && settings.frame == OMR_FRAME_YES) frame = inked;  // a round one
+    if (frame.IsEmpty() && settings.frame == OMR_FRAME_YES) frame = inked;  // a broken one
     if (frame.IsEmpty()) return ink.Area();
     return frame.Grown(-frame.Width() / kFrameDepthDivisor, -frame.Height() / kFrameDepthDivisor);
 }

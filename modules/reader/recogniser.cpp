@@ -77,7 +77,9 @@ Recogniser::Recogniser(std::vector<Model> models)
 Recogniser::~Recogniser() = default;
 
 std::vector<Symbol> Recogniser::Read(const LinePicture& picture, const std::string& alphabet) {
-    omp_set_max_active_levels(0);  // For this thread. The recogniser's own threads would spin on the cores of ours.
+    // For this thread. The recogniser's own threads would spin on the cores of ours. Even without them the OpenMP run
+    // time makes a futex call for each parallel region, which wakes nobody and costs about 1 % of the time.
+    omp_set_max_active_levels(0);
     api_->SetVariable("tessedit_char_whitelist", alphabet.c_str());
     api_->SetImage(picture.gray.data(), picture.width, picture.height, 1, picture.width);
     api_->SetSourceResolution(kPictureDpi);
