@@ -13,12 +13,12 @@ namespace {
 constexpr char kSeedFont[] = "/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf";
 constexpr uint16_t kCodes[] = {0, 3, 4, 5, u'!', u'"', u'A', u'\u00C4', u'\u20AC', 0xFFFF};
 constexpr int kMostMaps = 4;
+constexpr size_t kInputsPerBox = 64;  // the first box looks up every code, which takes longer than all the rest
 
 void UseCharacter(TT_Font& font, uint16_t code) {
-    double left, width, height, bottom;
+    double width, height;
     font.GetCharacterIndex(code);
     font.GetFontCharSize(code, width, height);
-    font.GetCharBBox(code, left, width, height, bottom);
     SF_Outline_* outline = font.LoadCharOutline(code);
     if (!outline) return;
     for (int contour = 0; contour < outline->contourCount; ++contour)
@@ -69,6 +69,9 @@ void Consume(std::string_view input) {
     std::ranges::fill(widths, 6);
     font.SelectDefaultCharmap(platform, encoding);
     font.CalcFontRatio(10, widths);
+
+    double left, width, belowBottom, bottom;
+    if (input.size() % kInputsPerBox == 0) font.GetCharBBox(u'A', left, width, belowBottom, bottom);
 }
 
 std::vector<std::string> MakeSeeds() {

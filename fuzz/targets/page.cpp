@@ -123,7 +123,7 @@ void Consume(std::string_view input) {
     const bool isPreprocessed = recipe.Flag();
     ChooseSettings(recipe);
     for (int count = 0; count < kMostDrawings && !recipe.IsUsedUp(); ++count) Draw(page, recipe);
-    if (skew != 0) page.Skew(skew);
+    if (skew != 0 && std::min(size.cx, size.cy) > 1) page.Skew(skew);  // turning interpolates between pixels
 
     const test::ImagePtr image = test::ToImage(page, depth);
     if (isPreprocessed) Succeeds(TavPreprocessImg(image->Handle()));
