@@ -11,6 +11,7 @@
 
 #include <utility>
 
+#include <atomic>
 #include "API/files/file_manager.h"
 #include "API/state/critical_sections.h"
 #include "platform/process_data.h"
@@ -70,7 +71,7 @@ tagTAVERR TavQuit() {
     const tagTAVERR result = StopImages();
     process.defaultCallbacks = {};
     api_stop_file_manager();
-    process.initialised = false;
+    std::atomic_ref(process.initialised) = false;
     Trace("API quit OK\n");
     return api_trace_return(result);
 }
@@ -85,6 +86,6 @@ tagTAVERR TavQuitPart() {
     ChrQuit();
     const tagTAVERR result = StopImages();
     api_stop_file_manager();
-    process.initialised = false;
+    std::atomic_ref(process.initialised) = false;
     return api_trace_return(result);
 }

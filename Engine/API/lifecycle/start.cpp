@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include <atomic>
 #include "API/files/file_manager.h"
 #include "API/lifecycle/build_stamp.h"
 #include "API/settings/output_defaults.h"
@@ -114,7 +115,7 @@ tagTAVERR TavInit(DWORD reserved) {
     StartRecognition(TAV_LEVEL_ALL);
     EnterBuiltInVersions(process);
     process.modules[TAV_MODULE_SCANNER].version = 0;
-    process.initialised = true;
+    std::atomic_ref(process.initialised) = true;
 
     if (process.initWarning) {
         Trace("API init warning\n");
@@ -143,7 +144,7 @@ tagTAVERR TavInitPart(int level) {
     process.modules[TAV_MODULE_LIBRARY] = {};
     process.moduleCount = TAV_MODULE_COUNT;
     EnterBuiltInVersions(process);
-    process.initialised = true;
+    std::atomic_ref(process.initialised) = true;
 
     return process.initWarning ? API_INIT_WARN : TavSetError(api_trace_return(TAV_OK), 0, "");
 }

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include <atomic>
 #include "platform/fault_guard.h"
 #include "platform/process_data.h"
 
@@ -30,7 +31,8 @@ tagTAVERR tav::api_delete_critical_sections() {
 
 tagTAVERR TavEnterCriticalSection(int index) {
     if (!IsSection(index)) return TAV_ERR_ARGUMENT;
-    if (tav::ProcessData().initialised && depths[index]++ == 0) sections[index].lock();
+    // An abandoned worker may get here while the library quits.
+    if (std::atomic_ref(tav::ProcessData().initialised) && depths[index]++ == 0) sections[index].lock();
     return TAV_OK;
 }
 
