@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/diagnostics/notices.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -26,6 +27,12 @@ constexpr int kMaxColumn = 256;  // leaves half the line for the text, however m
 constexpr size_t kTagNameLength = 6;
 
 constinit std::atomic<bool> tracing{true};
+
+/// A debugger that attaches sees every text that went into a file, as often as it went in.
+void ShowInDebugger(std::string_view text, int times) {
+    const std::string terminated(text);
+    for (int i = 0; i < times; ++i) ShowNotice(TAV_NOTICE_DEBUG, "", terminated.c_str());
+}
 
 /// Opens the file for this one text, so that the trace survives a crash and the file may be emptied at any time.
 bool AppendToExistingFile(const std::string& path, std::string_view text) {
@@ -72,6 +79,7 @@ public:
         const bool inFirst = !isDetail && AppendToExistingFile(firstPath_, line);
         const bool inSecond = AppendToExistingFile(secondPath_, line);
         if ((inFirst || inSecond) && layout == kTraceEnter) indentation_ += kIndentStep;
+        ShowInDebugger(line, int{inFirst} + int{inSecond});
     }
 
 private:
@@ -83,6 +91,7 @@ private:
         }
         const bool hasFirst = AppendToExistingFile(firstPath_, kBanner);
         const bool hasSecond = AppendToExistingFile(secondPath_, kBanner);
+        ShowInDebugger(kBanner, int{hasSecond});
         tracing = hasFirst || hasSecond;
     }
 

@@ -1,6 +1,9 @@
 #include "platform/trace.h"
 
 #include <gtest/gtest.h>
+#include <tav/diagnostics.h>
+
+#include <vector>
 
 #include "support/temp_folder.h"
 #include "support/temp_home.h"
@@ -9,6 +12,12 @@ namespace tav::test {
 namespace {
 
 const std::string kBanner = "\n********* Session starts: *********\n\n";
+
+std::vector<std::string> debuggerTexts;
+
+void KeepDebuggerText(TAV_NOTICE_KIND kind, const char*, const char* text) {
+    if (kind == TAV_NOTICE_DEBUG) debuggerTexts.emplace_back(text);
+}
 
 TEST(Trace, LevelsChooseTheIndentationAndTheFiles) {
     if (!EnterTempHome()) return;
@@ -31,6 +40,20 @@ TEST(Trace, LevelsChooseTheIndentationAndTheFiles) {
     EXPECT_EQ(ReadFileText(HomePath("TAVAPI.!")), before + after);
     EXPECT_EQ(ReadFileText(HomePath("TAVIMG.!")), before + "  LONGTA:detail\n" + after);
     EXPECT_EQ(ReadFileText(HomePath("TAVAPI2.!")), "");
+}
+
+TEST(Trace, TheDebuggerSeesEachTextOnceForEachFileWritten) {
+    if (!EnterTempHome()) return;
+    WriteFileText(HomePath("TAVAPI.!"), "");
+    WriteFileText(HomePath("TAVAPI2.!"), "");
+    TavDiagSetNoticeSink(KeepDebuggerText);
+
+    Trace("both\n");
+    TraceDetail("second\n");
+    TavDiagSetNoticeSink(nullptr);
+
+    const std::vector<std::string> expected = {kBanner, "both\n", "both\n", "second\n"};
+    EXPECT_EQ(debuggerTexts, expected);
 }
 
 TEST(Trace, LinesStayWithinTheirBufferHoweverDeepOrLong) {

@@ -108,10 +108,7 @@ tagTAVERR ApplySections(HTAVFILE file) {
     return unknownName ? TAV_ERR_SETTING_NAME : refusedValue ? TAV_ERR_SETTING_VALUE : TAV_OK;
 }
 
-}  // namespace
-
-tagTAVERR TavSaveSettings(const char* path) {
-    Trace("TavSaveSettings(LPCSTR = %s);\n", api_trace_str(path));
+tagTAVERR SaveSettings(const char* path) {
     File file;
     if (file.Open(path, TAV_OPEN_WRITE) != TAV_OK) return TAV_ERR_FILE_OPEN;
     std::string content = HeaderComment();
@@ -122,13 +119,24 @@ tagTAVERR TavSaveSettings(const char* path) {
     return file.Close();
 }
 
-tagTAVERR TavLoadSettings(const char* path) {
-    Trace("TavLoadSettings(LPCSTR = %s);\n", api_trace_str(path));
+tagTAVERR LoadSettings(const char* path) {
     File file;
     if (file.Open(path, TAV_OPEN_READ) != TAV_OK) return TAV_ERR_FILE_OPEN;
     const tagTAVERR result = ApplySections(file.Handle());
     if (BAR_ENA types[BAR_TYPE_COUNT]; TavGetBarTypes(types) == TAV_OK) TavSetBarTypes(types);
     return result;
+}
+
+}  // namespace
+
+tagTAVERR TavSaveSettings(const char* path) {
+    Trace("TavSaveSettings(LPCSTR = %s);\n", api_trace_str(path));
+    return api_trace_return(SaveSettings(path));
+}
+
+tagTAVERR TavLoadSettings(const char* path) {
+    Trace("TavLoadSettings(LPCSTR = %s);\n", api_trace_str(path));
+    return api_trace_return(LoadSettings(path));
 }
 
 tagTAVERR TavSetDefaults() {
