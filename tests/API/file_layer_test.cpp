@@ -213,6 +213,14 @@ TEST(LocalFiles, AnIncompleteModuleIsDroppedAndThereAreFortyNineSlots) {
     EXPECT_EQ(TavSetPagesToSaveArray(nullptr), TAV_ERR_NOT_AVAILABLE);
 }
 
+TEST(LocalFiles, AFileOfTheHomeFolderIsRemovedByTheNameThatOpenedIt) {
+    if (!EnterTempHome()) return;
+    WriteFileText(HomePath("Remove.Me"), "");
+    EXPECT_EQ(OpenResult(HomePath("REMOVE.ME"), TAV_OPEN_READ), TAV_OK);
+    TavRemove(HomePath("REMOVE.ME").c_str());
+    EXPECT_FALSE(std::filesystem::exists(HomePath("Remove.Me")));
+}
+
 TEST(ManagedFiles, AMemoryStreamOfTheModuleGivesItsAddress) {
     if (!EnterTempHome()) return;
     InstallDouble("memory_streams.dll", "qvfman.dll");

@@ -131,12 +131,16 @@ tagTAVERR TavRemove(const char* path) {
     if (!path) return TAV_ERR_ARGUMENT;
     if (IsMemoryPath(path)) {
         FreeSlot(FindMemoryFile(path));
-    } else if (FileManager()) {
-        FileManager()->remove(path);
+        return TAV_OK;
+    }
+    // The same name that opened a file of the home folder removes it, whatever the case of its letters.
+    const std::string onDisk = HasWildcard(path) ? std::string(path) : ResolveHomePath(path);
+    if (FileManager()) {
+        FileManager()->remove(onDisk.c_str());
     } else if (HasWildcard(path)) {
         for (const std::string& name : FindFiles(path)) unlink((std::string(FolderOf(path)) + name).c_str());
     } else {
-        unlink(path);
+        unlink(onDisk.c_str());
     }
     return TAV_OK;
 }
