@@ -52,10 +52,11 @@ TEST(BitSerial, ReportsFailures) {
 TEST(BitSerial, TurnsAFileIntoATable) {
     const TempFolder folder;
     const std::string table = folder.Path("table");
-    ASSERT_EQ(BIT_SERIAL().convert_to_cpp(folder.Write("data", "\1\2\3\4\5\6\7\1\2\3\4\5\6\7\1\2\xFF").c_str(),
-                                          table.c_str()),
-              0);
-    EXPECT_THAT(ReadFileText(table + ".cpp"),
+    const std::string data = folder.Write("data", "\1\2\3\4\5\6\7\1\2\3\4\5\6\7\1\2\xFF");
+    ASSERT_EQ(BIT_SERIAL().convert_to_cpp(data.c_str(), table.c_str()), 0);
+    const std::string source = ReadFileText(table + ".cpp");
+    EXPECT_THAT(source, testing::StartsWith("//" + data + ": Created by bitserial\n"));
+    EXPECT_THAT(source,
                 testing::EndsWith("table[17]={\n1,2,3,4,5,6,7,1,2,3,4,5,6,7,1,2,\n255};\n"));
 }
 

@@ -135,7 +135,7 @@ int BIT_SERIAL::convert_to_cpp(const char* fileName, const char* tableName) {
     const Stream source = OpenStream(sourceName.c_str(), "w");
     if (!source) return LogAndContinue(kLogFailure);
 
-    std::fprintf(source.get(), "//%s: Created by bitserial\n", sourceName.c_str());
+    std::fprintf(source.get(), "//%s: Created by bitserial\n", fileName);
     std::fputs("//Generated from a data file: do not edit.\n\n", source.get());
     std::fprintf(source.get(), "uint1\t\t\t\t\t\t%s[%d]={\n", tableName, static_cast<int>(input_.size()));
     for (size_t written = 1; written <= input_.size(); ++written) {
