@@ -31,7 +31,7 @@ private:
 
     int WidestGap(const FoundLine& line, const FoundLine& next) const {
         if (!line.endsThin || !next.startsThin) return 1;
-        const bool areHairlines = std::max(line.thickness, next.thickness) <= std::max(across_ / 200, 1);
+        const bool areHairlines = std::max(line.thickness, next.thickness) <= across_ / 200;
         return along_ / 10 + (areHairlines ? along_ / 5 : 0);
     }
 

@@ -123,6 +123,13 @@ TEST_F(RuleSearch, JoinsBrokenHairlinesAndDropsTheScannersBorder) {
         {WithInk({{100, 100, 124, 104}}), 0},
     };
     for (const auto& [image, lines] : cases) EXPECT_EQ(Search(*image, false).size(), lines);
+
+    // Below 200 dpi no rule is thin enough to count as a hairline, which may bridge wider gaps.
+    const ImagePtr coarse = WithInk({{100, 100, 250, 101}, {275, 100, 425, 101}});
+    coarse->SetResolution({150, 150});
+    EXPECT_EQ(Search(*coarse, false).size(), 2u);
+    coarse->SetResolution({300, 300});
+    EXPECT_EQ(Search(*coarse, false).size(), 1u);
 }
 
 TEST_F(RuleSearch, AnswersInImageCoordinatesInsideARectangle) {
