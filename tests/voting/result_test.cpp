@@ -179,6 +179,21 @@ TEST_F(VoteResult, ReadsLetterFilesAndDumpsText) {
     EXPECT_STREQ(dumped, "one tw-\r\no \r\n");
 }
 
+TEST_F(VoteResult, AnEightBitTextIsWrittenOnlyWhereItFits) {
+    EXPORTSET* set = nullptr;
+    ASSERT_EQ(ChrCreateTmpSet("Windows ANSI", &set), TAV_OK);
+    const std::u16string codes = {'a'_chr, 'b'_chr, 'c'_chr, 'd'_chr};
+    CVoteString string(codes.data(), codes.size());
+
+    string.ConvertCP2String(2, "xy", set);
+    EXPECT_EQ(string.View(), (std::u16string{'a'_chr, 'b'_chr, 'x'_chr, 'y'_chr}));
+    EXPECT_EQ(Thrown([&] { string.ConvertCP2String(3, "xy", set); }), VOTE_ARRAYINDEX_INVALID);
+    EXPECT_EQ(Thrown([&] { string.ConvertCP2String(5, "", set); }), VOTE_ARRAYINDEX_INVALID);
+    EXPECT_EQ(string.View(), (std::u16string{'a'_chr, 'b'_chr, 'x'_chr, 'y'_chr}));
+    EXPECT_EQ(string.GetLength(), 4u);
+    ChrFreeTmpSet(set);
+}
+
 TEST(VoteBasics, RemoveDuplicatesKeepsTheLastOfEach) {
     for (UINT rounds : {2, 40}) {
         CVArray<UINT> values;
