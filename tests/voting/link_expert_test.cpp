@@ -126,6 +126,22 @@ TEST_F(LinkExpert, AWordReadIntoAnotherLineGoesBack) {
     ExpectMended(good, Displaced(good, 15, 4, 3), "one two three\nfour five six\nseven\n");
 }
 
+TEST_F(LinkExpert, TheObjectBeforeAMovedWordKeepsItsDoubts) {
+    Letters good = GridLetters("one two three\nfour five six\nseven");
+    for (tagLETTER& letter : good) letter.doubt |= TAV_DOUBT_SUSPICIOUS_LETTER | TAV_DOUBT_SUSPECT_WORD;
+    const Letters bad = Displaced(good, 3, 3, 15);
+    for (int badSide : {1, 2}) {
+        Align(badSide == 1 ? bad : good, badSide == 1 ? good : bad);
+        CVArray<UINT> order, marks, references;
+        CVArray<CVRect> boxes;
+        ASSERT_EQ(Expert().WhichIndexOrderGood(order, marks, references, boxes), 3 - badSide);
+        UINT length = 0;
+        ASSERT_GT(view_->GetDiff(parts_[0], results_[badSide - 1], length), 0u);
+        EXPECT_EQ(marks[0] & ~UINT{VOTE_MARK_BORDERS}, 0u) << "side " << badSide;
+        EXPECT_EQ(Reordered(badSide), "one two three\nfour five six\nseven\n");
+    }
+}
+
 TEST_F(LinkExpert, ALetterReadAsALineOfItsOwnRejoinsItsWord) {
     const Letters good = GridLetters("one house there\nfour five six\nseven");
     Letters bad = Displaced(good, 5, 1, 13);

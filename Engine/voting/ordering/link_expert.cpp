@@ -32,11 +32,15 @@ bool IsBroken(Fragments fragments) {
            (std::ranges::any_of(fragments, isChanged) || !std::ranges::is_sorted(fragments, {}, &CFragment::first));
 }
 
+/// The break bits that differ between what an object has and what it should have. Its doubts are no break: flipping
+/// them would make a change of an object that the new order leaves alone.
+UINT BreakChange(UINT wanted, const CVoteObj& object) { return (wanted ^ object.marks) & VOTE_MARK_BORDERS; }
+
 /// The mark bits to flip on the object before the part.
 UINT ChangeBeforePart(const LinkSide& side) {
     const CFragment& head = *std::ranges::find_if_not(side.fragments, &CFragment::IsDeleted);
     const UINT start = std::ranges::min(side.fragments, {}, &CFragment::first).first;
-    return head.IsInserted() || start == 0 ? 0 : head.flagsBefore ^ side.result[start - 1].marks;
+    return head.IsInserted() || start == 0 ? 0 : BreakChange(head.flagsBefore, side.result[start - 1]);
 }
 
 /// A fragment's own break, joined with that before the next, unless it is the last to remain.
@@ -197,7 +201,7 @@ bool CLinkExp::GetInsert(int side, UINT number, UINT& position, UINT& count, UIN
         sourceFirst = fragment.srcFirst;
         sourceCount = fragment.srcCount;
         const CVoteRes& source = OtherSideOf(*part_, side).result;
-        markChange = sourceCount > 0 ? fragment.flagsLast ^ source[sourceFirst + sourceCount - 1].marks : 0;
+        markChange = sourceCount > 0 ? BreakChange(fragment.flagsLast, source[sourceFirst + sourceCount - 1]) : 0;
         return true;
     }
     return false;
