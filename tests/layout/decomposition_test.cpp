@@ -71,6 +71,33 @@ TEST_F(Decomposition, ZonesCoverTheWordsAndKeepToTheirColumns) {
     }
 }
 
+TEST_F(Decomposition, WordsAreReadInTheOrderOfTheirZones) {
+    const struct { int columns, dpi, bitsPerPixel; } cases[] = {{2, 300, 1}, {3, 200, 8}, {3, 600, 1}};
+    for (const auto& [columns, dpi, bitsPerPixel] : cases) {
+        SCOPED_TRACE(testing::Message() << columns << " columns at " << dpi);
+        TestPage page(dpi);
+        const int margin = page.Pixels(0.7);
+        page.Line({page.Size().cx / 2 - page.Pixels(2), margin + page.Pixels(0.4)}, "The Harbour Reopens After Winter",
+                  {.points = 28, .bold = true});
+        page.Columns({margin, margin + page.Pixels(0.8), page.Size().cx - margin, page.Size().cy - margin}, columns,
+                     Prose(1200));
+        const ImagePtr image = ToImage(page, bitsPerPixel);
+        ASSERT_EQ(DecompLocate(image.get(), 0, nullptr), TAV_OK);
+
+        // Words whose centre lies in no zone are counted by the coverage test above.
+        std::vector<std::pair<int, int>> placesOfWords;  // zone sequence, and block of the page
+        for (const TrueRun& word : page.Words()) {
+            const POINT centre{CenterX(word.box), CenterY(word.box)};
+            const auto zone =
+                std::ranges::find_if(image->Zones(), [&](const CZone& z) { return Contains(z.rect, centre); });
+            if (zone != image->Zones().end()) placesOfWords.emplace_back(zone->seq, word.block);
+        }
+        ASSERT_FALSE(placesOfWords.empty());
+        EXPECT_EQ(placesOfWords.front().first, 0) << "the headline is read first";
+        EXPECT_TRUE(std::ranges::is_sorted(placesOfWords)) << "a word of a later block lies in an earlier zone";
+    }
+}
+
 TEST_F(Decomposition, OnlyTheRectangleIsAnalysedAndOldZonesGo) {
     const ImagePtr image = ToImage(Columns(2));
     const RECT leftHalf{0, 0, 1240, 3508};
