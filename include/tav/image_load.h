@@ -11,8 +11,7 @@
 
 /** The flags of a load. */
 enum {
-    IMG_LOAD_BOOK = 0x04,     /**< Cut a book spread into its pages. As a result flag: the page was cut, and one or both
-                                   of its halves have come out. */
+    IMG_LOAD_BOOK = 0x04,     /**< Cut a book spread into its pages. As a result flag: two pages have come out. */
     IMG_LOAD_FULL_VIEW = 0x80 /**< Do not reduce the view image. */
 };
 

@@ -37,7 +37,7 @@ tagTAVERR ImgLoadImage2(const char* file, int page, DWORD flags, int* resultFlag
     LoadedPages pages;
     const tagTAVERR result = LoadPages(file, page, flags, {progress, context}, pages);
     *count = ImageCount(pages);
-    *resultFlags = pages.cut ? IMG_LOAD_BOOK : 0;
+    *resultFlags = pages[1].recognition ? IMG_LOAD_BOOK : 0;
     for (PageImages& loaded : pages) {
         *images++ = HandOut(loaded.recognition);
         *images++ = HandOut(loaded.view);

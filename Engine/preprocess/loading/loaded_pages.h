@@ -17,9 +17,7 @@ struct PageImages {
 };
 
 /// The second is used only when both pages of a book spread are kept.
-struct LoadedPages : std::array<PageImages, 2> {
-    bool cut = false;  ///< the page was a book spread, and is delivered in halves, or as one of them
-};
+using LoadedPages = std::array<PageImages, 2>;
 
 /// Two for each page, whether it has a view image or not.
 inline int ImageCount(const LoadedPages& pages) { return pages[1].recognition ? 4 : pages[0].recognition ? 2 : 0; }

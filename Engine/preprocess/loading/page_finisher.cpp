@@ -232,7 +232,6 @@ tagTAVERR PageFinisher::PreprocessBook(Page spread, LoadedPages& pages) {
     if (const tagTAVERR error = spread.view ? CutInTwo(*spread.view, gutter, width, first.view, second.view) : TAV_OK)
         return error;
     spread = {};
-    pages.cut = true;
 
     PageImages* next = pages.data();
     const auto deliver = [&](Page& half, BookSide side) {

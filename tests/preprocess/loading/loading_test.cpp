@@ -238,13 +238,13 @@ TEST_F(Loading, CutsABookSpreadIntoItsPages) {
     EXPECT_EQ(loaded.secondView->GetBookSide(), BOOK_SIDE_SECOND);
     EXPECT_NEAR(loaded.secondRecognition->Width(), 2 * loaded.secondView->Width(), 2);
 
-    // With a blank right page only the left one comes out, and the flag still says that the spread was cut.
+    // With a blank right page only the left one comes out, and the flag, which tells of two pages, is clear.
     TestPage leftOnly({3300, 2400}, 300);
     leftOnly.Paragraph({200, 200, 1450, 2200}, Prose(500), {.justified = true});
     leftOnly.Fill({1630, 0, 1670, 2400}, 0);
     const Loaded half = Load(Save(*ToImage(leftOnly, 8)), IMG_LOAD_BOOK);
     ASSERT_EQ(half.count, 2);
-    EXPECT_EQ(half.flags, IMG_LOAD_BOOK);
+    EXPECT_EQ(half.flags, 0);
     EXPECT_EQ(half.recognition->GetBookSide(), BOOK_SIDE_FIRST);
     EXPECT_LT(half.recognition->Width(), 2000);
 }
