@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <tav/languages.h>
+#include <tav/vote.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "support/page_image.h"
 #include "support/started_library.h"
+#include "voting/entry/voted_letters.h"
 #include "voting/vote_letters.h"
 
 namespace tav::test {
@@ -192,6 +194,27 @@ TEST_F(VoteResult, AnEightBitTextIsWrittenOnlyWhereItFits) {
     EXPECT_EQ(string.View(), (std::u16string{'a'_chr, 'b'_chr, 'x'_chr, 'y'_chr}));
     EXPECT_EQ(string.GetLength(), 4u);
     ChrFreeTmpSet(set);
+}
+
+TEST_F(VoteResult, AVoteOfMoreLettersThanACountHoldsFailsWholly) {
+    for (const UINT codes : {UINT{TAV_VOTE_MAX_LETTERS}, TAV_VOTE_MAX_LETTERS + 1u}) {
+        CVoteRes result;
+        const std::u16string text(codes, 'a'_chr);
+        result.Append(CVoteObj({10, 10, 20, 30}, 25, {}, 0, 0, 0, 0, 0, VOTE_MARK_BORDERS), text.data(), text.size());
+        if (codes > TAV_VOTE_MAX_LETTERS) {
+            tagTAVERR failure = TAV_OK;
+            try {
+                LettersOfResult(result);
+            } catch (tagTAVERR thrown) {
+                failure = thrown;
+            }
+            EXPECT_EQ(failure, TAV_ERR_GENERAL);
+            continue;
+        }
+        const VotedLetters voted = LettersOfResult(result);
+        EXPECT_EQ(voted.count, codes);
+        EXPECT_EQ(voted.Span().back().code, 'a'_chr);
+    }
 }
 
 TEST(VoteBasics, RemoveDuplicatesKeepsTheLastOfEach) {
