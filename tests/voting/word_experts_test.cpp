@@ -111,6 +111,17 @@ TEST(WordLists, FilesGiveFormsAndRanks) {
     Speller().check = page.check;
     EXPECT_FALSE(IsOwnWord(u"colour"));
     EXPECT_EQ(GradeOf(u"of"), VOTE_CURT_UNKNOWN) << "the second file is not read without the first";
+
+    WriteHomeFile("OurDict.dat", "3 colour\n");
+    RemoveFromHome("CurtWord.dat");
+    FreeExpertsAll();
+    Speller().check = page.check;
+    EXPECT_EQ(GradeOf(u"of"), VOTE_CURT_UNKNOWN);
+    WriteHomeFile("CurtWord.dat", "of\n");
+    EXPECT_TRUE(Speller().loadOurDictionary()) << "only the short words are missing";
+    EXPECT_EQ(GradeOf(u"of"), VOTE_CURT_COMMON);
+    EXPECT_TRUE(IsOwnWord(u"colour"));
+    FreeExpertsAll();
 }
 
 TEST(SpellExpert, ChecksWordsAndCompounds) {
