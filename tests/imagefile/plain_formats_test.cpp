@@ -26,6 +26,8 @@ std::string Bmp(SIZE size, int bits, int compression, const std::string& palette
 
 const std::string kBlackWhite = "\0\0\0\0\xFF\xFF\xFF\0"s;
 const std::string kWhiteBlack = "\xFF\xFF\xFF\0\0\0\0\0"s;
+/// Blue, then green: blue is the darker though its first byte is the larger.
+const std::string kBlueGreen = "\xFF\x40\x40\0\x40\xFF\x40\0"s;
 
 TEST_P(PlainFormats, PagesComeBackAsTheyWereSaved) {
     for (const IMF_FORMAT format : {FF_BMP_NO, FF_PCX, FF_DCX}) {
@@ -52,6 +54,7 @@ TEST_P(PlainFormats, BmpRowsAndCodes) {
     const std::pair<std::string, Bytes> cases[] = {
         {Bmp({8, 2}, 1, 0, kBlackWhite, "\x0F\0\0\0\x01"s), {0xFE, 0xF0}},
         {Bmp({8, -2}, 1, 0, kWhiteBlack, "\x0F\0\0\0\x01"s), {0x0F, 0x01}},
+        {Bmp({8, 1}, 1, 0, kBlueGreen, "\x0F\0\0\0"s), {0xF0}},
         {Bmp({1, 1}, 24, 0, "", "\1\2\3\0"s), {3, 2, 1}},
         {Bmp({4, 3}, 8, 1, kBlackWhite, "\1\7\0\3\1\2\3\0\0\0\2\5\0\1"s), {0, 0, 0, 0, 5, 5, 0, 0, 7, 1, 2, 3}},
         {Bmp({8, 1}, 4, 2, kBlackWhite, "\3\x12\2\x34\0\3\x56\x70\0\1"s), {0x12, 0x13, 0x45, 0x67}},

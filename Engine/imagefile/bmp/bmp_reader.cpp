@@ -77,14 +77,16 @@ tagTAVERR CBmpReader::ReadPalette(const InfoHeader& info) {
     uint8_t entries[kMaxColours * 4];
     if (!file_.ReadExactly(entries, colours * entrySize) || !file_.Seek(end)) return TAV_ERR_IMF_READ;
 
+    // Entries are stored blue first.
+    RgbPalette palette{};
+    for (size_t i = 0; i < colours; ++i) {
+        std::reverse_copy(&entries[i * entrySize], &entries[i * entrySize + 3], &palette[3 * i]);
+    }
     photometric_ = Photometric::ZeroIsBlack;
     if (bitsPerPixel_ == 1 && colours >= 2) {
-        if (entries[0] >= entries[entrySize]) photometric_ = Photometric::ZeroIsWhite;
+        photometric_ = BilevelSense(palette);
     } else if (colours > 0 && ImfGlobals().bmpPaletteEnabled) {
-        RgbPalette& palette = palette_.emplace();
-        for (size_t i = 0; i < colours; ++i) {
-            std::reverse_copy(&entries[i * entrySize], &entries[i * entrySize + 3], &palette[3 * i]);
-        }
+        palette_ = palette;
     }
     return TAV_OK;
 }
