@@ -76,6 +76,8 @@ private:
         const uint32_t predictor = directory_.Value(kTagPredictor, 0);
         if (predictor > kHorizontalDifferencing) return TAV_ERR_IMF_UNSUPPORTED;
         page_.differenced = predictor == kHorizontalDifferencing;
+        // Differences are undone byte by byte, which is right for 8-bit samples alone.
+        if (page_.differenced && page_.compression == kLzw && page_.sampleBits != 8) return TAV_ERR_IMF_UNSUPPORTED;
         if (directory_.Value(kTagFillOrder, 0) == TAV_FILL_LOW_BIT_FIRST) page_.fillOrder = TAV_FILL_LOW_BIT_FIRST;
         page_.t4Options = static_cast<uint8_t>(directory_.Value(kTagT4Options, 0));
         if (page_.compression != kJpeg) return TAV_OK;
