@@ -28,6 +28,12 @@ Subject SubjectOf(const CVoteRes* result, UINT first, const WCHAR* word, UINT le
     return {result->Text(first, length), CVSpellExpert::searchLEHyphen(result, first, length)};
 }
 
+/// Unlike the census, which puts a code into one class only, each class is asked about every code.
+UINT CountOf(std::u16string_view text, bool (CVChrExpert::*isOfClass)(WCHAR) const) {
+    const CVChrExpert characters;
+    return static_cast<UINT>(std::ranges::count_if(text, [&](WCHAR code) { return (characters.*isOfClass)(code); }));
+}
+
 void CountByLength(UINT length, UINT& shortWords, UINT& longWords) {
     if (length >= kShortestLongWord) {
         ++longWords;
@@ -93,20 +99,21 @@ void CVSpellExpert::CVChrStat::DoChrStat(const CVoteRes& result, UINT first, UIN
         const UINT start = result.GetWord(&next);
         const std::u16string_view text = result.Text(start, next - start);
         const UINT length = text.size();
-        const wc census = CVChrExpert().MapWord(text);
+        const UINT letterCount = CountOf(text, &CVChrExpert::IsAlpha);
+        const UINT digitCount = CountOf(text, &CVChrExpert::IsDigit);
         ++words;
         chars += length;
-        letters += census.letters;
-        digits += census.digits;
+        letters += letterCount;
+        digits += digitCount;
 
         if (length > kLongestCheckedWord) continue;
         if (!CVSpellExpert(result).CheckHyphenWord(&result, start, nullptr, next - start)) continue;
         const auto makeUpTheWord = [&](UINT codes) { return codes > 0 && codes + 1 >= length; };
         CountByLength(length, goodShort, goodLong);
-        if (makeUpTheWord(census.letters)) {
+        if (makeUpTheWord(letterCount)) {
             ++goodLetterWords;
             CountByLength(length, goodLetterShort, goodLetterLong);
         }
-        goodNumbers += makeUpTheWord(census.digits);
+        goodNumbers += makeUpTheWord(digitCount);
     }
 }
