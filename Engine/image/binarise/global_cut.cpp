@@ -76,7 +76,8 @@ tagTAVERR CutArea(CImage* output, CImage& source, const RECT* rect, ChooseLevel 
     if (!output) return TAV_OK;
 
     if (!output->Create(SizeOf(area), source.Resolution(), 1)) return GetImgErrorCode();
-    if (!rect && !output->CopyZones(&source, 1.0f)) return TAV_ERR_IMG_RECT;
+    // Only a zone that starts outside the image makes the copy fail without a code of its own.
+    if (!rect && !output->CopyZones(&source, 1.0f)) return ImgSetErrorReturn(TAV_ERR_IMG_RECT);
     const LockedBitmap outputBitmap(*output);
     if (!outputBitmap) return GetImgErrorCode();
     ThresholdRect(outputBitmap, sourceBitmap, area, level);

@@ -97,6 +97,11 @@ TEST(GlobalCut, KeepsTheZonesOfAWholePageAndRefusesBadRequests) {
     EXPECT_EQ(FailureOf(ImageCutGlobal(&cut, &image, &level, &outside)), TAV_ERR_IMG_RECT);
     EXPECT_EQ(FailureOf(ImageCutThreshold(&image, &image, 128, nullptr)), TAV_ERR_ARGUMENT);
     EXPECT_EQ(FailureOf(ImageCutGlobal(nullptr, &cut, &level, nullptr)), TAV_ERR_IMG_DEPTH);
+
+    // A zone that lies beyond the page cannot be copied, and the cut says so.
+    AppendZone(image, {5, 0, 7, 1});
+    EXPECT_EQ(FailureOf(ImageCutGlobal(&cut, &image, &level, nullptr)), TAV_ERR_IMG_RECT);
+    EXPECT_EQ(FailureOf(ImageCutThreshold(&cut, &image, 128, nullptr)), TAV_ERR_IMG_RECT);
     EXPECT_EQ(image.GetLockCounter(), 0);
 }
 
