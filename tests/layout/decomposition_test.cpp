@@ -180,6 +180,28 @@ TEST_F(Decomposition, ZonesOfAnEnlargedPageAreScaledBack) {
     for (const CZone& zone : gray->Zones()) EXPECT_TRUE(Contains(gray->Bounds(), zone.rect));
 }
 
+TEST_F(Decomposition, ATableOfAnEnlargedPageKeepsAllItsCells) {
+    const auto drawn = [](int dpi) {
+        TestPage page(dpi);
+        const int scale = dpi / 150;
+        page.Paragraph({100 * scale, 100 * scale, 1140 * scale, 400 * scale}, Prose(150));
+        page.Table({100 * scale, 1100 * scale, 1100 * scale, 1400 * scale},
+                   CellTexts(4, {"North", "1204", "377", "12.5", "open"}));
+        return page;
+    };
+    const ImagePtr gray = ToImage(drawn(150), 8);
+    gray->AttachBin(ToImage(drawn(300)).release(), 2.0f, BINMODE_FIXED);
+    ASSERT_EQ(DecompLocate(gray.get(), 0, nullptr), TAV_OK);
+
+    const auto zones = gray->Zones();
+    const auto table = std::ranges::find(zones, ZONE_TYPE_TABLE, &CZone::type);
+    ASSERT_NE(table, zones.end());
+    ASSERT_NE(table->Table(), nullptr);
+    EXPECT_EQ(table->Table()->CellCount(), 20);
+    EXPECT_EQ(table->Table()->Size().cx, Width(table->rect));
+    EXPECT_EQ(table->Table()->Size().cy, Height(table->rect));
+}
+
 TEST_F(Decomposition, ProgressRisesToExactlyOneHundred) {
     static std::vector<int> reports;
     reports.clear();
