@@ -1,7 +1,7 @@
 #include <cstring>
 #include <thread>
 
-#include "image/pixel_grid.h"
+#include "image/text_scene.h"
 #include "image/storage/pack_bits.h"
 #include "support/started_library.h"
 
@@ -38,6 +38,16 @@ Bytes Noise(int lineSize, int height, int firstNoisy, unsigned share, std::mt199
     Bytes bytes(lineSize * height);
     for (std::size_t i = firstNoisy * lineSize; i < bytes.size(); ++i)
         if (random() % 100 < share) bytes[i] = random();
+    return bytes;
+}
+
+/// Lines of typeset text.
+Bytes Text(int lineSize, int height) {
+    const PixelGrid ink = TextInk({8 * lineSize, height});
+    Bytes bytes(lineSize * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < 8 * lineSize; ++x) bytes[y * lineSize + x / 8] |= ink[y][x] << (7 - x % 8);
+    }
     return bytes;
 }
 
@@ -108,7 +118,7 @@ TEST(Packing, FourThreadsShareThirtyImages) {
     std::vector<Bytes> contents;
     for (int i = 0; i < 30; ++i) {
         const int lineSize = i % 2 ? 508 : 636;
-        contents.push_back(Noise(lineSize, 256 + i, i % 7, i % 3 * 50, random));
+        contents.push_back(i % 4 == 3 ? Text(lineSize, 256 + i) : Noise(lineSize, 256 + i, i % 7, i % 3 * 50, random));
         images.emplace_back(ImageNew(1));
         Fill(*images.back(), lineSize, contents.back());
     }
