@@ -108,6 +108,7 @@ Verdict ThirdConfirmsFirst(SpellRun& run, Words& words) {
 Verdict BothOthersSplitAlike(SpellRun& run, Words& words) {
     const Word& first = words.first;
     if (!words.HasThird() || !words.second.links.HasBreaks() || first.links.breaks[0] >= first.Last()) return kDeclined;
+    if (first.links.Crosses() || words.firstToThird.Crosses()) return kDeclined;
     if (words.second.first + first.Count() >= run.second.GetObjNum() ||
         words.third.first + first.Count() >= run.third->GetObjNum()) {
         return kDeclined;
