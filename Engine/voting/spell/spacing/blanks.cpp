@@ -13,7 +13,9 @@ bool MoreSpace(SpellRun& run, Words& words, UINT secondBreaks) {
     const UINT firstBreaks = words.first.links.breakCount;
     Phrase first = words.first;
     Phrase second = words.second;
-    if (!words.first.links.Crosses()) run.WidenToEachOther(first, second, Source::kSecond);
+    if (!words.first.links.Crosses() && !words.second.links.Crosses()) {
+        run.WidenToEachOther(first, second, Source::kSecond);
+    }
     if (firstBreaks > 1 && secondBreaks == 1) return ShatteredBySecond(run, words, first, second);
     return firstBreaks == 1 && secondBreaks > 1 && ShatteredByFirst(run, words, first, second);
 }

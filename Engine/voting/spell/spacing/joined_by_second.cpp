@@ -112,7 +112,10 @@ bool JoinedWords::Superscripts() {
 bool JoinedWords::IsSpacedDate() const {
     const UINT length = second_.Length();
     const bool isYear = length == 4 && (StartsWith(second_.Text(), "19") || StartsWith(second_.Text(), "20"));
-    if (!second_.ConsistsOf(DateCodes(second_)) || length < 3 || isYear || tail_.Length() < 2) return false;
+    if (second_.links.Crosses() || !second_.ConsistsOf(DateCodes(second_)) || length < 3 || isYear ||
+        tail_.Length() < 2) {
+        return false;
+    }
     const auto covered = run_.partners21.GetSyncObjs(second_);
     if (!covered) return false;
     const Reading date({run_.first, *covered});
