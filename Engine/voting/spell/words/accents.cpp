@@ -59,7 +59,7 @@ bool IsGoodAccented(SpellRun& run, ObjectRange word, UINT& next) {
     const Phrase linked = LinkedRun(run, second, run.first);
     if (!linked.Exists()) return false;
     const Phrase first = WholeWords(linked);
-    if (!first.FirstObject().HasLanguage() || !linked.FirstObject().HasLanguage()) return false;
+    if (!first.FirstObject().HasLanguage()) return false;
     if (WordCount(first) * WordCount(second) > 2 || !IsAccentedWord(run, second)) return false;
     if (run.expert.possibleSameWord(&run.first, first.first, first.Count(), &run.second, second.first,
                                     second.Count())) {
