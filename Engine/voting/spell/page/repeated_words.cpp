@@ -30,6 +30,7 @@ std::vector<Dispute> CommonestDisputes(const SpellRun& run) {
             commonest = text;
         }
     }
+    if (most < kLeastRepeats) return {};
     std::erase_if(disputes, [commonest](const Dispute& dispute) { return dispute.second.Text() != commonest; });
     return disputes;
 }

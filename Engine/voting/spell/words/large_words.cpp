@@ -23,7 +23,7 @@ public:
           firstLinks_(from == Source::kThird ? words.firstToThird : words.first.links),
           first_(firstWord_),
           source_(sourceWord_) {
-        if (!firstLinks_.Crosses()) run.WidenToEachOther(first_, source_, from);
+        if (!firstLinks_.Crosses() && !sourceWord_.links.Crosses()) run.WidenToEachOther(first_, source_, from);
     }
 
     bool IsLarge() const { return std::ranges::any_of(source_.Objects(), IsHeadlineSize); }
