@@ -59,7 +59,7 @@ bool YearAndMixedNumbers(SpellRun& run, const Phrase& word, UINT& next) {
     const auto ourRange = theirRange ? run.LinksOf(links.To()).GetSyncObjs(*theirRange) : std::nullopt;
     if (!ourRange || ourRange->end >= links.From().GetObjNum() || theirRange->end >= links.To().GetObjNum())
         return false;
-    if (links.AnyHas(*ourRange, DIFF_ORDER)) return false;
+    if (links.AnyHas(*ourRange, DIFF_ORDER) || run.LinksOf(links.To()).AnyHas(*theirRange, DIFF_ORDER)) return false;
 
     const Reading ours({links.From(), *ourRange});
     const Reading theirs({links.To(), *theirRange});
