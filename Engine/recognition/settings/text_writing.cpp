@@ -130,8 +130,9 @@ tagTAVERR OcrGetSettings(char** text) {
     SettingsWriter writer;
     WriteAll(writer);
     *text = static_cast<char*>(TavDiagAlloc(TAV_MEM_ZEROED, SettingsWriter::kTextSize));
+    if (!*text) return Recorded(TAV_ERR_MEMORY);
     CopyTerminated(*text, SettingsWriter::kTextSize, writer.Text());
-    return Recorded(*text ? TAV_OK : TAV_ERR_MEMORY);
+    return Recorded(TAV_OK);
 }
 
 tagTAVERR OcrFreeSettingsBuffer(char* text) {
