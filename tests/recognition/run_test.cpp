@@ -6,6 +6,7 @@
 #include <tav/image_ops.h>
 #include <tav/recognition.h>
 #include <tav/recognition_settings.h>
+#include <tav/spell_settings.h>
 #include <tav/text_model.h>
 
 #include <algorithm>
@@ -103,6 +104,29 @@ TEST(Recognition, StampsLettersAndGivesTheZonesBack) {
     };
     EXPECT_EQ(Recognize(page), TAV_ERR_ZONE);
     EXPECT_EQ(LetterText(*page), "");
+}
+
+TEST(Recognition, StampsTheSpellingLanguageWhereTheEngineLeftNoneAndItFits) {
+    if (!EnterTempHome()) return;
+    EngineScript& script = InstallEngines({"ZAN.DLL"});
+    const StartedLibrary library;
+    script.readers["CoreRecognize"] = [](EngineCall& call) {
+        StampLanguage(call.letters[0], LANG_FRENCH);
+        return call.Read();
+    };
+    const ImagePtr page = PageWithZones({{}, {}});
+    const auto stamped = [&](const tagLETTER& letter) { return StampedLanguage(letter); };
+    for (const auto& [spelling, expected] : {std::pair{LANG_GERMAN, LANG_GERMAN}, {LANG_INDONESIAN, LANG_INDONESIAN},
+                                            {LANG_INTERLINGUA, LANG_NONE}, {LANG_KABARDIAN, LANG_NONE}}) {
+        ASSERT_EQ(TavSetSpellLanguage(spelling), TAV_OK);
+        ASSERT_EQ(Recognize(page), TAV_OK);
+        ASSERT_EQ(page->Letters().size(), 2u);
+        std::vector<int> languages;
+        std::ranges::transform(page->Letters(), std::back_inserter(languages), stamped);
+        EXPECT_EQ(languages, (std::vector<int>{LANG_FRENCH, expected})) << spelling;
+        EXPECT_EQ(Engine(page->Letters()[1]), RM_CORE);
+    }
+    TavSetSpellLanguage(LANG_ANY);
 }
 
 TEST(Recognition, BoxesOfAnEnlargedPageAreInItsOwnPixels) {
