@@ -1,11 +1,16 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <tav/files.h>
 
+#include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <map>
 #include <random>
+#include <thread>
 
 #include "file_manager_test.h"
 #include "platform/descriptor.h"
@@ -193,6 +198,58 @@ TEST_F(CompoundFile, AFailedFlushIsReportedAndLeavesTheOldFile) {
     struct stat status;
     stat(file_.c_str(), &status);
     EXPECT_EQ(status.st_mode & ACCESSPERMS, 0640u);
+}
+
+/// What the file holds after the flush of each generation: a stream that names it, and one that fits it alone.
+Tree Generation(int number) {
+    return {{"number", std::to_string(number)}, {"s|payload", Noise(300'000 + number)}};
+}
+
+TEST_F(CompoundFile, AProcessKilledWhileFlushingLeavesTheOldFileOrTheNew) {
+    constexpr int kKills = 40;
+    PutStream(root_ + "s|payload", "", FM_CREATEPATH);
+    for (const auto& [name, content] : Generation(0)) PutStream(root_ + name, content);
+
+    // How long a flush takes here, so that the kills are spread over it.
+    auto start = std::chrono::steady_clock::now();
+    PutStream(root_ + "s|payload", Generation(0).at("s|payload"));
+    const auto flush = std::chrono::steady_clock::now() - start;
+
+    int lastFlushed = 0, newFiles = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        int flushing[2];
+        ASSERT_EQ(pipe(flushing), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            CFMStorageExcp root(root_.c_str(), FM_READWRITE);
+            for (int number = lastFlushed + 1;; ++number) {
+                for (const auto& [name, content] : Generation(number)) PutStream(root_ + name, content);
+                const char told = 1;
+                if (write(flushing[1], &told, 1) != 1) _exit(1);
+                root.Commit();
+            }
+        }
+        char told = 0;
+        ASSERT_EQ(read(flushing[0], &told, 1), 1);
+        std::this_thread::sleep_for(flush * kill / kKills * 3 / 2);
+        ::kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        for (const int end : flushing) close(end);
+
+        // The sibling that the flush was writing may stay behind, as a crash leaves it.
+        for (const std::string& name : folder_.Names()) {
+            if (name != "a.cf") std::filesystem::remove(folder_.Path(name));
+        }
+        const Tree found = ReadTree(root_);
+        const int number = std::stoi(found.at("number"));
+        EXPECT_TRUE(found == Generation(number)) << "after kill " << kill;
+        EXPECT_GE(number, lastFlushed) << "after kill " << kill;
+        newFiles += number > lastFlushed;
+        lastFlushed = number;
+    }
+    // Some kills came before a rename, and some after one.
+    EXPECT_GT(newFiles, 0);
+    EXPECT_LT(newFiles, kKills);
 }
 
 TEST_F(CompoundFile, DamagedFilesAreRefusedOrRead) {
