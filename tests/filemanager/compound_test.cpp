@@ -252,6 +252,33 @@ TEST_F(CompoundFile, AProcessKilledWhileFlushingLeavesTheOldFileOrTheNew) {
     EXPECT_LT(newFiles, kKills);
 }
 
+TEST_F(CompoundFile, AProcessKilledWhileCreatingLeavesNoFileOrAWholeOne) {
+    constexpr int kKills = 60;
+    int whole = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        const std::string root = folder_.Path("new" + std::to_string(kill) + ".cf|");
+        int started[2];
+        ASSERT_EQ(pipe(started), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            const char told = 1;
+            if (write(started[1], &told, 1) == 1) CFMStorageExcp(root.c_str(), kCreate);
+            _exit(0);
+        }
+        char told = 0;
+        ASSERT_EQ(read(started[0], &told, 1), 1);
+        std::this_thread::sleep_for(std::chrono::microseconds(20 * kill));
+        ::kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        for (const int end : started) close(end);
+
+        if (!CFMStreamExcp::IsExistingStream(root.substr(0, root.size() - 1).c_str())) continue;
+        EXPECT_EQ(ReadTree(root), Tree{}) << "after kill " << kill;
+        ++whole;
+    }
+    EXPECT_GT(whole, 0);
+}
+
 TEST_F(CompoundFile, DamagedFilesAreRefusedOrRead) {
     PutStream(root_ + "s|large", Noise(5000), FM_CREATEPATH);
     for (const char* name : {"a", "b", "s|c"}) PutStream(root_ + name, Noise(200));

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <random>
+#include <utility>
 
 #include "platform/compound/reader.h"
 #include "platform/compound/writer.h"
@@ -15,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr char kSiblingPrefix[] = ".compound-";
 constexpr char kSiblingTemplate[] = ".compound-XXXXXX";
 
 struct FileTable {
@@ -44,10 +47,54 @@ void LockWithoutWaiting(const Descriptor& file, int kind) {
     if (flock(file.Number(), kind | LOCK_NB) != 0) ThrowSystemFailure(Status::ShareViolation);
 }
 
+/// Makes a rename last. Not every folder can be opened and synced.
+void SyncFolder(const fs::path& folder) {
+    const Descriptor opened(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (opened.IsOpen()) fsync(opened.Number());
+}
+
+/// Moves a file to a name that is free, and tells whether the name was free. Some file systems do not know the flag of
+/// the rename; a hard link never replaces either.
+bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    const bool linked = errno == EINVAL && link(from.c_str(), to.c_str()) == 0;
+    if (!linked && errno != EEXIST) ThrowSystemFailure(Status::WriteFault);
+    if (linked) unlink(from.c_str());
+    return linked;
+}
+
+/// A new file gets its name only once it is a whole compound file, so that a crash leaves no empty one behind. It is
+/// made with the permissions that the user's mask gives, as if it had been created under its name.
+void CreateEmptyFile(const std::string& path) {
+    const fs::path folder = fs::path(path).parent_path();
+    std::random_device random;
+    std::string siblingPath;
+    Descriptor sibling;
+    while (!sibling.IsOpen()) {
+        siblingPath = folder / (kSiblingPrefix + std::to_string(random() % 1'000'000));
+        sibling = Descriptor(open(siblingPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, DEFFILEMODE));
+        if (!sibling.IsOpen() && errno != EEXIST) ThrowSystemFailure(Status::WriteFault);
+    }
+    ScopeExit removeSibling([&] { unlink(siblingPath.c_str()); });
+    Node root(true);
+    WriteTree(root, sibling, sibling);
+    if (fsync(sibling.Number()) != 0) ThrowSystemFailure(Status::WriteFault);
+    // When another process has made the file in the meantime, that one is opened as it is.
+    if (!MoveWithoutReplacing(siblingPath, path)) return;
+    removeSibling.Dismiss();
+    SyncFolder(folder);
+}
+
 Descriptor OpenAndLock(const std::string& path, Mode mode) {
-    const int flags = O_CLOEXEC | O_NONBLOCK | (mode.Changes() ? O_RDWR : O_RDONLY) | (mode.create ? O_CREAT : 0);
+    const int flags = O_CLOEXEC | O_NONBLOCK | (mode.Changes() ? O_RDWR : O_RDONLY);
+    // A link that leads nowhere takes the name, but cannot be opened.
+    bool mayCreate = mode.create;
     while (true) {
-        Descriptor file(open(path.c_str(), flags, DEFFILEMODE));
+        Descriptor file(open(path.c_str(), flags));
+        if (!file.IsOpen() && errno == ENOENT && std::exchange(mayCreate, false)) {
+            CreateEmptyFile(path);
+            continue;
+        }
         if (!file.IsOpen()) ThrowSystemFailure(Status::ReadFault);
         Require(S_ISREG(StatusOf(file).st_mode), Status::AccessDenied);
         // Every open keeps writers out, so only readers can be together.
@@ -63,12 +110,6 @@ void CopyOwnerAndPermissions(const Descriptor& from, const Descriptor& to) {
     const bool sameGroup = fchown(to.Number(), status.st_uid, status.st_gid) == 0 ||
                            fchown(to.Number(), static_cast<uid_t>(-1), status.st_gid) == 0;
     fchmod(to.Number(), status.st_mode & (sameGroup ? ACCESSPERMS : S_IRWXU | S_IRWXO));
-}
-
-/// Makes a rename last. Not every folder can be opened and synced.
-void SyncFolder(const fs::path& folder) {
-    const Descriptor opened(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (opened.IsOpen()) fsync(opened.Number());
 }
 
 }  // namespace
