@@ -87,5 +87,18 @@ TEST(OutputParameters, AreCopiedAndCanBeSetAgainAsTheyCame) {
                 ElementsAre("Arial", "Times New Roman", longName.substr(0, 63), "", "Times New Roman"));
 }
 
+TEST(OutputParameters, AFormatWithoutMarksKeepsOnlyTheColours) {
+    if (!EnterTempHome()) return;
+    InstallDouble("CONVERTER.DLN", "Z4Z11T.DLN");  // its entry "HTML 3" has the id of a format without marks
+    const TextOutput output;
+    ASSERT_EQ(TxtSetTextformat("HTML 3"), TAV_OK);
+    const OUTMARK given{1, 2, 3, 4, {u"?", u"!"}};
+    ASSERT_EQ(TxtSetoutputParameters(nullptr, nullptr, nullptr, &given), TAV_OK);
+    OUTMARK kept;
+    ASSERT_EQ(TxtGetoutputParameters(nullptr, nullptr, nullptr, &kept), TAV_OK);
+    EXPECT_EQ(kept.Col_SuspWord, 4);
+    EXPECT_THAT(kept.Texts, testing::Each(nullptr));
+}
+
 }  // namespace
 }  // namespace tav::test

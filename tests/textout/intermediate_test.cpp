@@ -101,6 +101,25 @@ TEST(Intermediate, WritesTablesByCellsAndByTabs) {
                                             "<RUL 01,2,1454,6454,L,L><TAB>d<TAB>e<HNL>"));
 }
 
+TEST(Intermediate, KeepsTheTextOfCellsBeyondTheTablesLists) {
+    if (!EnterHomeWithCapture()) return;
+    TextOutput output;
+    std::string wideRow = "<CEL 130,9";
+    std::string wideCells;
+    for (int cell = 0; cell < 130; ++cell) {
+        wideRow += ",100";
+        wideCells += (cell == 0 ? "" : "<NEC>") + std::string(1, static_cast<char>('A' + cell % 26));
+    }
+    output.SetModel(kPageStart + kTableWindow + "<CEL 1,9,2000>a<NEC>b<NEC>c<NCR>" + wideRow + ">" + wideCells +
+                    "<NCR><EOP>");
+    for (const OUTPUTLEVEL level : {OL_FULL_FORMAT, OL_PART_FORMAT}) {
+        TxtSetoutputLevel(level);
+        const std::string text = std::regex_replace(Captured(output), std::regex("<[^>]*>"), "");
+        EXPECT_THAT(text, HasSubstr("abc")) << level;
+        EXPECT_THAT(text, HasSubstr("UVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ")) << level;
+    }
+}
+
 TEST(Intermediate, SpellsCharactersForItsFormatAndRestoresThePage) {
     if (!EnterHomeWithCapture()) return;
     InstallDouble("CONVERTER.DLN", "W4W999T.DLN");

@@ -47,7 +47,7 @@ IcfSettings::IcfSettings(TxtIO& txt) : ODocu(txt.ODocu), OPara(txt.OPara), OChar
         ODocu.TableMethod = OUT_TABLEUSECELLS;
         TraceDetail("TableMethod = OUT_TABLEUSECELLS!\n");
     }
-    if (UseXCS) ChrGetRejected(&rejectedCode);
+    if (UseXCS) ChrGetRejected(&rejectedCode);  // also for the Unicode form of 16-bit pages
 
     AddFontTag = Traced("AddFontTag ", !UseDovra);
     if (AddFontTag) std::ranges::for_each(txt.fontNames, FitFontToExportPage);

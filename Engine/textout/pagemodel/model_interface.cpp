@@ -25,7 +25,14 @@ CImage& ImageOf(HIMG handle) {
 CImage& ZonedPageOf(HIMG handle) {
     if (!modelStarted) FailText(TAV_ERR_TXT_NOT_STARTED);
     CImage& image = ImageOf(handle);
-    if (image.ZoneCount() == 0 || image.XResolution() < 1) FailText(TAV_ERR_TXT_ARGUMENT);
+    if (image.ZoneCount() == 0) FailText(TAV_ERR_TXT_ARGUMENT);
+    return image;
+}
+
+/// The file states lengths in twips, which need the resolution.
+CImage& MeasurablePageOf(HIMG handle) {
+    CImage& image = ZonedPageOf(handle);
+    if (image.XResolution() < 1) FailText(TAV_ERR_TXT_ARGUMENT);
     return image;
 }
 
@@ -89,7 +96,7 @@ tagTAVERR AtmSort(HIMG image) {
 tagTAVERR AtmConvert(HIMG image, const char* fileName, WORD reserved) {
     TraceDetail("AtmConvert(%p, \"%s\", %04X) = ????\n", image, api_trace_str(fileName), reserved);
     const tagTAVERR result = TextResultOf([&] {
-        CImage& page = ZonedPageOf(image);
+        CImage& page = MeasurablePageOf(image);
         if (!fileName) FailText(TAV_ERR_TXT_ARGUMENT);
         AppendPage(page, fileName);
     });
