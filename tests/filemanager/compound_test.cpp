@@ -82,15 +82,17 @@ TEST_F(CompoundFile, MovesAndMergesBetweenFiles) {
     PutStream(root_ + "c", Noise(5000));
     PutStream(otherRoot + "s|a", "old", FM_CREATEPATH);
     PutStream(otherRoot + "s|own", "3");
+    CFMStreamExcp::Copy((root_ + "s|b2").c_str(), (root_ + "s|b").c_str(), 0, false);
+    CFMStreamExcp::Move((root_ + "e").c_str(), (root_ + "s|b2").c_str());
     {
         CFMStorageExcp source(root_.c_str(), FM_READWRITE), target(otherRoot.c_str(), FM_READWRITE);
         source.MoveElementTo("c", target, "d");
         target.CopyTo(source);
     }
-    EXPECT_EQ(ReadTree(root_), (Tree{{"s|a", "1"}, {"s|b", "2"}}));
+    EXPECT_EQ(ReadTree(root_), (Tree{{"e", "2"}, {"s|a", "1"}, {"s|b", "2"}}));
     CFMStorageExcp::Remove(root_.c_str(), false);
     CFMStreamExcp::Remove((otherRoot + "s|b").c_str(), false);
-    EXPECT_EQ(ReadTree(otherRoot), (Tree{{"d", Noise(5000)}, {"s|a", "1"}, {"s|own", "3"}}));
+    EXPECT_TRUE(ReadTree(otherRoot) == (Tree{{"d", Noise(5000)}, {"e", "2"}, {"s|a", "1"}, {"s|own", "3"}}));
     EXPECT_EQ(folder_.Names(), std::vector<std::string>{"b.cf"});
 }
 

@@ -350,9 +350,13 @@ bool CFMStreamExcp::IsInUse(const char* name) {
 
 void CFMStreamExcp::Copy(const char* destination, const char* source, uint32_t mode, bool append) {
     RunOperation(nullptr, "CFMStream::Copy", [&] {
-        CCheckStream::CopyMove(CFMPath(NameFrom(destination)), CFMPath(NameFrom(source)), nullptr);
+        const CFMPath to(NameFrom(destination));
+        const CFMPath from(NameFrom(source));
+        CCheckStream::CopyMove(to, from, nullptr);
+        // The elements of a compound file share it with the access of its first open, which must let the copy write.
+        const bool inOneFile = InOneCompoundFile(to.GetFullName(), from.GetFullName());
         CFMStreamExcp stream;
-        stream.Open(source, FM_READ);
+        stream.Open(source, inOneFile ? FM_READWRITE : FM_READ);
         stream.Copy(destination, mode, append);
         stream.Close();
     });

@@ -18,6 +18,12 @@ std::string InnerName(const CFMPath& path) {
     return FoldElementNames(kStorageSeparator + path.Compose(inner));
 }
 
+/// Whether the file parts of two full names are one file, through links too.
+bool IsOneFile(const CFMPath& first, const CFMPath& second) {
+    std::error_code missing;
+    return std::filesystem::equivalent(first.FilePart(), second.FilePart(), missing);
+}
+
 }  // namespace
 
 std::string FoldElementNames(std::string name) {
@@ -42,9 +48,14 @@ bool OverlapsStream(std::string_view first, std::string_view second) {
     if (CanonicalName(first) == CanonicalName(second)) return true;
     const CFMPath a(first);
     const CFMPath b(second);
-    std::error_code missing;
-    if (!std::filesystem::equivalent(a.FilePart(), b.FilePart(), missing)) return false;
+    if (!IsOneFile(a, b)) return false;
     return a.BackEnd() == FM_TYPE_PLAIN || b.BackEnd() == FM_TYPE_PLAIN || InnerName(a) == InnerName(b);
+}
+
+bool InOneCompoundFile(std::string_view first, std::string_view second) {
+    const CFMPath a(first);
+    const CFMPath b(second);
+    return a.BackEnd() == FM_TYPE_COMPOUND && b.BackEnd() == FM_TYPE_COMPOUND && IsOneFile(a, b);
 }
 
 }  // namespace tav

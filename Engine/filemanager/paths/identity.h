@@ -17,4 +17,7 @@ std::string CanonicalName(std::string_view name);
 /// Whether writing one stream would change the other, also through a hard link or as the file that holds it.
 bool OverlapsStream(std::string_view first, std::string_view second);
 
+/// Whether both elements lie in one compound file, however it is named.
+bool InOneCompoundFile(std::string_view first, std::string_view second);
+
 }  // namespace tav
