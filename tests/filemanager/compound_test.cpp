@@ -256,6 +256,10 @@ TEST_F(CompoundFile, AProcessKilledWhileFlushingLeavesTheOldFileOrTheNew) {
 
 TEST_F(CompoundFile, AProcessKilledWhileCreatingLeavesNoFileOrAWholeOne) {
     constexpr int kKills = 60;
+    const auto start = std::chrono::steady_clock::now();
+    CFMStorageExcp(folder_.Path("timed.cf|").c_str(), kCreate);
+    const auto creation = std::chrono::steady_clock::now() - start;
+
     int whole = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         const std::string root = folder_.Path("new" + std::to_string(kill) + ".cf|");
@@ -269,7 +273,7 @@ TEST_F(CompoundFile, AProcessKilledWhileCreatingLeavesNoFileOrAWholeOne) {
         }
         char told = 0;
         ASSERT_EQ(read(started[0], &told, 1), 1);
-        std::this_thread::sleep_for(std::chrono::microseconds(20 * kill));
+        std::this_thread::sleep_for(creation * kill / kKills * 3);
         ::kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
         for (const int end : started) close(end);
