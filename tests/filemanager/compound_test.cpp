@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <thread>
@@ -207,36 +208,53 @@ Tree Generation(int number) {
     return {{"number", std::to_string(number)}, {"s|payload", Noise(300'000 + number)}};
 }
 
+using Duration = std::chrono::steady_clock::duration;
+
+/// Runs `work` in a child process, and kills the child `delay` after `work` first calls the function it is given.
+void KillDuring(const std::function<void(const std::function<void()>& starting)>& work, Duration delay) {
+    int starting[2];
+    ASSERT_EQ(pipe(starting), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        work([&] {
+            const char told = 1;
+            if (write(starting[1], &told, 1) != 1) _exit(1);
+        });
+        _exit(0);
+    }
+    char told = 0;
+    EXPECT_EQ(read(starting[0], &told, 1), 1);
+    std::this_thread::sleep_for(delay);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    for (const int end : starting) close(end);
+}
+
+template <class Work>
+Duration TimeOf(const Work& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::steady_clock::now() - start;
+}
+
 TEST_F(CompoundFile, AProcessKilledWhileFlushingLeavesTheOldFileOrTheNew) {
     constexpr int kKills = 40;
     PutStream(root_ + "s|payload", "", FM_CREATEPATH);
     for (const auto& [name, content] : Generation(0)) PutStream(root_ + name, content);
-
-    // How long a flush takes here, so that the kills are spread over it.
-    auto start = std::chrono::steady_clock::now();
-    PutStream(root_ + "s|payload", Generation(0).at("s|payload"));
-    const auto flush = std::chrono::steady_clock::now() - start;
+    const Duration flush = TimeOf([&] { PutStream(root_ + "s|payload", Generation(0).at("s|payload")); });
 
     int lastFlushed = 0, newFiles = 0;
     for (int kill = 0; kill < kKills; ++kill) {
-        int flushing[2];
-        ASSERT_EQ(pipe(flushing), 0);
-        const pid_t child = fork();
-        if (child == 0) {
-            CFMStorageExcp root(root_.c_str(), FM_READWRITE);
-            for (int number = lastFlushed + 1;; ++number) {
-                for (const auto& [name, content] : Generation(number)) PutStream(root_ + name, content);
-                const char told = 1;
-                if (write(flushing[1], &told, 1) != 1) _exit(1);
-                root.Commit();
-            }
-        }
-        char told = 0;
-        ASSERT_EQ(read(flushing[0], &told, 1), 1);
-        std::this_thread::sleep_for(flush * kill / kKills * 3 / 2);
-        ::kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-        for (const int end : flushing) close(end);
+        KillDuring(
+            [&](const std::function<void()>& starting) {
+                CFMStorageExcp root(root_.c_str(), FM_READWRITE);
+                for (int number = lastFlushed + 1;; ++number) {
+                    for (const auto& [name, content] : Generation(number)) PutStream(root_ + name, content);
+                    starting();
+                    root.Commit();
+                }
+            },
+            flush * kill / kKills * 3 / 2);
 
         // The sibling that the flush was writing may stay behind, as a crash leaves it.
         for (const std::string& name : folder_.Names()) {
@@ -256,27 +274,17 @@ TEST_F(CompoundFile, AProcessKilledWhileFlushingLeavesTheOldFileOrTheNew) {
 
 TEST_F(CompoundFile, AProcessKilledWhileCreatingLeavesNoFileOrAWholeOne) {
     constexpr int kKills = 60;
-    const auto start = std::chrono::steady_clock::now();
-    CFMStorageExcp(folder_.Path("timed.cf|").c_str(), kCreate);
-    const auto creation = std::chrono::steady_clock::now() - start;
+    const Duration creation = TimeOf([&] { CFMStorageExcp(folder_.Path("timed.cf|").c_str(), kCreate); });
 
     int whole = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         const std::string root = folder_.Path("new" + std::to_string(kill) + ".cf|");
-        int started[2];
-        ASSERT_EQ(pipe(started), 0);
-        const pid_t child = fork();
-        if (child == 0) {
-            const char told = 1;
-            if (write(started[1], &told, 1) == 1) CFMStorageExcp(root.c_str(), kCreate);
-            _exit(0);
-        }
-        char told = 0;
-        ASSERT_EQ(read(started[0], &told, 1), 1);
-        std::this_thread::sleep_for(creation * kill / kKills * 3);
-        ::kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-        for (const int end : started) close(end);
+        KillDuring(
+            [&](const std::function<void()>& starting) {
+                starting();
+                CFMStorageExcp(root.c_str(), kCreate);
+            },
+            creation * kill / kKills * 3);
 
         if (!CFMStreamExcp::IsExistingStream(root.substr(0, root.size() - 1).c_str())) continue;
         EXPECT_EQ(ReadTree(root), Tree{}) << "after kill " << kill;
