@@ -283,6 +283,21 @@ TEST_F(TableFinding, ColumnRulesHangFromATopRuleThatRisesByAPixel) {
     EXPECT_EQ(ZoneTypes(), "t");
 }
 
+TEST_F(TableFinding, AWholeZoneTableTakesInTheRulesThatFrameIt) {
+    page_.Table(kTable, kFigures, {.ruling = Ruling::None});
+    Recognise();
+    image_->SetZoneZflags(0, ZONE_FLAG_WHOLE_TABLE, 1);
+    // The lower rule lies more than an inch below the text, but within an inch of the upper one.
+    const int inch = image_->Resolution().cy;
+    const Lines horizontal{RuleAcrossTable(kTable.bottom + inch * 6 / 10),
+                           RuleAcrossTable(kTable.bottom + inch * 14 / 10)};
+    const std::span<const tagLETTER> letters = image_->Letters();
+    ASSERT_EQ(DecompFindNonGriddedTables(image_.get(), 0, letters.data(), letters.size(), horizontal.data(),
+                                         horizontal.size(), nullptr, 0),
+              TAV_OK);
+    EXPECT_EQ(image_->Zone(0).rect.bottom, horizontal.back().y1);
+}
+
 TEST_F(TableFinding, TheSearchChecksItsArguments) {
     page_.Line({400, 400}, "two words");
     Recognise();

@@ -87,7 +87,7 @@ private:
         const int dataTop = builder_.startTop_;
         if (rulesInData_ == 0 && rulesInMiddle_ < 2 && rulesInMiddle_ + rulesAbove_ > 0) {
             const RowLine line = builder_.RowSplitPosition(block.rect.top, dataTop, Prefer::Upper, kContentEdge);
-            if (line.marks & kFullyRuled) return Split(line);
+            if (line.marks & kFullyRuled) Split(line);
         }
         if (headerRule_ && block.rect.top < *headerRule_ && *headerRule_ < dataTop) Split({*headerRule_, kContentEdge});
     }

@@ -30,23 +30,25 @@ RECT PageTableArea(const CNGTable& page, const RECT& area) {
     return rect;
 }
 
-/// The box around all blocks and the rules of an inch or more that lie within an inch of them.
+/// The box around all blocks, grown by each rule of an inch or more that lies within an inch of the box so far: a
+/// frame of several rules is taken in rule by rule.
 RECT ZoneTableArea(const CNGTable& page, const RECT& zone) {
-    RECT text = page.blocks.front()->rect;
+    RECT rect = page.blocks.front()->rect;
     for (const NGBLOCK* block : page.blocks) {
-        if (block->candidate) text = Union(text, block->rect);
+        if (block->candidate) rect = Union(rect, block->rect);
     }
-    const RECT reach = Intersection(Inflated(text, page.dpi.cx, page.dpi.cy), zone);
-    RECT rect = text;
+    const auto isNear = [&](const RECT& lineEnd) {
+        return Contains(Intersection(Inflated(rect, page.dpi.cx, page.dpi.cy), zone), lineEnd);
+    };
     for (const Rule& rule : page.rules.horizontal) {
         const RECT& line = rule.bounds;
         const RECT atStart{line.left, rule.line.y1, line.right, rule.line.y1};
-        if (Width(line) >= page.dpi.cx && MeetsInX(line, text) && Contains(reach, atStart)) rect = Union(rect, line);
+        if (Width(line) >= page.dpi.cx && MeetsInX(line, rect) && isNear(atStart)) rect = Union(rect, line);
     }
     for (const Rule& rule : page.rules.vertical) {
         const RECT& line = rule.bounds;
         const RECT atStart{rule.line.x1, line.top, rule.line.x1, line.bottom};
-        if (Height(line) >= page.dpi.cy && MeetsInY(line, text) && Contains(reach, atStart)) rect = Union(rect, line);
+        if (Height(line) >= page.dpi.cy && MeetsInY(line, rect) && isNear(atStart)) rect = Union(rect, line);
     }
     rect = Intersection(rect, RectOf(page.pageSize));
     return IsEmpty(rect) ? zone : rect;
