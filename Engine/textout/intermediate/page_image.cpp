@@ -44,20 +44,27 @@ WORD DepthFor(int retainGraphics) {
     }
 }
 
-std::string NameToLoad(HTAVFILE model, const std::string& storedName) {
+/// The trace of the second try names the page too.
+std::string NameToLoad(HTAVFILE model, const StoredPage& stored, bool secondTry) {
     char name[TAV_MAX_PATH + 1] = {};
-    const tagTAVERR result = TavUpdateImageFilename(model, storedName.c_str(), name, TAV_MAX_PATH);
-    TraceDetail("TavUpdateImageFilename (%4X, \"%s\", %p, %d) = %04X\n", model, storedName.c_str(), name, TAV_MAX_PATH,
-                result);
+    const tagTAVERR result = TavUpdateImageFilename(model, stored.name.c_str(), name, TAV_MAX_PATH);
+    if (secondTry) {
+        TraceDetail("TavUpdateImageFilename (%4X, \"%s\", %d, %p, %d) = %04X\n", model, stored.name.c_str(),
+                    stored.number, name, TAV_MAX_PATH, result);
+    } else {
+        TraceDetail("TavUpdateImageFilename (%4X, \"%s\", %p, %d) = %04X\n", model, stored.name.c_str(), name,
+                    TAV_MAX_PATH, result);
+    }
     RequireSuccess(result);
     return name;
 }
 
-std::string NameToLoad(const ModelFiles& model, const std::string& storedName) {
-    if (model.unmarked.empty()) return NameToLoad(model.beingRead, storedName);
+/// The first try resolves the name against the text model that marks were inserted into, if any.
+std::string NameToLoad(const ModelFiles& model, const StoredPage& stored) {
+    if (model.unmarked.empty()) return NameToLoad(model.beingRead, stored, false);
     File unmarked;
     RequireSuccess(unmarked.Open(model.unmarked, TAV_OPEN_READ));
-    return NameToLoad(unmarked.Handle(), storedName);
+    return NameToLoad(unmarked.Handle(), stored, false);
 }
 
 tagTAVERR TryToLoad(const std::string& name, int page, HIMG& image) {
@@ -80,8 +87,8 @@ PageImage LoadUnconverted(const PageDescriptor& page, const ModelFiles& model, b
     TavSetImgConvMode(IMG_CONVERSION_NO);
 
     HIMG image = nullptr;
-    if (TryToLoad(NameToLoad(model, first.name), first.number, image) != TAV_OK) {
-        RequireSuccess(TryToLoad(NameToLoad(model.beingRead, second.name), second.number, image));
+    if (TryToLoad(NameToLoad(model, first), first.number, image) != TAV_OK) {
+        RequireSuccess(TryToLoad(NameToLoad(model.beingRead, second, true), second.number, image));
     }
     return PageImage(image);
 }
