@@ -194,6 +194,8 @@ TEST_F(CompoundFile, AFailedFlushIsReportedAndLeavesTheOldFile) {
 
     EXPECT_EQ(committed, FM_FAILURE);
     EXPECT_EQ(closed, FM_MEDIUM_FULL);
+    EXPECT_FALSE(CFMStreamExcp::IsInUse((root_ + "a").c_str()));
+    EXPECT_FALSE(CFMStreamExcp::IsInUse(root_.c_str()));
     EXPECT_EQ(GetStream(root_ + "a"), "old");
     EXPECT_EQ(folder_.Names(), std::vector<std::string>{"a.cf"});
 
