@@ -256,7 +256,7 @@ TEST_F(CompoundFile, AProcessKilledWhileFlushingLeavesTheOldFileOrTheNew) {
                     root.Commit();
                 }
             },
-            flush * kill / kKills * 3 / 2);
+            flush * kill / kKills * 3);
 
         // The sibling that the flush was writing may stay behind, as a crash leaves it.
         for (const std::string& name : folder_.Names()) {
