@@ -1,6 +1,7 @@
 // The cell grid, through the Table functions and through CTable.
 #include <gtest/gtest.h>
 #include <tav/table.h>
+#include <tav/zones.h>
 
 #include <algorithm>
 #include <random>
@@ -11,6 +12,7 @@
 #include "support/page_image.h"
 #include "support/rect_printing.h"
 #include "support/started_library.h"
+#include "support/temp_folder.h"
 
 namespace tav::test {
 namespace {
@@ -57,6 +59,13 @@ protected:
     std::vector<int> BorderWidths(int index) {
         const tagCELL_INFO& cell = Table().Cells()[index];
         return {cell.leftBorder.width, cell.topBorder.width, cell.rightBorder.width, cell.bottomBorder.width};
+    }
+
+    /// The rectangles, and the border widths of each cell.
+    std::pair<Rects, std::vector<std::vector<int>>> Describe() {
+        std::vector<std::vector<int>> borders;
+        for (int i = 0; i < Table().CellCount(); ++i) borders.push_back(BorderWidths(i));
+        return {CellRects(), borders};
     }
 
     void ExpectSoundGrid();
@@ -255,30 +264,44 @@ TEST_F(TableGrid, FollowsItsZone) {
 
 TEST_F(TableGrid, KeepsItsRulingWhenThePageIsTurned) {
     Split({100, 250, 400}, {80, 200});
-    const auto describe = [&] {
-        std::vector<std::vector<int>> borders;
-        for (int i = 0; i < Table().CellCount(); ++i) borders.push_back(BorderWidths(i));
-        return std::pair(CellRects(), borders);
-    };
-    const auto upright = describe();
+    const auto upright = Describe();
     ImageRotate(image_.get(), IMG_ROTATE_RIGHT);
     EXPECT_EQ(CellRects()[0], (RECT{0, 0, 100, 100}));
     EXPECT_EQ(BorderWidths(0), (std::vector{0, 0, 5, 1}));
     for (int turn = 1; turn < 4; ++turn) ImageRotate(image_.get(), IMG_ROTATE_RIGHT);
-    EXPECT_EQ(describe(), upright);
+    EXPECT_EQ(Describe(), upright);
 
     for (const auto mirror :
          {IMG_ROTATE_MIRROR_NO, IMG_ROTATE_MIRROR_RIGHT, IMG_ROTATE_MIRROR_DOWN, IMG_ROTATE_MIRROR_LEFT}) {
         ImageRotate(image_.get(), mirror);
         EXPECT_EQ(BorderWidths(0)[0] + BorderWidths(0)[1], 0) << "inner borders face inward after " << mirror;
         ImageRotate(image_.get(), mirror);
-        EXPECT_EQ(describe(), upright) << mirror;
+        EXPECT_EQ(Describe(), upright) << mirror;
     }
 
     ASSERT_EQ(Merge({0, 0, 250, 80}), TAV_OK);
     ImageRotate(image_.get(), IMG_ROTATE_RIGHT);
     EXPECT_EQ(Table().CellCount(), 12) << "the merged cell spans a row line now, and is cut there";
     EXPECT_EQ(BorderWidths(2)[3], 0);
+}
+
+TEST_F(TableGrid, AZoneFileKeepsTheGridButNotColoursAndReferences) {
+    Split({100, 250, 400}, {80, 200});
+    const auto saved = Describe();
+    Table().SetCellColor(0, {TAV_COLOR_RGB, 10, 20, 30});
+    Table().SetCellReference(0, 7);
+    const TempFolder folder;
+    ASSERT_EQ(TavSaveZones(page_, folder.Path("grid.zon").c_str()), TAV_OK);
+    TavDeleteAllZone(page_);
+
+    ASSERT_EQ(TavLoadZones(page_, folder.Path("grid.zon").c_str()), TAV_OK);
+    ASSERT_EQ(image_->ZoneCount(), 1);
+    ASSERT_TRUE(image_->Zone(0).Table());
+    EXPECT_EQ(Describe(), saved);
+    TAV_COLOR colour;
+    Table().GetCellColor(0, &colour);
+    EXPECT_EQ(colour.kind, TAV_COLOR_DEFAULT);
+    EXPECT_EQ(Table().Cells()[0].reference, TAV_NO_CELL_REFERENCE);
 }
 
 }  // namespace
