@@ -19,9 +19,11 @@ DWORD WithUsageBits(const tagZONE& zone, bool hasSection, bool hasEngine) {
            usage(CHK_CALLBACK_USED, CHK_NO_CALLBACK, zone.chk_fn != nullptr);
 }
 
+/// A section that lacks the word leaves it unchecked: without the engine nothing else speaks for or against it.
 Verdict CombineWithoutEngine(Verdict ofSection, Verdict ofCallback) {
     if (ofSection == CW_NOT_CHECKED) return ofCallback;
     if (ofSection == CW_REJECTED || ofCallback == CW_REJECTED) return CW_REJECTED;
+    if (ofSection == CW_NOT_FOUND) return CW_NOT_CHECKED;
     if (ofSection == CW_FOUND_EXACTLY) return ofCallback == CW_NOT_FOUND ? CW_FOUND : CW_FOUND_EXACTLY;
     return Combine(kWhenInUserDictionary, ofCallback);
 }

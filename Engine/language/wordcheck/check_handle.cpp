@@ -54,7 +54,9 @@ tagTAVERR CChkHandle::Attach(int registryIndex) {
     if (std::ranges::count(attachments_, registryIndex, &Attachment::registryIndex) != 0) return TAV_OK;
     attachments_.push_back(attachment);
     MarkIndependentDictionaries();
-    return dictionary->IsLoaded() ? TAV_OK : dictionary->OpenLanguage(dictionary->Language());
+    const bool opensOnAttachment = dictionary->Kind() != CHK_DICT_USER || dictionary->Language() == LANG_ANY;
+    if (!opensOnAttachment || dictionary->IsLoaded()) return TAV_OK;
+    return dictionary->OpenLanguage(dictionary->Language());
 }
 
 tagTAVERR CChkHandle::Detach(int registryIndex) {

@@ -18,21 +18,27 @@ struct Finding {
     CChkDict* dictionary = nullptr;
 };
 
-/// Asks the chosen dictionaries in order until one has the word. Nothing when none answered.
-template <class IsChosen>
-std::optional<Finding> Search(const CChkHandle& checker, const WCHAR* word, const IsChosen& isChosen) {
-    std::optional<Finding> best;
-    for (const CChkHandle::Attachment& attachment : checker.Attachments()) {
-        CChkDict* dictionary = attachment.Dictionary();
-        if (!dictionary || !isChosen(*dictionary, attachment.independent)) continue;
-        Verdict verdict;
-        if (dictionary->CheckWord(word, verdict) != TAV_OK) continue;
-        if (!best) best = {CW_REJECTED, nullptr};
-        if (verdict > best->verdict) best = {verdict, dictionary};
-        if (IsFound(verdict)) break;
+/// What the chosen dictionaries said. The best answer counts from CW_REJECTED up, and only a higher one replaces it.
+struct Search {
+    bool asked = false;     ///< A dictionary was chosen.
+    bool answered = false;  ///< A chosen dictionary gave a verdict.
+    Finding best{CW_REJECTED, nullptr};
+
+    /// Asks the chosen dictionaries in order until one has the word.
+    template <class IsChosen>
+    Search(const CChkHandle& checker, const WCHAR* word, const IsChosen& isChosen) {
+        for (const CChkHandle::Attachment& attachment : checker.Attachments()) {
+            CChkDict* dictionary = attachment.Dictionary();
+            if (!dictionary || !isChosen(*dictionary, attachment.independent)) continue;
+            asked = true;
+            Verdict verdict;
+            if (dictionary->CheckWord(word, verdict) != TAV_OK) continue;
+            answered = true;
+            if (verdict > best.verdict) best = {verdict, dictionary};
+            if (IsFound(verdict)) break;
+        }
     }
-    return best;
-}
+};
 
 /// The frame of every check: `check` runs for a word that can be looked up at all.
 template <class Check>
@@ -62,12 +68,19 @@ struct Trimming {
     }
 };
 
+/// Without signs to strip and without a list of characters, the word is taken whole, even when it is empty.
+std::optional<Trimming> TrimmingFor(BOOL strip, const WCHAR* extra) {
+    if (!strip && !extra) return std::nullopt;
+    return Trimming{strip != 0, TextOrEmpty(extra)};
+}
+
 Finding SearchLanguage(const CChkHandle& checker, std::optional<int> language, const WCHAR* word) {
     const auto isChosen = [&](const CChkDict& dictionary, bool independent) {
         if (!language) return true;
         return MeansIndependent(*language) ? independent : !independent && dictionary.Language() == *language;
     };
-    return Search(checker, word, isChosen).value_or(Finding{});
+    const Search search(checker, word, isChosen);
+    return search.answered ? search.best : Finding{};
 }
 
 /// Without a language, all dictionaries are asked.
@@ -121,13 +134,16 @@ Verdict AskCallback(const CZone& zone, int zoneIndex, const WCHAR* word) {
     return verdict == CW_NO_OPINION ? CW_NOT_CHECKED : verdict;
 }
 
+/// Nothing when no dictionary was chosen. A rejection by the dictionaries counts as no verdict of theirs.
 std::optional<Finding> SearchForZone(const CChkHandle& checker, DWORD control, int language, const WCHAR* word) {
     if (MeansIndependent(language)) return std::nullopt;
-    return Search(checker, word, [&](const CChkDict& dictionary, bool /*independent*/) {
+    const Search search(checker, word, [&](const CChkDict& dictionary, bool /*independent*/) {
         const bool isUsed = (dictionary.Kind() == CHK_DICT_LANGUAGE && (control & CHK_LANGUAGE_DICT_USED)) ||
                             (dictionary.Kind() == CHK_DICT_EXTENSION && (control & CHK_EXTENSION_DICT_USED));
         return isUsed && (language == LANG_ANY || dictionary.Language() == language);
     });
+    if (!search.asked) return std::nullopt;
+    return search.best.verdict == CW_REJECTED ? Finding{} : search.best;
 }
 
 Verdict CheckInZone(const CChkHandle& checker, CImage& image, int zoneIndex, int language, const WCHAR* word,
@@ -160,14 +176,12 @@ tagTAVERR ChkLangWord(HCHK handle, int language, const WCHAR* word, Verdict* ver
 
 tagTAVERR ChkEngineWord(HCHK handle, const WCHAR* word, Verdict* verdict, HCHKDICT* dictionary, BOOL strip,
                         const WCHAR* extra) {
-    const Trimming trimming{strip != 0, TextOrEmpty(extra)};
-    return CheckInDictionaries(handle, std::nullopt, trimming, word, verdict, dictionary);
+    return CheckInDictionaries(handle, std::nullopt, TrimmingFor(strip, extra), word, verdict, dictionary);
 }
 
 tagTAVERR ChkEngineLangWord(HCHK handle, int language, const WCHAR* word, Verdict* verdict, HCHKDICT* dictionary,
                             BOOL strip, const WCHAR* extra) {
-    const Trimming trimming{strip != 0, TextOrEmpty(extra)};
-    return CheckInDictionaries(handle, language, trimming, word, verdict, dictionary);
+    return CheckInDictionaries(handle, language, TrimmingFor(strip, extra), word, verdict, dictionary);
 }
 
 tagTAVERR ChkZoneWord(HIMG image, int zone, HCHK handle, int language, const WCHAR* word, Verdict* verdict,
