@@ -170,6 +170,11 @@ TEST_F(WordCheck, TheBestVerdictOfTheAttachedDictionariesDecides) {
     ChkEngineLangWord(handle_, LANG_GERMAN, u"(--)", &verdict_, &decider_, true, nullptr);
     EXPECT_EQ(verdict_, CW_FOUND);
     EXPECT_EQ(decider_, nullptr);
+    // Without anything to strip, an empty word is looked up like any other.
+    ChkEngineWord(handle_, u"", &verdict_, &decider_, false, nullptr);
+    EXPECT_EQ(verdict_, CW_NOT_FOUND);
+    ChkEngineWord(handle_, u"", &verdict_, &decider_, false, u"");
+    EXPECT_EQ(verdict_, CW_FOUND);
 }
 
 TEST_F(WordCheck, DictionariesOpenOnAttachmentAndAgainAfterARelease) {
