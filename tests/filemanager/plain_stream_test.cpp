@@ -1,8 +1,10 @@
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <future>
 #include <random>
 
@@ -159,6 +161,25 @@ TEST_F(PlainStream, BothFlavoursGiveTheSameCodes) {
         EXPECT_EQ(coded.GetLastError(), writing);
         EXPECT_EQ(coded.GetLastError(), FM_OK);
     }
+}
+
+TEST_F(PlainStream, AWriteThatTheMediumCutsShortIsReported) {
+    CFMStream stream(file_.c_str(), FM_READWRITE);
+    stream.CFMStreamExcp::Seek(0, FM_SEEK_END);
+
+    rlimit limit;
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit small = {50, limit.rlim_max};
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    uint32_t written = 0;
+    const _FM_ERROR result = stream.Write(std::string(100, 'x').data(), 100, written);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, handler);
+
+    EXPECT_EQ(result, FM_OK);
+    EXPECT_EQ(written, 40u);
+    EXPECT_EQ(stream.GetLastError(), FM_MEDIUM_FULL);
 }
 
 TEST_F(PlainStream, ASecondOpenMustAgreeWithTheFirst) {

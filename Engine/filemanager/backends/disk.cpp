@@ -32,6 +32,7 @@ _FM_ERROR MapErrno(int errorNumber) {
             return FM_INVALID_PARAMETER;
         case ENOSPC:
         case EDQUOT:
+        case EFBIG:
             return FM_MEDIUM_FULL;
         case EWOULDBLOCK:
         case EDEADLK:

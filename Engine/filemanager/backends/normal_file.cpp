@@ -54,14 +54,15 @@ uint32_t ModeForLevel(uint32_t mode, bool isLast) {
     return WithoutCreating(mode) | (isLast ? FM_CREATE : FM_CREATEPATH);
 }
 
-/// Repeats a read or write until all is done or it makes no progress. After some progress a failure is only a short
-/// count; the next call reports it.
+/// Repeats a read or write until all is done or it makes no progress. A failure after some progress gives a short
+/// count, and is recorded without being thrown, so that a full disk is reported even when no call follows.
 template <class Step>
 uint32_t Transfer(CFileHandle& handle, uint32_t count, const char* origin, const Step& step) {
     uint32_t done = 0;
     while (done < count) {
         const ssize_t moved = TEMP_FAILURE_RETRY(step(done));
         if (moved < 0 && done == 0) RaiseSystemError(handle.m_pError, origin);
+        if (moved < 0) RecordError(handle.m_pError, MapErrno(errno), origin);
         if (moved <= 0) break;
         done += moved;
     }
