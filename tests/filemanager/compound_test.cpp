@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -183,14 +182,11 @@ TEST_F(CompoundFile, AFailedFlushIsReportedAndLeavesTheOldFile) {
     CFMStream stream((root_ + "a").c_str(), FM_READWRITE);
     WriteText(stream, Noise(100'000));
 
-    rlimit limit;
-    getrlimit(RLIMIT_FSIZE, &limit);
-    const rlimit small = {50'000, limit.rlim_max};
-    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-    const _FM_ERROR committed = stream.Commit(), closed = stream.Close();
-    setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, handler);
+    _FM_ERROR committed = FM_OK, closed = FM_OK;
+    WithFileSizeLimit(50'000, [&] {
+        committed = stream.Commit();
+        closed = stream.Close();
+    });
 
     EXPECT_EQ(committed, FM_FAILURE);
     EXPECT_EQ(closed, FM_MEDIUM_FULL);

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <string>
 #include <tav/fm.hpp>
@@ -27,6 +30,19 @@ _FM_ERROR Thrown(const Work& work) {
     } catch (const CFMError& error) {
         return error.get_m_Id();
     }
+}
+
+/// Runs `work` while no file may grow beyond `bytes`, as on a full medium.
+template <class Work>
+void WithFileSizeLimit(rlim_t bytes, const Work& work) {
+    rlimit limit;
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit small = {bytes, limit.rlim_max};
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    work();
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, handler);
 }
 
 /// From the position to the end.

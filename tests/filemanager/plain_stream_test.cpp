@@ -1,10 +1,8 @@
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <future>
 #include <random>
 
@@ -167,15 +165,9 @@ TEST_F(PlainStream, AWriteThatTheMediumCutsShortIsReported) {
     CFMStream stream(file_.c_str(), FM_READWRITE);
     stream.CFMStreamExcp::Seek(0, FM_SEEK_END);
 
-    rlimit limit;
-    getrlimit(RLIMIT_FSIZE, &limit);
-    const rlimit small = {50, limit.rlim_max};
-    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
     uint32_t written = 0;
-    const _FM_ERROR result = stream.Write(std::string(100, 'x').data(), 100, written);
-    setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, handler);
+    _FM_ERROR result = FM_OK;
+    WithFileSizeLimit(50, [&] { result = stream.Write(std::string(100, 'x').data(), 100, written); });
 
     EXPECT_EQ(result, FM_OK);
     EXPECT_EQ(written, 40u);
