@@ -57,6 +57,19 @@ tagTAVERR Export(const EXPORTSET& set, CharIndex index, int size, BYTE* output, 
     return result;
 }
 
+/// A text in Unicode keeps its rejected characters as U+FFFD; elsewhere they become the handle's rejected character.
+tagTAVERR ExportCharacter(const HCHR& handle, WCHAR code, int size, BYTE* output, int* length) {
+    if (code == CHR_REJECTED) {
+        if (handle.exportPage == CHR_PAGE_UNICODE && size >= 2) {
+            *length = 2;
+            Write({CHR_UNICODE_REJECTED, *length}, CHR_VARIANT_NONE, output);
+            return TAV_OK;
+        }
+        code = handle.rejected.code;
+    }
+    return Export(handle.exportSet, ChrCodeToIndex(code), size, output, length);
+}
+
 CharIndex FindInExportSet(const HCHR& handle, WCHAR code) {
     const bool isByte = handle.exportSet.kind == CHR_WIDTH_8_BIT && code < handle.indexOfByte.size();
     return isByte ? handle.indexOfByte[code] : FindCharacter(code, SetTarget{handle.exportSet});
@@ -86,16 +99,7 @@ tagTAVERR HChrConv2Export(const HCHR* handle, WCHAR code, int size, void* output
     if (size <= 0) return TAV_ERR_CHR_OUTPUT;
     auto* const bytes = static_cast<BYTE*>(output);
     Write({handle->missing.exportCode, std::min(size, 2)}, CHR_VARIANT_NONE, bytes);
-
-    if (code == CHR_REJECTED) {
-        if (handle->exportPage == CHR_PAGE_UNICODE && size >= 2) {
-            *length = 2;
-            Write({CHR_UNICODE_REJECTED, *length}, CHR_VARIANT_NONE, bytes);
-            return TAV_OK;
-        }
-        code = handle->rejected.code;
-    }
-    return Export(handle->exportSet, ChrCodeToIndex(code), size, bytes, length);
+    return ExportCharacter(*handle, code, size, bytes, length);
 }
 
 tagTAVERR HChrConvFromExport(const HCHR* handle, const void* exportCode, WCHAR* code) {
@@ -129,8 +133,9 @@ tagTAVERR HChrConvExportFromUnicodeString(const HCHR* handle, const WCHAR* text,
             *size = written;
             return result;
         }
-        const tagTAVERR outcome =
-            Export(handle->exportSet, ChrUnicodeToIndex(*text), *size - written, bytes + written, &length);
+        const WCHAR code = U2I(*text);
+        if (code == 0) return TAV_ERR_CHR_UNKNOWN;
+        const tagTAVERR outcome = ExportCharacter(*handle, code, *size - written, bytes + written, &length);
         if (outcome == TAV_ERR_CHR_SUBSTITUTED) {
             result = outcome;
         } else if (outcome != TAV_OK) {

@@ -91,7 +91,11 @@ tagTAVERR HChrSetExport(HCHR* handle, const char* pageName) {
     const BYTE variant = VariantNamedIn(pageName);
     const std::optional<int> page = ChrFindCodePage(variant == CHR_VARIANT_NONE ? pageName : kWordPerfect);
     if (const tagTAVERR error = HChrSetExportI(handle, page.value_or(CHR_PAGE_NONE))) return error;
-    handle->exportSet.variant = variant;
+    if (handle->exportSet.variant != variant) {
+        // The export codes of the rejected and missing characters depend on the form.
+        handle->exportSet.variant = variant;
+        RefreshExportPage(*handle);
+    }
     return TAV_OK;
 }
 

@@ -145,6 +145,14 @@ TEST_F(Handles, ExportRejectedAndMissingCharacters) {
     ChrGetActRejected(&actual);
     EXPECT_EQ(actual, u'Ж');
     EXPECT_EQ(exported(CHR_REJECTED, 2), std::tuple(TAV_OK, u'\uFFFD', 2));
+    WCHAR text[3] = {};
+    int size = sizeof text;
+    EXPECT_EQ(ChrConvExportFromUnicodeString(u"a\uFFFD", &size, text), TAV_OK);
+    EXPECT_EQ(std::u16string(text), u"a\uFFFD");
+    // The form of the page decides how many bytes the rejected character takes.
+    ChrSetExport("WordPerfect No");
+    ChrGetActRejected(&actual);
+    EXPECT_EQ(actual, 0x0A0E);
 
     const Handle other(HChrCreate());
     HChrSetExportI(other.get(), CHR_PAGE_437);
