@@ -43,7 +43,7 @@ public:
 /// The line a x + b y = c.
 class TAV_API CTLine {
 public:
-    /// The line x = 0.
+    /// The line y = 0.
     CTLine();
     constexpr CTLine(double la, double lb, double lc) : a(la), b(lb), c(lc) {}
 
@@ -52,8 +52,8 @@ public:
     /// Makes (a, b) a unit vector, unless it is zero, and returns the length that it had.
     double Normalize();
 
-    double a = 1;
-    double b = 0;
+    double a = 0;
+    double b = 1;
     double c = 0;
 };
 
@@ -111,7 +111,7 @@ public:
     double sxy = 0;
     double sy = 0;
     double syy = 0;
-    CTLine gate;
+    CTLine gate{1, 0, 0};  ///< The line x = 0 until a gate is set.
     double tolerance = 0;
     int32_t weight = 0;
     int32_t gated = 0;

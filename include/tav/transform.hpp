@@ -130,10 +130,10 @@ public:
     Parameters par{};
     Parameters inv{};
     int32_t projective = 0;  ///< The fields below mean something only while this is 1.
-    CTLine xyHorizon;        ///< The object points that map to infinity.
+    CTLine xyHorizon{1, 0, 0};  ///< The object points that map to infinity.
     CTVector xyHorizonDir;
     double xySide = 0;  ///< The sign of a visible point's distance from the horizon.
-    CTLine uvHorizon;   ///< The page's vanishing line in the image.
+    CTLine uvHorizon{1, 0, 0};  ///< The page's vanishing line in the image.
     CTVector uvHorizonDir;
     double uvSide = 0;
 

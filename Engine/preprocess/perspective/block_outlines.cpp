@@ -83,6 +83,7 @@ std::size_t NotchLength(std::span<const PolygonSide> sides, int bodyHeight) {
 
 EdgeVector EdgeOf(const PolygonSide& side, double angle, const CTransform& transform) {
     EdgeVector edge = {};
+    edge.line = {0, 0, 0};  // no line until line ends are fitted to it
     edge.angle = angle;
     edge.p1 = ToObject(transform, CTPoint(side.start.x, side.start.y));
     edge.p2 = ToObject(transform, CTPoint(side.End().x, side.End().y));

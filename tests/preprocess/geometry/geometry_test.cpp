@@ -32,6 +32,20 @@ TEST(Geometry, LinesMeetAtAPointOrAtInfinity) {
     EXPECT_EQ(Distance({1, 1}, Direction(4, 5)), std::numeric_limits<double>::max());
 }
 
+void ExpectLine(const CTLine& line, double a, double b, double c) {
+    EXPECT_EQ(line.a, a);
+    EXPECT_EQ(line.b, b);
+    EXPECT_EQ(line.c, c);
+}
+
+TEST(Geometry, ANewLineIsLevelWhileHorizonsAndGatesStartUpright) {
+    ExpectLine(CTLine(), 0, 1, 0);
+    const CTransform identity;
+    ExpectLine(identity.xyHorizon, 1, 0, 0);
+    ExpectLine(identity.uvHorizon, 1, 0, 0);
+    ExpectLine(CLMSX().gate, 1, 0, 0);
+}
+
 TEST(Geometry, TheOrthogonalFitFindsUprightLinesAndHonoursItsGate) {
     CLMSX fit;
     fit.Init({2, 0, 10}, 2);
