@@ -83,10 +83,12 @@ tagTAVERR Img3DDeskew(CImage* source, CImage* destination, IMG3D* record) {
         return TAV_OK;
     }
 
+    SetImgErrorCode(TAV_OK);
     if (CreateBlank(*destination, canvas->size, *source) &&
         Image3DTransform(source->Handle(), destination->Handle(), nullptr, canvas->origin, &transform))
         return TAV_OK;
-    const tagTAVERR error = GetImgErrorCode();
+    // A page that could not be resampled must not pass as straightened, even where no step said why.
+    const tagTAVERR error = GetImgErrorCode() != TAV_OK ? GetImgErrorCode() : TAV_ERR_MEMORY;
     destination->Free();
     return error;
 }

@@ -112,4 +112,19 @@ TEST(Transform, PerspectivesSendThePageAxesToTheirVanishingPoints) {
     }
 }
 
+TEST(Transform, APerspectiveOnDirectionsAloneTakesTheOriginAsVisible) {
+    struct Refitted : CTransform {
+        using CTransform::Inverse;
+    } transform;
+    ASSERT_EQ(transform.Rot3D({19000, 2500}, {800, -11000}, {1250, 1650}), 1);
+    const CTransform atTheFixedPoint = transform;
+    transform.anchorCount = CTransform::kMaxAnchors;
+    for (auto* anchors : {&transform.xyAnchor, &transform.uvAnchor})
+        for (CTPoint& anchor : *anchors) anchor = Direction(30000, 0);
+    transform.uvSide = transform.xySide = 0;
+    ASSERT_EQ(transform.Inverse(), 1);
+    EXPECT_EQ(transform.uvSide, atTheFixedPoint.uvSide);
+    EXPECT_EQ(transform.xySide, atTheFixedPoint.xySide);
+}
+
 }  // namespace

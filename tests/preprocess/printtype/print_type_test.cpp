@@ -65,6 +65,13 @@ TEST_F(PrintType, SeparateDotsAreDotMatrixUnlessTheZoneIsColoured) {
     EXPECT_EQ(decided, 1);
     EXPECT_EQ(Pooled(*image), Both(FM_DOT_MATRIX_9));
 
+    // Without a resolution the sizes are those of 300 dpi.
+    image->SetZoneFM(0, FM_DEFAULT);
+    image->SetResolution({0, 0});
+    ASSERT_EQ(DotTypeDetection(image.get(), nullptr, nullptr), TAV_OK);
+    EXPECT_EQ(image->Zone(0).fm, FM_DOT_MATRIX_9);
+
+    image->SetZoneFM(0, FM_DEFAULT);
     image->SetZoneColor(0, TAV_COLOR_RGB, 200, 200, 203);
     ASSERT_EQ(DotTypeDetection(image.get(), nullptr, &(decided = 0)), TAV_OK);
     EXPECT_EQ(image->Zone(0).fm, FM_MACHINE_PRINT);
