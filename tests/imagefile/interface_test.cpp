@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <random>
 
 #include "platform/scope_exit.h"
@@ -135,6 +136,38 @@ TEST_P(Interface, AFailedAppendLeavesTheFileAsItWas) {
         EXPECT_EQ(result, TAV_ERR_IMF_WRITE);
         EXPECT_EQ(ReadFileText(path), before);
     }
+}
+
+TEST_P(Interface, AFailedSaveLeavesNoNewFileBehind) {
+    namespace fs = std::filesystem;
+    const Raster page = Raster::Pattern(200, 100, 8);
+    ImgSetCallback([](tagPROGRESSMONITOR* progress) { return progress->percent < 50 ? TAV_OK : TAV_ERR_CANCELLED; });
+    for (const IMF_FORMAT format : {FF_TIFNO, FF_TIFLZW, FF_PCX, FF_DCX, FF_JPG_GOOD, FF_PNG, FF_GIF}) {
+        const std::string path = NewPath();
+        EXPECT_EQ(SaveRaster(path, format, page), TAV_ERR_CANCELLED) << format;
+        EXPECT_FALSE(fs::exists(path)) << format;
+    }
+    EXPECT_EQ(SaveRaster("*cancelled", FF_TIFNO, page), TAV_ERR_CANCELLED);
+    EXPECT_EQ(LoadResult("*cancelled"), TAV_ERR_IMF_OPEN);
+    const std::string empty = FileOf("");
+    EXPECT_EQ(SaveRaster(empty, FF_TIFNO, page), TAV_ERR_CANCELLED);
+    EXPECT_TRUE(fs::exists(empty));
+    ImgSetCallback(nullptr);
+
+    // Each engine refuses a format of its own only once the file is open.
+    const std::string refused = NewPath();
+    if (IsObjectEngine()) ImfEL(false);
+    EXPECT_EQ(SaveRaster(refused, IsObjectEngine() ? FF_TIFLZW : FF_TIFJPG, page),
+              IsObjectEngine() ? TAV_ERR_IMF_UNSUPPORTED : TAV_ERR_IMF_CODEC);
+    ImfEL(true);
+    EXPECT_FALSE(fs::exists(refused));
+
+    // A page copy whose strip the source file has lost.
+    const std::string source = NewPath(), copy = NewPath();
+    ASSERT_EQ(SaveRaster(source, FF_TIFNO, page), TAV_OK);
+    fs::resize_file(source, fs::file_size(source) - 1);
+    EXPECT_EQ(ImfAppendPage(copy.c_str(), FF_UNCHANGED, source.c_str(), 0), TAV_ERR_IMF_WRITE);
+    EXPECT_FALSE(fs::exists(copy));
 }
 
 TEST_P(Interface, SavesRectanglesAndBottomUpLines) {

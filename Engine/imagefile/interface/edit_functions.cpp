@@ -27,9 +27,13 @@ tagTAVERR AppendCopy(const char* path, IMF_FORMAT format, const char* sourcePath
     if (!reader) return TAV_ERR_IMF_UNSUPPORTED;
     if (const tagTAVERR error = CheckCopyable(reader->CurrentPage(), format, source.IsSingleFileEngine())) return error;
 
+    NewFileGuard newFile(path);
     CTiffWriter writer;
     writer.Attach(FileHandle::OpenForWriting(path), ImfEngine::Object);
-    return writer.File().IsOpen() ? writer.CopyPage(*reader, header) : TAV_ERR_IMF_CREATE;
+    if (!writer.File().IsOpen()) return TAV_ERR_IMF_CREATE;
+    if (const tagTAVERR error = writer.CopyPage(*reader, header)) return error;
+    newFile.Keep();
+    return TAV_OK;
 }
 
 /// Walks the chain of a file up to `lastPage` and hands it to `work`.

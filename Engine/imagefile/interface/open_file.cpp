@@ -1,5 +1,7 @@
 #include "imagefile/interface/open_file.h"
 
+#include <filesystem>
+
 #include "imagefile/base/factories.h"
 #include "imagefile/base/settings.h"
 #include "imagefile/singlefile/single_file_engine.h"
@@ -50,5 +52,27 @@ CImfReader* ReaderOf(HIMF handle, int page) {
 }
 
 bool OpenFile::IsSingleFileEngine() const { return handle_ == SingleFileMarker(); }
+
+NewFileGuard::NewFileGuard(const char* path, bool replacesMemoryFile) : path_(path) {
+    if (!path_) return;
+    std::error_code failure;
+    // A dangling link exists too: what it points to was not made here.
+    isNew_ = IsMemoryPath(path_) ? replacesMemoryFile
+                                 : !std::filesystem::exists(std::filesystem::symlink_status(path_, failure));
+    if (failure && failure != std::errc::no_such_file_or_directory) isNew_ = false;
+}
+
+NewFileGuard::~NewFileGuard() {
+    namespace fs = std::filesystem;
+    if (!isNew_) return;
+    // TavRemove takes "*" and "?" on disk as patterns, so it is used for memory files alone.
+    if (IsMemoryPath(path_)) {
+        TavRemove(path_);
+        return;
+    }
+    std::error_code failure;
+    const bool empty = fs::is_regular_file(fs::symlink_status(path_, failure)) && fs::file_size(path_, failure) == 0;
+    if (empty && !failure) fs::remove(path_, failure);
+}
 
 }  // namespace tav

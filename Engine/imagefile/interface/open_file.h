@@ -46,6 +46,26 @@ private:
     HIMF handle_ = nullptr;
 };
 
+/// Takes a file away again when the call that made it fails, so that a failed save leaves no empty file behind. Only a
+/// file that did not exist before the call and that is empty after it goes, or a memory file that the call replaces;
+/// a file that held anything before is never touched.
+class NewFileGuard {
+public:
+    /// `path` may be null. `replacesMemoryFile` says that the call removed the memory file of that name first.
+    explicit NewFileGuard(const char* path, bool replacesMemoryFile = false);
+    NewFileGuard(const NewFileGuard&) = delete;
+    NewFileGuard& operator=(const NewFileGuard&) = delete;
+    /// Must come after the file is closed.
+    ~NewFileGuard();
+
+    /// The call succeeded.
+    void Keep() { isNew_ = false; }
+
+private:
+    const char* path_;
+    bool isNew_ = false;
+};
+
 /// Keeps a failed allocation from crossing the C interface.
 template <class Work>
 tagTAVERR CatchingMemory(const Work& work) {

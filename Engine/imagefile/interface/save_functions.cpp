@@ -25,12 +25,15 @@ tagTAVERR WritePage(const SaveRequest& request, HIMG pixels, HIMG image) {
     const char* path = request.target.path;
     const tagTAVERR result = CatchingMemory([&] {
         // Unlike a file on disk, a memory file is replaced.
-        if (path && !request.append && IsMemoryPath(path)) TavRemove(path);
+        const bool replacesMemoryFile = path && !request.append && IsMemoryPath(path);
+        if (replacesMemoryFile) TavRemove(path);
+        NewFileGuard newFile(path, replacesMemoryFile);
         OpenFile file;
         if (const tagTAVERR error = file.ForWriting(request.target, request.format)) return error;
         CImfWriter& writer = file.Writer();
         if (const tagTAVERR error = writer.SavePage(request.format, pixels, request.rect, request.append)) return error;
         if (path) CImage::CheckHandle(image)->SetPathName(path, writer.PageNumber());
+        newFile.Keep();
         return TAV_OK;
     });
     return RecordFailure(result, 0, path);
