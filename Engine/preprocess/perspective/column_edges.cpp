@@ -111,10 +111,10 @@ bool FindEdgeVanishingPoint(IMG3D& page, std::span<EdgeVector> edges) {
 tagTAVERR FindColumnEdges(IMG3D& page, std::vector<EdgeVector>& edges) {
     CImage blocks;
     if (const tagTAVERR result = SmearQuarterImage(page, blocks)) return result;
-    if ((page.options & IMG3D_SHOW_SMEAR) && page.sourceImage) page.sourceImage->Attach(blocks);
-
     page.verticalEdgeAngle = Folded(-page.textAngle);
     edges = CollectEdgeVectors(page, blocks);
+    // Only once the outlines are traced: the caller may see the blocks, but the search is the same without.
+    if ((page.options & IMG3D_SHOW_SMEAR) && page.sourceImage) page.sourceImage->Attach(blocks);
     page.noCorrection = !FindEdgeVanishingPoint(page, edges) || (page.options & IMG3D_KEEP_EDGES);
     return TAV_OK;
 }

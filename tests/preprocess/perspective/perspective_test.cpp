@@ -95,6 +95,19 @@ TEST_F(Perspective, TheSearchMakesLinesLevelAndMarginsUpright) {
         EXPECT_NEAR(degrees(2, 3), 0, 1);
         EXPECT_NEAR(degrees(0, 2), 90, 2);
         EXPECT_NEAR(degrees(1, 3), 90, 2);
+
+        // Showing the smeared blocks changes nothing of the search.
+        CImage blocks;
+        IMG3D shown = {};
+        shown.image = picture.get();
+        shown.sourceImage = &blocks;
+        shown.transform = &transform;
+        shown.options = IMG3D_SHOW_SMEAR;
+        ASSERT_EQ(SearchPosMark(shown), TAV_OK);
+        EXPECT_EQ(shown.noCorrection, page.noCorrection);
+        EXPECT_EQ(shown.edgeVanishingPoint.x, page.edgeVanishingPoint.x);
+        EXPECT_EQ(shown.edgeVanishingPoint.y, page.edgeVanishingPoint.y);
+        EXPECT_EQ(blocks.Width(), picture->Width() / 4);
     }
 }
 
