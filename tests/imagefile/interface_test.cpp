@@ -275,8 +275,9 @@ TEST_P(Interface, WeakSignsDoNotOutrankSignatures) {
 }
 
 TEST_P(Interface, FormatsNameTheirDepth) {
-    const std::tuple<IMF_FORMAT, int, int> cases[] = {{FF_TIFG4, 8, 1}, {FF_TIFJPG, 1, 8},   {FF_GIF, 24, 8},
-                                                      {FF_PNG, 4, 4},   {FF_BMP_RLE8, 8, 0}, {FF_UNCHANGED, 1, 0}};
+    const std::tuple<IMF_FORMAT, int, int> cases[] = {{FF_TIFG4, 8, 1},      {FF_TIFJPG, 1, 8},   {FF_GIF, 24, 8},
+                                                      {FF_PNG, 4, 4},        {FF_BMP_RLE8, 8, 0}, {FF_UNCHANGED, 1, 0},
+                                                      {IMF_FORMAT(-1), 4, 4}};
     for (const auto& [format, own, required] : cases) {
         WORD depth = 99;
         EXPECT_EQ(ImfMatchFileformat(ImageOf(Raster::Pattern(1, 1, own))->Handle(), format, &depth), TAV_OK);

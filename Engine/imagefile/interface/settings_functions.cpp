@@ -41,14 +41,13 @@ constexpr std::pair<IMF_FORMAT, std::string_view> kDescriptions[] = {{FF_TIFNO, 
                                                                      {FF_GIF, "GIF"},
                                                                      {FF_TIFJPG, "TIFF (JPEG NEW)"}};
 
-bool IsWritable(IMF_FORMAT format) {
-    const bool readOnly =
-        format == FF_BMP_RLE8 || format == FF_BMP_RLE4 || format == FF_AWD || format == FF_PDA || format == FF_XIF;
-    return format >= FF_TIFNO && format <= FF_TIFJPG && !readOnly;
+bool IsReadOnly(IMF_FORMAT format) {
+    return format == FF_BMP_RLE8 || format == FF_BMP_RLE4 || format == FF_AWD || format == FF_PDA || format == FF_XIF;
 }
 
+/// A code that no format has keeps the image's depth, unless it lies above the formats.
 int RequiredDepth(IMF_FORMAT format, int depth) {
-    if (!IsWritable(format)) return 0;
+    if (format > FF_TIFJPG || IsReadOnly(format)) return 0;
     if (IsFaxTiff(format) || format == FF_SIM) return 1;
     if (IsJpeg(format) || format == FF_TIFJPG) return std::max(depth, 8);
     if (format == FF_GIF) return std::min(depth, 8);
