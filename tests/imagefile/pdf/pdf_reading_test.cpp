@@ -5,6 +5,8 @@
 #include <tav/image_settings.h>
 #include <tav/pdf.h>
 
+#include <atomic>
+#include <filesystem>
 #include <future>
 #include <thread>
 
@@ -111,8 +113,11 @@ TEST_P(PdfPages, AreRasterisedAsTheyAreTurnedAndCropped) {
 }
 
 TEST_P(PdfPages, PathIsNeverTakenForSwitches) {
-    ASSERT_EQ(mkdir(folder_.Path("it's \"a\" ").c_str(), 0700), 0);
-    EXPECT_EQ(LoadResult(folder_.Write("it's \"a\" /d:x", MakePdf({{kRedCorner}}))), TAV_OK);
+    const std::string folder = "it's \"a\" ";
+    ASSERT_EQ(mkdir(folder_.Path(folder).c_str(), 0700), 0);
+    EXPECT_EQ(LoadResult(folder_.Write(folder + "/d:x", MakePdf({{kRedCorner}}))), TAV_OK);
+    EXPECT_EQ(folder_.Names(), std::vector{folder});
+    EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(folder_.Path(folder))), 1) << "no file beside it";
 }
 
 TEST_P(PdfPages, FailureLeavesOtherThreadsWorking) {
@@ -166,6 +171,24 @@ TEST_F(PdfText, GrayAndSizeLimitApplyToRasterising) {
     size_limit_x = 599;
     EXPECT_EQ(LoadResult(path), TAV_ERR_IMG_TOO_LARGE);
     size_limit_x = 0;
+}
+
+// The single-file engine serves one thread at a time.
+TEST_F(PdfText, PageInformationOfOneThreadLeavesTheLoadsOfAnotherWhole) {
+    const std::string path = Write("red.pdf", {{kRedCorner}});
+    std::atomic<bool> done = false;
+    std::thread asker([&] {
+        IMG_INFO info;
+        IMF_FORMAT format;
+        while (!done) ImfGetPageInfo(path.c_str(), 0, &info, &format);
+    });
+    for (int load = 0; load < 20; ++load) {
+        const Raster raster = LoadRaster(path);
+        ASSERT_EQ(raster.pixels.size(), 600 * 300 * 3);
+        EXPECT_EQ(PixelAt(raster, 290, 140), Bytes({255, 0, 0}));
+    }
+    done = true;
+    asker.join();
 }
 
 TEST_F(PdfText, LettersHaveTheirWordsLinesAndPlaces) {
