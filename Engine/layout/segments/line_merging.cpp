@@ -69,9 +69,11 @@ private:
             std::vector<int> hosts;
             for (int i = groups_.Count() - 1; i >= 0 && glyph.box.top < groups_[i].box.bottom; --i)
                 if (groups_[i].alive && IsAdjacent(glyph.box, groups_[i].box)) hosts.push_back(i);
-            if (hosts.size() == 1 && groups_.AddIfRoom(hosts.front(), glyph)) grown_ = true;
+            if (hosts.size() != 1 || !groups_.AddIfRoom(hosts.front(), glyph)) continue;
+            grown_ = true;
+            // The glyph may reach below its group, and the searches from the end need the order of bottoms.
+            groups_.Tidy();
         }
-        if (grown_) groups_.Tidy();
     }
 
     void MergeWordsToTheRight(int host) {

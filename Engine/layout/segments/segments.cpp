@@ -58,8 +58,8 @@ int Texture(CImage& image, const RECT& area, const Components& components, const
     for (const SEGMGROUP& segment : segments)
         if (segment.alive) inSegments += segment.Count();
     const int holes = CountBackgroundRegions(image, area);
-    const bool isPorous = holes > 2 * components.count;
-    const bool isSpeckled = components.count > 2 * std::ssize(components.boxes);
+    const bool isPorous = components.count > 0 && holes > 2 * components.count;
+    const bool isSpeckled = inSegments > 0 && components.count > 2 * std::ssize(components.boxes);
     return (isPorous ? holes / components.count : 0) + (isSpeckled ? components.count / inSegments : 0);
 }
 
