@@ -58,6 +58,22 @@ TEST_F(Books, TheGutterIsTheFoldOrElseTheBlankBesideTheText) {
     }
 }
 
+// The columns looked at beside the text would reach beyond the edge of a narrow page.
+TEST_F(Books, OnANarrowPageTheGutterIsLookedForWithinIt) {
+    TestPage page({200, 400}, 300);
+    for (const int y : {100, 160, 220, 280}) page.Line({45, y}, "Ink");
+    const ImagePtr image = ToImage(page);
+    AppendTrueZones(*image, page);
+    ZONE_SWEEP* sweep = nullptr;
+    ASSERT_EQ(ImgClear_TextZone_Init(image->Handle(), FM_MACHINE_PRINT, &sweep), TAV_OK);
+    BOOK_GUTTER gutter;
+    CutPages(&gutter, image.get(), sweep);
+    ImgClear_TextZone_Quit(sweep);
+    EXPECT_GE(gutter.x, gutter.contentRight);
+    EXPECT_LT(gutter.x, 200);
+    EXPECT_EQ(gutter.pages, BOOK_LEFT_PAGE);
+}
+
 TEST_F(Books, DetectionFindsTheZonesItself) {
     for (const int depth : {1, 8}) {
         for (const bool rightText : {true, false}) {
