@@ -29,6 +29,19 @@ protected:
         return result;
     }
 
+    /// The gutter that the zones of the page's blocks leave.
+    static BOOK_GUTTER GutterOf(const TestPage& page) {
+        const ImagePtr image = ToImage(page);
+        AppendTrueZones(*image, page);
+        BOOK_GUTTER gutter = {};
+        ZONE_SWEEP* sweep = nullptr;
+        EXPECT_EQ(ImgClear_TextZone_Init(image->Handle(), FM_MACHINE_PRINT, &sweep), TAV_OK);
+        if (!sweep) return gutter;
+        CutPages(&gutter, image.get(), sweep);
+        ImgClear_TextZone_Quit(sweep);
+        return gutter;
+    }
+
     StartedLibrary library_;
     ImagePtr left_, right_;
 };
@@ -46,13 +59,7 @@ TEST_F(Books, TheGutterIsTheFoldOrElseTheBlankBesideTheText) {
     for (const auto& test : cases) {
         SCOPED_TRACE(&test - cases);
         const TestPage page = Spread(test.left, test.right, test.fold);
-        const ImagePtr image = ToImage(page);
-        AppendTrueZones(*image, page);
-        ZONE_SWEEP* sweep = nullptr;
-        ASSERT_EQ(ImgClear_TextZone_Init(image->Handle(), FM_MACHINE_PRINT, &sweep), TAV_OK);
-        BOOK_GUTTER gutter;
-        CutPages(&gutter, image.get(), sweep);
-        ImgClear_TextZone_Quit(sweep);
+        const BOOK_GUTTER gutter = GutterOf(page);
         EXPECT_NEAR(gutter.x, test.x, 8);
         EXPECT_EQ(gutter.pages, test.pages);
     }
@@ -62,13 +69,7 @@ TEST_F(Books, TheGutterIsTheFoldOrElseTheBlankBesideTheText) {
 TEST_F(Books, OnANarrowPageTheGutterIsLookedForWithinIt) {
     TestPage page({200, 400}, 300);
     for (const int y : {100, 160, 220, 280}) page.Line({45, y}, "Ink");
-    const ImagePtr image = ToImage(page);
-    AppendTrueZones(*image, page);
-    ZONE_SWEEP* sweep = nullptr;
-    ASSERT_EQ(ImgClear_TextZone_Init(image->Handle(), FM_MACHINE_PRINT, &sweep), TAV_OK);
-    BOOK_GUTTER gutter;
-    CutPages(&gutter, image.get(), sweep);
-    ImgClear_TextZone_Quit(sweep);
+    const BOOK_GUTTER gutter = GutterOf(page);
     EXPECT_GE(gutter.x, gutter.contentRight);
     EXPECT_LT(gutter.x, 200);
     EXPECT_EQ(gutter.pages, BOOK_LEFT_PAGE);
