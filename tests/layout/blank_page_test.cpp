@@ -29,6 +29,12 @@ TEST(BlankPage, DirtAndShadowsDoNotCountButAnyTextDoes) {
              page.Fill({400, 400, 420, 420}, 0);
          },
          1},
+        {"two small marks",
+         [](TestPage& page) {
+             page.Fill({400, 400, 420, 420}, 0);
+             page.Fill({500, 700, 515, 712}, 0);
+         },
+         0},
         {"one large mark",
          [](TestPage& page) {
              page.Fill({400, 400, 440, 440}, 0);
