@@ -9,9 +9,9 @@
 #include <tav/scanner.h>
 #include <tav/wordcheck.h>
 
+#include <atomic>
 #include <utility>
 
-#include <atomic>
 #include "API/files/file_manager.h"
 #include "API/state/critical_sections.h"
 #include "platform/process_data.h"

@@ -8,9 +8,9 @@
 #include <tav/decomposition.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <ctime>
 
-#include <atomic>
 #include "API/files/file_manager.h"
 #include "API/lifecycle/build_stamp.h"
 #include "API/settings/output_defaults.h"

@@ -1,8 +1,8 @@
 #include "API/state/critical_sections.h"
 
+#include <atomic>
 #include <mutex>
 
-#include <atomic>
 #include "platform/fault_guard.h"
 #include "platform/process_data.h"
 
