@@ -102,13 +102,6 @@ tagTAVERR ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
     return file.ReadRest(bytes);
 }
 
-tagTAVERR WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes) {
-    File file;
-    if (const tagTAVERR result = file.Open(path, TAV_OPEN_WRITE)) return result;
-    if (const tagTAVERR result = file.Write(bytes)) return result;
-    return file.Close();
-}
-
 bool FileExists(const std::string& path) {
     int access = TAV_ACCESS_EXISTS;
     return TavAccess(path.c_str(), &access) == TAV_OK && access == 0;

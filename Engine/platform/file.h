@@ -77,7 +77,6 @@ private:
 };
 
 tagTAVERR ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
-tagTAVERR WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes);
 
 bool FileExists(const std::string& path);
 
