@@ -70,6 +70,11 @@ protected:
         return words;
     }
 
+    static std::vector<RECT> WithWord(std::vector<RECT> words, const RECT& word) {
+        words.push_back(word);
+        return words;
+    }
+
     StartedLibrary library_;
     ImagePtr image_;
 };
@@ -110,7 +115,10 @@ TEST_F(RuledStage, WhiteSpaceDecidesWhatIsATable) {
     } cases[] = {{"a label and a value", Rows({{100, 500}, {560, 1300}}), {530}},
                  {"a numbered list", Rows({{100, 160}, {220, 1300}}), {}},
                  {"even columns of text", Rows({{20, 570}, {630, 1180}, {1240, 1790}}), {}},
-                 {"even columns far apart", Rows({{20, 520}, {650, 1150}, {1280, 1780}}), {585, 1215}}};
+                 {"even columns far apart", Rows({{20, 520}, {650, 1150}, {1280, 1780}}), {585, 1215}},
+                 {"a stray word in a gutter",
+                  WithWord(Rows({{100, 400}, {700, 1000}, {1300, 1600}}), {620, 180, 660, 220}),
+                  {510, 1147}}};
     for (const auto& [what, words, columns] : cases) {
         SCOPED_TRACE(what);
         const CZone& zone = Examine(words);
