@@ -129,6 +129,14 @@ TEST_F(RuledStage, WhiteSpaceDecidesWhatIsATable) {
     }
 }
 
+TEST_F(RuledStage, OneRowIsATableOnlyWhenTheCallerSaysSo) {
+    const RECT words[] = {{100, 80, 300, 120}, {500, 80, 700, 120}, {900, 80, 1100, 120}, {1300, 80, 1500, 120}};
+    EXPECT_NE(Examine(words).type, ZONE_TYPE_TABLE);
+    const CZone& zone = Examine(words, {}, /*force=*/true);
+    ASSERT_TRUE(zone.Table());
+    EXPECT_EQ(zone.Table()->CellCount(), 4);
+}
+
 TEST_F(RuledStage, AHeadingAcrossAGapKeepsOneCell) {
     std::vector<RECT> words = Rows({{100, 400}, {700, 1000}, {1300, 1600}});
     words[1].right = words[2].right;
