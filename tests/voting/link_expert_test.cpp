@@ -240,6 +240,24 @@ TEST_F(LinkExpert, OrderAndDeletionsNameEachObjectOnceOnDamagedPages) {
     EXPECT_GT(total, 1000);
 }
 
+TEST_F(LinkExpert, ALineOfTheOtherEnginesLettersAloneDoesNotFailTheVote) {
+    _VoteInit();
+    ASSERT_EQ(ChrSetZoneCharset(1), TAV_OK);
+    page_.image->SetZoneCharSetMask(0, 1);
+    // The second engine's first letter is as tall as two lines; the first engine reads the start of the middle line
+    // after the last line, so that a line of its new order holds nothing but letters of the second engine.
+    Letters second = GridLetters("o___________e\n_o__________x\ns___n");
+    SetBox(second[0], {10, 10, 52, 77});
+    const Letters read = GridLetters("o\nfo__________x\ns");
+    const Letters first = {read[0], read[3], read[4], read[1], read[2]};
+    tagLETTER* voted = nullptr;
+    WORD count = 0;
+    EXPECT_EQ(_VotePlusB(page_.image->Handle(), page_.check, first.data(), first.size(), second.data(), second.size(),
+                         nullptr, 0, &voted, &count),
+              TAV_OK);
+    TavDiagFree(voted);
+}
+
 TEST_F(LinkExpert, DamagedPagesDoNotFailTheVote) {
     _VoteInit();
     ASSERT_EQ(ChrSetZoneCharset(1), TAV_OK);
