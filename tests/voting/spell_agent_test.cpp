@@ -74,6 +74,20 @@ TEST_F(SpellAgent, TakesAnAccentedWordBoxByBox) {
     EXPECT_EQ(agent.GetChangedString().View(), page.Word(u"général").Text(0, 7));
 }
 
+TEST_F(SpellAgent, AnAccentedWordOnlyPartlyInALanguageIsLeft) {
+    page.Know({u"général"});
+    // The first engine's "g" has no language, and is so wide that its first partner is the "f" before it: "cneral" is
+    // examined by itself, and the whole of "général" takes the "g" in.
+    Letters first = GridLetters("of g|cneral"), second = GridLetters("of général");
+    for (tagLETTER& letter : second) letter.language = LANG_FRENCH;
+    for (size_t i = 3; i < first.size(); ++i) first[i].language = LANG_FRENCH;
+    const std::u16string accented = u"général";
+    for (size_t i = 0; i < accented.size(); ++i) second[2 + i].code = U2I(accented[i]);
+    first[2].left -= 2 * kCellWidth;
+    first[2].width += 2 * kCellWidth;
+    EXPECT_EQ(Voted(first, second), "of g cneral");
+}
+
 TEST_F(SpellAgent, RepairsWrongLettersOnATypesetPage) {
     TestPage sheet;
     sheet.Paragraph({300, 300, 2180, 3200}, Prose(600));
@@ -146,6 +160,13 @@ TEST_F(SpellAgent, TwoEnginesOutvoteTheFirstUnlessItIsSure) {
     for (tagLETTER& letter : sure) letter.marks |= TAV_MARK_ENGINE_HINT;
     const Letters others = GridLetters("of Brownlee was");
     EXPECT_EQ(Voted(sure, others, others), "of Brownlce was");
+}
+
+TEST_F(SpellAgent, AWordMixedFromAJoinedReadingLetsTheWalkGoOn) {
+    // The second engine reads "a" before "of", and "hcre" comes later.
+    Letters second = GridLetters("the recoqnition of text a here");
+    std::rotate(second.begin() + 14, second.begin() + 20, second.begin() + 21);
+    EXPECT_EQ(Voted(GridLetters("the recog|nitlon of text a hcre"), second), "the recognition of text a here");
 }
 
 TEST_F(SpellAgent, RefusesAReadingThatFitsItsBoxesWorse) {
