@@ -173,6 +173,14 @@ TEST_F(SpellAgent, RefusesAReadingThatFitsItsBoxesWorse) {
     Letters second = GridLetters("the machine of");
     second[8].width = 70;
     EXPECT_EQ(Voted(GridLetters("the machlne of"), second), "the machlne of");
+
+    // The first engine read the "h" after the last word, and three letters of the second are too tall. The second
+    // reading is refused, and none of the first engine's letters go with it.
+    Letters first = GridLetters("the machlne of text");
+    std::rotate(first.begin() + 6, first.begin() + 7, first.end());
+    second = GridLetters("the machine of text");
+    for (int tall : {5, 7, 8}) second[tall].height = 40;
+    EXPECT_EQ(Voted(first, second), "the maclne of text\nh");
 }
 
 TEST_F(SpellAgent, ARepairTakesNoOtherWordsAlong) {
