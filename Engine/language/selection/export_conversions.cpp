@@ -4,6 +4,7 @@
 #include "language/characters/strings.h"
 #include "language/codepages/target.h"
 #include "language/selection/handle.h"
+#include "platform/byte_order.h"
 
 using namespace tav;
 
@@ -32,10 +33,8 @@ void Write(ExportCode value, BYTE variant, BYTE* output) {
     if (value.length == kFramedLength) *output = variant;
 }
 
-WCHAR ReadTwoBytes(const BYTE* input) { return input[1] << 8 | input[0]; }
-
 ExportCode ReadUnframed(const EXPORTSET& set, const BYTE* input) {
-    return set.kind == CHR_WIDTH_16_BIT ? ExportCode{ReadTwoBytes(input), 2} : ExportCode{*input, 1};
+    return set.kind == CHR_WIDTH_16_BIT ? ExportCode{LoadLittle<WCHAR>(input), 2} : ExportCode{*input, 1};
 }
 
 /// A broken frame reads as its first byte, which is the code of no character.
@@ -43,7 +42,7 @@ ExportCode Read(const EXPORTSET& set, const BYTE* input) {
     if (!IsFramed(set)) return ReadUnframed(set, input);
     // The number in a frame may be 0 without ending the text; the character set may not.
     const bool isFrame = input[0] == set.variant && input[2] != 0 && input[3] == set.variant;
-    return isFrame ? ExportCode{ReadTwoBytes(input + 1), kFramedLength} : ExportCode{*input, 1};
+    return isFrame ? ExportCode{LoadLittle<WCHAR>(input + 1), kFramedLength} : ExportCode{*input, 1};
 }
 
 /// Leaves the output and the length alone unless it writes the character or a substitute.

@@ -3,6 +3,7 @@
 #include "language/codepages/code_pages.h"
 #include "language/codepages/conversion_set.h"
 #include "language/selection/handle.h"
+#include "platform/byte_order.h"
 
 namespace tav {
 namespace {
@@ -29,7 +30,7 @@ tagTAVERR SetPlaceholder(HCHR& handle, HCHR::Placeholder& placeholder, WCHAR cod
     if (result == TAV_ERR_CHR_SUBSTITUTED) {
         result = HChrConv2Export(&handle, CHR_DEFAULT_MISSING, sizeof bytes, bytes, &length);
     }
-    placeholder.exportCode = length == 1 ? bytes[0] : bytes[1] << 8 | bytes[0];
+    placeholder.exportCode = length == 1 ? bytes[0] : LoadLittle<WCHAR>(bytes);
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "language/spelling/line_pieces.h"
+#include "platform/byte_order.h"
 #include "platform/file.h"
 #include "platform/text.h"
 
@@ -37,7 +38,7 @@ tagTAVERR ConfusionTable::Load(const std::string& path) {
     if (!FileExists(path) || file.Open(path, TAV_OPEN_READ) != TAV_OK) return TAV_ERR_SPELL_OPEN;
     if (file.ReadRest(bytes) != TAV_OK || bytes.size() < sizeof(WCHAR)) return TAV_ERR_SPELL_READ;
     std::u16string text;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) text += static_cast<WCHAR>(bytes[i] | bytes[i + 1] << 8);
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) text += LoadLittle<WCHAR>(&bytes[i]);
     if (text.front() != kByteOrderMark) return TAV_ERR_SPELL_CONTENT;
 
     int module = RM_AUTO;

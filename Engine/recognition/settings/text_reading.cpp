@@ -2,6 +2,7 @@
 #include <tav/charset.h>
 #include <tav/recognition_settings.h>
 
+#include "platform/byte_order.h"
 #include "platform/text.h"
 #include "recognition/manager/ocr_data.h"
 #include "recognition/modules/module_objects.h"
@@ -33,9 +34,8 @@ tagTAVERR OfferToModules(SettingKey key) {
 std::u16string ReadCodes() {
     const std::string bytes = settext_get_rest();
     std::u16string codes;
-    for (size_t low = 0; low < bytes.size(); low += 2) {
-        codes += static_cast<WCHAR>(static_cast<BYTE>(bytes[low]) | static_cast<BYTE>(bytes[low + 1]) << 8);
-    }
+    // An odd last byte pairs with the string's terminating zero.
+    for (size_t low = 0; low < bytes.size(); low += 2) codes += LoadLittle<WCHAR>(bytes.c_str() + low);
     return codes;
 }
 
