@@ -1,11 +1,8 @@
 // What the file layer and its module "qvfman.dll" agree on.
 //
 // The module exports TavOpen, TavOpenAtOffset, TavRead, TavWrite, TavSeek, TavTell, TavClose, TavRemove,
-// TavGetFileSize, TavSetPagesToSaveArray and TavUpdateImageFilename with the signatures of <tav/files.h>, and
-// TavIsStorageFile, TavIsFileExist and FileManQuit. A failed TavWrite may be called again with the same arguments.
-//
-// It may also export "CFMStream* TavGetFileStream(HTAVFILE)": the stream object behind a handle, or null. The library
-// asks that stream for its memory in TavGetMemFilePtr.
+// TavGetFileSize, TavSetPagesToSaveArray and TavUpdateImageFilename with the signatures of <tav/files.h>, and the
+// entries declared below. A failed TavWrite may be called again with the same arguments.
 #pragma once
 
 #include <fcntl.h>
@@ -14,6 +11,20 @@
 #include <unistd.h>
 
 #include <cerrno>
+
+class CFMStream;
+
+extern "C" {
+/// Whether a path names a compound file that exists.
+TAV_API BOOL TavIsStorageFile(const char* path);
+/// Whether a file, or a stream inside a compound file, exists.
+TAV_API BOOL TavIsFileExist(const char* path);
+/// Closes every handle of the module.
+TAV_API void FileManQuit();
+/// Optional: the stream object behind a handle, or null. The library asks that stream for its memory in
+/// TavGetMemFilePtr.
+TAV_API CFMStream* TavGetFileStream(HTAVFILE file);
+}
 
 namespace tav {
 
