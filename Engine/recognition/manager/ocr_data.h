@@ -29,6 +29,10 @@ struct PlugInInfo {
     std::string name;
 };
 
+/// Values of OCRGLOBALDATA::analysisAtSetUp and checkingAtSetUp.
+constexpr int kFollowSpelling = 0;
+constexpr int kSwitchOn = 1;
+
 struct OCRGLOBALDATA {
     // ---- What outlasts OcrInit ----
     HDYNMODULE library = 0;
@@ -57,8 +61,10 @@ struct OCRGLOBALDATA {
     // ---- Spelling ----
     BOOL spellChecking = 0;
     BOOL correction = 0;
-    int la2 = 0;  ///< Core's language analysis: 0 follows the two switches above, 1 is on, others are off.
-    int lc2 = 0;  ///< The spell checker's own switch, likewise.
+    /// What a set-up makes of Core's language analysis and of the spell checker's own switch: kFollowSpelling follows
+    /// the two switches above, kSwitchOn turns it on, any other value off.
+    int analysisAtSetUp = kFollowSpelling;
+    int checkingAtSetUp = kFollowSpelling;
     int suspectionLevel = 0;
     int spellLanguage = LANG_ANY;  ///< LANG_ANY follows the recognition languages.
     int rejectedWords = 0;         ///< of the last page

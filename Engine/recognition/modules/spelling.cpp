@@ -27,11 +27,11 @@ void MarkZonesForSpelling(std::span<CZone> zones, bool checks, bool corrects) {
 
 void SetLanguageSwitches(bool checks, bool corrects) {
     const OCRGLOBALDATA& data = OcrData();
-    OcrSetLC(data.lc2 == 0 ? checks : data.lc2 == 1);
+    OcrSetLC(data.checkingAtSetUp == kFollowSpelling ? checks : data.checkingAtSetUp == kSwitchOn);
 
     OCore& core = Modules().core;
-    if (data.la2 != 0) {
-        core.languageAnalysis = data.la2 == 1;
+    if (data.analysisAtSetUp != kFollowSpelling) {
+        core.languageAnalysis = data.analysisAtSetUp == kSwitchOn;
     } else if (core.IsReady()) {
         core.languageAnalysis = corrects && core.api.CoreIsEnabled(CORE_FEATURE_LANGUAGE_ANALYSIS);
     }

@@ -33,7 +33,7 @@ void SetManagerDefaults(OCRGLOBALDATA& data) {
     data.tradeOff = TRADEOFF_ACCURATE;
     data.defaultFillingMethod = FM_MACHINE_PRINT;
     data.spellChecking = data.correction = 1;
-    data.la2 = data.lc2 = 0;
+    data.analysisAtSetUp = data.checkingAtSetUp = kFollowSpelling;
     OcrSetSuspect(data.suspectionLevel = kDefaultSuspectionLevel);
     if (std::exchange(data.spellLanguage, LANG_ANY) != LANG_ANY) Modules().spelling.languageChanged = true;
     data.zoneCut = 0;

@@ -108,10 +108,10 @@ tagTAVERR OcrSetLC(BOOL enable) { return WithSpelling(SpellEnable, enable); }
 tagTAVERR OcrGetLC(BOOL* enabled) { return WithSpelling(SpellIsEnabled, enabled); }
 tagTAVERR OcrSetLA(int value) { return Keep(Modules().core.languageAnalysis, value); }
 tagTAVERR OcrGetLA(int* value) { return Give(value, Modules().core.languageAnalysis); }
-tagTAVERR OcrSetLA2(int value) { return Keep(OcrData().la2, value); }
-tagTAVERR OcrGetLA2(int* value) { return Give(value, OcrData().la2); }
-tagTAVERR OcrSetLC2(int value) { return Keep(OcrData().lc2, value); }
-tagTAVERR OcrGetLC2(int* value) { return Give(value, OcrData().lc2); }
+tagTAVERR OcrSetLA2(int value) { return Keep(OcrData().analysisAtSetUp, value); }
+tagTAVERR OcrGetLA2(int* value) { return Give(value, OcrData().analysisAtSetUp); }
+tagTAVERR OcrSetLC2(int value) { return Keep(OcrData().checkingAtSetUp, value); }
+tagTAVERR OcrGetLC2(int* value) { return Give(value, OcrData().checkingAtSetUp); }
 
 // ---- Suspicion ----
 
