@@ -29,12 +29,14 @@ void CopyToBuffer(const std::string& text, char* buffer, unsigned size) {
 
 }  // namespace
 
+// The characters "0x08" stand before the address as the dumps have always had them, not as a width.
 std::string TOLV_Shape::DumpHeader(const char* className) const {
     const auto address = static_cast<unsigned>(reinterpret_cast<uintptr_t>(this));
     const auto [left, top, right, bottom] = Record.BoundRect;
     return Line("%s [0x08%x] bounding rect is: [LTRB][%d,%d,%d,%d]\n", className, address, left, top, right, bottom);
 }
 
+// In every dump an "...Update" field has no flag of its own: it shows the "...Changed" flag again.
 std::string TOLV_Shape::DumpRectFlags() const {
     return Line("  FIsBaseChanged=%d  FIsBaseUpdate=%d  FIsPizzaBoxComputed=%d  FIsPizzaBox=%d  FIsReduced=%d\n",
                 HasFlag(FIsBaseChanged), HasFlag(FIsBaseChanged), HasFlag(FIsPizzaBoxComputed), HasFlag(FIsPizzaBox),
