@@ -1,9 +1,10 @@
-// ASCII text without the locale, and copies into the fixed buffers of the C interface.
+// ASCII text without the locale, UTF-8 from 16-bit units, and copies into the fixed buffers of the C interface.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace tav {
@@ -18,6 +19,18 @@ constexpr bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 constexpr std::string_view TextOrEmpty(const char* text) { return text ? text : ""; }
+
+/// Appends one 16-bit unit in one to three bytes of UTF-8. A surrogate is encoded as it stands.
+inline void AppendUtf8(std::string& text, char16_t unit) {
+    const auto continuation = [](int bits) { return static_cast<char>(0x80 | (bits & 0x3F)); };
+    if (unit < 0x80) {
+        text += static_cast<char>(unit);
+    } else if (unit < 0x800) {
+        text += {static_cast<char>(0xC0 | unit >> 6), continuation(unit)};
+    } else {
+        text += {static_cast<char>(0xE0 | unit >> 12), continuation(unit >> 6), continuation(unit)};
+    }
+}
 
 /// Copies as much as fits with its terminator, and returns the length of the copy. A null buffer takes nothing.
 inline size_t CopyTerminated(char* buffer, ptrdiff_t size, std::string_view text) {

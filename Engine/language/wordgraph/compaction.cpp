@@ -3,23 +3,15 @@
 #include <tav/trie.hpp>
 
 #include "language/wordgraph/graph_layout.h"
+#include "platform/text.h"
 
 using namespace tav;
 
 namespace {
 
 void PrintUtf8Line(const std::u16string& word) {
-    const auto continuation = [](int bits) { return static_cast<char>(0x80 | (bits & 0x3F)); };
     std::string line;
-    for (const char16_t character : word) {
-        if (character < 0x80) {
-            line += static_cast<char>(character);
-        } else if (character < 0x800) {
-            line += {static_cast<char>(0xC0 | character >> 6), continuation(character)};
-        } else {
-            line += {static_cast<char>(0xE0 | character >> 12), continuation(character >> 6), continuation(character)};
-        }
-    }
+    for (const char16_t character : word) AppendUtf8(line, character);
     std::puts(line.c_str());
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/text.h"
 #include "textout/stream/text_failure.h"
 
 namespace tav {
@@ -26,14 +27,8 @@ OutputFile& OutputFile::operator<<(std::string_view text) {
 }
 
 void OutputFile::WriteUtf8(char16_t unicode) {
-    const auto tail = [](int bits) { return static_cast<char>(0x80 | (bits & 0x3F)); };
-    if (unicode < 0x80) {
-        *this << static_cast<char>(unicode);
-    } else if (unicode < 0x800) {
-        *this << static_cast<char>(0xC0 | unicode >> 6) << tail(unicode);
-    } else {
-        *this << static_cast<char>(0xE0 | unicode >> 12) << tail(unicode >> 6) << tail(unicode);
-    }
+    AppendUtf8(buffer_, unicode);
+    if (buffer_.size() >= kBufferSize) Flush();
 }
 
 void OutputFile::WriteHex(BYTE byte) {
