@@ -17,7 +17,6 @@ namespace {
 constexpr int kDocumentKind = 3;
 constexpr int kTwipsPerLine = 240;
 constexpr int kTwipsPerPoint = 20;
-constexpr int kSpacingStep = 120;
 constexpr int kHalfColumn = kTwipsPerColumn / 2;
 /// A font of n points has this over n characters to the inch.
 constexpr int kPitchTimesPoints = 120;

@@ -101,6 +101,9 @@ enum class Tag : uint32_t {
     TableEnd = TagCode("ECM"),
 };
 
+/// The intermediate document gives line spacing and the space before a paragraph in steps of this many twips.
+constexpr int kSpacingStep = 120;
+
 /// The three letters and a terminator.
 constexpr std::array<char, 4> TagName(Tag tag) {
     const auto code = static_cast<uint32_t>(tag);

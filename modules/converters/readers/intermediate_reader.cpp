@@ -15,7 +15,6 @@ namespace tav {
 namespace {
 
 constexpr size_t kMaxParameterLength = 255;
-constexpr int kSpacingStep = 120;
 /// What the right indent of a paragraph holds beyond the paper's width.
 constexpr int kRightIndentAllowance = 72;
 
