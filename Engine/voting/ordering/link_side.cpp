@@ -20,12 +20,13 @@ bool FollowsClosely(const CVoteObj& object, const CVoteObj& next) {
            next.Right() >= object.left + next.width / 2;
 }
 
-/// A narrow object against or under a much wider one is more likely a second reading than the next character.
+/// A narrow object beside a much wider one, near or apart, is another character; only one that lies mostly within the
+/// wide one belongs with it.
 bool WidthsClash(const CVoteObj& a, const CVoteObj& b) {
     if (std::min(a.height, b.height) <= kTallestWithoutWidthRule) return false;
     const auto [narrow, wide] = std::minmax(a.width, b.width);
     const Extent overlap = OverlapX(a, b);
-    return narrow * 21 < wide * 10 && overlap >= 0 && (wide - overlap) * 10 > narrow * 12;
+    return narrow * 21 < wide * 10 && overlap < wide && (wide - overlap) * 10 > narrow * 12;
 }
 
 bool HeightsClash(const CVoteObj& a, const CVoteObj& b) {
