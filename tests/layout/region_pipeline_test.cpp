@@ -74,6 +74,49 @@ TEST_F(PipelineSteps, TextUnderALargeGraphicIsItsCaptionUnlessItIsNarrow) {
     }
 }
 
+TEST_F(PipelineSteps, AFlatGraphicAlongTheTopOrBottomOfThePageIsAScannerBand) {
+    // A band starts and ends within a thirtieth of an inch of the sides, and is less than an inch high.
+    for (const auto& [band, types] : {std::pair{RECT{0, 0, 2480, 20}, ""}, std::pair{RECT{9, 3400, 2471, 3508}, ""},
+                                      std::pair{RECT{10, 0, 2480, 20}, "g"}, std::pair{RECT{0, 0, 2480, 300}, "g"},
+                                      std::pair{RECT{0, 20, 2480, 40}, "g"}}) {
+        Clear();
+        AddNonText(band, RegionType::Graphics);
+        CleanGraphics(pipe);
+        EXPECT_EQ(Types(), types) << testing::PrintToString(band);
+    }
+}
+
+TEST_F(PipelineSteps, GraphicsGiveWayToTheTextThatFillsThem) {
+    // A graphic of 30 square inches is dropped once its text exceeds 10 square inches, or once any of it is column text.
+    for (const auto& [text, type, kept] : {std::tuple{RECT{300, 300, 1200, 1300}, RegionType::TextPiece, true},
+                                           std::tuple{RECT{300, 300, 1200, 1301}, RegionType::TextPiece, false},
+                                           std::tuple{RECT{300, 300, 400, 400}, RegionType::ColumnText, false}}) {
+        Clear();
+        AddNonText({200, 200, 1700, 2000}, RegionType::LargeGraphics);
+        Add(text, type);
+        DropTextFilledGraphics(pipe);
+        EXPECT_EQ(Types().front() == 'G', kept) << testing::PrintToString(text);
+    }
+    // Below 30 square inches a graphic keeps whatever text it holds.
+    Clear();
+    AddNonText({200, 200, 1700, 1999}, RegionType::LargeGraphics);
+    Add({300, 300, 1600, 1900});
+    DropTextFilledGraphics(pipe);
+    EXPECT_EQ(Types(), "G0");
+}
+
+TEST_F(PipelineSteps, MoreThanFourteenGraphicsAreRetypedAsText) {
+    // A graphic narrower or lower than an inch counts twice.
+    for (const auto& [small, large, retyped] :
+         {std::tuple{7, 0, false}, std::tuple{8, 0, true}, std::tuple{0, 14, false}, std::tuple{0, 15, true}}) {
+        Clear();
+        for (int i = 0; i < small; ++i) AddNonText(Shifted({100, 100, 399, 500}, 300 * i, 0), RegionType::Graphics);
+        for (int i = 0; i < large; ++i) AddNonText(Shifted({100, 600, 400, 900}, 150 * i, 0), RegionType::Graphics);
+        EXPECT_EQ(TooManyGraphics(pipe), retyped) << small << " " << large;
+        EXPECT_EQ(Types(), std::string(small + large, retyped ? '0' : 'g'));
+    }
+}
+
 TEST_F(PipelineSteps, ALargeBlockInACornerSplitsItsContainer) {
     AddText({{200, 200, 2000, 2000}, {200, 200, 1000, 1000}});
     AbsorbContainedRegions(pipe);
@@ -143,6 +186,36 @@ TEST_F(PipelineSteps, EvenlySpacedLinesBecomeAParagraph) {
     BuildSections(pipe);
     JoinParagraphLines(pipe);
     EXPECT_EQ(Rects(), (Rectangles{{200, 200, 1200, 391}, {200, 421, 1200, 461}}));
+}
+
+TEST_F(PipelineSteps, AWideLineTakesInANarrowPieceBesideItButNotALineOfItsWidth) {
+    // Both are 30 pixels apart, under the joining distance of a sixth of an inch.
+    for (const auto& [piece, count] :
+         {std::pair{RECT{1030, 1000, 1130, 1060}, 1u}, std::pair{RECT{1030, 1000, 1810, 1060}, 2u}}) {
+        Clear();
+        AddText({{200, 1000, 1000, 1060}, piece});
+        JoinWideLines(pipe);
+        EXPECT_EQ(Rects().size(), count) << testing::PrintToString(piece);
+    }
+}
+
+TEST_F(PipelineSteps, SpecksAroundAFragmentJoinItWhenTheyWeighEnough) {
+    // Each speck is narrower and lower than half an inch, and weighs three; more than six make a cluster.
+    const Rectangles specks{{1250, 1000, 1350, 1100}, {1000, 1250, 1100, 1350}, {1250, 1250, 1350, 1350}};
+    for (const auto& [count, regions] : {std::pair{2, 3u}, std::pair{3, 1u}}) {
+        Clear();
+        AddText({{1000, 1000, 1200, 1200}});
+        AddText({specks.begin(), specks.begin() + count});
+        MergeFragmentClusters(pipe);
+        EXPECT_EQ(Rects().size(), regions) << count;
+    }
+}
+
+TEST_F(PipelineSteps, TextSpanningColumnsIsReadAfterTheRest) {
+    AddText({{200, 300, 1000, 800}, {1300, 300, 2200, 800}});
+    pipe.At(0).type = RegionType::SpanningText;
+    OrderSections(pipe);
+    EXPECT_EQ(Types(), "0k");
 }
 
 TEST_F(PipelineSteps, SectionsAreReadColumnByColumnBetweenRules) {
