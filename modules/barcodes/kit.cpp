@@ -14,7 +14,8 @@ using namespace tav::engine;
 
 namespace {
 
-constexpr int kFailure = 1;
+/// The kit's results.
+constexpr int kSuccess = 0, kFailure = 1;
 constexpr int kBestQuality = 100;
 
 struct KitType {
@@ -63,7 +64,7 @@ int BitOf(const Barcode& barcode) {
 
 int Reset() {
     kit = {};
-    return 0;
+    return kSuccess;
 }
 
 }  // namespace
@@ -72,7 +73,7 @@ int FcsApiOpen(int, int) { return Reset(); }
 int FcsApiClose() { return Reset(); }
 int FcsCreateWorkImage(const char*, int, int, int) { return Reset(); }
 int FcsFreeImage(const char*) { return Reset(); }
-int FcsSetBarCodeSearchOrder(int, int, int) { return 0; }
+int FcsSetBarCodeSearchOrder(int, int, int) { return kSuccess; }
 
 int FcsLoadImage(const char*, const char* path, int, int, int page) {
     kit.image.reset();
@@ -84,17 +85,17 @@ int FcsLoadImage(const char*, const char* path, int, int, int page) {
     const tav::LockedBitmap bitmap(*image);
     if (!bitmap) return kFailure;
     kit.image.emplace(bitmap, image->Bounds());
-    return 0;
+    return kSuccess;
 }
 
 int FcsSelectBarCodeTypes(int types) {
     kit.typeBits = types;
-    return 0;
+    return kSuccess;
 }
 
 int FcsSetBarCodeMetrics(double, double, int, int, const char* options) {
     kit.testsCheckSums = options && std::strchr(options, 'C');
-    return 0;
+    return kSuccess;
 }
 
 int FcsReadBarCodes(const char*, int maxBarcodes, int minCharacters, BOOL fixedLength, int minPartialCharacters,
@@ -113,7 +114,7 @@ int FcsReadBarCodes(const char*, int maxBarcodes, int minCharacters, BOOL fixedL
     }
     *barcodes = static_cast<int>(kit.read.size());
     *partialReads = static_cast<int>(kit.damaged.size());
-    return 0;
+    return kSuccess;
 }
 
 int FcsGetBarCodeData(const char*, int number, BOOL partial, BYTE data[FCS_DATA_SIZE], FCS_BARCODE* record) {
@@ -131,5 +132,5 @@ int FcsGetBarCodeData(const char*, int number, BOOL partial, BYTE data[FCS_DATA_
                .y = barcode.box.top,
                .width = barcode.box.Width(),
                .height = barcode.box.Height()};
-    return 0;
+    return kSuccess;
 }
