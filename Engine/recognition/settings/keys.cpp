@@ -66,8 +66,7 @@ constexpr std::array<SettingName, kKeyCount> kKeys = [] {
     std::array<SettingName, kKeyCount> keys{};
     for (int row = 0; row < kKeyCount; ++row) keys[row] = {row, kNames[row]};
     // In settings files each of these two switches the language of the other's row.
-    constexpr int kKabardianRow = 184, kKasubRow = 185;
-    std::swap(keys[kKabardianRow].value, keys[kKasubRow].value);
+    std::swap(keys[kKeyFirstLanguage + LANG_KABARDIAN].value, keys[kKeyFirstLanguage + LANG_KASUB].value);
     return keys;
 }();
 
