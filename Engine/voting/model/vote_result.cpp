@@ -1,10 +1,11 @@
 // A result's objects and string: copying, finding words, appending, inserting and removing.
-#include <strings.h>
 #include <tav/languages.h>
 
 #include <cstring>
 #include <tav/image.hpp>
 #include <tav/vote_result.hpp>
+
+#include "platform/text.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ int CVoteRes::getLanguageID(const char* name) {
     if (!name) return LANG_ENGLISH;
     for (int language = 0; language < LANG_COUNT; ++language) {
         LANGUAGEINFO info;
-        if (ChrGetLanguageInfo(language, &info) == TAV_OK && strcasecmp(name, info.name) == 0) return language;
+        if (ChrGetLanguageInfo(language, &info) == TAV_OK && tav::EqualsIgnoringCase(name, info.name)) return language;
     }
     return std::strcmp(name, "?????") == 0 ? LANG_NONE : LANG_ENGLISH;
 }

@@ -4,6 +4,8 @@
 #include <span>
 #include <tav/vote_chr_expert.hpp>
 
+#include "platform/text.h"
+
 namespace tav::spell {
 namespace {
 
@@ -24,9 +26,7 @@ bool IsAmong(Codes codes, std::span<const std::string_view> words) {
 }
 
 WCHAR WithoutCase(WCHAR code) {
-    const auto lower = [](BYTE byte) {
-        return static_cast<BYTE>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
-    };
+    const auto lower = [](BYTE byte) { return static_cast<BYTE>(ToAsciiLower(static_cast<char>(byte))); };
     return MakeCode(lower(BaseOf(code)), lower(AccentOf(code)));
 }
 
