@@ -17,11 +17,6 @@ namespace fs = std::filesystem;
 
 constexpr mode_t kPrivateFolderMode = 0700;
 
-std::string WithSeparator(std::string folder) {
-    if (!folder.ends_with('/')) folder += '/';
-    return folder;
-}
-
 /// Only the folder is resolved: a link to the library makes the link's folder the home.
 std::string FindHomeFolder() {
     Dl_info info;

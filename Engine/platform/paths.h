@@ -26,6 +26,12 @@ std::string ResolveNameCase(std::string_view path);
 /// The folder of TEMP, else of TMP, else one that only this user can enter; with a trailing "/".
 std::string TempFolder();
 
+/// The folder with a closing "/"; an empty one becomes "/".
+inline std::string WithSeparator(std::string folder) {
+    if (!folder.ends_with('/')) folder += '/';
+    return folder;
+}
+
 /// The path up to and including its last "/"; empty when it has none.
 constexpr std::string_view FolderOf(std::string_view path) { return path.substr(0, path.rfind('/') + 1); }
 

@@ -35,12 +35,10 @@ struct Stage {
     const char* extension;
 };
 
-/// By tagDUMPSTAGE.
+/// By tagDUMPSTAGE. The extension of the last has no dot: dump files of that stage have always been named so.
 constexpr Stage kStages[] = {
     {"", ""},           {"pelka", ".lcsf"}, {"mirk", ".lcss"},  {"ostrel", ".lcsb"}, {"kelx", ".lcskvx"},
     {"pdf", ".lcspd0"}, {"!pdf", ".lcspd"}, {"plinx", "lcsplx"}};
-
-std::string WithFinalSlash(std::string folder) { return folder.ends_with('/') ? folder : folder + '/'; }
 
 /// The files that the page may have come from, the likeliest first. A black-and-white copy has no name of its own.
 std::vector<std::string> SourceFilesOf(const CImage* image) {
@@ -102,7 +100,7 @@ private:
             return OutputFolder(folder).append(name.substr(0, name.rfind('.'))).append(pageExtension);
         }
         char path[kNumberedFileSize] = "";
-        TavGetTmpFileName(folder.empty() ? nullptr : WithFinalSlash(folder).c_str(), prefix_.c_str(), numberedExtension,
+        TavGetTmpFileName(folder.empty() ? nullptr : WithSeparator(folder).c_str(), prefix_.c_str(), numberedExtension,
                           path, sizeof path);
         return path;
     }
@@ -113,7 +111,7 @@ private:
         folder = folder.substr(0, kOutputFolderLength);
         std::error_code ignored;
         std::filesystem::create_directory(folder, ignored);
-        return WithFinalSlash(folder);
+        return WithSeparator(folder);
     }
 
     bool IsSourceFile(const std::string& path) const {

@@ -7,13 +7,14 @@
 #include <tav/vote_reject_agent.hpp>
 #include <tav/vote_spell_agent.hpp>
 
+#include "platform/paths.h"
+
 namespace {
 
 constexpr UINT kItemsGrowBy = 4;
 
 std::string PathIn(const char* folder, const char* name) {
-    const std::string path = folder ? folder : "";
-    return path + (path.ends_with('/') ? "" : "/") + name;
+    return tav::WithSeparator(folder ? folder : "") + name;
 }
 
 }  // namespace
