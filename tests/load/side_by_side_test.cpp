@@ -1,9 +1,12 @@
 // Threads and processes that use the library at once. These tests say most under the thread sanitizer.
+#include <unistd.h>
+
 #include <future>
 #include <latch>
 #include <thread>
 
 #include "load/load_fixture.h"
+#include "platform/scope_exit.h"
 #include "support/build_folders.h"
 
 namespace tav::test {
@@ -73,10 +76,10 @@ TEST_F(SideBySide, AResetWaitsForTheZoningOfAnotherThread) {
     }
 }
 
-TEST_F(SideBySide, EightProcessesStartOnAFreshHome) {
-    if (!EnterTempHome()) return;
-    // The programs take this home from the environment. Each finds no list of converters there, and makes one.
-    const std::string page = folder_.Path("in.tif");
+/// Starts eight tavocr on one page at once in the temporary home, which holds no list of converters, and checks that
+/// each reads the page alike and that one list is made: in the home, or else in the user's data folder.
+void ReadOnePageInEightProcesses(const TempFolder& folder, bool writableHome) {
+    const std::string page = folder.Path("in.tif");
     {
         const StartedLibrary library;
         ASSERT_EQ(TavSaveImg(page.c_str(), FF_TIFG4, SmallTextPage()->Handle(), false), TAV_OK);
@@ -85,12 +88,20 @@ TEST_F(SideBySide, EightProcessesStartOnAFreshHome) {
     ASSERT_NE(list, "");
     RemoveFromHome("CONVLIST.TXT");
     const auto homeEntries = EntryCount(HomePath());
+    namespace fs = std::filesystem;
+    const fs::path home = HomePath();
+    const fs::perms homePermissions = fs::status(home).permissions();
+    if (!writableHome) fs::permissions(home, fs::perms::owner_write, fs::perm_options::remove);
+    const ScopeExit restore([&] { fs::permissions(home, homePermissions); });
 
-    const auto output = [&](int process) { return folder_.Path(std::to_string(process) + ".txt"); };
+    // The programs take this home from the environment.
+    const std::string dataFolder = folder.Path("data");
+    const auto output = [&](int process) { return folder.Path(std::to_string(process) + ".txt"); };
     constexpr int kProcesses = 8;
     std::vector<FILE*> processes;
     for (int process = 0; process < kProcesses; ++process) {
-        const std::string command = "'" + BuiltProgramsFolder() + "/tavocr' '" + page + "' '" + output(process) + "'";
+        const std::string command = "XDG_DATA_HOME='" + dataFolder + "' '" + BuiltProgramsFolder() + "/tavocr' '" +
+                                    page + "' '" + output(process) + "'";
         processes.push_back(popen(command.c_str(), "w"));
     }
     for (FILE* process : processes) EXPECT_EQ(pclose(process), 0);
@@ -98,8 +109,20 @@ TEST_F(SideBySide, EightProcessesStartOnAFreshHome) {
     for (int process = 1; process < kProcesses; ++process) {
         EXPECT_EQ(ReadFileText(output(process)), ReadFileText(output(0)));
     }
-    EXPECT_EQ(ReadFileText(HomePath("CONVLIST.TXT")), list);
-    EXPECT_EQ(EntryCount(HomePath()), homeEntries + 1);
+    const std::string madeList = writableHome ? HomePath("CONVLIST.TXT") : dataFolder + "/tav/CONVLIST.TXT";
+    EXPECT_EQ(ReadFileText(madeList), list);
+    EXPECT_EQ(EntryCount(HomePath()), homeEntries + (writableHome ? 1 : 0));
+}
+
+TEST_F(SideBySide, EightProcessesStartOnAFreshHome) {
+    if (!EnterTempHome()) return;
+    ReadOnePageInEightProcesses(folder_, true);
+}
+
+TEST_F(SideBySide, EightProcessesStartOnAFreshHomeThatTheyCannotWrite) {
+    if (geteuid() == 0) GTEST_SKIP() << "file modes do not stop root";
+    if (!EnterTempHome()) return;
+    ReadOnePageInEightProcesses(folder_, false);
 }
 
 }  // namespace
