@@ -66,7 +66,7 @@ constexpr std::array<SettingName, kKeyCount> kKeys = [] {
     std::array<SettingName, kKeyCount> keys{};
     for (int row = 0; row < kKeyCount; ++row) keys[row] = {row, kNames[row]};
     // In settings files each of these two switches the language of the other's row.
-    std::swap(keys[kKeyFirstLanguage + LANG_KABARDIAN].value, keys[kKeyFirstLanguage + LANG_KASUB].value);
+    std::swap(keys[kKeyFirstLanguage + int{LANG_KABARDIAN}].value, keys[kKeyFirstLanguage + int{LANG_KASUB}].value);
     return keys;
 }();
 
