@@ -45,7 +45,7 @@ void NGCOLUMN::Add(const NGBLOCK& block) {
     const int64_t sizeSum =
         int64_t{block.characterSize} * block.counts.letters + int64_t{characterSize} * counts.letters;
     counts += block.counts;
-    characterSize = static_cast<int>(sizeSum / counts.letters);
+    if (counts.letters > 0) characterSize = static_cast<int>(sizeSum / counts.letters);
     edges->left += block.edges.left;
     edges->right += block.edges.right;
     last = &block;
