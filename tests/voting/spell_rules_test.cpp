@@ -228,5 +228,16 @@ TEST_F(SpellRules, OddPagesAreVotedWithoutFailure) {
     }
 }
 
+TEST_F(SpellRules, LettersOnlyTheSecondReadInsideAWordBringItsWholeWord) {
+    const Letters second = Typed("the XQABCZZK was\nhere");
+    // The first engine lost letters at the start of the word, and in its middle.
+    for (const auto [lost, count] : {std::pair(3, 3), std::pair(5, 3)}) {
+        Letters first = second;
+        first[lost + count].spaces = first[lost].spaces;
+        first.erase(first.begin() + lost, first.begin() + lost + count);
+        EXPECT_EQ(TextOf(Vote(first, second)), "the XQABCZZK was\nhere") << Plain(first);
+    }
+}
+
 }  // namespace
 }  // namespace tav::test

@@ -147,9 +147,10 @@ void Missings(SpellRun& run, const Phrase& piece) {
 void MissingLine(SpellRun& run) {
     for (const Phrase& piece : UnpairedPieces(run, run.second)) {
         ThrowIfStopped();
-        // A word that the piece only begins is judged by itself.
-        const UINT lastWord = piece.LastObject().EndsLine() || piece.EndsPage() ? piece.end : piece.WordAfter().first;
-        if (lastWord < piece.first) continue;
+        // A word that the piece only begins is judged by itself, and a piece inside one word as a whole.
+        const UINT lastWord = piece.LastObject().EndsLine() || piece.EndsPage()
+                                  ? piece.end
+                                  : std::max(piece.WordAfter().first, piece.first);
         Missings(run, {run.second, {piece.first, lastWord}});
         Missings(run, {run.second, {lastWord, piece.end}});
     }
