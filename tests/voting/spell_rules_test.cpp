@@ -239,5 +239,20 @@ TEST_F(SpellRules, LettersOnlyTheSecondReadInsideAWordBringItsWholeWord) {
     }
 }
 
+TEST_F(SpellRules, AJoinedReadingSplitAtALineEndKeepsBothWords) {
+    page.Know({u"of"});
+    // The second engine runs "the" at a line end into "of" below it, which the dictionary splits again. Taking its
+    // "the" adds the line end that it lacks, and "of" must still become a word of its own.
+    const Letters first = Typed("the tbe\nof\npage");
+    Letters second = Typed("the the\nof\npage");
+    second[5].layout &= ~TAV_LETTER_LINE_END;
+    second[6].spaces = 0;
+    const Letters voted = Vote(first, second);
+    EXPECT_EQ(TextOf(voted), "the the\nof\npage");
+    ASSERT_EQ(voted.size(), first.size());
+    EXPECT_TRUE(EndsLine(voted[5]));
+    EXPECT_EQ(voted[6].spaces, 1);
+}
+
 }  // namespace
 }  // namespace tav::test

@@ -218,7 +218,7 @@ bool JoinedWords::SplitSecondText() {
     const Phrase head(run_.second, {second_.first, joint_ + 1});
     const Phrase tail(run_.second, {head.end, second_.end});
     if (!lookup_.Knows(second_, head.Text()) || !lookup_.Knows(second_, tail.Text())) return false;
-    if (run_.propose.Replace(head_, head)) run_.propose.AddObjFromRes(tail_, tail, kToggleBlank);
+    if (run_.propose.Replace(head_, head).recorded) run_.propose.AddObjFromRes(tail_, tail, kToggleBlank);
     return KeepPair();
 }
 

@@ -154,7 +154,7 @@ bool SplitWord::TakeSplit() {
     const wc& census = first_.census;
     if (first_.ConsistsOf(census.digits + census.hyphens + census.underscores + census.letters) && IsIndexed(first_)) {
         // An index belongs to its word: the text is taken, but not the blank.
-        if (run_.propose.Replace({first_.first, break_}, head_)) {
+        if (run_.propose.Replace({first_.first, break_}, head_).recorded) {
             run_.propose.AddObjFromRes({break_, first_.end}, tail_, kToggleBlank);
         }
     } else {
