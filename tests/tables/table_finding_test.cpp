@@ -307,6 +307,49 @@ TEST_F(TableFinding, TheSearchChecksItsArguments) {
     EXPECT_EQ(DecompFindNonGriddedTables(image_.get(), 0, letters, 8, nullptr, -1, nullptr, 0), TAV_ERR_ARGUMENT);
 }
 
+TEST_F(TableFinding, WordsEndAtTheirFlagsAndWhereALetterLiesAstray) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<RECT, BYTE>> letters;
+        std::vector<RECT> words;
+    };
+    // At 300 dpi a letter 20 wide and 30 high may lie 50 pixels beside a word or 120 below it and still continue it.
+    const std::vector<Case> cases = {
+        {"a gap of the reach", {{{100, 100, 120, 130}, 0}, {{170, 100, 190, 130}, 0}}, {{100, 100, 190, 130}}},
+        {"a pixel wider", {{{100, 100, 120, 130}, 0}, {{171, 100, 191, 130}, 0}},
+         {{100, 100, 120, 130}, {171, 100, 191, 130}}},
+        {"a drop of the reach", {{{100, 100, 120, 130}, 0}, {{100, 250, 120, 280}, 0}}, {{100, 100, 120, 280}}},
+        {"a pixel lower", {{{100, 100, 120, 130}, 0}, {{100, 251, 120, 281}, 0}},
+         {{100, 100, 120, 130}, {100, 251, 120, 281}}},
+        {"a step back", {{{100, 100, 120, 130}, 0}, {{99, 100, 119, 130}, 0}},
+         {{100, 100, 120, 130}, {99, 100, 119, 130}}},
+        {"a word end", {{{100, 100, 120, 130}, TAV_LETTER_WORD_END}, {{120, 100, 140, 130}, 0}},
+         {{100, 100, 120, 130}, {120, 100, 140, 130}}},
+        {"a line end", {{{100, 100, 120, 130}, TAV_LETTER_LINE_END}, {{120, 100, 140, 130}, 0}},
+         {{100, 100, 120, 130}, {120, 100, 140, 130}}},
+    };
+    for (const Case& testCase : cases) {
+        std::vector<tagLETTER> letters;
+        for (const auto& [box, layout] : testCase.letters) {
+            tagLETTER& letter = letters.emplace_back();
+            SetBox(letter, box);
+            letter.code = 'A'_chr;
+            letter.layout = layout;
+        }
+        RECT* rects = nullptr;
+        int count = -1;
+        ASSERT_EQ(DecompCreateWordRects(letters.data(), letters.size(), {300, 300}, rects, count), TAV_OK);
+        const DiagPtr<RECT[]> owner(rects);
+        EXPECT_EQ(std::vector<RECT>(rects, rects + count), testCase.words) << testCase.name;
+    }
+
+    RECT* rects = nullptr;
+    int count = -1;
+    EXPECT_EQ(DecompCreateWordRects(nullptr, 0, {300, 300}, rects, count), TAV_OK);
+    EXPECT_EQ(rects, nullptr);
+    EXPECT_EQ(count, 0);
+}
+
 TEST_F(TableFinding, ScatteredLettersAndRulesAlwaysGiveGridsThatTileTheirZones) {
     std::mt19937 random(11);
     const auto below = [&](int limit) { return static_cast<int>(random() % limit); };
