@@ -20,6 +20,7 @@
 #include "platform/rect.h"
 #include "platform/stop.h"
 #include "preprocess/deskew/skew_vector.h"
+#include "preprocess/skew/line_verdicts.h"
 #include "preprocess/skew/skew_display.h"
 #include "preprocess/skew/test_recognizer.h"
 
@@ -31,16 +32,6 @@ INT_THRESHOLD deskew_ntestrec("deskew_ntestrec", 0);
 INT_THRESHOLD deskew_ntestrecimg("deskew_ntestrecimg", 0);
 
 constexpr int kMaxTestLines = 10;
-/// Scores per letter: a good reading, and one that is text at all.
-constexpr int kGoodScore = 45;
-constexpr int kLegibleScore = 150;
-constexpr int kFewestPooledLetters = 10;
-constexpr double kClearPooledLead = 1.2;
-constexpr int kSupportingConfidence = 100;
-
-struct Readings {
-    TestReading upright, turned;
-};
 
 void Tally(INT_THRESHOLD& counter) {
     static std::mutex mutex;
@@ -92,7 +83,7 @@ bool MakeTestZones(CImage& sample, tagFILLINGMETHOD print) {
 }
 
 /// False when the line cannot decide by itself. `readings` keeps what was measured until then.
-bool ReadBothWays(const TestSubject& subject, const RECT& line, int index, Readings& readings) {
+bool ReadBothWays(const TestSubject& subject, const RECT& line, int index, LineReadings& readings) {
     CImage sample;
     const RECT area = AreaOnPage(line, subject);
     if (!sample.GetImageArea(&subject.page, &area, nullptr, IMG_STRETCH_DELETE)) return false;
@@ -107,40 +98,9 @@ bool ReadBothWays(const TestSubject& subject, const RECT& line, int index, Readi
     return !readings.upright.monotonous && !readings.turned.monotonous;
 }
 
-/// The better reading must be good, and score half as much as the other; three quarters if the ascenders agree.
-UpDown JudgeLine(const Readings& readings, const UpDownVerdict& counted) {
-    // The scores per letter, times both numbers of letters.
-    const int64_t upright = int64_t{readings.upright.score} * readings.turned.letters;
-    const int64_t turned = int64_t{readings.turned.score} * readings.upright.letters;
-    const UpDown way = upright < turned ? UpDown::Upright : UpDown::Turned;
-    const TestReading& reading = way == UpDown::Upright ? readings.upright : readings.turned;
-    if (reading.score > kGoodScore * reading.letters) return UpDown::Undecided;
-
-    const auto [better, worse] = std::minmax(upright, turned);
-    const bool supported = counted.confidence > kSupportingConfidence && counted.way == way;
-    return (supported ? 4 * better < 3 * worse : 2 * better < worse) ? way : UpDown::Undecided;
-}
-
 UpDown TestLine(const TestSubject& subject, const UpDownVerdict& counted, const RECT& line, int index,
-                Readings& readings) {
+                LineReadings& readings) {
     return ReadBothWays(subject, line, index, readings) ? JudgeLine(readings, counted) : UpDown::Undecided;
-}
-
-bool IsLegible(const TestReading& reading) { return reading.score < kLegibleScore * reading.letters; }
-
-void AddTo(TestReading& pool, const TestReading& reading) {
-    pool.letters += reading.letters;
-    pool.score += reading.score;
-}
-
-/// A landscape page has to be turned one way or the other, so there the smallest lead counts.
-UpDown JudgePool(const Readings& pool, bool landscape) {
-    if (std::min(pool.upright.letters, pool.turned.letters) < kFewestPooledLetters) return UpDown::Undecided;
-    const int upright = pool.upright.score / pool.upright.letters, turned = pool.turned.score / pool.turned.letters;
-    if (turned > kClearPooledLead * upright) return UpDown::Upright;
-    if (upright > kClearPooledLead * turned) return UpDown::Turned;
-    if (!landscape) return UpDown::Undecided;
-    return upright < turned ? UpDown::Upright : UpDown::Turned;
 }
 
 }  // namespace
@@ -151,18 +111,15 @@ UpDown TestLines(const TestSubject& subject, const UpDownVerdict& counted) {
     std::vector<SkewLineBox> lines = counted.lines;
     std::ranges::stable_sort(lines, std::greater(), &SkewLineBox::chainLength);
 
-    Readings pool;
+    LineReadings pool;
     for (int index = 0; index < kMaxTestLines; ++index) {
         ThrowIfStopped();
         Tally(deskew_ntestrec);
         if (index >= std::ssize(lines)) continue;
-        Readings readings;
+        LineReadings readings;
         const UpDown way = TestLine(subject, counted, lines[index].box, index, readings);
         if (way != UpDown::Undecided) return way;
-        if (IsLegible(readings.upright) || IsLegible(readings.turned)) {
-            AddTo(pool.upright, readings.upright);
-            AddTo(pool.turned, readings.turned);
-        }
+        if (IsLegible(readings)) AddTo(pool, readings);
     }
     return JudgePool(pool, subject.landscape);
 }
