@@ -231,7 +231,7 @@ TEST_F(SpellRules, OddPagesAreVotedWithoutFailure) {
 TEST_F(SpellRules, LettersOnlyTheSecondReadInsideAWordBringItsWholeWord) {
     const Letters second = Typed("the XQABCZZK was\nhere");
     // The first engine lost letters at the start of the word, and in its middle.
-    for (const auto [lost, count] : {std::pair(3, 3), std::pair(5, 3)}) {
+    for (const auto& [lost, count] : {std::pair(3, 3), std::pair(5, 3)}) {
         Letters first = second;
         first[lost + count].spaces = first[lost].spaces;
         first.erase(first.begin() + lost, first.begin() + lost + count);
