@@ -50,6 +50,13 @@ TEST(AtmSort, BreaksParagraphs) {
         {"the first word would have fitted above", {full, u"aaaa bbbb cccc ddd", full}, {1, 2}},
         {"a short last line", {full, u"aaaa", u"aaaaaaaaaaaaaaaaaaaaaaaa"}, {1, 2}},
         {"an indent", {full, full, u"  aa bbbb cccc dddd eeee", full}, {1, 3}},
+        // A line 120 pixels short of a flush right edge ends its paragraph once two right edges are known.
+        {"the line after a last line holds its right edge",
+         {full, u"aaaa", full, full, u"aaaa bbbb cccc ddd", u"aaaaaaaaaa bbbb cccc"},
+         {1, 4, 5}},
+        {"a line broken off above does not hold its right edge",
+         {full, full, full, u"  aa bbbb cccc dddd eeee", full, u"aaaa bbbb cccc ddd", u"aaaaaaaaaa bbbb cccc"},
+         {2, 6}},
     };
     for (const auto& [why, lines, lastLines] : cases) {
         LetterPage page;

@@ -16,10 +16,29 @@ constexpr int kLinesToSettleLeftEdge = 3;
 
 enum class Verdict { Joins, BreakBefore, BreakAfter };
 
+/// How the first line of a paragraph came to begin it.
+enum class Opening {
+    /// The first line of a cell, which counts twice towards a settled left edge.
+    CellStart,
+    /// The line after a paragraph's last line, which joins the new paragraph as any line would.
+    AfterLastLine,
+    /// A line that was judged not to belong to the paragraph above. It gives the paragraph its edges, but its right
+    /// edge is not among those that are held to line up, since whatever broke it off may have moved that edge too.
+    AtBreak,
+};
+
 class OpenParagraph {
 public:
-    /// `extraLines` count towards a settled left edge.
-    OpenParagraph(const AtmLine& first, int extraLines) : extraLines_(extraLines) { Add(first); }
+    OpenParagraph(const AtmLine& first, Opening opening) : extraLines_(opening == Opening::CellStart ? 1 : 0) {
+        if (opening != Opening::AtBreak) {
+            Add(first);
+            return;
+        }
+        left_ = first.left;
+        right_ = first.right;
+        last_ = &first;
+        lineCount_ = 1;
+    }
 
     void Add(const AtmLine& line) {
         left_ = std::min(left_, line.left);
@@ -67,23 +86,32 @@ private:
     int extraLines_;
 };
 
-int FirstParagraphLength(std::span<const AtmLine> lines, bool startsCell) {
-    OpenParagraph paragraph(lines.front(), startsCell ? 1 : 0);
+struct FoundParagraph {
+    int length;
+    Opening next;
+};
+
+FoundParagraph FirstParagraph(std::span<const AtmLine> lines, Opening opening) {
+    OpenParagraph paragraph(lines.front(), opening);
     for (const AtmLine& line : lines.subspan(1)) {
         const Verdict verdict = paragraph.Judge(line);
-        if (verdict != Verdict::BreakBefore) paragraph.Add(line);
-        if (verdict != Verdict::Joins) break;
+        if (verdict == Verdict::BreakBefore) return {paragraph.LineCount(), Opening::AtBreak};
+        paragraph.Add(line);
+        if (verdict == Verdict::BreakAfter) return {paragraph.LineCount(), Opening::AfterLastLine};
     }
-    return paragraph.LineCount();
+    return {paragraph.LineCount(), Opening::AfterLastLine};
 }
 
 }  // namespace
 
 std::vector<int> FindParagraphLengths(std::span<const AtmLine> lines) {
     std::vector<int> lengths;
+    Opening opening = Opening::CellStart;
     while (!lines.empty()) {
-        lengths.push_back(FirstParagraphLength(lines, lengths.empty()));
-        lines = lines.subspan(lengths.back());
+        const FoundParagraph found = FirstParagraph(lines, opening);
+        lengths.push_back(found.length);
+        lines = lines.subspan(found.length);
+        opening = found.next;
     }
     return lengths;
 }
