@@ -142,6 +142,14 @@ TEST_F(PostChecking, NumbersOfAColumnFollowAClearMajority) {
     EXPECT_EQ(corrected(40, "1.234\n", "5,678\n"), "5,678\n");
 }
 
+TEST_F(PostChecking, ANumberEndingInItsSeparatorChangesOnlyAloneAndShapedLikeTheOther) {
+    std::string column;
+    for (int count = 0; count < 31; ++count) column += "11,23\n";
+    Letters letters = Typeset(column + "12.\nx 12.\n12.\n");
+    letters.back().height = 8;  // nearer to the mean full stop than to the mean comma
+    EXPECT_EQ(Corrected(letters).substr(column.size()), "12,\nx 12.\n12.\n");
+}
+
 TEST_F(PostChecking, PairsQuotationMarks) {
     const std::pair<const char*, const char*> cases[] = {
         {"\"ab>\n", "<ab>\n"},
