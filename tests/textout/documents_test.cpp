@@ -1,4 +1,7 @@
 // The documents of the shipped converters.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <random>
 
 #include "textout/text_pages.h"
@@ -147,6 +150,19 @@ TEST(Documents, ReplaceOnlyTheNamedFileAndReportFailures) {
     EXPECT_EQ(ReadFileText(neighbour), "stays");
     EXPECT_EQ(convertTo(output.folder.Path()), TAV_ERR_TXT_REPLACE);
     EXPECT_EQ(convertTo(output.folder.Path("no/folder")), TAV_ERR_TXT_CONVERTER + 4);
+}
+
+TEST(Documents, AnIntermediateCopyForInspectionStaysBesideTheOriginal) {
+    if (!EnterTempHome()) return;
+    const std::string temp = getenv("TEMP");
+    const std::string elsewhere = temp + "/../elsewhere";
+    mkdir(elsewhere.c_str(), 0700);
+    WriteFileText(HomePath("registry.conf"), "[Software\\Tulvarine]\nICF file=string:../elsewhere/kept.icf\n");
+    TextOutput output;
+    AppendLine(output, u"text");
+    ASSERT_EQ(output.Convert("Rich Text Format for Windows"), TAV_OK);
+    EXPECT_NE(access((elsewhere + "/kept.icf").c_str(), F_OK), 0);
+    EXPECT_FALSE(ReadFileText(temp + "/kept.icf").empty());
 }
 
 TEST(Documents, TheClientCanStopTheWriting) {
