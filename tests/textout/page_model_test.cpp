@@ -1,3 +1,5 @@
+#include <sstream>
+
 #include "textout/text_pages.h"
 
 namespace tav::test {
@@ -103,6 +105,80 @@ TEST(TextModelFile, StatesLayoutStylesAndLevelRows) {
     EXPECT_THAT(spelled, HasSubstr("<CEL 2,960,2400,2400><SFF 1,1,-1><HNL><NTB 1,48,0><SFS 10>A2<NEC>"
                                    "<SFF 1,1,-1><NTB 1,48,0>B1<HNL><NTB 1,48,0>B2<NCR><CEL 2,"));
     EXPECT_TRUE(spelled.ends_with("D<NCR><EOP>"));
+}
+
+/// The numbers of each command of that name, in the order of the file.
+std::vector<std::vector<int>> ParametersOf(const std::string& spelled, std::string_view name) {
+    std::vector<std::vector<int>> found;
+    const std::string start = "<" + std::string(name) + " ";
+    for (size_t at = spelled.find(start); at != std::string::npos; at = spelled.find(start, at + 1)) {
+        std::vector<int>& numbers = found.emplace_back();
+        const size_t first = at + start.size();
+        std::istringstream fields(spelled.substr(first, spelled.find('>', first) - first));
+        for (std::string field; std::getline(fields, field, ',');) numbers.push_back(std::atoi(field.c_str()));
+    }
+    return found;
+}
+
+TEST(TextModelFile, MeasuresParagraphs) {
+    // In twips at 300 dpi: a pixel is 4.8 twips.
+    constexpr int kFirstLine = 4;
+    const struct {
+        const char* why;
+        std::vector<std::pair<POINT, std::u16string>> lines;
+        int alignment;
+        int lineSpacing;
+        int leftIndent;
+        int firstLineIndent;
+    } cases[] = {
+        {"one line", {{{200, 100}, u"aaaa bbbb"}}, OUT_ALIGN_LEFT, OUT_SPACING_SINGLE, 480, 480},
+        {"two centred lines", {{{300, 100}, u"aaaaaaaaaa"}, {{340, 150}, u"aaaaaa"}}, OUT_ALIGN_CENTER,
+         OUT_SPACING_SINGLE, 960, 0},
+        {"two lines flush on both sides", {{{200, 100}, u"aaaa bbbb"}, {{200, 200}, u"aaaa bbbb"}}, OUT_ALIGN_JUSTIFY,
+         OUT_SPACING_DOUBLE, 480, 480},
+    };
+    for (const auto& [why, lines, alignment, lineSpacing, leftIndent, firstLineIndent] : cases) {
+        TextOutput output;
+        LetterPage page;
+        const int zone = page.Zone({100, 100, 1000, 900});
+        for (const auto& [corner, text] : lines) page.Line(zone, corner, text);
+        output.Append(page);
+        const auto paragraphs = ParametersOf(Spelled(ReadFileText(output.model)), "BNP");
+        ASSERT_EQ(paragraphs.size(), 1u) << why;
+        const std::vector<int>& format = paragraphs[0];
+        EXPECT_EQ(format[1], alignment) << why;
+        EXPECT_EQ(format[5], lineSpacing) << why;
+        EXPECT_EQ(format[2], leftIndent) << why;
+        EXPECT_EQ(format[kFirstLine], firstLineIndent) << why;
+    }
+}
+
+TEST(TextModelFile, FramesGrowOnlyIntoTheRoomAroundThem) {
+    TextOutput output;
+    LetterPage page;
+    const int above = page.Zone({100, 30, 900, 200});
+    const int squeezed = page.Zone({100, 210, 900, 260});
+    const int below = page.Zone({100, 270, 900, 400});
+    page.Line(above, {100, 40}, u"above");
+    for (const int top : {210, 250, 290}) page.Line(squeezed, {100, top}, u"squeezed text");
+    page.Line(below, {100, 280}, u"below");
+    output.Append(page);
+    const std::string spelled = Spelled(ReadFileText(output.model));
+
+    const auto windows = ParametersOf(spelled, "APO");
+    ASSERT_EQ(windows.size(), 3u);
+    constexpr int kInnerTop = 6;
+    constexpr int kInnerBottom = 8;
+    EXPECT_LE(windows[0][kInnerBottom], windows[1][kInnerTop]);
+    EXPECT_LE(windows[1][kInnerBottom], windows[2][kInnerTop]);
+    EXPECT_GT(windows[1][kInnerBottom] - windows[1][kInnerTop], 50 * 48 / 10) << "it grows as far as it may";
+
+    // The text area starts less than 0.2 inch from the top edge, so it grows downwards.
+    const std::vector<int> descriptor = ParametersOf(spelled, "PDT")[0];
+    constexpr int kAreaTop = 14;
+    constexpr int kAreaBottom = 16;
+    EXPECT_EQ(descriptor[kAreaTop], windows[0][kInnerTop]);
+    EXPECT_EQ(descriptor[kAreaBottom], windows[2][kInnerBottom] + 288);
 }
 
 TEST(TextModelFile, AlignsColumnsOfAmounts) {
