@@ -176,6 +176,34 @@ TEST_F(Blocks, WideSpacingSplitsRunningText) {
     }
 }
 
+TEST_F(Blocks, AFewPlainLinesAboveALongRuleAreCutFromATable) {
+    const struct {
+        int plainLines;
+        unsigned flags;
+        std::vector<int> lineCounts;
+    } cases[] = {
+        {10, 0, {10, 12}},
+        {11, 0, {23}},
+        {10, kRegionRuledTop, {22}},
+    };
+    for (const auto& [plainLines, flags, lineCounts] : cases) {
+        decomp.regionCount = 0;
+        decomp.horizontalRules.clear();
+        words.clear();
+        int y = 100;
+        for (int i = 0; i < plainLines; ++i, y += kPitch) SetLine(100, 1080, y);
+        AddRule(100, 1080, y + 20);
+        y += 60;
+        for (int i = 0; i < 12; ++i, y += kPitch) SetLine(100, 1080, y, kWordHeight, 220);
+        Add({100, 100, 1080, y - kPitch + kWordHeight});
+        Segment();
+        decomp.regions[0].flags |= flags;
+        CutAtRuleLines(decomp);
+        EXPECT_EQ(LineCounts(), lineCounts) << plainLines << " plain lines";
+        ExpectRecordsInStep();
+    }
+}
+
 TEST_F(Blocks, ATitleReturnsToItsBlockButNotToOneOfTwoColumns) {
     AddParagraph(600, 100, 1280, 1);
     AddParagraph(200, 200, 980, 8);
