@@ -6,6 +6,7 @@
 #include "layout/blocks/block_cutting.h"
 #include "layout/blocks/finishing.h"
 #include "layout/blocks/graphics.h"
+#include "layout/blocks/gutters.h"
 #include "layout/blocks/region_editing.h"
 #include "layout/blocks/segmentation.h"
 #include "layout/blocks/table_neighbours.h"
@@ -201,6 +202,30 @@ TEST_F(Blocks, AFewPlainLinesAboveALongRuleAreCutFromATable) {
         CutAtRuleLines(decomp);
         EXPECT_EQ(LineCounts(), lineCounts) << plainLines << " plain lines";
         ExpectRecordsInStep();
+    }
+}
+
+TEST_F(Blocks, AWideBlockIsSplitAtAGutterInItsMiddleHalf) {
+    const struct {
+        int leftColumnEnd;
+        int rightColumnStart;
+        RectList rects;
+    } cases[] = {
+        {600, 660, {{100, 100, 580, 490}, {660, 100, 1240, 490}}},
+        {300, 360, {{100, 100, 1300, 490}}},  // near the left edge
+        {500, 900, {{100, 100, 1300, 490}}},  // wider than an inch
+    };
+    for (const auto& [leftColumnEnd, rightColumnStart, rects] : cases) {
+        decomp.regionCount = 0;
+        words.clear();
+        for (int i = 0; i < 8; ++i) {
+            SetLine(100, leftColumnEnd, 100 + i * kPitch);
+            SetLine(rightColumnStart, 1300, 100 + i * kPitch);
+        }
+        Add({100, 100, 1300, 100 + 7 * kPitch + kWordHeight});
+        Segment();
+        SplitAtGutters(decomp);
+        EXPECT_EQ(Rects(), rects) << "columns part at " << leftColumnEnd << " and " << rightColumnStart;
     }
 }
 
