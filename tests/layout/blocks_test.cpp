@@ -205,6 +205,31 @@ TEST_F(Blocks, AFewPlainLinesAboveALongRuleAreCutFromATable) {
     }
 }
 
+TEST_F(Blocks, ATitleIsCutFromATableThatItStandsApartFrom) {
+    const struct {
+        int titleLeft;
+        int titleRight;
+        bool plainFirstRow;
+        std::vector<int> lineCounts;
+    } cases[] = {
+        {500, 700, false, {1, 8}},
+        {100, 400, false, {1, 8}},  // over a table row, its indentation does not matter
+        {500, 700, true, {1, 1, 7}},  // and then the plain row, as the title of the rows under it
+        {800, 1080, true, {9}},       // not centred over plain text
+    };
+    for (const auto& [titleLeft, titleRight, plainFirstRow, lineCounts] : cases) {
+        decomp.regionCount = 0;
+        words.clear();
+        SetLine(titleLeft, titleRight, 100);
+        for (int i = 1; i <= 8; ++i) SetLine(100, 1080, 100 + i * kPitch, kWordHeight, i == 1 && plainFirstRow ? 20 : 220);
+        Add({100, 100, 1080, 100 + 8 * kPitch + kWordHeight});
+        Segment();
+        CutAtRuleLines(decomp);
+        EXPECT_EQ(LineCounts(), lineCounts) << "title from " << titleLeft << " to " << titleRight;
+        EXPECT_EQ(decomp.regions[0].HasAny(kRegionCutOff), lineCounts.size() > 1);
+    }
+}
+
 TEST_F(Blocks, AWideBlockIsSplitAtAGutterInItsMiddleHalf) {
     const struct {
         int leftColumnEnd;
