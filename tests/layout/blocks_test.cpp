@@ -213,7 +213,7 @@ TEST_F(Blocks, ATitleIsCutFromATableThatItStandsApartFrom) {
         std::vector<int> lineCounts;
     } cases[] = {
         {500, 700, false, {1, 8}},
-        {100, 400, false, {1, 8}},  // over a table row, its indentation does not matter
+        {100, 400, false, {1, 8}},    // over a table row, its indentation does not matter
         {500, 700, true, {1, 1, 7}},  // and then the plain row, as the title of the rows under it
         {800, 1080, true, {9}},       // not centred over plain text
     };
@@ -221,7 +221,10 @@ TEST_F(Blocks, ATitleIsCutFromATableThatItStandsApartFrom) {
         decomp.regionCount = 0;
         words.clear();
         SetLine(titleLeft, titleRight, 100);
-        for (int i = 1; i <= 8; ++i) SetLine(100, 1080, 100 + i * kPitch, kWordHeight, i == 1 && plainFirstRow ? 20 : 220);
+        for (int i = 1; i <= 8; ++i) {
+            const int space = i == 1 && plainFirstRow ? 20 : 220;
+            SetLine(100, 1080, 100 + i * kPitch, kWordHeight, space);
+        }
         Add({100, 100, 1080, 100 + 8 * kPitch + kWordHeight});
         Segment();
         CutAtRuleLines(decomp);
