@@ -1,9 +1,12 @@
 /* tavocr: turns the pages of an image file into one document. */
+#include <errno.h>
+#include <fcntl.h>
 #include <getopt.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <tav/tav.h>
 #include <unistd.h>
 
@@ -11,10 +14,16 @@ static const char kUsage[] =
     "usage: tavocr [options] PAGE OUT\n"
     "Reads all pages of the image file PAGE into the document OUT: .txt (UTF-8), .html or .rtf.\n"
     "\n"
-    "  --format NAME    the document's format, whatever its extension\n"
+    "  --format NAME    the document's format, whatever its extension: txt, html, rtf or a name that\n"
+    "                   --list-formats prints, in any case\n"
     "  --list-formats   print the names of the formats\n"
     "  --language NAME  a language of the text, such as German; may be repeated (default: English)\n"
-    "  --engine N       the recognition module: 2 Core, 1 Kumbo, 12 Kelvex, 11 or 13 a vote of two or three\n"
+    "  --engine N       the engine that reads the print: 13 a vote of three (default), 11 a vote of two,\n"
+    "                   2 Core, 1 Kumbo, 12 Kelvex, 3 dot matrix (in a vote with 2 and 1), 9 matrix (OCR-A\n"
+    "                   and OCR-B).\n"
+    "                   Barcodes (4, 10) and marks (5) are read only in zones of their kind, which tavocr does\n"
+    "                   not make; handprint (6, 7), Braille (8) and Asian languages (14) need modules that are\n"
+    "                   not shipped\n"
     "  --dpi N          the resolution, for a file that states a wrong one\n"
     "  --settings FILE  a settings file to load first\n"
     "  --help           print this text\n";
@@ -97,11 +106,33 @@ static void ClearProgress(void) {
     if (isatty(STDERR_FILENO)) fputs("\033[K", stderr);
 }
 
+/* Why a file that the library could not open cannot be read, or NULL when that is not known. */
+static const char* WhyUnreadable(const char* path) {
+    const int file = open(path, O_RDONLY);
+    const int cause = file < 0 ? errno : 0;
+    struct stat status;
+    const int isFolder = file >= 0 && fstat(file, &status) == 0 && S_ISDIR(status.st_mode);
+    if (file >= 0) close(file);
+    if (cause == ENOENT || cause == ENOTDIR) return "the file does not exist";
+    if (cause == EACCES) return "the file may not be read";
+    return isFolder ? "this is a folder" : NULL;
+}
+
 /* Whether `result` is a failure, which is then reported as one of `file`. */
 static int Failed(tagTAVERR result, const char* file) {
     if (result == TAV_OK) return 0;
     ClearProgress();
     fprintf(stderr, "tavocr: %s: %s (error %d)\n", file, Cause(result), (int)result);
+    return 1;
+}
+
+/* The same for a file that the user named to be read, where the system can tell why it could not be opened. */
+static int FailedReading(tagTAVERR result, const char* path) {
+    const int opening = result == TAV_ERR_FILE_NOT_FOUND || result == TAV_ERR_FILE_OPEN || result == TAV_ERR_IMF_OPEN;
+    const char* why = opening ? WhyUnreadable(path) : NULL;
+    if (!why) return Failed(result, path);
+    ClearProgress();
+    fprintf(stderr, "tavocr: %s: %s\n", path, why);
     return 1;
 }
 
@@ -117,6 +148,32 @@ static int Number(const char* text, long lowest, long highest, const char* compl
     const long value = strtol(text, &end, 10);
     if (*end || value < lowest || value > highest) RefuseOption(complaint, text);
     return (int)value;
+}
+
+/* What the modules that read no page of print need, or 0 for one that does. */
+static const char* EngineNeeds(long engine) {
+    switch (engine) {
+        case RM_BARCODE:
+        case RM_BARCODE_2D:
+            return "barcodes are read only in zones of their kind, which tavocr does not make; see --help";
+        case RM_OMR:
+            return "marks are read only in zones of one box each, which tavocr does not make; see --help";
+        case RM_HANDPRINT:
+        case RM_HANDPRINT_2:
+            return "handprint needs a module that is not shipped, and zones of its kind; see --help";
+        case RM_BRAILLE:
+            return "Braille needs a module that is not shipped; see --help";
+        case RM_ASIAN:
+            return "Asian languages need a module that is not shipped; see --help";
+        default:
+            return NULL;
+    }
+}
+
+static int Engine(const char* text) {
+    const int engine = Number(text, RM_KUMBO, RM_ASIAN, "no such engine; see --help");
+    if (EngineNeeds(engine)) RefuseOption(EngineNeeds(engine), text);
+    return engine;
 }
 
 static int Language(const char* name) {
@@ -141,7 +198,7 @@ static Options ParseOptions(int argc, char** argv) {
         if (option == 'f') options.format = optarg;
         if (option == 'F') options.listFormats = 1;
         if (option == 'l') options.hasLanguages = options.languages[Language(optarg)] = 1;
-        if (option == 'e') options.engine = Number(optarg, RM_KUMBO, RM_ASIAN, "no such recognition module");
+        if (option == 'e') options.engine = Engine(optarg);
         if (option == 'd') options.dpi = Number(optarg, 75, 2400, "no resolution between 75 and 2400 dpi");
         if (option == 's') options.settings = optarg;
         if (option == 'h') exit(fputs(kUsage, stdout) < 0);
@@ -158,23 +215,67 @@ static Options ParseOptions(int argc, char** argv) {
 }
 
 static int ListFormats(void) {
-    char name[256];
-    for (tagTAVERR end = TavGetFirstTextFormat(name, sizeof name); !end;
-         end = TavGetNextTextFormat(name, sizeof name)) {
+    char name[256] = "";
+    for (tagTAVERR end = TavGetFirstTextFormat(name, sizeof name - 1); !end;
+         end = TavGetNextTextFormat(name, sizeof name - 1)) {
         puts(name);
     }
     return EXIT_SUCCESS;
 }
 
-static tagTAVERR ChooseFormat(const Options* options) {
+/* The format that a document's extension, given without its dot, stands for. */
+static const char* FormatOfExtension(const char* extension) {
     static const char* const kFormats[][2] = {
-        {".txt", "Unicode - Standard"}, {".html", "HTML 4.0"}, {".htm", "HTML 4.0"}, {".rtf", "RTF Word 97"}};
-    if (options->format) return TavSetTextFormat(options->format);
-    const char* extension = strrchr(options->document, '.');
-    for (size_t i = 0; extension && i < sizeof kFormats / sizeof *kFormats; ++i) {
-        if (strcasecmp(extension, kFormats[i][0]) == 0) return TavSetTextFormat(kFormats[i][1]);
+        {"txt", "Unicode - Standard"}, {"html", "HTML 4.0"}, {"htm", "HTML 4.0"}, {"rtf", "RTF Word 97"}};
+    for (size_t i = 0; i < sizeof kFormats / sizeof *kFormats; ++i) {
+        if (strcasecmp(extension, kFormats[i][0]) == 0) return kFormats[i][1];
     }
-    return TAV_ERR_TXT_ARGUMENT;
+    return NULL;
+}
+
+/* Selects the format that --format names, in any case or by an extension, else that of the document's extension.
+ * Gives the exit status of a failure, or EXIT_SUCCESS. */
+static int ChooseFormat(const Options* options) {
+    const char* wanted = options->format;
+    if (!wanted) {
+        const char* extension = strrchr(options->document, '.');
+        const char* format = extension && !strchr(extension, '/') ? FormatOfExtension(extension + 1) : NULL;
+        if (format) return Failed(TavSetTextFormat(format), options->document) ? EXIT_FAILURE : EXIT_SUCCESS;
+        fprintf(stderr, "tavocr: %s: no format has this extension; name one with --format\n", options->document);
+        return EXIT_FAILURE;
+    }
+    char name[256] = "";
+    int found = FormatOfExtension(wanted) != NULL;
+    if (found) strcpy(name, FormatOfExtension(wanted));
+    for (tagTAVERR end = found ? TAV_OK : TavGetFirstTextFormat(name, sizeof name - 1); !end && !found;) {
+        found = strcasecmp(name, wanted) == 0;
+        if (!found) end = TavGetNextTextFormat(name, sizeof name - 1);
+    }
+    if (!found) {
+        fprintf(stderr, "tavocr: %s: no such format; see --list-formats\n", wanted);
+        return kExitUsage;
+    }
+    return Failed(TavSetTextFormat(name), wanted) ? EXIT_FAILURE : EXIT_SUCCESS;
+}
+
+/* Why the document could not be written, or NULL when it can be. The library removes an existing document and makes
+ * it anew in its folder; a device such as /dev/null it writes as it is. */
+static const char* WhyUnwritable(const char* document) {
+    struct stat status;
+    if (stat(document, &status) == 0) {
+        if (S_ISDIR(status.st_mode)) return "this is a folder";
+        if (!(status.st_mode & 0222) || access(document, W_OK) != 0) return "the file is read-only";
+        if (!S_ISREG(status.st_mode)) return NULL;
+    }
+    char folder[4096];
+    const char* slash = strrchr(document, '/');
+    const size_t length = slash ? (size_t)(slash - document) + 1 : 0;
+    if (length >= sizeof folder) return "the name is too long";
+    memcpy(folder, document, length);
+    strcpy(folder + length, ".");
+    if (stat(folder, &status) != 0 || !S_ISDIR(status.st_mode)) return "the folder does not exist";
+    if (access(folder, W_OK | X_OK) != 0) return "the folder cannot be written to";
+    return NULL;
 }
 
 /* ---- Pages ---- */
@@ -244,15 +345,21 @@ static tagTAVERR ReadPages(const Options* options, const char* textModel) {
 }
 
 static int Convert(const Options* options) {
-    if (options->settings && Failed(TavLoadSettings(options->settings), options->settings)) return EXIT_FAILURE;
+    if (options->settings && FailedReading(TavLoadSettings(options->settings), options->settings)) return EXIT_FAILURE;
     if (options->hasLanguages && Failed(TavSetLanguages(options->languages), options->page)) return EXIT_FAILURE;
-    if (Failed(ChooseFormat(options), options->document)) return EXIT_FAILURE;
+    const int chosen = ChooseFormat(options);
+    if (chosen != EXIT_SUCCESS) return chosen;
+    const char* unwritable = WhyUnwritable(options->document);
+    if (unwritable) {
+        fprintf(stderr, "tavocr: %s: %s\n", options->document, unwritable);
+        return EXIT_FAILURE;
+    }
     if (isatty(STDERR_FILENO)) TavSetCBProgMon(ShowProgress);
 
     char textModel[1024];
     const tagTAVERR made = TavGetTmpFileName(NULL, "ocr", ".atm", textModel, sizeof textModel);
     if (Failed(made, "a temporary file")) return EXIT_FAILURE;
-    const int failed = Failed(ReadPages(options, textModel), options->page) ||
+    const int failed = FailedReading(ReadPages(options, textModel), options->page) ||
                        Failed(TavConvert2Doc(textModel, options->document), options->document);
     remove(textModel);
     ClearProgress();

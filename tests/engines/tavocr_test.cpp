@@ -1,4 +1,5 @@
 // The whole road, from an image file to a document, through the example client.
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -118,8 +119,61 @@ TEST_F(Tavocr, AFailureIsOneLineAndLeavesTheDocumentAlone) {
             << message;
         EXPECT_EQ(File("out.txt"), "earlier work");
     }
+    EXPECT_EQ(Run("missing.tif out.txt"), 1);
+    EXPECT_EQ(File("errors"), "tavocr: missing.tif: the file does not exist\n");
     EXPECT_EQ(Run("notes.tif out.xyz"), 1);
     EXPECT_EQ(Run("--language Klingon notes.tif out.txt"), 2);
+}
+
+TEST_F(Tavocr, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyPageIsRead) {
+    // notes.tif is no image, so a complaint about the output shows that no page was read.
+    folder_.Write("notes.tif", "no image at all");
+    folder_.Write("kept.txt", "earlier work");
+    ASSERT_EQ(chmod(folder_.Path("kept.txt").c_str(), 0444), 0);
+    ASSERT_EQ(mkdir(folder_.Path("folder.txt").c_str(), 0755), 0);
+    const struct {
+        const char* document;
+        const char* why;
+    } kCases[] = {
+        {"no/such/folder/out.txt", "the folder does not exist"},
+        {"notes.tif/out.txt", "the folder does not exist"},
+        {"kept.txt", "the file is read-only"},
+        {"folder.txt", "this is a folder"},
+    };
+    for (const auto& [document, why] : kCases) {
+        EXPECT_EQ(Run(std::string("notes.tif ") + document), 1) << document;
+        EXPECT_EQ(File("errors"), std::string("tavocr: ") + document + ": " + why + "\n");
+    }
+    EXPECT_EQ(File("kept.txt"), "earlier work");
+}
+
+TEST_F(Tavocr, FormatsAreNamedInAnyCaseOrByTheirExtension) {
+    Save(*ToImage(Note("Seven ships")));
+    for (const std::string format : {"HTML", "'html 4.0'", "Htm"}) {
+        ASSERT_EQ(Run("--engine 2 --format " + format + " in.tif out.doc"), 0) << File("errors");
+        EXPECT_TRUE(File("out.doc").starts_with("<!DOCTYPE HTML")) << format;
+    }
+    ASSERT_EQ(Run("--engine 2 --format 'rtf word 97' in.tif out.doc"), 0) << File("errors");
+    EXPECT_TRUE(File("out.doc").starts_with("{\\rtf1"));
+
+    EXPECT_EQ(Run("--format 'HTML 5' in.tif out.doc"), 2);
+    EXPECT_EQ(File("errors"), "tavocr: HTML 5: no such format; see --list-formats\n");
+    EXPECT_EQ(Run("in.tif out.doc"), 1);
+    EXPECT_EQ(File("errors"), "tavocr: out.doc: no format has this extension; name one with --format\n");
+}
+
+TEST_F(Tavocr, EachEngineForPrintReadsAPageAndTheOthersSayWhatTheyNeed) {
+    const TestPage page = Note("Seven ships left the harbour at dawn.");
+    Save(*ToImage(page));
+    for (const std::string engine : {"1", "2", "3", "9", "11", "12", "13"}) {
+        ASSERT_EQ(Run("--engine " + engine + " in.tif out.txt"), 0) << engine << ": " << File("errors");
+        EXPECT_EQ(Words(File("out.txt")), WordsOf(page)) << engine;
+    }
+    for (const std::string engine : {"0", "4", "5", "6", "7", "8", "10", "14", "15"}) {
+        EXPECT_EQ(Run("--engine " + engine + " in.tif out.txt"), 2) << engine;
+        const std::string message = File("errors");
+        EXPECT_TRUE(message.starts_with("tavocr: " + engine + ": ") && message.ends_with("; see --help\n")) << message;
+    }
 }
 
 }  // namespace
