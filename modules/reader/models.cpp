@@ -46,6 +46,9 @@ std::vector<Model> EnabledModels() {
         if (enabled[language] && !std::ranges::count(models, model.name, &Model::name)) models.push_back(model);
     }
     if (models.empty()) models.push_back(kModels[0]);
+    // The recogniser tries a word with the first model and asks the others only when that reading is poor. English
+    // knows hardly a letter with a mark, and reads "für" as a confident "fiir": its model leads only when alone.
+    std::ranges::stable_partition(models, [](const Model& model) { return model.name != kModels[0].name; });
     return models;
 }
 

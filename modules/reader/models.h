@@ -15,7 +15,8 @@ struct Model {
     bool operator==(const Model&) const = default;
 };
 
-/// The models of the enabled languages. That of English stands in for a language without a model of its own.
+/// The models of the enabled languages, the leading one first: in the order of the languages, but English last. That of
+/// English stands in for a language without a model of its own.
 std::vector<Model> EnabledModels();
 
 }  // namespace tav::engine

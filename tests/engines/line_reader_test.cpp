@@ -168,6 +168,36 @@ TEST_F(LineReader, TheLanguageChoosesTheModel) {
     TavSetDefaults();
 }
 
+/// English knows the fewest letters with marks: led by its model, the recogniser takes "fiir" for "für".
+TEST_F(LineReader, APageReadsAsWellWithEnglishBesideItsLanguage) {
+    const struct {
+        tagLANGUAGES language;
+        const char* text;
+    } kPages[] = {
+        {LANG_GERMAN, "Während die Männer im März die Mauern verstärken,\nbringen die Frauen Säcke für die zerstörte Brücke."},
+        {LANG_FRENCH, "Le château reste fermé pendant l'hiver, et les élèves\nvont à la forêt près de l'église où sonnent les cloches."},
+    };
+    for (const auto& [language, text] : kPages) {
+        SCOPED_TRACE(language);
+        TestPage page({2200, 400}, 300);
+        page.Paragraph({100, 100, 2100, 350}, text);
+        const ImagePtr image = ZonedImage(page);
+        AssignZones(*image, RM_CORE);
+        LANG_ENA languages[LANG_COUNT] = {};
+        languages[language] = 1;
+        ASSERT_EQ(TavSetLanguages(languages), TAV_OK);
+        const tagTAVERR alone = TavRecognize(image->Handle(), ".");
+        if (alone == TAV_ERR_SPELL_LANGUAGE) continue;  // the model is not installed
+        ASSERT_EQ(alone, TAV_OK);
+        EXPECT_EQ(TextOf(image->Letters()), page.Text());
+
+        languages[LANG_ENGLISH] = 1;
+        ASSERT_EQ(TavSetLanguages(languages), TAV_OK);
+        EXPECT_EQ(Read(*image, RM_CORE), page.Text());
+    }
+    TavSetDefaults();
+}
+
 TEST_F(LineReader, ACancelEndsTheReadingAndAnEmptyZoneIsNoFailure) {
     const ImagePtr image = ZonedImage(ProsePage(150));
     AssignZones(*image, RM_CORE);
