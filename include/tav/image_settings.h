@@ -189,7 +189,8 @@ TAV_END_C
 #ifdef __cplusplus
 class CImage;
 
-/** Stores the code and makes it the last error of the toolkit, with the file's name as its text. */
+/** Stores the code and makes it the last error of the toolkit, with the file's name as its text; TAV_OK and
+ *  TAV_ERR_IMG_NO_MORE too, so that TAV_OK clears the last error. Returns 1 for TAV_OK and 0 otherwise. */
 TAV_API int SetImgErrorCode(tagTAVERR code, const char* fileName);
 /** Stores the last error of the toolkit as the image error code. */
 TAV_API int SetImgErrorCode();

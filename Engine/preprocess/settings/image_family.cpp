@@ -84,12 +84,11 @@ int SetImgErrorCode(tagTAVERR code) {
     return code == TAV_OK;
 }
 
+/// A success clears the toolkit's last error too, since the file has been dealt with.
 int SetImgErrorCode(tagTAVERR code, const char* fileName) {
     State().errorCode = code;
-    if (code != TAV_OK) {
-        TavSetError(code, 0, fileName);
-        Trace("IMG error code = 0x%x, file: %s\n", code, api_trace_str(fileName));
-    }
+    TavSetError(code, 0, fileName);
+    Trace("IMG error code = 0x%x, file: %s\n", code, api_trace_str(fileName));
     return code == TAV_OK;
 }
 

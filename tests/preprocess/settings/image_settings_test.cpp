@@ -92,6 +92,20 @@ TEST_F(ImageSettings, SettersRefuseWhatWouldDoHarmLater) {
     EXPECT_EQ(page, 0);
 }
 
+TEST_F(ImageSettings, OnlyTheFileFormOfTheErrorCodeClearsTheLastError) {
+    const auto lastError = [] { return TavGetLastError(nullptr, nullptr, 0); };
+    TavSetError(TAV_ERR_MEMORY, 0, "");
+    EXPECT_EQ(SetImgErrorCode(TAV_ERR_IMG_NO_MORE), 0);
+    EXPECT_EQ(SetImgErrorCode(TAV_OK), 1);
+    EXPECT_EQ(lastError(), TAV_ERR_MEMORY);
+
+    EXPECT_EQ(SetImgErrorCode(TAV_ERR_IMG_NO_MORE, "page.tif"), 0);
+    EXPECT_EQ(lastError(), TAV_ERR_IMG_NO_MORE);
+    EXPECT_EQ(SetImgErrorCode(TAV_OK, "page.tif"), 1);
+    EXPECT_EQ(lastError(), TAV_OK);
+    EXPECT_EQ(GetImgErrorCode(), TAV_OK);
+}
+
 TEST_F(ImageSettings, ProgressReportsARepeatedHundredOnce) {
     std::vector<int> reports;
     const auto record = [](tagPROGRESSMONITOR* progress, void* context) {
