@@ -1,6 +1,5 @@
 #include "reader/reader.h"
 
-#include <sched.h>
 #include <tav/kernel.h>
 
 #include <atomic>
@@ -18,7 +17,6 @@ namespace {
 
 /// A further thread may have to load the models first, which pays only with some lines to read.
 constexpr std::size_t kLinesPerThread = 4;
-constexpr std::size_t kMostThreads = 16;
 
 // Word confidences.
 constexpr int kNoiseBelow = 35;
@@ -38,11 +36,6 @@ struct LineJob {
 
 /// The symbols of each phrase of a line.
 using LineReading = std::vector<std::vector<Symbol>>;
-
-std::size_t ProcessorCount() {
-    cpu_set_t allowed;
-    return sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 1;
-}
 
 /// Dirt, or a piece of a picture that lies in the zone.
 bool IsNoise(const std::vector<Symbol>& symbols) {
@@ -101,7 +94,7 @@ private:
             readings.push_back(tasks_.emplace_back([this, &job] { return Read(job); }).get_future());
         }
         const std::size_t wanted = (tasks_.size() + kLinesPerThread - 1) / kLinesPerThread;
-        for (std::size_t i = std::min({wanted, ProcessorCount(), kMostThreads}); i > 0; --i) {
+        for (std::size_t i = std::min(wanted, ReadingThreads()); i > 0; --i) {
             threads_.emplace_back([this](const std::stop_token& stop) {
                 for (std::size_t task; !stop.stop_requested() && (task = nextTask_++) < tasks_.size();) tasks_[task]();
             });

@@ -1,12 +1,15 @@
 #include "reader/recogniser.h"
 
 #include <omp.h>
+#include <sched.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 #include <tesseract/unichar.h>
 
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
+#include <list>
 #include <mutex>
 
 namespace tav::engine {
@@ -14,6 +17,28 @@ namespace tav::engine {
 /// The recogniser's log file is one setting for the whole process, while each engine has a copy of this code. The
 /// loader makes one variable of all visible inline ones.
 __attribute__((visibility("default"))) inline std::once_flag recogniserSilenced;
+
+/// The recognisers of one list of models.
+struct RecogniserStock {
+    std::vector<Model> models;
+    std::vector<std::unique_ptr<Recogniser>> idle;
+    std::size_t lent = 0;
+};
+
+/// The stocks of the process. A list, since a borrower holds on to its stock while it waits.
+struct RecogniserStocks {
+    std::mutex mutex;
+    std::condition_variable returned;
+    std::list<RecogniserStock> stocks;
+    std::once_flag releasedAtExit;
+};
+
+/// One for all engines, by the same rule as the log file: whichever engine borrows a recogniser finds those that the
+/// others have returned. Never destroyed, since an abandoned worker may still be reading at the end of the process.
+__attribute__((visibility("default"))) inline RecogniserStocks& TheStocks() {
+    static RecogniserStocks* const stocks = new RecogniserStocks;
+    return *stocks;
+}
 
 namespace {
 
@@ -23,23 +48,33 @@ using tesseract::RIL_WORD;
 constexpr int kPictureDpi = 300;
 /// The recogniser spreads the confidences of words this much wider than those of characters.
 constexpr double kWordConfidenceSpread = 7;
-
-struct Stock {
-    std::mutex mutex;
-    std::vector<std::unique_ptr<Recogniser>> idle;
-};
-
-/// Never destroyed, since an abandoned worker may still be reading at the end of the process.
-Stock& TheStock() {
-    static Stock* const stock = new Stock;
-    return *stock;
-}
+constexpr std::size_t kMostReadingThreads = 16;
 
 void ReturnToStock(Recogniser* recogniser) {
     std::unique_ptr<Recogniser> returned(recogniser);
-    const std::lock_guard lock(TheStock().mutex);
-    TheStock().idle.push_back(std::move(returned));
+    RecogniserStocks& all = TheStocks();
+    {
+        const std::lock_guard lock(all.mutex);
+        RecogniserStock& stock = *std::ranges::find(all.stocks, recogniser->Models(), &RecogniserStock::models);
+        --stock.lent;
+        stock.idle.push_back(std::move(returned));
+    }
+    all.returned.notify_all();
 }
+
+/// Gives back the count of one that could not be made.
+struct LoanOnTrust {
+    RecogniserStock* stock;
+    ~LoanOnTrust() {
+        if (!stock) return;
+        RecogniserStocks& all = TheStocks();
+        {
+            const std::lock_guard lock(all.mutex);
+            --stock->lent;
+        }
+        all.returned.notify_all();
+    }
+};
 
 int Percent(double value) { return std::clamp(static_cast<int>(std::lround(value)), 0, 100); }
 
@@ -70,8 +105,7 @@ Recogniser::Recogniser(std::vector<Model> models)
     api_->SetVariable("tessedit_do_invert", "0");
 
     // The recogniser's cache of word lists, which exists by now, must outlive the stock of a client that never quits.
-    static std::once_flag registered;
-    std::call_once(registered, [] { std::atexit(ReleaseRecognisers); });
+    std::call_once(TheStocks().releasedAtExit, [] { std::atexit(ReleaseRecognisers); });
 }
 
 Recogniser::~Recogniser() = default;
@@ -110,23 +144,46 @@ std::vector<Symbol> Recogniser::Read(const LinePicture& picture, const std::stri
     return symbols;
 }
 
+std::size_t ReadingThreads() {
+    cpu_set_t allowed;
+    const std::size_t processors = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 1;
+    return std::min(processors, kMostReadingThreads);
+}
+
 BorrowedRecogniser BorrowRecogniser(const std::vector<Model>& models) {
-    {
-        Stock& stock = TheStock();
-        const std::lock_guard lock(stock.mutex);
-        std::erase_if(stock.idle, [&](const auto& idle) { return idle->Models() != models; });
-        if (!stock.idle.empty()) {
-            BorrowedRecogniser borrowed(stock.idle.back().release(), ReturnToStock);
-            stock.idle.pop_back();
-            return borrowed;
-        }
+    const std::size_t most = ReadingThreads();
+    RecogniserStocks& all = TheStocks();
+    std::vector<std::unique_ptr<Recogniser>> stale;  // freed once the stocks are open again
+    std::unique_lock lock(all.mutex);
+    for (RecogniserStock& other : all.stocks) {
+        if (std::ranges::is_permutation(other.models, models)) continue;
+        std::ranges::move(other.idle, std::back_inserter(stale));
+        other.idle.clear();
     }
-    return {new Recogniser(models), ReturnToStock};
+    auto stock = std::ranges::find(all.stocks, models, &RecogniserStock::models);
+    if (stock == all.stocks.end()) stock = all.stocks.insert(stock, {.models = models, .idle = {}});
+    all.returned.wait(lock, [&] { return !stock->idle.empty() || stock->lent < most; });
+    ++stock->lent;
+    if (!stock->idle.empty()) {
+        BorrowedRecogniser borrowed(stock->idle.back().release(), ReturnToStock);
+        stock->idle.pop_back();
+        return borrowed;
+    }
+    lock.unlock();
+    LoanOnTrust loan{&*stock};
+    BorrowedRecogniser made(new Recogniser(models), ReturnToStock);
+    loan.stock = nullptr;
+    return made;
 }
 
 void ReleaseRecognisers() {
-    const std::lock_guard lock(TheStock().mutex);
-    TheStock().idle.clear();
+    RecogniserStocks& all = TheStocks();
+    std::vector<std::unique_ptr<Recogniser>> idle;
+    const std::lock_guard lock(all.mutex);
+    for (RecogniserStock& stock : all.stocks) {
+        std::ranges::move(stock.idle, std::back_inserter(idle));
+        stock.idle.clear();
+    }
 }
 
 }  // namespace tav::engine

@@ -47,11 +47,19 @@ private:
     std::unique_ptr<tesseract::TessBaseAPI> api_;
 };
 
-/// A recogniser that returns to the module's stock when it is let go, since loading one takes longer than many lines.
+/// How many lines the process reads at once, in all engines together: one for each processor it may use, up to 16.
+std::size_t ReadingThreads();
+
+/// A recogniser that returns to the stock when it is let go, since loading one takes longer than many lines.
 using BorrowedRecogniser = std::unique_ptr<Recogniser, void (*)(Recogniser*)>;
+
+/// Lends a recogniser of these models, in this order. The engines of a process share one stock for each list of
+/// models, which holds at most one recogniser for each reading thread; when all are lent, this waits for one to come
+/// back. A thread that borrows more than one at a time must do so in the same order as every other thread. Idle
+/// recognisers of other languages are freed.
 BorrowedRecogniser BorrowRecogniser(const std::vector<Model>& models);
 
-/// Frees the stock.
+/// Frees the idle recognisers of every engine; those that are lent go back to the stock.
 void ReleaseRecognisers();
 
 }  // namespace tav::engine

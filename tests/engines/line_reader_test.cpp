@@ -1,5 +1,4 @@
 #include <dlfcn.h>
-#include <sched.h>
 #include <tav/engine_module.h>
 
 #include <algorithm>
@@ -83,16 +82,10 @@ TEST_F(LineReader, OneThreadGivesTheSameBytesAsMany) {
     Read(*image, RM_CORE);
     const std::vector<tagLETTER> byMany(image->Letters().begin(), image->Letters().end());
 
-    // Without a time-out the engine runs on this thread, and sees its one processor.
-    cpu_set_t all, one;
-    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-    CPU_ZERO(&one);
-    CPU_SET(sched_getcpu(), &one);
-    TavSetTimeOut(-1);
-    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-    Read(*image, RM_CORE);
-    sched_setaffinity(0, sizeof all, &all);
-    TavSetDefaults();
+    {
+        const OnOneProcessor one;
+        Read(*image, RM_CORE);
+    }
 
     ASSERT_EQ(image->Letters().size(), byMany.size());
     EXPECT_EQ(std::memcmp(image->Letters().data(), byMany.data(), image->Letters().size_bytes()), 0);

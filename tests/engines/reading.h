@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <tav/tav.h>
 
 #include <string>
@@ -49,5 +50,28 @@ inline ImagePtr SingleZoneImage(const TestPage& page) {
     AppendZone(*image, image->Bounds());
     return image;
 }
+
+/// Confines the engines to the processor that the test runs on, for a scope: without a time-out they run on this
+/// thread, and their reading threads start from it. The settings are the defaults afterwards.
+class OnOneProcessor {
+public:
+    OnOneProcessor() {
+        EXPECT_EQ(sched_getaffinity(0, sizeof all_, &all_), 0);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        TavSetTimeOut(-1);
+        EXPECT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    }
+    OnOneProcessor(const OnOneProcessor&) = delete;
+    OnOneProcessor& operator=(const OnOneProcessor&) = delete;
+    ~OnOneProcessor() {
+        sched_setaffinity(0, sizeof all_, &all_);
+        TavSetDefaults();
+    }
+
+private:
+    cpu_set_t all_;
+};
 
 }  // namespace tav::test

@@ -1,4 +1,6 @@
 // The votes of two and three of the shipped engines on a page that they do not all read alike.
+#include <malloc.h>
+
 #include <algorithm>
 #include <map>
 #include <numeric>
@@ -51,6 +53,23 @@ TEST_F(Votes, CostNoMoreThanTheWorstEngineAndMarkWhatTheyChange) {
     EXPECT_TRUE(changed[RM_VOTE_2]);
     EXPECT_TRUE(changed[RM_VOTE_3]);
     EXPECT_FALSE(changed[RM_CORE]);
+}
+
+/// What the heap holds, in all arenas.
+double HeapMegabytes() {
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<double>(heap.uordblks + heap.hblkhd) / (1 << 20);
+}
+
+TEST_F(Votes, OnOneProcessorAllThreeEnginesReadWithOneRecogniser) {
+    const ImagePtr image = ZonedImage(NoisyPage());
+    const OnOneProcessor one;
+    const double before = HeapMegabytes();
+    Read(*image, RM_CORE);
+    const double oneRecogniser = HeapMegabytes() - before;
+    if (oneRecogniser < 1) GTEST_SKIP() << "the allocator is not the C library's";
+    Read(*image, RM_VOTE_3);
+    EXPECT_LT(HeapMegabytes() - before, 1.5 * oneRecogniser);
 }
 
 }  // namespace
