@@ -1,7 +1,9 @@
 // The documents of the shipped converters.
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <random>
 
 #include "textout/text_pages.h"
@@ -152,6 +154,44 @@ TEST(Documents, ReplaceOnlyTheNamedFileAndReportFailures) {
     EXPECT_EQ(convertTo(output.folder.Path("no/folder")), TAV_ERR_TXT_CONVERTER + 4);
 }
 
+/// Files may grow to a size in its scope, as on a medium that is nearly full.
+class FullMedium {
+public:
+    explicit FullMedium(rlim_t room) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        const rlimit limit{room, saved_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    FullMedium(const FullMedium&) = delete;
+    FullMedium& operator=(const FullMedium&) = delete;
+    ~FullMedium() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, signalAction_);
+    }
+
+private:
+    rlimit saved_{};
+    // A write beyond the limit then fails, rather than ending the process.
+    const sighandler_t signalAction_ = std::signal(SIGXFSZ, SIG_IGN);
+};
+
+TEST(Documents, ADocumentThatCannotBeFinishedIsNotLeftBehind) {
+    TextOutput output;
+    LetterPage page;
+    const int zone = page.Zone({100, 100, 2500, 3200});
+    for (int y = 100; y < 3100; y += 50) page.Line(zone, {100, y}, u"a line of words that fills some of the width");
+    output.Append(page);
+    for (const char* format : kFormats) {
+        {
+            const FullMedium full(1000);
+            EXPECT_NE(output.Convert(format), TAV_OK) << format;
+        }
+        EXPECT_NE(access(output.document.c_str(), F_OK), 0) << format;
+        EXPECT_EQ(output.Convert(format), TAV_OK) << format;
+        EXPECT_GT(ReadFileText(output.document).size(), 1000U) << format;
+    }
+}
+
 TEST(Documents, AnIntermediateCopyForInspectionStaysBesideTheOriginal) {
     if (!EnterTempHome()) return;
     const std::string temp = getenv("TEMP");
@@ -171,7 +211,9 @@ TEST(Documents, TheClientCanStopTheWriting) {
     });
     AppendLine(output, u"text");
     EXPECT_EQ(output.Convert("Text - Standard"), TAV_ERR_CANCELLED);
+    EXPECT_NE(access(output.document.c_str(), F_OK), 0);
     EXPECT_EQ(output.Convert("ASCII Standard for DOS"), TAV_ERR_TXT_CONVERTER + 1);
+    EXPECT_NE(access(output.document.c_str(), F_OK), 0);
 }
 
 }  // namespace

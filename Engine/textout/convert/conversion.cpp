@@ -3,6 +3,7 @@
 #include <tav/codepages.h>
 
 #include <bit>
+#include <string>
 #include <cstdio>
 
 #include "language/selection/handle.h"
@@ -79,6 +80,30 @@ const TextFormat& PrepareConversion(const TxtIO& txt, const TXTCONVERT* job) {
     return *txt.CurrentFormat();
 }
 
+/// Takes away the document of a conversion that fails, so that no cut document is left behind. The conversion has
+/// removed any file of the name before, so a plain file there is its own; a device, a link and a memory file that was
+/// there before stay as they are.
+class UnfinishedDocument {
+public:
+    explicit UnfinishedDocument(const char* path) : path_(path), keep_(IsMemoryPath(path) && FileExists(path)) {}
+    UnfinishedDocument(const UnfinishedDocument&) = delete;
+    UnfinishedDocument& operator=(const UnfinishedDocument&) = delete;
+
+    ~UnfinishedDocument() {
+        struct stat status;
+        const bool made = IsMemoryPath(path_) || (lstat(path_.c_str(), &status) == 0 && S_ISREG(status.st_mode));
+        if (keep_ || !made) return;
+        TraceDetail("Info :Unfinished document: %s, removed.\n", path_.c_str());
+        RemoveFile(path_);
+    }
+
+    void Finished() { keep_ = true; }
+
+private:
+    const std::string path_;
+    bool keep_;
+};
+
 /// The marked copy of a text model in a storage is made in that storage, where its image names have their meaning.
 std::string MarkedModelName(std::string_view modelName, TempFile& onDisk) {
     static unsigned copiesInStorages = 0;
@@ -141,6 +166,7 @@ void ConvertDirectly(TxtIO& txt, const TextFormat& format, const TXTCONVERT& job
 
 void ConvertTextModel(TxtIO& txt, const TXTCONVERT* job) {
     const TextFormat format = PrepareConversion(txt, job);
+    UnfinishedDocument document(job->DocName);
     const SpecialPageScope specialPage(format.iSpecCodePage);
 
     TempFile marked;
@@ -151,19 +177,24 @@ void ConvertTextModel(TxtIO& txt, const TXTCONVERT* job) {
     const ScopeExit removeMarked([&] { RemoveFile(markedName); });
 
     const std::string model = InsertMarks(txt, job->ATMName, markedName);
-    if (format.Call == Route::Direct) return ConvertDirectly(txt, format, *job, model);
-
-    const tagTAVERR result = ATM2ICF(model, intermediate.Path(), job->ATMName);
-    if (result != TAV_WARN_TXT_NO_IMAGES) RequireSuccess(result);
-    CopyForInspection(intermediate.Path());
-    ICF2DOC(txt, format, *job, intermediate.Keep());
+    if (format.Call == Route::Direct) {
+        ConvertDirectly(txt, format, *job, model);
+    } else {
+        const tagTAVERR result = ATM2ICF(model, intermediate.Path(), job->ATMName);
+        if (result != TAV_WARN_TXT_NO_IMAGES) RequireSuccess(result);
+        CopyForInspection(intermediate.Path());
+        ICF2DOC(txt, format, *job, intermediate.Keep());
+    }
+    document.Finished();
 }
 
 void ConvertIntermediate(TxtIO& txt, const TXTCONVERT* job) {
     const TextFormat format = PrepareConversion(txt, job);
     if (format.Call == Route::Direct) FailText(TAV_ERR_TXT_ARGUMENT, "Direct call does not support!");
+    UnfinishedDocument document(job->DocName);
     const SpecialPageScope specialPage(format.iSpecCodePage);
     ICF2DOC(txt, format, *job, job->ATMName);
+    document.Finished();
 }
 
 }  // namespace
