@@ -68,7 +68,7 @@ class TAV_API THRESHOLD {
 public:
     const char* get_name() const { return name_; }
     const char* get_comment() const { return comment_; }
-    /// The declared type text or, when `resolved`, the specification of the named type that it refers to.
+    /// The declared type text or, when `resolved`, the text of the named type that it refers to.
     const char* get_type(bool resolved = false) const;
     /// The named type that the type text refers to; null when there is none.
     const THRESHOLD_TYPE* named_type() const;
@@ -133,9 +133,10 @@ private:
 /// A type text that parameters refer to by name.
 class TAV_API THRESHOLD_TYPE : public THRESHOLD<THRESHOLD_TYPE, void (*)(THRESHOLD_TYPE*)> {
 public:
-    THRESHOLD_TYPE(const char* name, const char* specification);
+    THRESHOLD_TYPE(const char* name, const char* typeText);
     ~THRESHOLD_TYPE();
 
+    /// The type text that a parameter naming this type takes as its own.
     const char* specification() const { return specification_; }
 
 private:

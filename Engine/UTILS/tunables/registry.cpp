@@ -149,7 +149,7 @@ template class THRESHOLD<DOUBLE_THRESHOLD, void (*)(DOUBLE_THRESHOLD*)>;
 template class THRESHOLD<ARRAY_THRESHOLD, void (*)(ARRAY_THRESHOLD*)>;
 template class THRESHOLD<ARRAY_LIST_THRESHOLD, void (*)(ARRAY_LIST_THRESHOLD*)>;
 
-THRESHOLD_TYPE::THRESHOLD_TYPE(const char* name, const char* specification)
-    : THRESHOLD(name, nullptr, nullptr), specification_(specification) {}
+THRESHOLD_TYPE::THRESHOLD_TYPE(const char* name, const char* typeText)
+    : THRESHOLD(name, nullptr, nullptr), specification_(typeText) {}
 
 THRESHOLD_TYPE::~THRESHOLD_TYPE() { Unregister(); }
