@@ -71,10 +71,12 @@ TAV_API tagTAVERR ChkGetNextLang(tagLANGUAGES* language);
  *  until its release. */
 TAV_API tagTAVERR ChkGetMDMD(int language, struct _tagMDMD_Index** container);
 
-/* ---- Check handles. Attaching opens an installed dictionary; if that fails it is attached, but checks nothing. ----
- */
+/* ---- Check handles. Attaching opens an installed dictionary; if that fails it is attached, but checks nothing. An
+ * extension dictionary that the client loaded (ChkLoadLangExtDict) has nothing to open: its attachment answers
+ * TAV_ERR_SPELL_UNSUPPORTED, and it is attached and checks words all the same. ---- */
 
-/** Makes a handle with these dictionaries, which may be none. No handle is made when one cannot be attached. */
+/** Makes a handle with these dictionaries, which may be none. No handle is made when one cannot be attached or opened,
+ *  so one with a loaded extension dictionary is made empty first, and the dictionary added with ChkAddDict. */
 TAV_API tagTAVERR ChkAttachDicts(const HCHKDICT* dictionaries, int count, HCHK* handle);
 /** Makes a handle with the dictionaries of another. */
 TAV_API tagTAVERR ChkAttachDictSet(HCHK source, HCHK* handle);

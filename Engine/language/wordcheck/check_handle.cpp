@@ -54,9 +54,12 @@ tagTAVERR CChkHandle::Attach(int registryIndex) {
     if (std::ranges::count(attachments_, registryIndex, &Attachment::registryIndex) != 0) return TAV_OK;
     attachments_.push_back(attachment);
     MarkIndependentDictionaries();
-    const bool opensOnAttachment = dictionary->Kind() != CHK_DICT_USER || dictionary->Language() == LANG_ANY;
-    if (!opensOnAttachment || dictionary->IsLoaded()) return TAV_OK;
-    return dictionary->OpenLanguage(dictionary->Language());
+    // A dictionary that the client opened from a file has no language to open, so it answers
+    // TAV_ERR_SPELL_UNSUPPORTED, and is attached and used all the same.
+    const int kind = dictionary->Kind();
+    const bool opensOnAttachment =
+        kind == CHK_DICT_LANGUAGE || kind == CHK_DICT_EXTENSION || dictionary->Language() == LANG_ANY;
+    return opensOnAttachment ? dictionary->OpenLanguage(dictionary->Language()) : TAV_OK;
 }
 
 tagTAVERR CChkHandle::Detach(int registryIndex) {

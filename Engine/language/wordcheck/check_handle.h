@@ -35,7 +35,8 @@ public:
 
     const std::vector<Attachment>& Attachments() const { return attachments_; }
 
-    /// The dictionary stays attached even when it cannot be opened.
+    /// Opens an installed dictionary in its language, and answers as that does. The dictionary stays attached even when
+    /// it cannot be opened.
     tagTAVERR Attach(int registryIndex);
     tagTAVERR Detach(int registryIndex);
     void DetachAll() { attachments_.clear(); }

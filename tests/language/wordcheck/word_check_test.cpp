@@ -201,8 +201,16 @@ TEST_F(WordCheck, DictionariesOpenOnAttachmentAndAgainAfterARelease) {
     HCHKDICT law = nullptr;
     EXPECT_EQ(ChkLoadLangExtDict("other.txt", &law), TAV_ERR_SPELL_ENGINE);
     ASSERT_EQ(ChkLoadLangExtDict("terms.law", &law), TAV_OK);
-    EXPECT_EQ(ChkReAttachDicts(handle_, &law, 1), TAV_OK);
+    // A loaded extension has no language to open, and is attached and used all the same.
+    EXPECT_EQ(ChkReAttachDicts(handle_, &law, 1), TAV_ERR_SPELL_UNSUPPORTED);
     EXPECT_EQ(Check(u"tort"), CW_FOUND);
+    EXPECT_EQ(decider_, law);
+    ChkReAttachDicts(handle_, nullptr, 0);
+    EXPECT_EQ(ChkAddDict(handle_, law), TAV_ERR_SPELL_UNSUPPORTED);
+    EXPECT_EQ(Check(u"tort"), CW_FOUND);
+    EXPECT_EQ(ChkAddDict(handle_, law), TAV_OK) << "attached already";
+    EXPECT_EQ(ChkAttachDicts(&law, 1, &copy), TAV_ERR_SPELL_UNSUPPORTED);
+    EXPECT_EQ(copy, nullptr);
 }
 
 TEST_F(WordCheck, AnExtensionIsIndependentWithoutItsLanguage) {
