@@ -137,11 +137,13 @@ void WriteGraphic(IcfWriter& out, HIMG image, const WindowRecord& window, int re
 
     const tagTAVERR result = TextResultOf([&] {
         const PictureArea area = CopyArea(image, ToPixels(window.rect, resolution));
-        const ScopeExit freeArea([&] { TavFreeImgArea(area.bits); });
+        ScopeExit freeArea([&] { TavFreeImgArea(area.bits); });
         const SIZE twips{static_cast<WORD>(Width(window.rect)), static_cast<WORD>(Height(window.rect))};
         if (framed) out.WriteFrame(FrameKind::Picture, {window.inner.left, window.inner.top}, twips);
         out.Command(Tag::PictureSize, 0, 0, 0, 0, twips.cx, twips.cy);
         WritePictureData(out, image, area, resolution);
+        freeArea.Dismiss();
+        RequireSuccess(TavFreeImgArea(area.bits));
         out.TagPutEmpty(framed ? Tag::FrameEnd : Tag::HardLineEnd);
     });
     api_trace(kTraceDetailLeave, "WriteGraphic (%p, RECT APORect, RECT APONewRect, %d) = %s\n", &out, resolution,
