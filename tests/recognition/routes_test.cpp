@@ -148,6 +148,27 @@ TEST(Routes, WhatHasBeenReadIsDeliveredWhateverFails) {
     EXPECT_EQ(_VoteInit(), TAV_ERR_POINTER) << "the route starts the voting again";
 }
 
+TEST(Routes, EachEngineFindsTheZonesLanguagesAsTheyWere) {
+    if (!EnterTempHome()) return;
+    EngineScript& script = InstallThreeEngines();
+    const StartedLibrary library;
+    static std::vector<tagLANGUAGES> seen;
+    const auto changesLanguage = [](EngineCall& call) {
+        CImage& image = *CImage::CheckHandle(call.image);
+        seen.push_back(image.Zone(0).language);
+        image.SetZoneLang(0, LANG_FRENCH, LANG_FRENCH);
+        return call.Read();
+    };
+    script.readers = {{kKumbo, changesLanguage}, {kKelvex, changesLanguage}, {kCore, changesLanguage}};
+    TavSetParalelRecognition(0);
+    const ImagePtr page = PageWithZones({{.rm = RM_VOTE_3}});
+    ASSERT_EQ(Recognize(page), TAV_OK);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_NE(seen[0], LANG_FRENCH);
+    EXPECT_EQ(seen, std::vector(3, seen[0]));
+    EXPECT_EQ(page->Zone(0).language, seen[0]);
+}
+
 TEST(Routes, APageTooLongForTheVoteKeepsAllOfCoresLetters) {
     if (!EnterTempHome()) return;
     EngineScript& script = InstallThreeEngines();
@@ -205,7 +226,8 @@ TEST(Routes, TradeOffAndQualityChooseWhoReadsDotMatrixPrint) {
     if (!EnterTempHome()) return;
     EngineScript& script = InstallThreeEngines();
     const StartedLibrary library;
-    const std::string cancelled = std::to_string(TAV_ERR_CANCELLED);
+    const std::string cancelled = std::to_string(TAV_ERR_CANCELLED), memory = std::to_string(TAV_ERR_MEMORY);
+    // Kumbo's letters count also when it fails, and its result with them.
     const struct {
         RMTRADEOFF tradeOff;
         int quality, dot, kumbo;
@@ -215,10 +237,10 @@ TEST(Routes, TradeOffAndQualityChooseWhoReadsDotMatrixPrint) {
         {TRADEOFF_FAST, 1, 0, 0, "A", 1},
         {TRADEOFF_BALANCED, 1, 0, 0, "C", 1},
         {TRADEOFF_BALANCED, 2, 0, 0, "A", 2},
-        {TRADEOFF_BALANCED, 2, 0, TAV_ERR_MEMORY, "C", 2},
+        {TRADEOFF_BALANCED, 2, 0, TAV_ERR_MEMORY, memory, 2},
         {TRADEOFF_ACCURATE, 1, 0, 0, "C", 2},
         {TRADEOFF_ACCURATE, 2, 0, 0, "A", 2},
-        {TRADEOFF_ACCURATE, 2, 0, TAV_ERR_MEMORY, "C", 2},
+        {TRADEOFF_ACCURATE, 2, 0, TAV_ERR_MEMORY, "A", 2},
         {TRADEOFF_ACCURATE, 1, TAV_ERR_CANCELLED, 0, cancelled, 1},
         {TRADEOFF_ACCURATE, 1, 0, TAV_ERR_CANCELLED, cancelled, 2},
     };

@@ -133,6 +133,7 @@ void OCore::WriteItems(SettingsWriter& writer) {
     } else {
         writer.Raw(kKeyUserTree, "");
     }
+    writer.Line("");
 }
 
 tagTAVERR OCore::ChangeSetting(SettingKey key) {

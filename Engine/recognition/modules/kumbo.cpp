@@ -78,6 +78,7 @@ tagTAVERR OKumbo::RecognizeZones(CImage& image, STATISTIC& statistics, TAV_LETTE
     tagTAVERR firstFailure = TAV_OK;
     int calls = 0;
     for (const Group& group : GroupsOf(image.Zones())) {
+        if (OcrData().kumboReloadRequested) break;  // it is to be reloaded before it reads again
         const GroupIsolation isolation(image, group);
         const tagTAVERR result = Enter([&] {
             return api_.mKumboRec(image.Handle(), &statistics, progress, deliver, mode, group.filter, semaphore);
@@ -85,7 +86,7 @@ tagTAVERR OKumbo::RecognizeZones(CImage& image, STATISTIC& statistics, TAV_LETTE
         if (++calls > 1) grouped = true;
         if (firstFailure == TAV_OK) firstFailure = result;
         if (result == TAV_ERR_GENERAL) OcrData().kumboReloadRequested = true;
-        if (result == TAV_ERR_CANCELLED || OcrData().kumboReloadRequested) break;
+        if (result == TAV_ERR_CANCELLED) break;
     }
     return firstFailure;
 }

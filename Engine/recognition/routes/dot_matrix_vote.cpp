@@ -64,7 +64,7 @@ private:
             if (zone.fm == FM_DOT_MATRIX_9 && zone.rm == RM_DOT_MATRIX && hasFilter) filters.insert(zone.filter);
         }
         for (const tagCHR_FILTER filter : filters) {
-            const ZoneSnapshot snapshot(page_);
+            const ZoneSnapshot snapshot(page_, ZoneKeeps::Nothing);
             for (CZone& zone : page_.Zones()) {
                 if (zone.filter != filter || zone.rm != RM_DOT_MATRIX) zone.fm = FM_NONE;
             }
@@ -83,19 +83,21 @@ private:
             if (!IsStopRequested()) kumbo.Unuse();
         });
         if (kumbo.Use() != TAV_OK) return {};
-        const ZoneIsolation isolation(page_, RM_DOT_MATRIX, RM_KUMBO);
+        const ZoneIsolation isolation(page_, RM_DOT_MATRIX, RM_KUMBO, ZoneIsolation::Restores::Modules);
         kumbo.progress = OcrProgress;
         kumbo.mode = KUMBO_MODE_DOT_MATRIX;
         Reading reading = Collected(kumbo.RecognizeZones(page_, statistics_, GCollectLettersDot));
+        // An engine that asks to be reloaded has read nothing worth keeping; after another failure what it has read
+        // goes on, with its result.
         OcrData().kumboReloadRequested = reading.result == TAV_ERR_GENERAL;
-        if (reading.result != TAV_OK) reading.letters = {};
+        if (reading.result == TAV_ERR_GENERAL) reading.letters = {};
         return reading;
     }
 
     Reading ReadWithCore() {
         OCore& core = all_.core;
         core.Use();
-        const ZoneIsolation isolation(page_, RM_DOT_MATRIX, RM_CORE);
+        const ZoneIsolation isolation(page_, RM_DOT_MATRIX, RM_CORE, ZoneIsolation::Restores::Modules);
         if (core.IsReady()) core.api.CorePutLetters(nullptr, nullptr, 0);
         return Collected(core.Recognize(page_, statistics_, GCollectLettersDot));
     }

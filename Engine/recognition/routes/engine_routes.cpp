@@ -120,11 +120,12 @@ private:
     }
 
     tagTAVERR RunKumbo() {
-        return RunAlone(kKumbo, kumbo_, [this] {
+        const auto read = [this] {
             Trace("Kumbo runs...");
-            const tagTAVERR result = ReadWithKumbo(nullptr);
-            if (result == TAV_OK && HasThreeEngines() && all_.kumbo.grouped) PutInReadingOrder(all_.voter.collected);
-            return result;
+            return ReadWithKumbo(nullptr);
+        };
+        return RunAlone(kKumbo, kumbo_, read, [this] {
+            if (HasThreeEngines() && all_.kumbo.grouped) PutInReadingOrder(all_.voter.collected);
         });
     }
 
@@ -144,8 +145,10 @@ private:
         });
     }
 
-    template <class Recognition>
-    tagTAVERR RunAlone(const EngineRole& role, Reading& reading, const Recognition& recognize) {
+    /// `finish` sees the engine's letters after a success, once the zones are back.
+    template <class Recognition, class Finish = void (*)()>
+    tagTAVERR RunAlone(const EngineRole& role, Reading& reading, const Recognition& recognize,
+                       const Finish& finish = [] {}) {
         OModule& engine = *ModuleObjectOf(role.module);
         if (!engine.HasStarted()) return TAV_OK;
         if (const tagTAVERR failure = engine.Use()) return failure;
@@ -157,6 +160,7 @@ private:
             engine.Unuse();
         }
         if (reading.result == TAV_ERR_CANCELLED) return TAV_ERR_CANCELLED;
+        if (reading.result == TAV_OK) finish();
         TakeLetters(role, reading, all_.voter.collected);
         Dump(role.dumpStage, page_, reading.letters);
         return TAV_OK;
@@ -216,11 +220,11 @@ private:
         });
     }
 
+    /// On the page itself, whose zones and tables the sort reads.
     void PutInReadingOrder(LetterBuffer& letters) {
-        CImage& image = RecognitionImageOf(page_);
-        letters.AttachTo(image);
-        AtmSort(image.Handle());  // after a failure they are as they were
-        letters = LetterBuffer::DetachFrom(image);
+        letters.AttachTo(page_);
+        AtmSort(page_.Handle());  // after a failure they are as they were
+        letters = LetterBuffer::DetachFrom(page_);
         all_.kumbo.grouped = false;
     }
 

@@ -18,9 +18,21 @@ tagTAVERR CollectInto(LetterBuffer& buffer, const tagLETTER* letter) {
 
 }  // namespace
 
-ZoneIsolation::ZoneIsolation(CImage& image, tagRECOGNITIONMODULE route, tagRECOGNITIONMODULE engine)
-    : snapshot_(image) {
+ZoneIsolation::ZoneIsolation(CImage& image, tagRECOGNITIONMODULE route, tagRECOGNITIONMODULE engine,
+                             Restores restores)
+    : image_(image) {
+    if (restores == Restores::Zones) {
+        snapshot_.emplace(image, ZoneKeeps::Learnt);
+    } else {
+        for (const CZone& zone : image.Zones()) modules_.push_back(zone.rm);
+    }
     for (CZone& zone : image.Zones()) zone.rm = zone.rm == route ? engine : RM_NONE;
+}
+
+ZoneIsolation::~ZoneIsolation() {
+    if (modules_.empty() || IsStopRequested()) return;
+    const size_t count = std::min(modules_.size(), static_cast<size_t>(image_.ZoneCount()));
+    for (size_t index = 0; index < count; ++index) image_.Zone(static_cast<int>(index)).rm = modules_[index];
 }
 
 bool CanVote(std::span<const Reading* const> readings) {

@@ -3,7 +3,9 @@
 
 #include <tav/engine_module.h>
 
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "recognition/letters/letter_buffer.h"
 #include "recognition/run/zone_snapshot.h"
@@ -21,10 +23,23 @@ struct Reading {
 /// Gives the zones of a route to one engine, and all others to none, for a scope.
 class ZoneIsolation {
 public:
-    ZoneIsolation(CImage& image, tagRECOGNITIONMODULE route, tagRECOGNITIONMODULE engine);
+    enum class Restores {
+        /// The zones, but what recognition has learnt; their languages are put back too.
+        Zones,
+        /// Only the recognition modules, as the dot-matrix route wants it.
+        Modules,
+    };
+
+    ZoneIsolation(CImage& image, tagRECOGNITIONMODULE route, tagRECOGNITIONMODULE engine,
+                  Restores restores = Restores::Zones);
+    ZoneIsolation(const ZoneIsolation&) = delete;
+    ZoneIsolation& operator=(const ZoneIsolation&) = delete;
+    ~ZoneIsolation();
 
 private:
-    ZoneSnapshot snapshot_;
+    CImage& image_;
+    std::optional<ZoneSnapshot> snapshot_;
+    std::vector<decltype(tagZONE::rm)> modules_;
 };
 
 /// Whether there is something to vote on: two readings or more, none of them beyond the vote's 16-bit counts.

@@ -69,7 +69,10 @@ tagTAVERR KumboRec(HIMG handle, int mode, LPCALLBACKFN progress) {
 }
 
 tagTAVERR KumboQuit() {
-    Modules().kumbo.Release();
+    OKumbo& kumbo = Modules().kumbo;
+    const BOOL resident = std::exchange(kumbo.resident, 0);
+    kumbo.Unuse();  // which does nothing on a thread other than the one that has loaded it
+    kumbo.resident = resident;
     return TAV_OK;
 }
 

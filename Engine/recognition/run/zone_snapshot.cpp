@@ -16,12 +16,16 @@ void ZoneSnapshot::Restore() {
     for (int index = 0; index < count; ++index) {
         CZone& zone = image_.Zone(index);
         CZone& saved = zones_[index];
-        saved.reserved = zone.reserved;
-        saved.chk_control = zone.chk_control;
-        saved.userdata = zone.userdata;
-        saved.charSetMask = zone.charSetMask;
-        saved.language = zone.language;
-        saved.secondLanguage = zone.secondLanguage;
+        if (keeps_ != ZoneKeeps::Nothing) {
+            saved.reserved = zone.reserved;
+            saved.chk_control = zone.chk_control;
+            saved.userdata = zone.userdata;
+            saved.charSetMask = zone.charSetMask;
+        }
+        if (keeps_ == ZoneKeeps::LearntAndLanguages) {
+            saved.language = zone.language;
+            saved.secondLanguage = zone.secondLanguage;
+        }
         zone = std::move(saved);
     }
 }
