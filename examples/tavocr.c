@@ -10,6 +10,8 @@
 #include <tav/tav.h>
 #include <unistd.h>
 
+#include "languages.h"
+
 static const char kUsage[] =
     "usage: tavocr [options] PAGE OUT\n"
     "Reads all pages of the image file PAGE into the document OUT: .txt (UTF-8), .html or .rtf.\n"
@@ -17,7 +19,8 @@ static const char kUsage[] =
     "  --format NAME    the document's format, whatever its extension: txt, html, rtf or a name that\n"
     "                   --list-formats prints, in any case\n"
     "  --list-formats   print the names of the formats\n"
-    "  --language NAME  a language of the text, such as German; may be repeated (default: English)\n"
+    "  --language NAME  a language of the text, such as German, ger, deu or de; may be repeated (default:\n"
+    "                   English). The list is below\n"
     "  --engine N       the engine that reads the print: 13 a vote of three (default), 11 a vote of two,\n"
     "                   2 Core, 1 Kumbo, 12 Kelvex, 3 dot matrix (in a vote with 2 and 1), 9 matrix (OCR-A\n"
     "                   and OCR-B).\n"
@@ -118,10 +121,23 @@ static const char* WhyUnreadable(const char* path) {
     return isFolder ? "this is a folder" : NULL;
 }
 
+/* The text that the library recorded with `result`, for a failure that lies in no file; else NULL. */
+static const char* RecordedCause(tagTAVERR result) {
+    static char text[512];
+    if (result != TAV_ERR_SPELL_LANGUAGE || TavGetLastError(NULL, text, sizeof text) != result) return NULL;
+    text[sizeof text - 1] = '\0';
+    return *text ? text : NULL;
+}
+
 /* Whether `result` is a failure, which is then reported as one of `file`. */
 static int Failed(tagTAVERR result, const char* file) {
     if (result == TAV_OK) return 0;
     ClearProgress();
+    const char* recorded = RecordedCause(result);
+    if (recorded) {
+        fprintf(stderr, "tavocr: %s (error %d)\n", recorded, (int)result);
+        return 1;
+    }
     fprintf(stderr, "tavocr: %s: %s (error %d)\n", file, Cause(result), (int)result);
     return 1;
 }
@@ -177,14 +193,11 @@ static int Engine(const char* text) {
 }
 
 static int Language(const char* name) {
-    LANGUAGEINFO info;
-    int language = 0;
-    while (ChrGetLanguageInfo(language, &info) == TAV_OK && strcasecmp(name, info.name) &&
-           strcasecmp(name, info.code)) {
-        ++language;
-    }
-    if (language == LANG_COUNT) RefuseOption("no such language", name);
-    return language;
+    const int language = LanguageNamed(name);
+    if (language < LANG_COUNT) return language;
+    fprintf(stderr, "tavocr: %s: no such language\n", name);
+    PrintLanguages(stderr);
+    exit(kExitUsage);
 }
 
 static Options ParseOptions(int argc, char** argv) {
@@ -201,7 +214,11 @@ static Options ParseOptions(int argc, char** argv) {
         if (option == 'e') options.engine = Engine(optarg);
         if (option == 'd') options.dpi = Number(optarg, 75, 2400, "no resolution between 75 and 2400 dpi");
         if (option == 's') options.settings = optarg;
-        if (option == 'h') exit(fputs(kUsage, stdout) < 0);
+        if (option == 'h') {
+            const int failed = fputs(kUsage, stdout) < 0 || putchar('\n') < 0;
+            PrintLanguages(stdout);
+            exit(failed || fflush(stdout) != 0);
+        }
         if (option == '?') exit(kExitUsage);
     }
     if (options.listFormats) return options;

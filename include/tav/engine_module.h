@@ -42,6 +42,11 @@ TAV_API tagTAVERR CoreTestRecognize(HIMG image, int16_t* letters, int16_t* rejec
 /** Lends Core another engine's reading as a hint. Calls add up; (null, null, 0) clears. */
 TAV_API tagTAVERR CorePutLetters(HIMG image, const tagLETTER* letters, int count);
 
+/** Whether the language can be read, for each language. */
+enum { CORE_MODEL_MISSING = 0, CORE_MODEL_OWN = 1, CORE_MODEL_ENGLISH = 2 /**< It has none, and English's is used. */ };
+/** For clients, which bind it with TavLoadModule and TavGetModuleprocaddr; the library does not. Needs no CoreInit. */
+TAV_API tagTAVERR CoreGetModelLanguages(int32_t states[LANG_COUNT]);
+
 /** Settings. The getters must write their outputs. The languages are not repeated after a reload. */
 TAV_API tagTAVERR CoreSetLanguage(const int32_t flags[LANG_COUNT]);
 TAV_API tagTAVERR CoreSetFaxed(BOOL faxed);

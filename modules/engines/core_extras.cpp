@@ -3,6 +3,10 @@
 #include <tav/engine_module.h>
 
 #include <cstdlib>
+#include <new>
+
+#include "reader/models.h"
+#include "reader/recogniser.h"
 
 namespace {
 
@@ -47,6 +51,16 @@ tagTAVERR CoreGetTextSizes(int* capitalHeight, int* smallHeight) {
 tagTAVERR CoreSetHCHK(HCHK) { return TAV_OK; }
 int CoreIsEnabled(TAV_VALUE) { return false; }
 int CoreGetWarning() { return 0; }
+
+// ---- Languages ----
+
+tagTAVERR CoreGetModelLanguages(int32_t states[LANG_COUNT]) try {
+    if (!states) return TAV_ERR_ARGUMENT;
+    tav::engine::ModelStates(tav::engine::InstalledModelNames(), states);
+    return TAV_OK;
+} catch (const std::bad_alloc&) {
+    return TAV_ERR_MEMORY;
+}
 
 // ---- Training: the tree is always empty ----
 

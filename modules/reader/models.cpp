@@ -1,5 +1,6 @@
 #include "reader/models.h"
 
+#include <tav/engine_module.h>
 #include <tav/language_settings.h>
 
 #include <algorithm>
@@ -30,9 +31,14 @@ constexpr Model kModels[] = {
     {LANG_SWAHILI, "swa"},       {LANG_TAGALOG, "fil"},         {LANG_TONGAN, "ton"},
     {LANG_WELSH, "cym"}};
 
-Model ModelOf(tagLANGUAGES language) {
+const Model* OwnModel(tagLANGUAGES language) {
     const Model* const found = std::ranges::find(kModels, language, &Model::language);
-    return found != std::end(kModels) ? *found : Model{language, kModels[0].name};
+    return found != std::end(kModels) ? found : nullptr;
+}
+
+Model ModelOf(tagLANGUAGES language) {
+    const Model* const own = OwnModel(language);
+    return own ? *own : Model{language, kModels[0].name};
 }
 
 }  // namespace
@@ -50,6 +56,30 @@ std::vector<Model> EnabledModels() {
     // knows hardly a letter with a mark, and reads "für" as a confident "fiir": its model leads only when alone.
     std::ranges::stable_partition(models, [](const Model& model) { return model.name != kModels[0].name; });
     return models;
+}
+
+std::string MissingModelsText(const std::vector<Model>& missing) {
+    std::string languages, packages;
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        LANGUAGEINFO info = {};
+        const bool named = ChrGetLanguageInfo(missing[i].language, &info) == TAV_OK;
+        languages.append(i == 0 ? "" : i + 1 < missing.size() ? ", " : " and ").append(named ? info.name : "?");
+        std::string package = "tesseract-ocr-" + std::string(missing[i].name);
+        std::ranges::replace(package, '_', '-');
+        packages.append(i == 0 ? "" : " ").append(package);
+    }
+    const bool one = missing.size() == 1;
+    return std::string(one ? "the model of " : "the models of ") + languages + (one ? " is" : " are") +
+           " not installed: install the package" + (one ? " " : "s ") + packages;
+}
+
+void ModelStates(const std::vector<std::string>& installed, int32_t states[LANG_COUNT]) {
+    const auto isInstalled = [&](std::string_view name) { return std::ranges::count(installed, name) > 0; };
+    for (int language = 0; language < LANG_COUNT; ++language) {
+        const Model* const own = OwnModel(static_cast<tagLANGUAGES>(language));
+        const bool readable = isInstalled(own ? own->name : kModels[0].name);
+        states[language] = !readable ? CORE_MODEL_MISSING : own ? CORE_MODEL_OWN : CORE_MODEL_ENGLISH;
+    }
 }
 
 }  // namespace tav::engine

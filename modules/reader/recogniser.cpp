@@ -95,12 +95,10 @@ Recogniser::Recogniser(std::vector<Model> models)
     for (const Model& model : models_) names.append(names.empty() ? "" : "+").append(model.name);
     std::vector<std::string> loaded;
     if (api_->Init(nullptr, names.c_str(), tesseract::OEM_LSTM_ONLY) == 0) api_->GetLoadedLanguagesAsVector(&loaded);
-    for (const Model& model : models_) {
-        if (std::ranges::count(loaded, model.name)) continue;
-        std::string package = "tesseract-ocr-" + std::string(model.name);
-        std::ranges::replace(package, '_', '-');
-        throw MissingModel("install the package " + package);
-    }
+    std::vector<Model> missing;
+    std::ranges::copy_if(models_, std::back_inserter(missing),
+                         [&](const Model& model) { return !std::ranges::count(loaded, model.name); });
+    if (!missing.empty()) throw MissingModel(MissingModelsText(missing));
     api_->SetPageSegMode(tesseract::PSM_RAW_LINE);
     api_->SetVariable("tessedit_do_invert", "0");
 
@@ -148,6 +146,16 @@ std::size_t ReadingThreads() {
     cpu_set_t allowed;
     const std::size_t processors = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 1;
     return std::min(processors, kMostReadingThreads);
+}
+
+std::vector<std::string> InstalledModelNames() {
+    tesseract::TessBaseAPI api;
+    std::call_once(recogniserSilenced, [&] { api.SetVariable("debug_file", "/dev/null"); });
+    // Even an initialisation that fails finds the folder of the models.
+    api.Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY);
+    std::vector<std::string> names;
+    api.GetAvailableLanguagesAsVector(&names);
+    return names;
 }
 
 BorrowedRecogniser BorrowRecogniser(const std::vector<Model>& models) {

@@ -59,6 +59,9 @@ using BorrowedRecogniser = std::unique_ptr<Recogniser, void (*)(Recogniser*)>;
 /// recognisers of other languages are freed.
 BorrowedRecogniser BorrowRecogniser(const std::vector<Model>& models);
 
+/// The names of the models that the recogniser finds.
+std::vector<std::string> InstalledModelNames();
+
 /// Frees the idle recognisers of every engine; those that are lent go back to the stock.
 void ReleaseRecognisers();
 

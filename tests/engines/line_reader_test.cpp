@@ -155,10 +155,31 @@ TEST_F(LineReader, TheLanguageChoosesTheModel) {
     EXPECT_EQ(Read(*image, RM_CORE), page.Text());
     EXPECT_EQ(image->Letters().front().language, LANG_GERMAN);
 
-    languages[LANG_MAORI] = 1;  // whose model is not among the project's packages
+    languages[LANG_MAORI] = languages[LANG_WELSH] = 1;  // whose models are not among the project's packages
     ASSERT_EQ(TavSetLanguages(languages), TAV_OK);
     EXPECT_EQ(TavRecognize(image->Handle(), "."), TAV_ERR_SPELL_LANGUAGE);
+    char text[512] = {};
+    EXPECT_EQ(TavGetLastError(nullptr, text, sizeof text), TAV_ERR_SPELL_LANGUAGE);
+    EXPECT_STREQ(text,
+                 "the models of Maori and Welsh are not installed: install the packages tesseract-ocr-mri "
+                 "tesseract-ocr-cym");
     TavSetDefaults();
+}
+
+TEST_F(LineReader, CoreTellsWhichLanguagesItsModelsRead) {
+    HDYNMODULE core = 0;
+    ASSERT_EQ(TavLoadModule("ZAN.DLL", &core), TAV_OK);
+    void* entry = nullptr;
+    ASSERT_EQ(TavGetModuleprocaddr(core, "CoreGetModelLanguages", &entry), TAV_OK);
+    int32_t states[LANG_COUNT];
+    std::ranges::fill(states, -1);
+    ASSERT_EQ(reinterpret_cast<decltype(CoreGetModelLanguages)*>(entry)(states), TAV_OK);
+    EXPECT_EQ(states[LANG_ENGLISH], CORE_MODEL_OWN);
+    EXPECT_EQ(states[LANG_GERMAN], CORE_MODEL_OWN);
+    EXPECT_EQ(states[LANG_MAORI], CORE_MODEL_MISSING);
+    EXPECT_EQ(states[LANG_AYMARA], CORE_MODEL_ENGLISH);
+    EXPECT_EQ(std::ranges::count(states, -1), 0);
+    TavFreeModule(core);
 }
 
 /// English knows the fewest letters with marks: led by its model, the recogniser takes "fiir" for "für".
@@ -167,8 +188,11 @@ TEST_F(LineReader, APageReadsAsWellWithEnglishBesideItsLanguage) {
         tagLANGUAGES language;
         const char* text;
     } kPages[] = {
-        {LANG_GERMAN, "Während die Männer im März die Mauern verstärken,\nbringen die Frauen Säcke für die zerstörte Brücke."},
-        {LANG_FRENCH, "Le château reste fermé pendant l'hiver, et les élèves\nvont à la forêt près de l'église où sonnent les cloches."},
+        {LANG_GERMAN,
+         "Während die Männer im März die Mauern verstärken,\nbringen die Frauen Säcke für die zerstörte Brücke."},
+        {LANG_FRENCH,
+         "Le château reste fermé pendant l'hiver, et les élèves\nvont à la forêt près de l'église où sonnent les "
+         "cloches."},
     };
     for (const auto& [language, text] : kPages) {
         SCOPED_TRACE(language);

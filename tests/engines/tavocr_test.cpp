@@ -125,6 +125,31 @@ TEST_F(Tavocr, AFailureIsOneLineAndLeavesTheDocumentAlone) {
     EXPECT_EQ(Run("--language Klingon notes.tif out.txt"), 2);
 }
 
+TEST_F(Tavocr, LanguagesAreTakenByTheirUsualNamesAndAMissingModelNamesItsPackage) {
+    Save(*ToImage(Note("Der Bäcker öffnet früh.")));
+    for (const std::string name : {"German", "ger", "deu", "de", "Deutsch", "DEUTSCH"}) {
+        ASSERT_EQ(Run("--engine 2 --language English --language " + name + " in.tif out.txt"), 0) << name;
+        EXPECT_EQ(Words(File("out.txt")), "Der Bäcker öffnet früh. ") << name;
+    }
+
+    // Maori's model is not among the project's packages.
+    EXPECT_EQ(Run("--engine 2 --language mri in.tif out.txt"), 1);
+    EXPECT_EQ(File("errors"),
+              "tavocr: the model of Maori is not installed: install the package tesseract-ocr-mri (error 2312)\n");
+
+    EXPECT_EQ(Run("--language Klingon in.tif out.txt"), 2);
+    const std::string answer = File("errors");
+    EXPECT_TRUE(answer.starts_with("tavocr: Klingon: no such language\n")) << answer;
+    const std::size_t installed = answer.find("- installed:\n"), missing = answer.find("- not installed");
+    ASSERT_LT(installed, missing) << answer;
+    EXPECT_LT(answer.find("German (ger deu de Deutsch)"), missing) << answer;
+    EXPECT_GT(answer.find("Maori (mao mri mi"), missing) << answer;
+    EXPECT_LT(answer.find("Aymara (aym)"), missing) << answer;  // read with the English model
+
+    EXPECT_EQ(Run("--help >help"), 0);
+    EXPECT_NE(File("help").find("German (ger deu de Deutsch)"), std::string::npos) << File("help");
+}
+
 TEST_F(Tavocr, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyPageIsRead) {
     // notes.tif is no image, so a complaint about the output shows that no page was read.
     folder_.Write("notes.tif", "no image at all");
