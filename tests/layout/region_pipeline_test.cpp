@@ -149,6 +149,25 @@ TEST_F(PipelineSteps, ColumnSetsAreFoundExtendedAndSeparated) {
     EXPECT_EQ(pipe.columnSets[1].meanGap, 60);
 }
 
+TEST_F(PipelineSteps, ColumnsAddedAtTheSidesOfASetKeepTheLimitOfTwenty) {
+    const ImagePtr wide = BlankImage({9000, 3000});
+    CDecomp page{*wide};
+    page.InitScales(*wide);
+    const auto addBlock = [&](int left, int width) {
+        page.regions[page.AppendRectRegion({left, 100, left + width, 2100})].type = RegionType::TextPiece;
+    };
+    addBlock(100, 500);  // of another width, left of the set
+    for (int column = 0; column < 21; ++column) addBlock(1000 + 340 * column, 320);
+    Pipeline widePipe{page, 0};
+    FindColumns(widePipe);
+
+    ASSERT_EQ(widePipe.columnSets.size(), 1u);
+    const std::vector<Column>& columns = widePipe.columnSets[0].columns;
+    ASSERT_EQ(columns.size(), 20u);
+    EXPECT_EQ(columns.front().rect.left, 100);
+    EXPECT_EQ(columns.back().rect.left, 1000 + 340 * 18);
+}
+
 TEST_F(PipelineSteps, AnInsetOverTheGutterStaysWhole) {
     const RECT inset{850, 2000, 1550, 2500};
     AddText({{200, 200, 1150, 3200}, {1250, 200, 2200, 3200}, inset});

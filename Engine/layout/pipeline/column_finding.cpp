@@ -1,5 +1,6 @@
 // Finds the column sets of a page: blocks of one width that stand side by side.
 #include <algorithm>
+#include <numeric>
 
 #include "layout/pipeline/steps.h"
 #include "layout/pipeline/weighted_mean.h"
@@ -31,7 +32,7 @@ public:
             AddColumnSet(width, BuildColumnSet(width));
         }
         SeparateColumnSets();
-        for (ColumnSet& set : pipe_.columnSets) ExtendColumnSet(set);
+        for (std::size_t set = 0; set < pipe_.columnSets.size(); ++set) ExtendColumnSet(set);
         for (const Region& frame : pipe_.AliveFrames()) FramedTwoColumns(frame.saved);
         if (pipe_.decomp.layoutMode == LayoutMode::Unknown) TwoColumnLayout();
     }
@@ -53,7 +54,8 @@ private:
     int BandReach(RECT band, Side side) const;
     void SeparateColumnSets();
     std::optional<Column> ColumnInStrip(const RECT& strip) const;
-    void ExtendColumnSet(ColumnSet& set);
+    bool InsertColumn(std::size_t set, bool atFront, const Column& column);
+    void ExtendColumnSet(std::size_t set);
     void FramedTwoColumns(const RECT& inside);
     Region* PartnerColumnOf(const Region& left) const;
     void TwoColumnLayout();
@@ -62,6 +64,9 @@ private:
     const int inch_;
     int wideTextHeight_ = 0;  ///< what the support for a column is measured against
     int columnCount_ = 0;
+    /// For each column set, the place at which it was found. The columns of all sets count towards kMostColumns in
+    /// that order, whatever the order of the sets.
+    std::vector<std::size_t> foundAt_;
 };
 
 void ColumnFinder::MarkColumnCandidates() {
@@ -184,7 +189,12 @@ int ColumnFinder::BandReach(RECT band, Side side) const {
 /// Draws a rule line between a column set and one below it, so that the upper one is read to its end first.
 void ColumnFinder::SeparateColumnSets() {
     std::vector<ColumnSet>& sets = pipe_.columnSets;
-    std::ranges::stable_sort(sets, {}, [](const ColumnSet& set) { return set.rect.top; });
+    foundAt_.resize(sets.size());
+    std::iota(foundAt_.begin(), foundAt_.end(), 0);
+    std::ranges::stable_sort(foundAt_, {}, [&](std::size_t found) { return sets[found].rect.top; });
+    std::vector<ColumnSet> byTop;
+    for (const std::size_t found : foundAt_) byTop.push_back(std::move(sets[found]));
+    sets = std::move(byTop);
     for (std::size_t i = 1; i < sets.size(); ++i) {
         const RECT& upper = sets[i - 1].rect;
         const RECT& lower = sets[i].rect;
@@ -214,20 +224,36 @@ std::optional<Column> ColumnFinder::ColumnInStrip(const RECT& strip) const {
     return FitColumn(tallest.left, Width(tallest));
 }
 
+/// Gives a set another first or last column. The columns of all sets are one list of at most kMostColumns: the last
+/// of the list is lost to make room, and a column that would come after the end is not added.
+bool ColumnFinder::InsertColumn(std::size_t set, bool atFront, const Column& column) {
+    std::vector<ColumnSet>& sets = pipe_.columnSets;
+    const auto foundOrder = [&](const ColumnSet& s) { return foundAt_[&s - sets.data()]; };
+    int place = atFront ? 0 : std::ssize(sets[set].columns);
+    int total = 0;
+    ColumnSet* holdsLast = nullptr;
+    for (ColumnSet& other : sets) {
+        total += std::ssize(other.columns);
+        if (foundOrder(other) < foundAt_[set]) place += std::ssize(other.columns);
+        if (!other.columns.empty() && (!holdsLast || foundOrder(other) > foundOrder(*holdsLast))) holdsLast = &other;
+    }
+    if (place >= kMostColumns) return false;
+    if (total >= kMostColumns) holdsLast->columns.pop_back();
+    std::vector<Column>& columns = sets[set].columns;
+    columns.insert(atFront ? columns.begin() : columns.end(), column);
+    return true;
+}
+
 /// Adds a column of another width at either side.
-void ColumnFinder::ExtendColumnSet(ColumnSet& set) {
-    RECT& box = set.rect;
+void ColumnFinder::ExtendColumnSet(std::size_t set) {
+    RECT& box = pipe_.columnSets[set].rect;
     const std::optional<Column> first = ColumnInStrip({0, box.top, box.left, box.bottom});
     const std::optional<Column> last = ColumnInStrip({box.right, box.top, pipe_.pageWidth, box.bottom});
-    if (first) {
-        set.columns.insert(set.columns.begin(), *first);
-        box.left = first->rect.left;
-    }
-    if (last) {
-        set.columns.push_back(*last);
-        box.right = last->rect.right;
-    }
-    if (first || last) GrowColumnSet(set);
+    const bool addsFirst = first && InsertColumn(set, true, *first);
+    if (addsFirst) box.left = first->rect.left;
+    const bool addsLast = last && InsertColumn(set, false, *last);
+    if (addsLast) box.right = last->rect.right;
+    if (addsFirst || addsLast) GrowColumnSet(pipe_.columnSets[set]);
 }
 
 /// A large frame may hold two columns of its own.
