@@ -30,6 +30,8 @@ public:
     /// Every open creates a file that is missing.
     HandlePtr Open(const std::string& name, uint32_t mode, CFMError* error) override;
     HandlePtr Clone(CFileHandle& handle) override;
+    /// Whether the handle holds its file's block. A transacted stream that is made new has a memory handle that holds
+    /// none until its first commit, and must then be neither cloned nor closed as a memory file.
     bool IsOpen(CFileHandle& handle) override;
     void Close(CFileHandle& handle) override;
     void Commit(CFileHandle&, CFileHandle*) override {}
