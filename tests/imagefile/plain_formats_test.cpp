@@ -73,6 +73,8 @@ TEST_P(PlainFormats, BmpPaletteOfTwoColoursStaysUnlessSwitchedOff) {
 }
 
 TEST_P(PlainFormats, BmpRefusals) {
+    EXPECT_EQ(LoadResult(FileOf("BA" + Bmp({8, 1}, 1, 0, kBlackWhite, "\x0F\0\0\0"s).substr(2))), TAV_ERR_IMF_FORMAT)
+        << "another signature";
     EXPECT_EQ(LoadResult(FileOf(Bmp({1, 1}, 32, 0, "", "abcd"))), TAV_ERR_IMF_UNSUPPORTED);
     EXPECT_EQ(LoadResult(FileOf(Bmp({-1, 1}, 24, 0, "", "abcd"))), TAV_ERR_IMF_FORMAT);
     EXPECT_EQ(LoadResult(FileOf(Bmp({20000, 20000}, 24, 0, "", "abcd"))), TAV_ERR_IMF_READ);
@@ -92,6 +94,14 @@ TEST_P(PlainFormats, PcxCodesAndRefusals) {
     EXPECT_EQ(LoadResult(changed(65, 4)), TAV_ERR_IMF_UNSUPPORTED);  // planes
     EXPECT_EQ(LoadResult(changed(66, 2)), TAV_ERR_IMF_FORMAT);       // bytes per line
     EXPECT_EQ(SaveRaster(NewPath(), FF_PCX, Raster::Pattern(65536, 1, 1)), TAV_ERR_IMF_UNSUPPORTED);
+
+    // At 40 dpi down the page, the resolution is the word that tells a BMP file without its "BM".
+    std::string coarse = content;
+    coarse.replace(14, 2, "\x28\0"s);
+    IMG_INFO info;
+    IMF_FORMAT format;
+    ASSERT_EQ(ImfGetPageInfo(FileOf(coarse).c_str(), 0, &info, &format), TAV_OK);
+    EXPECT_EQ(format, FF_PCX);
 
     HIMG image = nullptr;
     EXPECT_EQ(ImfLoadPage(changed(10, 5).c_str(), 0, &image), TAV_ERR_IMF_CODEC);  // height
