@@ -105,40 +105,20 @@ bool IsCentred(const std::string& document, const std::string& word, bool html) 
            document.substr(start, place - start).find(html ? "text-align:center" : "\\qc") != std::string::npos;
 }
 
-TEST(Documents, HtmlAndRtfCentreWhatThePageCentres) {
+TEST(Documents, ParagraphsKeepTheAlignmentOfTheTextModel) {
     TextOutput output;
-    // The text of the page lies from 1440 to 10800 twips, so its middle is at 6120.
-    const std::string ownWindow = "<APO 0,5000,1440,7240,1700,5000,1440,7240,1700,0><BNP 0,0,0,10,0,1>";
-    const std::string bodyWindow = "<APO 0,1440,2000,10800,9000,1440,2000,10800,9000,1><BNP 0,";
-    output.SetModel(kPageStart + ownWindow + "heading<HNL>" +                                   //
-                    "<APO 0,2000,1500,4240,1700,2000,1500,4240,1700,2><BNP 0,0,0,10,0,1>aside<HNL>" +  //
-                    bodyWindow + "0,2000,2000,2000,1>banner<HNL>" +                              //
-                    "<BNP 0,0,245,300,245,1>indented<HNL>" +                                   //
-                    "<BNP 0,0,2000,5000,2000,1>quoted<HNL>" +                                  //
-                    "<BNP 0,2,0,0,0,1>measured<SNL>twice<HNL>" +                               //
-                    "<BNP 0,0,2000,2000,2000,1>left<SNL>alone<HNL><EOP>");
-    const std::pair<const char*, bool> words[] = {{"heading", true},   {"aside", false},   {"banner", true},
-                                                  {"indented", false}, {"quoted", false},  {"measured", true},
-                                                  {"alone", false}};
-    for (const char* format : {"HTML 4.0", "RTF Word 97"}) {
+    // A heading alone on its line, in the middle of its window: the text model aligns a paragraph of one line left.
+    output.SetModel(kPageStart + "<APO 0,1440,2000,10800,9000,1440,2000,10800,9000,1>" +
+                    "<BNP 0,0,4000,4000,4000,1>heading<HNL>" +         //
+                    "<BNP 0,2,0,0,0,1>measured<SNL>twice<HNL>" +       //
+                    "<BNP 0,0,0,0,0,1>left<SNL>alone<HNL><EOP>");
+    for (const char* format : {"HTML 4.0", "RTF Word 97", "Rich Text Format for Windows"}) {
         const std::string document = output.Document(format);
-        for (const auto& [word, centred] : words) {
-            EXPECT_EQ(IsCentred(document, word, format[0] == 'H'), centred) << format << ": " << word;
-        }
+        const bool html = format[0] == 'H';
+        EXPECT_TRUE(IsCentred(document, "measured", html)) << format;
+        EXPECT_FALSE(IsCentred(document, "heading", html)) << format;
+        EXPECT_FALSE(IsCentred(document, "alone", html)) << format;
     }
-    // The document of the other route says only what the text model says.
-    const std::string rtf = output.Document("Rich Text Format for Windows");
-    EXPECT_TRUE(IsCentred(rtf, "measured", false));
-    EXPECT_FALSE(IsCentred(rtf, "heading", false));
-
-    OUTPARAGRAPH saved;
-    ASSERT_EQ(TxtGetoutputParameters(nullptr, &saved, nullptr, nullptr), TAV_OK);
-    OUTPARAGRAPH justified = saved;
-    justified.Alignment = OUT_PREDEFINED;
-    justified.nAlignment = OUT_ALIGN_JUSTIFY;
-    ASSERT_EQ(TxtSetoutputParameters(nullptr, &justified, nullptr, nullptr), TAV_OK);
-    EXPECT_FALSE(IsCentred(output.Document("HTML 4.0"), "heading", true));
-    TxtSetoutputParameters(nullptr, &saved, nullptr, nullptr);
 }
 
 TEST(Documents, MarksStandAtTheDoubtfulLetters) {

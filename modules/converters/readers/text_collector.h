@@ -31,8 +31,6 @@ public:
     void TakeCell(TableRow& row, int right, int alignment);
 
     bool IsEmpty() const { return lines_.empty() && line_.runs.empty(); }
-    /// The lines with text so far, the open one too.
-    size_t LineCount() const { return lines_.size() + (line_.runs.empty() ? 0 : 1); }
 
 private:
     std::vector<TextLine> TakeLines();

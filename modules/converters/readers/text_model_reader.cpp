@@ -1,7 +1,6 @@
 #include "readers/text_model_reader.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <tav/letter.hpp>
 #include <utility>
 
@@ -25,25 +24,6 @@ int SpacingTwips(int spacing) {
 int AlignmentOf(TabKind kind) {
     if (kind == TabKind::Center) return OUT_ALIGN_CENTER;
     return kind == TabKind::Right || kind == TabKind::Decimal ? OUT_ALIGN_RIGHT : OUT_ALIGN_LEFT;
-}
-
-// A paragraph of one line has the alignment left in the text model, and indents that say where the line lies in its
-// window. So a centred line shows by its place alone: it keeps clear of both edges of its window, with its middle near
-// the window's; or, in a window that holds just the line, it does so on the text of the page.
-constexpr int kTenthOfAnInch = kTwipsPerInch / 10;
-constexpr int kQuarterOfAnInch = kTwipsPerInch / 4;
-
-bool IsCentredBetween(int left, int right, int columnLeft, int columnRight, int clearance, int slack) {
-    const int leftGap = left - columnLeft, rightGap = columnRight - right;
-    return leftGap >= clearance && rightGap >= clearance && std::abs(leftGap - rightGap) < 2 * slack;
-}
-
-bool LiesCentred(const ParagraphRecord& line, const RECT& window, const RECT& textArea) {
-    const int left = window.left + line.leftIndent, right = window.right - line.rightIndent;
-    if (line.leftIndent < kTenthOfAnInch && line.rightIndent < kTenthOfAnInch) {
-        return IsCentredBetween(left, right, textArea.left, textArea.right, kTenthOfAnInch, kQuarterOfAnInch);
-    }
-    return IsCentredBetween(left, right, window.left, window.right, kQuarterOfAnInch, kTenthOfAnInch);
 }
 
 class TextModelReader {
@@ -144,7 +124,6 @@ private:
         font_ = OUT_FONT_SERIF;
         points_ = 0;
         format_ = {};
-        found_ = {};
     }
 
     void EndWindow() {
@@ -155,7 +134,7 @@ private:
 
     void StartParagraph() {
         if (!inRow_) EndParagraph();
-        const ParagraphRecord found = found_ = ReadParagraph(in_);
+        const ParagraphRecord found = ReadParagraph(in_);
         const OUTPARAGRAPH& given = wanted_.paragraph;
         const bool centered = found.alignment == OUT_ALIGN_CENTER;
         format_ = {
@@ -170,14 +149,7 @@ private:
     }
 
     void EndParagraph() {
-        if (text_.IsEmpty()) return;
-        ParagraphFormat format = format_;
-        const bool leftByTheModel = wanted_.paragraph.Alignment == OUT_AUTO && found_.alignment == OUT_ALIGN_LEFT;
-        if (leftByTheModel && window_.kind == WindowKind::Text && text_.LineCount() == 1 &&
-            LiesCentred(found_, window_.rect, page_.textArea)) {
-            format.alignment = OUT_ALIGN_CENTER;
-        }
-        writer_.WriteParagraph(text_.TakeParagraph(format));
+        if (!text_.IsEmpty()) writer_.WriteParagraph(text_.TakeParagraph(format_));
     }
 
     // ---- Tables ----
@@ -254,7 +226,6 @@ private:
     PageDescriptor page_;
     WindowRecord window_;
     ParagraphFormat format_;
-    ParagraphRecord found_;  ///< what the text model says of the paragraph
     int font_ = OUT_FONT_SERIF;
     int points_ = 0;
 
