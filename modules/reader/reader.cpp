@@ -2,15 +2,15 @@
 
 #include <tav/kernel.h>
 
-#include <atomic>
 #include <cmath>
 #include <future>
+#include <optional>
 #include <tav/letter.hpp>
-#include <thread>
 
 #include "reader/alphabet.h"
 #include "reader/letter_boxes.h"
 #include "reader/line_finder.h"
+#include "reader/reading_threads.h"
 
 namespace tav::engine {
 namespace {
@@ -94,16 +94,13 @@ private:
             readings.push_back(tasks_.emplace_back([this, &job] { return Read(job); }).get_future());
         }
         const std::size_t wanted = (tasks_.size() + kLinesPerThread - 1) / kLinesPerThread;
-        for (std::size_t i = std::min(wanted, ReadingThreads()); i > 0; --i) {
-            threads_.emplace_back([this](const std::stop_token& stop) {
-                for (std::size_t task; !stop.stop_requested() && (task = nextTask_++) < tasks_.size();) tasks_[task]();
-            });
-        }
+        threads_ = std::min(wanted, ReadingThreads());
+        work_.emplace(tasks_.size(), threads_, [this](std::size_t task) { tasks_[task](); });
         return readings;
     }
 
     LineReading Read(const LineJob& job) const {
-        const BorrowedRecogniser recogniser = BorrowRecogniser(models_);
+        const BorrowedRecogniser recogniser = BorrowRecogniser(models_, threads_);
         const double squarePixels = static_cast<double>(page_.dpi.cy) / page_.dpi.cx;
         LineReading reading;
         for (const Phrase& phrase : job.phrases) {
@@ -147,8 +144,8 @@ private:
     std::vector<Alphabet> alphabets_;  ///< by zone
     std::vector<LineJob> jobs_;
     std::vector<std::packaged_task<LineReading()>> tasks_;
-    std::atomic<std::size_t> nextTask_ = 0;
-    std::vector<std::jthread> threads_;  ///< last, so that they have ended before anything that they use goes
+    std::size_t threads_ = 0;
+    std::optional<SharedOutTasks> work_;  ///< last, so that it has ended before anything that it uses goes
 };
 
 }  // namespace

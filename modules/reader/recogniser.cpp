@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <list>
 #include <mutex>
+#include <thread>
 
 namespace tav::engine {
 
@@ -18,10 +19,15 @@ namespace tav::engine {
 /// loader makes one variable of all visible inline ones.
 __attribute__((visibility("default"))) inline std::once_flag recogniserSilenced;
 
+struct IdleRecogniser {
+    std::unique_ptr<Recogniser> recogniser;
+    std::thread::id lastReader;
+};
+
 /// The recognisers of one list of models.
 struct RecogniserStock {
     std::vector<Model> models;
-    std::vector<std::unique_ptr<Recogniser>> idle;
+    std::vector<IdleRecogniser> idle;
     std::size_t lent = 0;
 };
 
@@ -57,7 +63,7 @@ void ReturnToStock(Recogniser* recogniser) {
         const std::lock_guard lock(all.mutex);
         RecogniserStock& stock = *std::ranges::find(all.stocks, recogniser->Models(), &RecogniserStock::models);
         --stock.lent;
-        stock.idle.push_back(std::move(returned));
+        stock.idle.push_back({std::move(returned), std::this_thread::get_id()});
     }
     all.returned.notify_all();
 }
@@ -158,10 +164,9 @@ std::vector<std::string> InstalledModelNames() {
     return names;
 }
 
-BorrowedRecogniser BorrowRecogniser(const std::vector<Model>& models) {
-    const std::size_t most = ReadingThreads();
+BorrowedRecogniser BorrowRecogniser(const std::vector<Model>& models, std::size_t most) {
     RecogniserStocks& all = TheStocks();
-    std::vector<std::unique_ptr<Recogniser>> stale;  // freed once the stocks are open again
+    std::vector<IdleRecogniser> stale;  // freed once the stocks are open again
     std::unique_lock lock(all.mutex);
     for (RecogniserStock& other : all.stocks) {
         if (std::ranges::is_permutation(other.models, models)) continue;
@@ -171,10 +176,14 @@ BorrowedRecogniser BorrowRecogniser(const std::vector<Model>& models) {
     auto stock = std::ranges::find(all.stocks, models, &RecogniserStock::models);
     if (stock == all.stocks.end()) stock = all.stocks.insert(stock, {.models = models, .idle = {}});
     all.returned.wait(lock, [&] { return !stock->idle.empty() || stock->lent < most; });
+    // A thread gets the recogniser back that it read with last, or a new one while there is room for it.
+    auto idle = std::ranges::find(stock->idle, std::this_thread::get_id(), &IdleRecogniser::lastReader);
+    const bool hasRoom = stock->idle.size() + stock->lent < most;
+    if (idle == stock->idle.end() && !hasRoom) idle = std::prev(stock->idle.end());
     ++stock->lent;
-    if (!stock->idle.empty()) {
-        BorrowedRecogniser borrowed(stock->idle.back().release(), ReturnToStock);
-        stock->idle.pop_back();
+    if (idle != stock->idle.end()) {
+        BorrowedRecogniser borrowed(idle->recogniser.release(), ReturnToStock);
+        stock->idle.erase(idle);
         return borrowed;
     }
     lock.unlock();
@@ -186,7 +195,7 @@ BorrowedRecogniser BorrowRecogniser(const std::vector<Model>& models) {
 
 void ReleaseRecognisers() {
     RecogniserStocks& all = TheStocks();
-    std::vector<std::unique_ptr<Recogniser>> idle;
+    std::vector<IdleRecogniser> idle;
     const std::lock_guard lock(all.mutex);
     for (RecogniserStock& stock : all.stocks) {
         std::ranges::move(stock.idle, std::back_inserter(idle));

@@ -47,17 +47,17 @@ private:
     std::unique_ptr<tesseract::TessBaseAPI> api_;
 };
 
-/// How many lines the process reads at once, in all engines together: one for each processor it may use, up to 16.
+/// How many lines a reading reads at once: one for each processor that the calling thread may use, up to 16.
 std::size_t ReadingThreads();
 
 /// A recogniser that returns to the stock when it is let go, since loading one takes longer than many lines.
 using BorrowedRecogniser = std::unique_ptr<Recogniser, void (*)(Recogniser*)>;
 
 /// Lends a recogniser of these models, in this order. The engines of a process share one stock for each list of
-/// models, which holds at most one recogniser for each reading thread; when all are lent, this waits for one to come
-/// back. A thread that borrows more than one at a time must do so in the same order as every other thread. Idle
-/// recognisers of other languages are freed.
-BorrowedRecogniser BorrowRecogniser(const std::vector<Model>& models);
+/// models, which holds at most `most` recognisers, one for each reading thread: a thread gets back the one that it read
+/// with last, and when all are lent this waits for one. A thread that borrows more than one at a time must do so in the
+/// same order as every other thread. Idle recognisers of other languages are freed.
+BorrowedRecogniser BorrowRecogniser(const std::vector<Model>& models, std::size_t most);
 
 /// The names of the models that the recogniser finds.
 std::vector<std::string> InstalledModelNames();
