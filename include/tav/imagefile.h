@@ -62,8 +62,8 @@ TAV_API tagTAVERR ImfIsPalette(HIMF file, int* hasPalette);
 TAV_API tagTAVERR ImfGetPalette(HIMF file, BYTE* palette);
 /** The IMF_ATTRIB bits, which tell the order and form in which ImfLoadLine delivers the lines. */
 TAV_API tagTAVERR ImfGetImageAttrib(HIMF file, int* attributes);
-/** The next line. Black is 1 in 1-bit pages and 0 in gray pages. The object engine delivers damaged TIFF, BMP, GIF
- *  and PDA data as lines of zero bytes, without an error. */
+/** The next line. Black is 1 in 1-bit pages and 0 in gray pages. A line of damaged data comes white, with an error;
+ *  the object engine answers TAV_ERR_IMF_CODEC for it and may be asked for the lines after it. */
 TAV_API tagTAVERR ImfLoadLine(HIMF file, BYTE* line);
 /** Goes to a line, counted as ImfLoadLine delivers them. Some formats cannot go back. */
 TAV_API tagTAVERR ImfSeekToLine(HIMF file, int line);
@@ -76,8 +76,11 @@ TAV_API tagTAVERR ImfSaveHeader(HIMF file, const tagIMAGE* header, int append, I
 TAV_API tagTAVERR ImfSaveLines(HIMF file, const tagIMAGE* header, const BYTE* lines, int count, IMF_FORMAT format);
 TAV_API tagTAVERR ImfSaveEnd(HIMF file, const tagIMAGE* header, IMF_FORMAT format);
 
-/* Whole pages. They are converted by the calling thread's conversion settings. When the data fail part-way, the
- * error comes with an image of the lines read so far, which the caller frees like any other. */
+/* Whole pages. They are converted by the calling thread's conversion settings. When the data are damaged or end
+ * early, the error comes with an image, which the caller frees like any other, and which is how a caller has what could
+ * be read: in the object engine the whole page, its damaged lines white; in the single-file engine the lines before the
+ * damage. A page whose data are too short for its lines ever to be whole is refused with TAV_ERR_IMF_READ before any
+ * bitmap is made for it. */
 
 /** Loads the page named by the thread's image file name and page, and moves on to the next page or to -1. */
 TAV_API tagTAVERR ImfLoad(HIMG* image);

@@ -28,6 +28,10 @@ const std::string kBlackWhite = "\0\0\0\0\xFF\xFF\xFF\0"s;
 const std::string kWhiteBlack = "\xFF\xFF\xFF\0\0\0\0\0"s;
 /// Blue, then green: blue is the darker though its first byte is the larger.
 const std::string kBlueGreen = "\xFF\x40\x40\0\x40\xFF\x40\0"s;
+/// A page of one colour is black when the colour is dark and white paper when it is light.
+const std::string kOnlyBlue = "\xFF\x40\x40\0"s;
+const std::string kOnlyCream = "\xC0\xFF\xFF\0"s;
+const std::string kBlackBlack = "\0\0\0\0\0\0\0\0"s;
 
 TEST_P(PlainFormats, PagesComeBackAsTheyWereSaved) {
     for (const IMF_FORMAT format : {FF_BMP_NO, FF_PCX, FF_DCX}) {
@@ -55,6 +59,9 @@ TEST_P(PlainFormats, BmpRowsAndCodes) {
         {Bmp({8, 2}, 1, 0, kBlackWhite, "\x0F\0\0\0\x01"s), {0xFE, 0xF0}},
         {Bmp({8, -2}, 1, 0, kWhiteBlack, "\x0F\0\0\0\x01"s), {0x0F, 0x01}},
         {Bmp({8, 1}, 1, 0, kBlueGreen, "\x0F\0\0\0"s), {0xF0}},
+        {Bmp({8, 1}, 1, 0, kOnlyBlue, "\x0F\0\0\0"s), {0xFF}},
+        {Bmp({8, 1}, 1, 0, kOnlyCream, "\x0F\0\0\0"s), {0x00}},
+        {Bmp({8, 1}, 1, 0, kBlackBlack, "\x0F\0\0\0"s), {0xFF}},
         {Bmp({1, 1}, 24, 0, "", "\1\2\3\0"s), {3, 2, 1}},
         {Bmp({4, 3}, 8, 1, kBlackWhite, "\1\7\0\3\1\2\3\0\0\0\2\5\0\1"s), {0, 0, 0, 0, 5, 5, 0, 0, 7, 1, 2, 3}},
         {Bmp({8, 1}, 4, 2, kBlackWhite, "\3\x12\2\x34\0\3\x56\x70\0\1"s), {0x12, 0x13, 0x45, 0x67}},
@@ -79,7 +86,7 @@ TEST_P(PlainFormats, BmpRefusals) {
     EXPECT_EQ(LoadResult(FileOf(Bmp({-1, 1}, 24, 0, "", "abcd"))), TAV_ERR_IMF_FORMAT);
     EXPECT_EQ(LoadResult(FileOf(Bmp({20000, 20000}, 24, 0, "", "abcd"))), TAV_ERR_IMF_READ);
     EXPECT_EQ(LoadResult(FileOf(Bmp({1, INT32_MIN}, 24, 0, "", "abcd"))), TAV_ERR_IMF_MEMORY);
-    EXPECT_EQ(LoadResult(FileOf(Bmp({2, 2}, 24, 0, "", "abcd"))), IsObjectEngine() ? TAV_OK : TAV_ERR_IMF_READ);
+    EXPECT_EQ(LoadResult(FileOf(Bmp({2, 2}, 24, 0, "", "abcd"))), TAV_ERR_IMF_READ);
 }
 
 TEST_P(PlainFormats, PcxCodesAndRefusals) {
@@ -103,9 +110,15 @@ TEST_P(PlainFormats, PcxCodesAndRefusals) {
     ASSERT_EQ(ImfGetPageInfo(FileOf(coarse).c_str(), 0, &info, &format), TAV_OK);
     EXPECT_EQ(format, FF_PCX);
 
+    // A second row, of which the data have nothing: white in the object engine, the end in the other.
     HIMG image = nullptr;
-    EXPECT_EQ(ImfLoadPage(changed(10, 5).c_str(), 0, &image), TAV_ERR_IMF_CODEC);  // height
-    EXPECT_EQ(TakeRaster(image), (Raster{24, 1, 1, {0x3F, 0xFE, 0xFD}}));
+    EXPECT_EQ(ImfLoadPage(changed(10, 1).c_str(), 0, &image), TAV_ERR_IMF_CODEC);  // height
+    const Raster firstRow{24, 1, 1, {0x3F, 0xFE, 0xFD}};
+    const Raster withWhiteRow{24, 2, 1, {0x3F, 0xFE, 0xFD, 0, 0, 0}};
+    EXPECT_EQ(TakeRaster(image), IsObjectEngine() ? withWhiteRow : firstRow);
+    // Six rows cannot come from five bytes.
+    EXPECT_EQ(ImfLoadPage(changed(10, 5).c_str(), 0, &image), TAV_ERR_IMF_READ);
+    EXPECT_EQ(image, nullptr);
 }
 
 TEST_P(PlainFormats, DcxPagesKeepTheirPalettesUpToAThousand) {

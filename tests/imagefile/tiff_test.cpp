@@ -91,14 +91,22 @@ TEST_P(Tiff, DeliversBlackAndPalettesInOneSense) {
     const Raster bilevel = Raster::Pattern(17, 5, 1);
     const Raster gray = Raster::Pattern(17, 5, 8);
     const Raster indexed = Raster::Pattern(17, 5, 4).WithPalette();
-    Raster darkFirst = bilevel, lightFirst = bilevel;
+    Raster darkFirst = bilevel, lightFirst = bilevel, darkTwice = bilevel, lightTwice = bilevel;
     darkFirst.palette = {0, 0, 90, 200, 200, 0};
     lightFirst.palette = {200, 200, 0, 0, 0, 90};
+    darkTwice.palette = {0, 0, 90, 0, 0, 90};
+    lightTwice.palette = {200, 200, 0, 200, 200, 0};
+    Raster ink = bilevel;
+    std::ranges::fill(ink.pixels, 0xFF);
+    ink.ClearSpareBits();
+    const Raster paper{17, 5, 1, Bytes(bilevel.pixels.size())};
     const std::tuple<Raster, TiffTags, Raster> cases[] = {
         {bilevel, {{TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK}}, bilevel.Inverted()},
         {gray, {{TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE}}, gray.Inverted()},
         {darkFirst, {}, bilevel.Inverted()},
         {lightFirst, {}, bilevel},
+        {darkTwice, {}, ink},
+        {lightTwice, {}, paper},
         {indexed, {}, indexed},
         {{2, 1, 32, {10, 20, 30, 40, 200, 0, 255, 100}},
          {{TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED}},
@@ -169,13 +177,12 @@ TEST_P(Tiff, RefusesWhatItCannotRead) {
     EXPECT_EQ(LoadResult(FileOf(HandMade({})), 1), IsObjectEngine() ? TAV_ERR_IMF_PAGE : TAV_ERR_IMF_FORMAT);
 }
 
-TEST_P(Tiff, DamagedDataAreBlankOrAnError) {
+TEST_P(Tiff, DamagedDataAreReported) {
     const std::string path = FileOf(HandMade({{TIFFTAG_BITSPERSAMPLE, kAbsent}, {kCompression, Short(4)}}, "\x66\x66"));
-    if (IsObjectEngine()) {
-        EXPECT_EQ(LoadRaster(path), (Raster{2, 2, 1, {0, 0}}));
-    } else {
-        EXPECT_EQ(LoadResult(path), TAV_ERR_IMF_CODEC);
-    }
+    HIMG image = nullptr;
+    EXPECT_EQ(ImfLoadPage(path.c_str(), 0, &image), TAV_ERR_IMF_CODEC);
+    const Raster white{2, 2, 1, {0, 0}};
+    EXPECT_EQ(TakeRaster(image), IsObjectEngine() ? white : Raster{});
 }
 
 TEST_P(Tiff, ABrokenChainEndsTheCountAndTheAppend) {

@@ -17,12 +17,34 @@ constexpr int64_t kMaxWidth = 1 << 20;
 constexpr int64_t kMaxHeight = 1 << 24;
 constexpr int64_t kMaxBitmapBytes = INT32_MAX;
 
+/// On a scale of 0 to 255 · 256.
 int WeightedGray(const uint8_t* rgb) { return 77 * rgb[0] + 150 * rgb[1] + 29 * rgb[2]; }
+constexpr int kMiddleGray = 128 * 256;
+
+/// A page of one colour gives lines of that colour.
+void PaintUniformLine(std::span<uint8_t> line, int width, Photometric sense) {
+    std::ranges::fill(line, sense == Photometric::AllBlack ? 0xFF : 0);
+    if (const int spareBits = static_cast<int>(line.size()) * 8 - width; spareBits > 0 && !line.empty()) {
+        line.back() &= static_cast<uint8_t>(0xFF << spareBits);
+    }
+}
+
+/// The index of the lightest of the first `colours` entries.
+int LightestEntry(const RgbPalette& palette, int colours) {
+    int lightest = 0;
+    for (int index = 1; index < colours; ++index) {
+        if (WeightedGray(&palette[3 * index]) > WeightedGray(&palette[3 * lightest])) lightest = index;
+    }
+    return lightest;
+}
 
 }  // namespace
 
-Photometric BilevelSense(const RgbPalette& palette) {
-    return WeightedGray(&palette[0]) < WeightedGray(&palette[3]) ? Photometric::ZeroIsBlack : Photometric::ZeroIsWhite;
+Photometric BilevelSense(const RgbPalette& palette, size_t entries) {
+    const int first = WeightedGray(&palette[0]);
+    const int second = entries >= 2 ? WeightedGray(&palette[3]) : first;
+    if (first != second) return first < second ? Photometric::ZeroIsBlack : Photometric::ZeroIsWhite;
+    return first >= kMiddleGray ? Photometric::AllWhite : Photometric::AllBlack;
 }
 
 tagTAVERR CImfReader::GetPageCount(int& count) {
@@ -61,6 +83,7 @@ tagTAVERR CImfReader::StartPage(int page, tagIMAGE& header) {
     layout_ = 0;
     failureText_ = "";
     lineCounter_ = 0;
+    tooShort_ = lineDamaged_ = false;
     photometric_ = Photometric::ZeroIsWhite;
     input_.Start(BufferedInput::Mode::Continuous);
     // A reader that works through a module may have closed the file.
@@ -92,12 +115,14 @@ tagTAVERR CImfReader::LoadHeader(int page, tagIMAGE& header) {
     return RecordFailure(result, 0, failureText_);
 }
 
-tagTAVERR CImfReader::DamagedLine(uint8_t* line, tagTAVERR failure) const {
-    std::fill_n(line, LineLength(), 0);
-    return IsSingleFileEngine() ? failure : TAV_OK;
+tagTAVERR CImfReader::DamagedLine(uint8_t* /*line*/, tagTAVERR failure) {
+    // NextLine clears the line.
+    lineDamaged_ = !IsSingleFileEngine();
+    return failure;
 }
 
 tagTAVERR CImfReader::NextLine(uint8_t* line) {
+    lineDamaged_ = false;
     const tagTAVERR result = ReadLine(line);
     ++lineCounter_;
     if (result != TAV_OK) std::fill_n(line, LineLength(), 0);
@@ -109,11 +134,27 @@ tagTAVERR CImfReader::LoadLine(uint8_t* line) {
     if (!IsSingleFileEngine() && IsLzwRefused(pageFormat_)) return RecordFailure(TAV_ERR_IMF_UNSUPPORTED);
     const tagTAVERR result = NextLine(line);
     RecordFailure(result, 0, failureText_);
-    if (result != TAV_OK && !IsSingleFileEngine()) return result;
-    if (photometric_ == (bitsPerPixel_ == 1 ? Photometric::ZeroIsBlack : Photometric::ZeroIsWhite)) {
-        InvertBytes({line, static_cast<size_t>(LineLength())});
+    if (result != TAV_OK && !lineDamaged_ && !IsSingleFileEngine()) return result;
+    const std::span<uint8_t> delivered(line, LineLength());
+    if (lineDamaged_) {
+        PaintPaper(delivered);
+    } else if (photometric_ == Photometric::AllWhite || photometric_ == Photometric::AllBlack) {
+        PaintUniformLine(delivered, width_, photometric_);
+    } else if (photometric_ == (bitsPerPixel_ == 1 ? Photometric::ZeroIsBlack : Photometric::ZeroIsWhite)) {
+        InvertBytes(delivered);
     }
     return result;
+}
+
+/// White, as the converter takes the line: 0 in two-colour pages, the lightest colour of a palette, else all ones.
+void CImfReader::PaintPaper(std::span<uint8_t> line) const {
+    const int sampleBits = bitsPerPixel_ / LinesPerRow();
+    if (sampleBits == 1 || !palette_ || sampleBits > 8) {
+        std::ranges::fill(line, sampleBits == 1 ? 0 : 0xFF);
+        return;
+    }
+    const int lightest = LightestEntry(*palette_, 1 << sampleBits);
+    std::ranges::fill(line, static_cast<uint8_t>(sampleBits == 4 ? lightest * 0x11 : lightest));
 }
 
 bool CImfReader::CanSeekBack() const { return fileType_ <= IMF_TYPE_PDA && fileType_ != IMF_TYPE_AWD; }
@@ -129,10 +170,13 @@ tagTAVERR CImfReader::SeekToLine(int line) {
         if (const tagTAVERR error = StartPage(*currentPage_, header)) return error;
     }
     std::vector<uint8_t> discarded(bytesPerLine_ + kLineSlack);
+    tagTAVERR damage = TAV_OK;
     while (lineCounter_ < line) {
-        if (const tagTAVERR error = NextLine(discarded.data())) return error;
+        const tagTAVERR result = NextLine(discarded.data());
+        if (result != TAV_OK && !lineDamaged_) return result;
+        if (damage == TAV_OK) damage = result;
     }
-    return TAV_OK;
+    return damage;
 }
 
 tagTAVERR CImfReader::LoadBody(uint8_t*& body) {

@@ -9,11 +9,13 @@
 
 namespace tav {
 
-/// What a sample of zero means in the file.
-enum class Photometric { ZeroIsWhite, ZeroIsBlack, Colour };
+/// What a sample of zero means in the file. A two-colour page whose palette holds one colour is of that colour
+/// throughout, whatever its samples.
+enum class Photometric { ZeroIsWhite, ZeroIsBlack, Colour, AllWhite, AllBlack };
 
-/// The sense of a two-colour page: the darker of the first two palette entries is black.
-Photometric BilevelSense(const RgbPalette& palette);
+/// The sense of a two-colour page whose palette has `entries` entries. Of two colours the darker is black; a single
+/// colour, or two alike, is white paper when it is light and black when it is dark.
+Photometric BilevelSense(const RgbPalette& palette, size_t entries);
 
 class CImfReader : public CImfFile {
 public:
@@ -32,7 +34,10 @@ public:
     /// All pixels in a buffer of the diagnostics allocator: 1-bit pages top-down, deeper ones bottom-up.
     tagTAVERR LoadBody(uint8_t*& body);
 
-    /// When a line cannot be read, these return the failure together with the image of the lines before it.
+    /// A page whose data are too short for its lines to be whole is refused with TAV_ERR_IMF_READ before anything is
+    /// made of it. When the data fail on the way, the failure comes with an image: in the object engine one of the
+    /// whole page, where the damaged lines of the lenient formats are blank, and in the single-file engine one of the
+    /// lines before the failure.
     tagTAVERR LoadPage(int page, HIMG& image);
     tagTAVERR LoadPageRect(int page, HIMG& image, const RECT& rect);
 
@@ -61,9 +66,14 @@ protected:
     int LinesPerRow() const { return layout_ & (IMF_ATTRIB_LINE_PLANES | IMF_ATTRIB_PAGE_PLANES) ? 3 : 1; }
     int LineLength() const { return lineBytes_ / LinesPerRow(); }
 
-    /// What ReadLine returns for damaged data in the lenient formats: the object engine goes on with a zero line,
-    /// the single-file engine gives `failure`.
-    tagTAVERR DamagedLine(uint8_t* line, tagTAVERR failure) const;
+    /// What ReadLine returns for damaged data: `failure`, with a white line. The object engine may read on past such
+    /// a line, the single-file engine stops.
+    tagTAVERR DamagedLine(uint8_t* line, tagTAVERR failure);
+
+    /// Called by ReadPageHeader with the bytes that the page's data can have at most in the file, and the fewest in
+    /// which its coding can hold all of its lines (codecs/least_coded_bytes.h). A page whose data are shorter cannot
+    /// be whole, and is not loaded.
+    void NoteDataBytes(int64_t available, int64_t fewestForPage) { tooShort_ = available < fewestForPage; }
 
     BufferedInput input_{file_};
     Photometric photometric_ = Photometric::ZeroIsWhite;
@@ -78,10 +88,13 @@ private:
     tagTAVERR StartPage(int page, tagIMAGE& header);
     tagTAVERR NextLine(uint8_t* line);
     bool CanSeekBack() const;
+    void PaintPaper(std::span<uint8_t> line) const;
     tagTAVERR ConvertArea(const tagIMAGE& header, const RECT& area, HIMG& image);
 
     std::optional<int> pageCount_;
     std::optional<int> currentPage_;  ///< Empty until a header has been read.
+    bool tooShort_ = false;           ///< See NoteDataBytes.
+    bool lineDamaged_ = false;        ///< The last line was damaged, and the page may be read on.
 };
 
 }  // namespace tav

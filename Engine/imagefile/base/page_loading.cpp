@@ -38,6 +38,7 @@ private:
 
 tagTAVERR CImfReader::ConvertArea(const tagIMAGE& header, const RECT& area, HIMG& image) {
     const ScopeExit endLoad([this] { EndPageLoad(); });
+    if (tooShort_) return TAV_ERR_IMF_READ;
 
     // A band of an interlaced page does not come in the passes of a page of its own height, so it is sorted first.
     const bool sortRows = (layout_ & IMF_ATTRIB_INTERLACED) && Height(area) < height_;
@@ -58,8 +59,11 @@ tagTAVERR CImfReader::ConvertArea(const tagIMAGE& header, const RECT& area, HIMG
     const LineOrder order(layout_, height_);
     tagTAVERR readResult = TAV_OK;
     for (int index = 0, missing = Height(area) * LinesPerRow(); missing > 0; ++index) {
-        readResult = LoadLine(line.data());
-        if (readResult != TAV_OK) break;
+        // A damaged line is blank, and the first damage is the answer once the page is complete.
+        if (const tagTAVERR lineResult = LoadLine(line.data()); lineResult != TAV_OK) {
+            if (readResult == TAV_OK) readResult = lineResult;
+            if (!lineDamaged_) break;
+        }
         const int row = order.Row(index);
         if (row < area.top || row >= area.bottom) continue;
         --missing;

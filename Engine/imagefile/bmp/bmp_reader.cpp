@@ -4,6 +4,7 @@
 
 #include "imagefile/base/settings.h"
 #include "imagefile/bmp/bmp_format.h"
+#include "imagefile/codecs/least_coded_bytes.h"
 #include "platform/byte_order.h"
 
 namespace tav {
@@ -83,8 +84,8 @@ tagTAVERR CBmpReader::ReadPalette(const InfoHeader& info) {
         std::reverse_copy(&entries[i * entrySize], &entries[i * entrySize + 3], &palette[3 * i]);
     }
     photometric_ = Photometric::ZeroIsBlack;
-    if (bitsPerPixel_ == 1 && colours >= 2) {
-        photometric_ = BilevelSense(palette);
+    if (bitsPerPixel_ == 1 && colours >= 1) {
+        photometric_ = BilevelSense(palette, colours);
     } else if (colours > 0 && ImfGlobals().bmpPaletteEnabled) {
         palette_ = palette;
     }
@@ -112,7 +113,14 @@ tagTAVERR CBmpReader::ReadPageHeader(int /*page*/, tagIMAGE& header) {
     if (const tagTAVERR error = ReadPalette(info)) return error;
     run_.length = run_.used = 0;
     bitmapEnded_ = false;
-    return pixelOffset == 0 || file_.Seek(pixelOffset) ? TAV_OK : TAV_ERR_IMF_READ;
+    if (pixelOffset != 0 && !file_.Seek(pixelOffset)) return TAV_ERR_IMF_READ;
+    // The last line need not be padded. Run-length data have no bound: the end of the bitmap leaves the lines after
+    // it blank.
+    if (pageFormat_ == FF_BMP_NO) {
+        const int64_t lineStride = WordAlignedLineBytes(width_, bitsPerPixel_);
+        NoteDataBytes(file_.Size() - file_.Tell(), least_bytes::Uncompressed(height_ - 1, lineStride) + lineBytes_);
+    }
+    return TAV_OK;
 }
 
 bool CBmpReader::ReadRawLine(uint8_t* line) {
@@ -128,10 +136,7 @@ CBmpReader::Code CBmpReader::ReadCode() {
     const uint8_t value = bytes[1];
     if (count == 0 && value == kEndOfLine) return Code::EndOfLine;
     if (count == 0 && value == kEndOfBitmap) return Code::EndOfBitmap;
-    if (count == 0 && value == kDelta) {
-        input_.Skip(2);
-        return Code::Damaged;
-    }
+    if (count == 0 && value == kDelta) return input_.Skip(2) ? Code::Delta : Code::Damaged;
 
     const int length = count > 0 ? count : value;
     const int byteCount = static_cast<int>(PackedLineBytes(length, bitsPerPixel_));
@@ -163,23 +168,28 @@ int CBmpReader::PaintRun(uint8_t* line, int x) {
 
 // For the object engine a line goes on to its end-of-line code, and pixels beyond it are dropped. For the
 // single-file engine it ends when it is full: the rest of a run goes into the next line, which also meets the code.
-bool CBmpReader::ReadRleLine(uint8_t* line) {
+CBmpReader::Code CBmpReader::ReadRleLine(uint8_t* line) {
     const bool endsWhenFull = IsSingleFileEngine();
     std::fill_n(line, lineBytes_, 0);
     int x = endsWhenFull ? PaintRun(line, 0) : 0;
     for (bool firstCode = true; !bitmapEnded_ && !(endsWhenFull && x == width_); firstCode = false) {
         const Code code = ReadCode();
-        if (code == Code::Damaged) return false;
+        if (code == Code::Damaged || code == Code::Delta) return code;
         if (code == Code::EndOfLine && !(endsWhenFull && firstCode)) break;
         if (code == Code::EndOfBitmap) bitmapEnded_ = true;
         if (code == Code::Run) x = PaintRun(line, x);
     }
-    return true;
+    return Code::EndOfLine;
 }
 
 tagTAVERR CBmpReader::ReadLine(uint8_t* line) {
-    const bool read = pageFormat_ == FF_BMP_NO ? ReadRawLine(line) : ReadRleLine(line);
-    return read ? TAV_OK : DamagedLine(line, TAV_ERR_IMF_READ);
+    if (pageFormat_ == FF_BMP_NO) return ReadRawLine(line) ? TAV_OK : DamagedLine(line, TAV_ERR_IMF_READ);
+    const Code end = ReadRleLine(line);
+    if (end == Code::Damaged) return DamagedLine(line, TAV_ERR_IMF_READ);
+    // The object engine gives a blank line for a move, which skips pixels that the file leaves to the reader.
+    if (end == Code::Delta && IsSingleFileEngine()) return TAV_ERR_IMF_READ;
+    if (end == Code::Delta) std::fill_n(line, lineBytes_, 0);
+    return TAV_OK;
 }
 
 }  // namespace tav

@@ -18,7 +18,7 @@ private:
         int length = 0;
         int used = 0;
     };
-    enum class Code { Run, EndOfLine, EndOfBitmap, Damaged };
+    enum class Code { Run, EndOfLine, EndOfBitmap, Delta, Damaged };
 
     tagTAVERR ReadPageHeader(int page, tagIMAGE& header) override;
     tagTAVERR ReadLine(uint8_t* line) override;
@@ -26,7 +26,8 @@ private:
     tagTAVERR ReadInfoHeader(int64_t offset, InfoHeader& info);
     tagTAVERR ReadPalette(const InfoHeader& info);
     bool ReadRawLine(uint8_t* line);
-    bool ReadRleLine(uint8_t* line);
+    /// EndOfLine when the line is read, Delta when it met a move, which is not followed, or Damaged.
+    Code ReadRleLine(uint8_t* line);
     Code ReadCode();
     int PaintRun(uint8_t* line, int x);
 

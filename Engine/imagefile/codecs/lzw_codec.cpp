@@ -152,6 +152,7 @@ int CLzwCodec::Decode(uint8_t* line, int symbols, int bytes) {
     const size_t delivered = std::min(wanted, symbolCount_ - symbolPosition_);
     const uint8_t* source = symbols_.data() + symbolPosition_;
     symbolPosition_ += delivered;
+    lastLineWhole_ = delivered == wanted;
     if (mode_ == Mode::Gif && symbolBits_ == 1) {
         std::fill_n(line, bytes, 0);
         for (size_t x = 0; x < delivered; ++x) line[x / 8] |= (source[x] != 0) << (7 - x % 8);

@@ -26,6 +26,8 @@ public:
     /// Clears `bytes` bytes of the line and decodes `symbols` symbols into it. Returns `bytes`, or the number of
     /// symbols delivered when the data end first.
     int Decode(uint8_t* line, int symbols, int bytes);
+    /// Whether the last Decode had all of its symbols.
+    bool LastLineWhole() const { return lastLineWhole_; }
     /// Forgets the table and all input, for the next strip.
     void Restart();
 
@@ -84,6 +86,7 @@ private:
     size_t symbolPosition_ = 0;
     size_t symbolCount_ = 0;
     bool ended_ = false;
+    bool lastLineWhole_ = false;
 
     std::vector<uint32_t> slots_;  ///< The encoder's hash table of (prefix, symbol, code); 0 is empty.
     int64_t bytesWritten_ = 0;

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "imagefile/codecs/least_coded_bytes.h"
 #include "imagefile/gif/gif_format.h"
 #include "platform/byte_order.h"
 #include "platform/rect.h"
@@ -32,7 +33,7 @@ tagTAVERR CGifReader::ReadPageHeader(int, tagIMAGE& header) {
     if (const tagTAVERR result = ReadImageDescriptor(screen)) return result;
 
     const int depth = colorCount_ == 2 ? 1 : 8;
-    photometric_ = depth == 1 && palette_ ? BilevelSense(*palette_) : Photometric::Colour;
+    photometric_ = depth == 1 && palette_ ? BilevelSense(*palette_, colorCount_) : Photometric::Colour;
     if (!palette_ && !IsSingleFileEngine()) return TAV_ERR_IMF_READ;
     if (!palette_) palette_.emplace();
 
@@ -42,11 +43,16 @@ tagTAVERR CGifReader::ReadPageHeader(int, tagIMAGE& header) {
     if (!decoder_.InitDecoder(BufferedInput::ReadCallback, &input_, CLzwCodec::Mode::Gif, rootBits))
         return TAV_ERR_IMF_FORMAT;
     decoder_.SetSymbolBits(depth);
-    return SetGeometry(screen.cx, screen.cy, depth, {kDefaultDpi, kDefaultDpi}, header);
+    if (const tagTAVERR result = SetGeometry(screen.cx, screen.cy, depth, {kDefaultDpi, kDefaultDpi}, header)) {
+        return result;
+    }
+    NoteDataBytes(file_.Size() - file_.Tell(), least_bytes::Lzw(int64_t{width_} * height_, rootBits + 1));
+    return TAV_OK;
 }
 
 tagTAVERR CGifReader::ReadLine(uint8_t* line) {
-    return decoder_.Decode(line, width_, lineBytes_) > 0 ? TAV_OK : DamagedLine(line, TAV_ERR_IMF_CODEC);
+    decoder_.Decode(line, width_, lineBytes_);
+    return decoder_.LastLineWhole() ? TAV_OK : DamagedLine(line, TAV_ERR_IMF_CODEC);
 }
 
 tagTAVERR CGifReader::ReadScreenDescriptor(SIZE& screen) {

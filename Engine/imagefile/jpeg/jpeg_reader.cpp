@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "imagefile/codecs/least_coded_bytes.h"
 #include "imagefile/jpeg/jpeg_session.h"
 
 namespace tav {
@@ -50,9 +51,11 @@ tagTAVERR CJpegReader::StartDecoding(JpegInput& input, tagIMAGE& header) {
     const SIZE stated{StatedDpi(record.density_unit, record.X_density),
                       StatedDpi(record.density_unit, record.Y_density)};
     const SIZE dpi{stated.cx ? stated.cx : kDefaultDpi, stated.cy ? stated.cy : kDefaultDpi};
-    // The size is checked first, since a progressive image is decoded whole at its start.
+    // The size is checked first, since a progressive image is decoded whole at its start. For the same reason data
+    // too short for the image are refused here, and not only when the page is loaded.
     if (const tagTAVERR result = SetGeometry(record.image_width, record.image_height, color ? 24 : 8, dpi, header))
         return result;
+    if (!record.arith_code && file_.Size() < least_bytes::HuffmanJpeg(width_, height_)) return TAV_ERR_IMF_READ;
     if ((stated.cx == 0 || stated.cy == 0) && HasCameraSize(width_, height_) && !IsSingleFileEngine())
         layout_ = IMF_ATTRIB_ASSUMED_DPI;
 
@@ -63,8 +66,9 @@ tagTAVERR CJpegReader::ReadLine(uint8_t* line) {
     JDIMENSION linesRead = 0;
     if (jpeg_ && jpeg_->Run([&] { linesRead = jpeg_read_scanlines(&jpeg_->record, &line, 1); }) && linesRead == 1)
         return TAV_OK;
+    // The library cannot go on after a failure, so the lines after it are all damaged.
     jpeg_.reset();
-    return TAV_ERR_IMF_READ;
+    return DamagedLine(line, TAV_ERR_IMF_READ);
 }
 
 }  // namespace tav

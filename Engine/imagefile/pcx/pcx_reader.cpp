@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "imagefile/codecs/least_coded_bytes.h"
 #include "imagefile/pcx/pcx_format.h"
 #include "platform/byte_order.h"
 
@@ -52,6 +53,7 @@ tagTAVERR CPcxReader::ReadPcxHeader(int64_t start, int64_t end, tagIMAGE& header
     const int64_t dataStart = start + kHeaderSize;
     if (fields[kVersionField] == kPaletteVersion && depth == 8) ReadPalette(dataStart, end);
     codec_.emplace(input_, word(kPlaneBytesField), planes);
+    NoteDataBytes(end - dataStart, least_bytes::PcxRuns(height_, int64_t{word(kPlaneBytesField)} * planes));
     return file_.Seek(dataStart) ? TAV_OK : TAV_ERR_IMF_READ;
 }
 
@@ -59,7 +61,8 @@ tagTAVERR CPcxReader::ReadPageHeader(int /*page*/, tagIMAGE& header) { return Re
 
 tagTAVERR CPcxReader::ReadLine(uint8_t* line) {
     const int plane = lineCounter_ % LinesPerRow();
-    if (plane == 0 && !codec_->DecodeRow()) return TAV_ERR_IMF_CODEC;
+    if (plane == 0) rowDamaged_ = !codec_->DecodeRow();
+    if (rowDamaged_) return DamagedLine(line, TAV_ERR_IMF_CODEC);
     std::copy_n(codec_->Plane(plane), LineLength(), line);
     return TAV_OK;
 }

@@ -21,6 +21,7 @@ private:
     void ReadPalette(int64_t dataStart, int64_t end);
 
     std::optional<CPcxCodec> codec_;
+    bool rowDamaged_ = false;  ///< The planes of a row are decoded together.
 };
 
 class CDcxReader : public CPcxReader {

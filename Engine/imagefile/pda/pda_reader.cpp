@@ -5,6 +5,7 @@
 
 #include "imagefile/base/settings.h"
 #include "imagefile/codecs/bit_order.h"
+#include "imagefile/codecs/least_coded_bytes.h"
 #include "platform/text.h"
 
 namespace tav {
@@ -66,6 +67,9 @@ tagTAVERR CPdaReader::ReadPageHeader(int /*page*/, tagIMAGE& header) {
 
     fillOrder_ = Number(fields, kBitOrder) != 0 ? TAV_FILL_LOW_BIT_FIRST : TAV_FILL_HIGH_BIT_FIRST;
     if (IsSingleFileEngine()) ImfGlobals().singleFileFillOrder = fillOrder_;
+    const int64_t fewestBytes = pageFormat_ == FF_PDA_RAW ? least_bytes::Uncompressed(height_, lineBytes_)
+                                                          : least_bytes::Fax(height_, width_);
+    NoteDataBytes(file_.Size() - file_.Tell(), fewestBytes);
     const int coding = pageFormat_ == FF_PDA_G3 ? CG3G4::kGroup3 : CG3G4::kGroup4;
     const tagTAVERR result =
         decoder_.DecodeInit(BufferedInput::ReadCallback, &input_, width_, coding, 0, fillOrder_, 0);

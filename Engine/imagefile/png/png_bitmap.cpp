@@ -15,6 +15,8 @@ void PngBitmap::Create(int colorCount, int bitsPerPixel, uint32_t width, uint32_
     width_ = width;
     height_ = height;
     palette_.fill(0);
+    paletteEntries_ = 0;
+    codedBytes_ = 0;
     pixels_.reset();
 }
 
@@ -27,6 +29,7 @@ void PngBitmap::AllocatePixels() {
 void PngBitmap::SetPaletteEntry(int index, const uint8_t* color) {
     if (index < 0 || index >= colorCount_) throw ESubscriptOutOfRange();
     std::copy_n(color, 3, &palette_[3 * index]);
+    paletteEntries_ = std::max(paletteEntries_, index + 1);
 }
 
 }  // namespace tav

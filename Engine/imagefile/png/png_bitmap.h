@@ -28,6 +28,12 @@ public:
     const RgbPalette& Palette() const { return palette_; }
     /// Takes red, green and blue. Throws ESubscriptOutOfRange.
     void SetPaletteEntry(int index, const uint8_t* color);
+    /// The entries up to the last one set.
+    int PaletteEntries() const { return paletteEntries_; }
+
+    /// The bytes of all rows as the file codes them, at its own depth and without filter bytes.
+    uint64_t CodedBytes() const { return codedBytes_; }
+    void SetCodedBytes(uint64_t bytes) { codedBytes_ = bytes; }
 
     /// Counted from the top; without padding.
     std::span<uint8_t> Row(uint32_t row) const { return {pixels_.get() + row * RowBytes(), RowBytes()}; }
@@ -41,6 +47,8 @@ private:
     uint32_t height_ = 0;
     SIZE dpi_{};
     RgbPalette palette_{};
+    int paletteEntries_ = 0;
+    uint64_t codedBytes_ = 0;
     DiagPtr<uint8_t[]> pixels_;
 };
 

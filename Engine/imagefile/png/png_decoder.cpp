@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "imagefile/codecs/least_coded_bytes.h"
 #include "imagefile/png/checksums.h"
 #include "imagefile/png/inflater.h"
 #include "imagefile/png/png_error.h"
@@ -21,7 +22,6 @@ constexpr size_t kLongestKeyword = 80;
 constexpr int kDefaultDpi = 300;
 constexpr int kLowestDpi = 100;
 constexpr int kHighestDpi = 2400;
-constexpr uint64_t kBestDeflateRatio = 1032;  // 258 bytes for two bits
 
 void Require(bool condition, const char* failure) {
     if (!condition) throw EPngError(failure);
@@ -184,6 +184,7 @@ void PngDecoder::TakeImageHeader() {
 
 void PngDecoder::CreateBitmap() {
     const Header& header = *header_;
+    const ScopeExit noteCodedBytes([&] { bitmap_.SetCodedBytes(header.RowBytes(header.width) * header.height); });
     if (header.IsRgb()) return bitmap_.Create(0, 24, header.width, header.height);
 
     const bool staysPacked = (header.depth == 1 || header.depth == 4) && !header.interlaced;
@@ -239,10 +240,10 @@ void PngDecoder::TakeImageData() {
     Require(header.colorType != ColorType::kPalette || paletteEntries_, "PLTE block must occur before IDAT");
     imageDataSeen_ = inImageDataRun_ = true;
 
-    const uint64_t mostBytes = (chunk_.size() + bytesLeft_) * kBestDeflateRatio;
     Inflater inflater(chunk_, [this] { return NextImageData(); });
     // No memory is taken for an image that the rest of the file cannot hold.
-    Require(header.RowBytes(header.width) <= mostBytes / std::max(header.height, 1u), "Premature End-Of-File");
+    const int64_t fileHolds = static_cast<int64_t>(chunk_.size()) + bytesLeft_;
+    Require(least_bytes::Deflate(bitmap_.CodedBytes()) <= fileHolds, "Premature End-Of-File");
     bitmap_.AllocatePixels();
 
     if (header.interlaced) {

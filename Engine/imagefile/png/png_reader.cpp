@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "imagefile/codecs/least_coded_bytes.h"
 #include "imagefile/png/png_decoder.h"
 #include "imagefile/png/png_error.h"
 
@@ -41,9 +42,15 @@ tagTAVERR CPngReader::ReadPageHeader(int, tagIMAGE& header) {
     if (const tagTAVERR result = Decode(&PngDecoder::ReadHeader, described, TAV_ERR_FILE_READ)) return result;
 
     pageFormat_ = FF_PNG;
-    photometric_ = PageDepth(described) == 1 ? BilevelSense(described.Palette()) : Photometric::ZeroIsBlack;
+    const bool bilevel = PageDepth(described) == 1;
+    photometric_ = bilevel ? BilevelSense(described.Palette(), described.PaletteEntries()) : Photometric::ZeroIsBlack;
     if (described.ColorCount() > 2) palette_ = described.Palette();
-    return SetGeometry(described.Width(), described.Height(), PageDepth(described), described.Dpi(), header);
+    if (const tagTAVERR result =
+            SetGeometry(described.Width(), described.Height(), PageDepth(described), described.Dpi(), header)) {
+        return result;
+    }
+    NoteDataBytes(file_.Size(), least_bytes::Deflate(static_cast<int64_t>(described.CodedBytes())));
+    return TAV_OK;
 }
 
 tagTAVERR CPngReader::DecodeImage() {

@@ -164,6 +164,7 @@ private:
         Field map;
         if (const tagTAVERR error = directory_.ReadField(kTagColorMap, map)) return error;
         RgbPalette& palette = page_.palette.emplace();
+        page_.paletteEntries = colours;
         for (size_t i = 0; i < 3 * colours; ++i) palette[i % colours * 3 + i / colours] = map.numbers[i] >> 8;
         return TAV_OK;
     }

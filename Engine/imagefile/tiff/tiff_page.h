@@ -18,6 +18,7 @@ struct Page {
     bool planar = false;
     uint32_t interpretation = kBlackIsZero;
     std::optional<RgbPalette> palette;
+    size_t paletteEntries = 0;
     std::optional<std::string> description;
 
     IMF_FORMAT format = FF_TIFNO;

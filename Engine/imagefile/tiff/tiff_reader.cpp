@@ -5,6 +5,7 @@
 #include "imagefile/base/formats.h"
 #include "imagefile/base/settings.h"
 #include "imagefile/codecs/bit_order.h"
+#include "imagefile/codecs/least_coded_bytes.h"
 #include "imagefile/tiff/page_chain.h"
 
 namespace tav {
@@ -50,7 +51,7 @@ void CTiffReader::SetColours() {
     if (page_.interpretation == kWhiteIsZero) photometric_ = Photometric::ZeroIsWhite;
     if (page_.interpretation == kBlackIsZero) photometric_ = Photometric::ZeroIsBlack;
     if (page_.palette && bitsPerPixel_ == 1) {
-        photometric_ = BilevelSense(*page_.palette);
+        photometric_ = BilevelSense(*page_.palette, page_.paletteEntries);
     } else {
         palette_ = page_.palette;
     }
@@ -84,6 +85,38 @@ tagTAVERR CTiffReader::StartDecoder() {
     return result == TAV_OK ? TAV_OK : TAV_ERR_IMF_MEMORY;
 }
 
+/// What the strips can hold of the file. The byte count of a single strip is not believed, as when it is read.
+int64_t CTiffReader::StripBytes() {
+    const int64_t fileSize = file_.Size();
+    if (fileSize < 0) return INT64_MAX;
+    const auto inFile = [&](const Strip& strip, int64_t count) {
+        return std::clamp<int64_t>(fileSize - strip.offset, 0, count);
+    };
+    if (page_.strips.size() == 1) return inFile(page_.strips[0], fileSize);
+    int64_t bytes = 0;
+    for (const Strip& strip : page_.strips) bytes += inFile(strip, strip.byteCount);
+    return bytes;
+}
+
+int64_t CTiffReader::FewestBytesForPage() const {
+    const int64_t lines = int64_t{height_} * LinesPerRow();
+    const int64_t lineBytes = wideLine_.empty() ? LineLength() : static_cast<int64_t>(wideLine_.size());
+    constexpr int kFirstLzwCodeBits = 9;
+    switch (pageFormat_) {
+        case FF_TIFNO:
+            return least_bytes::Uncompressed(lines, lineBytes);
+        case FF_TIFPB:
+            return least_bytes::PackBits(lines, lineBytes);
+        case FF_TIFLZW:
+            return least_bytes::Lzw(lines * lineBytes, kFirstLzwCodeBits);
+        case FF_TIFJPG:
+            // The strips are JPEG streams, which may be coded arithmetically.
+            return 0;
+        default:
+            return least_bytes::Fax(height_, width_);
+    }
+}
+
 tagTAVERR CTiffReader::ReadPageHeader(int page, tagIMAGE& header) {
     jpeg_.reset();
     if (const tagTAVERR error = ReadDirectory(page)) return error;
@@ -94,6 +127,7 @@ tagTAVERR CTiffReader::ReadPageHeader(int page, tagIMAGE& header) {
     if (page_.description) ImfGlobals().readDescription.Set(*page_.description);
     pageFormat_ = page_.format;
     SetColours();
+    NoteDataBytes(StripBytes(), FewestBytesForPage());
     if (const tagTAVERR error = StartInput()) return error;
     return StartDecoder();
 }
@@ -118,7 +152,8 @@ bool CTiffReader::Decode(std::span<uint8_t> samples) {
         case FF_TIFPB:
             return packBits_->Decode(samples) == TAV_OK;
         case FF_TIFLZW:
-            if (lzw_.Decode(samples.data(), size, size) == 0) return false;
+            lzw_.Decode(samples.data(), size, size);
+            if (!lzw_.LastLineWhole()) return false;
             if (page_.differenced) UndoDifferencing(samples, page_.planar ? 1 : page_.samples);
             return true;
         case FF_TIFJPG:
@@ -142,7 +177,7 @@ tagTAVERR CTiffReader::ReadLine(uint8_t* line) {
         if (const tagTAVERR error = StartStrip()) return error;
     }
     if (!Decode(wideLine_.empty() ? std::span(line, LineLength()) : std::span(wideLine_))) {
-        return pageFormat_ == FF_TIFNO ? TAV_ERR_IMF_READ : DamagedLine(line, TAV_ERR_IMF_CODEC);
+        return DamagedLine(line, pageFormat_ == FF_TIFNO ? TAV_ERR_IMF_READ : TAV_ERR_IMF_CODEC);
     }
     DropExtraSample(line);
     return TAV_OK;

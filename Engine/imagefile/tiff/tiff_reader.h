@@ -30,6 +30,8 @@ private:
     tagTAVERR StartDecoder();
     tagTAVERR StartStrip();
     bool Decode(std::span<uint8_t> samples);
+    int64_t StripBytes();
+    int64_t FewestBytesForPage() const;
     void DropExtraSample(uint8_t* line) const;
 
     tiff::Directory directory_;

@@ -15,6 +15,8 @@ const std::string kBlackWhite = "\0\0\0\xFF\xFF\xFF"s;
 const std::string kWhiteDark = "\xFF\xFF\xFF\x10\x10\x10"s;
 const std::string kDarkWhite = "\x10\x10\x10\xFF\xFF\xFF"s;
 const std::string kFourGrays = "\1\1\1\2\2\2\3\3\3\4\4\4"s;
+const std::string kBlackBlack = "\0\0\0\0\0\0"s;
+const std::string kLightLight = "\xC0\xC0\xC0\xC0\xC0\xC0"s;
 
 char TableFlags(const std::string& table) { return table.empty() ? 0 : table.size() == 6 ? 0x80 : 0x81; }
 
@@ -33,19 +35,22 @@ TEST_P(Gif, ReadsTablesExtensionsAndInterlacing) {
         std::string file;
         RgbPixels levels;
         bool inBothEngines = true;
+        bool isWhole = true;
     } cases[] = {
         {Screen(kBlackWhite) + Image("\0\1\1\0"s), {0, 255, 255, 0}},
         {Screen(kDarkWhite) + Image("\0\1\1\0"s), {0, 255, 255, 0}},
         {Screen(kWhiteDark) + Image("\0\1\1\0"s), {255, 0, 0, 255}},
+        {Screen(kBlackBlack) + Image("\0\1\1\0"s), {0, 0, 0, 0}},
+        {Screen(kLightLight) + Image("\0\1\1\0"s), {255, 255, 255, 255}},
         {Screen(kFourGrays) + extensions + Image("\0\1\2\3"s), {1, 2, 3, 4}},
         {Screen(kFourGrays) + Image("\0\1\2\3"s, {}, 0x40), {1, 3, 2, 4}},
         {Screen(kBlackWhite) + Image("\3\2\1\0"s, kFourGrays), {4, 3, 2, 1}, false},
-        {Screen(kFourGrays) + Image("\3\2"s), {4, 3, 1, 1}, false},
+        {Screen(kFourGrays) + Image("\3\2"s), {}, true, false},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(&each - cases);
         const RgbPage page = Read(each.file);
-        ASSERT_EQ(page.result == TAV_OK, each.inBothEngines || IsObjectEngine());
+        ASSERT_EQ(page.result == TAV_OK, each.isWhole && (each.inBothEngines || IsObjectEngine()));
         for (size_t y = 0; page.result == TAV_OK && y < 4; ++y) EXPECT_EQ(page.pixels[3 * y], each.levels[y]);
     }
 }

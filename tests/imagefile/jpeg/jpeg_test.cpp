@@ -83,6 +83,26 @@ TEST_P(Jpeg, ReadsWholeFilesAndRefusesCutOnes) {
     EXPECT_EQ(Read(Compressed(noise, size, JCS_CMYK)).result, TAV_ERR_IMF_FORMAT);
 }
 
+TEST_P(Jpeg, DataTooShortForTheImageAreRefusedAtTheHeader) {
+    const SIZE size{16, 16};
+    const RgbPixels noise = RgbPixelsOf(*NoiseImage(size, 24));
+    const Settings progressive = [](jpeg_compress_struct& record) { jpeg_simple_progression(&record); };
+    for (std::string file :
+         {Compressed(noise, size, JCS_GRAYSCALE), Compressed(noise, size, JCS_GRAYSCALE, progressive)}) {
+        // A frame of 40,000 by 40,000 pixels, which needs 25 million blocks.
+        const size_t frame = std::min(file.find("\xFF\xC0"), file.find("\xFF\xC2"));
+        ASSERT_NE(frame, std::string::npos);
+        file.replace(frame + 5, 4, "\x9C\x40\x9C\x40");
+        const std::string path = folder_.Write("big.jpg", file);
+        IMG_INFO info;
+        IMF_FORMAT format;
+        EXPECT_EQ(ImfGetPageInfo(path.c_str(), 0, &info, &format), TAV_ERR_IMF_READ);
+        HIMG image = nullptr;
+        EXPECT_EQ(ImfLoadPage(path.c_str(), 0, &image), TAV_ERR_IMF_READ);
+        EXPECT_EQ(image, nullptr);
+    }
+}
+
 TEST_P(Jpeg, ResolutionIsStatedOrAssumed) {
     const struct {
         int width;

@@ -192,6 +192,11 @@ TEST_P(Png, DamageGivesItsCodeAndText) {
         {withStream("\x78\x9C\x05\x00\x02\x24\0\0\0\0"s), 521, "Length Command Out of Range"},
         {Start(40000, 40000, 8, 0) + data + kEnd, 521, "Premature End-Of-File"},
     };
+    // A page whose data are too short is refused before its bitmap is made.
+    HIMG image = nullptr;
+    const std::string tooShort = folder_.Write("short", Start(40000, 40000, 8, 0) + data + kEnd);
+    EXPECT_EQ(ImfLoadPage(tooShort.c_str(), 0, &image), TAV_ERR_IMF_READ);
+    EXPECT_EQ(image, nullptr);
     for (const auto& each : cases) {
         SCOPED_TRACE(&each - cases);
         EXPECT_EQ(Read(each.file).result, each.result);
@@ -201,6 +206,12 @@ TEST_P(Png, DamageGivesItsCodeAndText) {
             EXPECT_STREQ(text, each.text);
         }
     }
+}
+
+TEST_P(Png, APaletteOfOneColourMakesPaperOrInk) {
+    const std::string pixels = Chunk("IDAT", Deflated("\0\x0F"s)) + kEnd;
+    EXPECT_EQ(Read(Start(8, 1, 1, 3) + Chunk("PLTE", "\0\0\xFF"s) + pixels).pixels, RgbPixels(24, 0));
+    EXPECT_EQ(Read(Start(8, 1, 1, 3) + Chunk("PLTE", "\0\xFF\xFF"s) + pixels).pixels, RgbPixels(24, 255));
 }
 
 TEST_P(Png, ImplausibleResolutionsBecome300) {

@@ -1,0 +1,170 @@
+// Data that end early are reported, and what could be read of them stays to be had. Data too short for the lines
+// that a header claims are refused before a bitmap is made for them.
+#include <tiffio.h>
+
+#include "platform/byte_order.h"
+#include "raster.h"
+
+namespace tav::test {
+namespace {
+
+using DamagedData = RasterFiles;
+INSTANTIATE_TEST_SUITE_P(Engines, DamagedData, testing::Bool());
+
+Raster White(int width, int height, int bits) {
+    Raster page{width, height, bits};
+    page.pixels.assign(page.RowSize() * height, bits == 1 ? 0 : 0xFF);
+    return page;
+}
+
+/// A page of one strip, with its directory before the data, as many scanners write them.
+std::string DirectoryFirst(uint32_t width, uint32_t height, uint32_t bits, uint32_t compression,
+                           const std::string& strip, uint32_t t4Options = 0) {
+    constexpr uint32_t kEntries = 9;
+    const std::pair<uint16_t, uint32_t> entries[kEntries] = {
+        {TIFFTAG_IMAGEWIDTH, width},
+        {TIFFTAG_IMAGELENGTH, height},
+        {TIFFTAG_BITSPERSAMPLE, bits},
+        {TIFFTAG_COMPRESSION, compression},
+        {TIFFTAG_PHOTOMETRIC, bits == 1 ? PHOTOMETRIC_MINISWHITE : PHOTOMETRIC_MINISBLACK},
+        {TIFFTAG_STRIPOFFSETS, 8 + 2 + 12 * kEntries + 4},
+        {TIFFTAG_ROWSPERSTRIP, height},
+        {TIFFTAG_STRIPBYTECOUNTS, static_cast<uint32_t>(strip.size())},
+        {TIFFTAG_GROUP3OPTIONS, t4Options}};
+    ByteWriter out;
+    out.Append("II*\0", 4);
+    out.Write<uint32_t>(8);
+    out.Write<uint16_t>(kEntries);
+    for (const auto& [tag, value] : entries) {
+        out.Write<uint16_t>(tag);
+        out.Write<uint16_t>(TIFF_LONG);
+        out.Write<uint32_t>(1);
+        out.Write<uint32_t>(value);
+    }
+    out.Write<uint32_t>(0);
+    return std::string(out.Bytes().begin(), out.Bytes().end()) + strip;
+}
+
+/// What the library's writer makes of the page, with the directory moved before the data.
+std::string CodedDirectoryFirst(const std::string& path) {
+    TIFFSetWarningHandler(nullptr);
+    const std::unique_ptr<TIFF, void (*)(TIFF*)> file(TIFFOpen(path.c_str(), "r"), TIFFClose);
+    uint32_t width = 0, height = 0, t4Options = 0;
+    uint16_t bits = 1, compression = 1;
+    TIFFGetField(file.get(), TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(file.get(), TIFFTAG_IMAGELENGTH, &height);
+    TIFFGetFieldDefaulted(file.get(), TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(file.get(), TIFFTAG_COMPRESSION, &compression);
+    TIFFGetField(file.get(), TIFFTAG_GROUP3OPTIONS, &t4Options);
+    EXPECT_EQ(TIFFNumberOfStrips(file.get()), 1u);
+    std::string strip(TIFFRawStripSize(file.get(), 0), '\0');
+    TIFFReadRawStrip(file.get(), 0, strip.data(), strip.size());
+    return DirectoryFirst(width, height, bits, compression, strip, t4Options);
+}
+
+TEST_P(DamagedData, ACutFileGivesItsCodeWithWhatCouldBeRead) {
+    const Raster bilevel = Raster::Pattern(300, 80, 1);
+    const Raster gray = Raster::Pattern(300, 80, 8);
+    const struct {
+        IMF_FORMAT format;
+        const Raster& page;
+        tagTAVERR result;
+        bool isExact = true;
+    } cases[] = {
+        {FF_TIFG4, bilevel, TAV_ERR_IMF_CODEC},    {FF_TIFG31, bilevel, TAV_ERR_IMF_CODEC},
+        {FF_TIFG32, bilevel, TAV_ERR_IMF_CODEC},   {FF_TIFHU, bilevel, TAV_ERR_IMF_CODEC},
+        {FF_TIFPB, bilevel, TAV_ERR_IMF_CODEC},    {FF_TIFLZW, gray, TAV_ERR_IMF_CODEC},
+        {FF_GIF, bilevel, TAV_ERR_IMF_CODEC},      {FF_PCX, bilevel, TAV_ERR_IMF_CODEC},
+        {FF_JPG_GOOD, gray, TAV_ERR_IMF_READ, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.format);
+        const std::string saved = NewPath();
+        ASSERT_EQ(SaveRaster(saved, each.format, each.page), TAV_OK);
+        const bool isTiff = each.format <= FF_TIFLZW;
+        const std::string whole = isTiff ? CodedDirectoryFirst(saved) : ReadFileText(saved);
+        const std::string path = FileOf(whole.substr(0, whole.size() * 6 / 10));
+
+        HIMG image = nullptr;
+        EXPECT_EQ(ImfLoadPage(path.c_str(), 0, &image), each.result);
+        const Raster loaded = TakeRaster(image);
+        const int height = each.page.height;
+        if (!IsObjectEngine()) {
+            // The lines before the failure.
+            EXPECT_LT(loaded.height, height);
+            continue;
+        }
+        // The whole page, whose lines from the damage on are white.
+        ASSERT_EQ(std::pair(loaded.width, loaded.height), std::pair(each.page.width, height));
+        const Raster white = White(each.page.width, 1, each.page.bits);
+        EXPECT_TRUE(std::equal(white.pixels.begin(), white.pixels.end(), loaded.Row(height - 1)));
+        if (each.isExact) {
+            EXPECT_TRUE(std::equal(loaded.Row(0), loaded.Row(0) + loaded.RowSize(), each.page.Row(0)));
+        }
+    }
+}
+
+TEST_P(DamagedData, UncompressedDataThatEndEarlyAreRefusedAndCanBeReadLineByLine) {
+    const Raster page = Raster::Pattern(64, 10, 8);
+    const std::string saved = NewPath();
+    ASSERT_EQ(SaveRaster(saved, FF_TIFNO, page), TAV_OK);
+    const std::string whole = CodedDirectoryFirst(saved);
+    const std::string path = FileOf(whole.substr(0, whole.size() - 64 * 3 - 1));
+    HIMG image = nullptr;
+    EXPECT_EQ(ImfLoadPage(path.c_str(), 0, &image), TAV_ERR_IMF_READ);
+    EXPECT_EQ(image, nullptr);
+
+    HIMF file = nullptr;
+    ASSERT_EQ(ImfStart(path.c_str(), 1, &file, -1), TAV_OK);
+    tagIMAGE header;
+    ASSERT_EQ(ImfLoadHeader(file, 0, &header), TAV_OK);
+    std::vector<BYTE> line(header.lineSize);
+    for (int y = 0; y < 6; ++y) {
+        ASSERT_EQ(ImfLoadLine(file, line.data()), TAV_OK);
+        EXPECT_TRUE(std::equal(page.Row(y), page.Row(y) + 64, line.data()));
+    }
+    EXPECT_EQ(ImfLoadLine(file, line.data()), IsObjectEngine() ? TAV_ERR_IMF_CODEC : TAV_ERR_IMF_READ);
+    ImfEnd(file);
+}
+
+/// Files that claim 100,000 by 100,000 pixels or as near as the format allows, with a few bytes of data.
+TEST_P(DamagedData, DataTooShortForTheirLinesAreRefusedBeforeABitmapIsMade) {
+    using namespace std::string_literals;
+    const std::string someBytes(150, '\x55');
+    std::string gif = "GIF89a\xFF\xFF\xFF\xFF\x80\0\0\0\0\0\xFF\xFF\xFF,\0\0\0\0\xFF\xFF\xFF\xFF\0\2"s;
+    gif += char(someBytes.size()) + someBytes + "\0;"s;
+    const std::string cases[] = {
+        DirectoryFirst(100000, 100000, 1, COMPRESSION_CCITTFAX4, someBytes),
+        DirectoryFirst(100000, 100000, 1, COMPRESSION_CCITTFAX3, someBytes),
+        DirectoryFirst(100000, 100000, 1, COMPRESSION_CCITTRLE, someBytes),
+        DirectoryFirst(100000, 100000, 1, COMPRESSION_PACKBITS, someBytes),
+        DirectoryFirst(100000, 20000, 1, COMPRESSION_NONE, someBytes),
+        DirectoryFirst(10000, 20000, 8, COMPRESSION_LZW, someBytes),
+        gif,
+    };
+    for (const std::string& content : cases) {
+        SCOPED_TRACE(&content - cases);
+        const std::string path = FileOf(content);
+        IMG_INFO info;
+        IMF_FORMAT format;
+        EXPECT_EQ(ImfGetPageInfo(path.c_str(), 0, &info, &format), TAV_OK);
+        HIMG image = nullptr;
+        EXPECT_EQ(ImfLoadPage(path.c_str(), 0, &image), TAV_ERR_IMF_READ);
+        EXPECT_EQ(image, nullptr);
+    }
+}
+
+/// A white page is the best that each coding can compress: it must still be believed.
+TEST_P(DamagedData, WhitePagesAreWholeInEveryCoding) {
+    for (const IMF_FORMAT format :
+         {FF_TIFNO, FF_TIFPB, FF_TIFHU, FF_TIFG31, FF_TIFG32, FF_TIFG4, FF_TIFLZW, FF_PCX, FF_BMP_NO, FF_GIF, FF_PNG}) {
+        SCOPED_TRACE(format);
+        const Raster page = White(3000, 400, 1);
+        const std::string path = NewPath();
+        ASSERT_EQ(SaveRaster(path, format, page), TAV_OK);
+        EXPECT_EQ(LoadRaster(path), page);
+    }
+}
+
+}  // namespace
+}  // namespace tav::test
