@@ -71,10 +71,10 @@ TEST_P(DamagedData, ACutFileGivesItsCodeWithWhatCouldBeRead) {
         tagTAVERR result;
         bool isExact = true;
     } cases[] = {
-        {FF_TIFG4, bilevel, TAV_ERR_IMF_CODEC},    {FF_TIFG31, bilevel, TAV_ERR_IMF_CODEC},
-        {FF_TIFG32, bilevel, TAV_ERR_IMF_CODEC},   {FF_TIFHU, bilevel, TAV_ERR_IMF_CODEC},
-        {FF_TIFPB, bilevel, TAV_ERR_IMF_CODEC},    {FF_TIFLZW, gray, TAV_ERR_IMF_CODEC},
-        {FF_GIF, bilevel, TAV_ERR_IMF_CODEC},      {FF_PCX, bilevel, TAV_ERR_IMF_CODEC},
+        {FF_TIFG4, bilevel, TAV_ERR_IMF_CODEC},       {FF_TIFG31, bilevel, TAV_ERR_IMF_CODEC},
+        {FF_TIFG32, bilevel, TAV_ERR_IMF_CODEC},      {FF_TIFHU, bilevel, TAV_ERR_IMF_CODEC},
+        {FF_TIFPB, bilevel, TAV_ERR_IMF_CODEC},       {FF_TIFLZW, gray, TAV_ERR_IMF_CODEC},
+        {FF_GIF, bilevel, TAV_ERR_IMF_CODEC},         {FF_PCX, bilevel, TAV_ERR_IMF_CODEC},
         {FF_JPG_GOOD, gray, TAV_ERR_IMF_READ, false},
     };
     for (const auto& each : cases) {

@@ -115,8 +115,7 @@ tagTAVERR CImfReader::LoadHeader(int page, tagIMAGE& header) {
     return RecordFailure(result, 0, failureText_);
 }
 
-tagTAVERR CImfReader::DamagedLine(uint8_t* /*line*/, tagTAVERR failure) {
-    // NextLine clears the line.
+tagTAVERR CImfReader::DamagedLine(tagTAVERR failure) {
     lineDamaged_ = !IsSingleFileEngine();
     return failure;
 }

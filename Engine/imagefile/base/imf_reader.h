@@ -68,7 +68,7 @@ protected:
 
     /// What ReadLine returns for damaged data: `failure`, with a white line. The object engine may read on past such
     /// a line, the single-file engine stops.
-    tagTAVERR DamagedLine(uint8_t* line, tagTAVERR failure);
+    tagTAVERR DamagedLine(tagTAVERR failure);
 
     /// Called by ReadPageHeader with the bytes that the page's data can have at most in the file, and the fewest in
     /// which its coding can hold all of its lines (codecs/least_coded_bytes.h). A page whose data are shorter cannot

@@ -183,9 +183,9 @@ CBmpReader::Code CBmpReader::ReadRleLine(uint8_t* line) {
 }
 
 tagTAVERR CBmpReader::ReadLine(uint8_t* line) {
-    if (pageFormat_ == FF_BMP_NO) return ReadRawLine(line) ? TAV_OK : DamagedLine(line, TAV_ERR_IMF_READ);
+    if (pageFormat_ == FF_BMP_NO) return ReadRawLine(line) ? TAV_OK : DamagedLine(TAV_ERR_IMF_READ);
     const Code end = ReadRleLine(line);
-    if (end == Code::Damaged) return DamagedLine(line, TAV_ERR_IMF_READ);
+    if (end == Code::Damaged) return DamagedLine(TAV_ERR_IMF_READ);
     // The object engine gives a blank line for a move, which skips pixels that the file leaves to the reader.
     if (end == Code::Delta && IsSingleFileEngine()) return TAV_ERR_IMF_READ;
     if (end == Code::Delta) std::fill_n(line, lineBytes_, 0);

@@ -52,7 +52,7 @@ tagTAVERR CGifReader::ReadPageHeader(int, tagIMAGE& header) {
 
 tagTAVERR CGifReader::ReadLine(uint8_t* line) {
     decoder_.Decode(line, width_, lineBytes_);
-    return decoder_.LastLineWhole() ? TAV_OK : DamagedLine(line, TAV_ERR_IMF_CODEC);
+    return decoder_.LastLineWhole() ? TAV_OK : DamagedLine(TAV_ERR_IMF_CODEC);
 }
 
 tagTAVERR CGifReader::ReadScreenDescriptor(SIZE& screen) {

@@ -68,7 +68,7 @@ tagTAVERR CJpegReader::ReadLine(uint8_t* line) {
         return TAV_OK;
     // The library cannot go on after a failure, so the lines after it are all damaged.
     jpeg_.reset();
-    return DamagedLine(line, TAV_ERR_IMF_READ);
+    return DamagedLine(TAV_ERR_IMF_READ);
 }
 
 }  // namespace tav

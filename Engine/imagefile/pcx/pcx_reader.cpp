@@ -62,7 +62,7 @@ tagTAVERR CPcxReader::ReadPageHeader(int /*page*/, tagIMAGE& header) { return Re
 tagTAVERR CPcxReader::ReadLine(uint8_t* line) {
     const int plane = lineCounter_ % LinesPerRow();
     if (plane == 0) rowDamaged_ = !codec_->DecodeRow();
-    if (rowDamaged_) return DamagedLine(line, TAV_ERR_IMF_CODEC);
+    if (rowDamaged_) return DamagedLine(TAV_ERR_IMF_CODEC);
     std::copy_n(codec_->Plane(plane), LineLength(), line);
     return TAV_OK;
 }

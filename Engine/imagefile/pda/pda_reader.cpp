@@ -67,8 +67,8 @@ tagTAVERR CPdaReader::ReadPageHeader(int /*page*/, tagIMAGE& header) {
 
     fillOrder_ = Number(fields, kBitOrder) != 0 ? TAV_FILL_LOW_BIT_FIRST : TAV_FILL_HIGH_BIT_FIRST;
     if (IsSingleFileEngine()) ImfGlobals().singleFileFillOrder = fillOrder_;
-    const int64_t fewestBytes = pageFormat_ == FF_PDA_RAW ? least_bytes::Uncompressed(height_, lineBytes_)
-                                                          : least_bytes::Fax(height_, width_);
+    const int64_t fewestBytes =
+        pageFormat_ == FF_PDA_RAW ? least_bytes::Uncompressed(height_, lineBytes_) : least_bytes::Fax(height_, width_);
     NoteDataBytes(file_.Size() - file_.Tell(), fewestBytes);
     const int coding = pageFormat_ == FF_PDA_G3 ? CG3G4::kGroup3 : CG3G4::kGroup4;
     const tagTAVERR result =
@@ -78,9 +78,9 @@ tagTAVERR CPdaReader::ReadPageHeader(int /*page*/, tagIMAGE& header) {
 
 tagTAVERR CPdaReader::ReadLine(uint8_t* line) {
     if (pageFormat_ != FF_PDA_RAW) {
-        return decoder_.DecodeBuffer(line) == TAV_OK ? TAV_OK : DamagedLine(line, TAV_ERR_IMF_CODEC);
+        return decoder_.DecodeBuffer(line) == TAV_OK ? TAV_OK : DamagedLine(TAV_ERR_IMF_CODEC);
     }
-    if (!input_.ReadExactly(line, lineBytes_)) return DamagedLine(line, TAV_ERR_IMF_READ);
+    if (!input_.ReadExactly(line, lineBytes_)) return DamagedLine(TAV_ERR_IMF_READ);
     if (fillOrder_ == TAV_FILL_LOW_BIT_FIRST) ReverseBitsOfEachByte({line, static_cast<size_t>(lineBytes_)});
     return TAV_OK;
 }

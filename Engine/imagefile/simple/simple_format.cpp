@@ -29,7 +29,7 @@ tagTAVERR CSimpleReader::ReadPageHeader(int /*page*/, tagIMAGE& header) {
 }
 
 tagTAVERR CSimpleReader::ReadLine(uint8_t* line) {
-    return input_.ReadExactly(line, lineBytes_) ? TAV_OK : DamagedLine(line, TAV_ERR_IMF_READ);
+    return input_.ReadExactly(line, lineBytes_) ? TAV_OK : DamagedLine(TAV_ERR_IMF_READ);
 }
 
 tagTAVERR CSimpleWriter::WriteSizes(int rows) {

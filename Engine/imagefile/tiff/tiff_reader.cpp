@@ -177,7 +177,7 @@ tagTAVERR CTiffReader::ReadLine(uint8_t* line) {
         if (const tagTAVERR error = StartStrip()) return error;
     }
     if (!Decode(wideLine_.empty() ? std::span(line, LineLength()) : std::span(wideLine_))) {
-        return DamagedLine(line, pageFormat_ == FF_TIFNO ? TAV_ERR_IMF_READ : TAV_ERR_IMF_CODEC);
+        return DamagedLine(pageFormat_ == FF_TIFNO ? TAV_ERR_IMF_READ : TAV_ERR_IMF_CODEC);
     }
     DropExtraSample(line);
     return TAV_OK;
