@@ -125,6 +125,8 @@ void PrepareReadingRegions(READORDER& order, std::span<const DECOMPREGION> regio
 }
 
 void WidenCentredRegions(READORDER& order) {
+    // Until the columns are read out, a block's number is its place in the flow.
+    for (int index = 0; index < std::ssize(order.flow); ++index) order.flow[index].order = index;
     for (Block& block : order.flow) {
         const RECT& box = block.rect;
         if (block.IsFrameTopOrBottom() || !order.IsCentredOnText(box.left, box.right)) continue;
