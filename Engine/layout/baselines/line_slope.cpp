@@ -140,8 +140,9 @@ std::optional<double> EstimateSlope(const LetterChain& letters) {
     const std::optional<double> top = tops.Slope(), base = bases.Slope();
     if (!top || !base) return top ? top : base;
     if (std::abs(*top - *base) < kMostSlopeDifference) return (*top + *base) / 2;
-    if (bases.FittedCount() < tops.FittedCount() / 3) return top;
-    if (tops.FittedCount() < bases.FittedCount() / 3) return base;
+    // Fewer than a third, counted exactly.
+    if (3 * bases.FittedCount() < tops.FittedCount()) return top;
+    if (3 * tops.FittedCount() < bases.FittedCount()) return base;
     return std::nullopt;
 }
 

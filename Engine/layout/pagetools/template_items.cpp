@@ -99,8 +99,8 @@ std::vector<RECT> WhiteBands(const LockedBitmap& page, const TemplateItem& item,
     for (int byte = item.window.left / 8; byte < end; ++byte) {
         const int first = byte;
         while (byte < end && IsWhite(upper[byte]) && IsWhite(lower[byte])) ++byte;
-        // The end of the window may cut a band short of whole bytes.
-        const bool reachesEnd = byte == end && first <= (item.window.right - Width(item.box) + 7) / 8;
+        // A band that the end of the window cuts short counts whatever its length.
+        const bool reachesEnd = byte == end;
         if (byte > first && (byte - first >= BytesForBits(Width(item.box)) || reachesEnd))
             bands.push_back({8 * first, y, 8 * byte, y + 1});
     }

@@ -109,9 +109,11 @@ bool HugsPageEdge(const Pipeline& pipe, const RECT& box) {
 bool UpperChainIsSmall(const Pipeline& pipe, const Region& section) {
     int64_t area = 0;
     for (const Region* member : MembersOf(pipe, section)) {
-        if (!member->IsPresent()) continue;
+        // A dropped member still counts towards the area, but only a present one is large on its own.
         area += Area(member->rect);
-        if (ExceedsBothWays(member->rect, pipe.inch / 5) || area > (pipe.inch / 2) * (pipe.inch / 2)) return false;
+        if ((member->IsPresent() && ExceedsBothWays(member->rect, pipe.inch / 5)) ||
+            area > (pipe.inch / 2) * (pipe.inch / 2))
+            return false;
     }
     return true;
 }

@@ -85,7 +85,7 @@ void KeepLowerOfTwoRows(Chain& chain) {
         }
         if (isBelowOne && !isAboveOne) lowerRow.push_back(*glyph);
     }
-    if (stackedPairs >= chain.size() / 2 && !lowerRow.empty()) chain = std::move(lowerRow);
+    if (2 * stackedPairs >= chain.size() && !lowerRow.empty()) chain = std::move(lowerRow);
 }
 
 /// False when the table fills up.
