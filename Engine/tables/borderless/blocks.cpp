@@ -114,12 +114,16 @@ private:
         return word;
     }
 
-    /// Empty when a wide gap in the line lies under the block.
+    /// Empty when the line parts, under the block, where it cannot be joined: at a wide gap or between two figures.
     Segment SegmentFrom(NGWORD* start) const {
         Segment segment{start};
         while (NGWORD* next = segment.back()->next) {
-            if (TooFarApart(*segment.back(), *next)) return next->rect.left <= block_.rect.right ? Segment() : segment;
-            if (IsNextFigure(*start, *segment.back(), *next)) break;
+            const NGWORD& last = *segment.back();
+            if (TooFarApart(last, *next) || IsNextFigure(last, last, *next)) {
+                return next->rect.left <= block_.rect.right ? Segment() : segment;
+            }
+            // A line that begins with a figure holds one figure of the block's column.
+            if (!page_.IsWholeZone() && start->IsNumeric() && next->IsNumeric()) break;
             segment.push_back(next);
         }
         return segment;
