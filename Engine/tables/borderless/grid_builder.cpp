@@ -40,7 +40,7 @@ NGCOLUMN::NGCOLUMN(const NGBLOCK& block)
       characterSize(block.characterSize),
       edges(std::make_shared<LineEdges>(block.edges)) {}
 
-void NGCOLUMN::Add(const NGBLOCK& block) {
+void NGCOLUMN::Add(const NGBLOCK& block, bool inHeader) {
     if (lowest->rect.bottom < block.rect.top) lines += block.lines;
     const int64_t sizeSum =
         int64_t{block.characterSize} * block.counts.letters + int64_t{characterSize} * counts.letters;
@@ -49,7 +49,7 @@ void NGCOLUMN::Add(const NGBLOCK& block) {
     edges->left += block.edges.left;
     edges->right += block.edges.right;
     last = &block;
-    if (block.rect.top < highest->rect.top) highest = &block;
+    if (inHeader && block.rect.top < highest->rect.top) highest = &block;
     if (block.rect.bottom > lowest->rect.bottom) lowest = &block;
     if (block.rect.right > widest->rect.right) widest = &block;
 }

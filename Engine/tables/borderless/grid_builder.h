@@ -12,14 +12,15 @@ namespace tav::borderless {
 /// The blocks of one column. A cell's reference is the index of its column.
 struct NGCOLUMN {
     explicit NGCOLUMN(const NGBLOCK& block);
-    void Add(const NGBLOCK& block);
+    /// Only the blocks of the header, which are placed from the bottom up, can be its highest.
+    void Add(const NGBLOCK& block, bool inHeader);
 
     bool Spans() const { return spanned > 0; }
     bool IsNumeric() const { return counts.letters / 2 >= counts.alphabetic; }
 
     const NGBLOCK* last;
     const NGBLOCK* widest;  ///< reaches farthest to the right
-    const NGBLOCK* highest;
+    const NGBLOCK* highest;  ///< the first, or the highest block of the header
     const NGBLOCK* lowest;
     LetterCounts counts;
     int lines;
@@ -138,6 +139,7 @@ private:
     bool ruledColumns_ = false;  ///< vertical rules part the columns, so the text need not
     bool allText_ = false;       ///< there are no columns of figures to tell the rows by
     int firstLineY_ = 0;         ///< between header and data
+    bool inHeader_ = false;      ///< the blocks being placed are those above the columns
     std::deque<NGCOLUMN> columns_;
 };
 

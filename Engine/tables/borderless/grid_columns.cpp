@@ -105,7 +105,7 @@ GridBuilder::Placement GridBuilder::MoveColumnLine(const NGBLOCK& block, const C
         if (column && column->widest->rect.right < x && !column->Spans()) grid_.MoveRightBorder(other, x);
     }
     const Cell widened = CellAt(block);
-    if (NGCOLUMN* column = ColumnOf(widened)) column->Add(block);
+    if (NGCOLUMN* column = ColumnOf(widened)) column->Add(block, inHeader_);
     return widened.rect.right < block.rect.right ? Placement::TryAgain : Placement::Done;
 }
 
@@ -113,7 +113,7 @@ void GridBuilder::PlaceInsideCell(const NGBLOCK& block, const Cell& cell) {
     NGCOLUMN* const column = ColumnOf(cell);
     const bool standsApart = !column || column->widest->rect.right < block.rect.left;
     if (ruledColumns_ || !standsApart || IsBulletList(block, page_.FirstLetter(block))) {
-        return column ? column->Add(block) : StartColumn(block);
+        return column ? column->Add(block, inHeader_) : StartColumn(block);
     }
 
     // A line closer to the cell's right edge would snap to it.

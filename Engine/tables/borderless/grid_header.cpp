@@ -123,7 +123,10 @@ private:
     int rulesCrossed_ = 0;
 };
 
-bool GridBuilder::BuildHeader() { return HeaderWalk(*this).Run(); }
+bool GridBuilder::BuildHeader() {
+    inHeader_ = true;
+    return HeaderWalk(*this).Run();
+}
 
 int GridBuilder::CountFullRuleLines(int top, int bottom) const {
     int count = 0;
