@@ -122,5 +122,26 @@ TEST_F(TextSegments, FortyLinesGiveNoTrialZones) {
     }
 }
 
+// A tall letter catches two rows of small marks, ten stacked pairs in a line of twenty-one. That is less than half of
+// the line, so the line keeps both rows rather than being cut down to its lower one.
+TEST_F(TextSegments, ALineKeepsBothRowsThatItCaughtUnlessHalfOfItIsStacked) {
+    const ImagePtr image = BlankImage({400, 300});
+    for (int i = 0; i < 10; ++i) {
+        const RECT upper = {70 + 15 * i, 150, 80 + 15 * i, 161};
+        const RECT lower = {65 + 15 * i, 183, 75 + 15 * i, 191};
+        image->SetRect(&upper);
+        image->SetRect(&lower);
+    }
+    const RECT tall = {250, 150, 265, 191};
+    image->SetRect(&tall);
+
+    tagZONE* zones = nullptr;
+    WORD count = 0;
+    ASSERT_EQ(TextSegmentation(image.get(), nullptr, &zones, &count), 1);
+    const DiagPtr<tagZONE[]> owner(zones);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(zones[0].rect, (RECT{65, 150, 265, 191}));
+}
+
 }  // namespace
 }  // namespace tav::test
