@@ -78,6 +78,28 @@ TEST_F(Drivers, AllPagesGoIntoOneDocumentInOrder) {
     EXPECT_EQ(DocumentLetters(), "de");
 }
 
+IMG_INFO memoryPage{};
+int memoryCalls = 0;
+
+TEST_F(Drivers, PagesFromMemoryEndWhereTheClientSaysAlsoAfterAMissingOne) {
+    if (!Start()) return;
+    TestPage page({1200, 700}, 300);
+    page.Paragraph({100, 100, 1100, 600}, Prose(60));
+    BYTE* bits = nullptr;
+    ASSERT_EQ(TavGetImgArea(ToImage(page)->Handle(), nullptr, nullptr, &memoryPage, &bits), TAV_OK);
+    TavSetImgMemory(bits, &memoryPage);
+    TavSetImgSource(IMG_SOURCE_MEMORY);
+    const auto takeAwayThePageThenStop = [](int) {
+        TavSetImgMemory(nullptr, &memoryPage);
+        return int{++memoryCalls == 1};
+    };
+    EXPECT_EQ(TavProcessPages(document_.c_str(), takeAwayThePageThenStop, nullptr), TAV_OK);
+    EXPECT_EQ(memoryCalls, 2);
+    EXPECT_EQ(DocumentLetters(), "a");
+    TavSetImgSource(IMG_SOURCE_FILE);
+    TavFreeImgArea(bits);
+}
+
 TEST_F(Drivers, AFailedPageGivesWhatCameBeforeAndABadTemplateNothing) {
     if (!Start()) return;
     WritePages("in.tif", "ttt");

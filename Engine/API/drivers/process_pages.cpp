@@ -101,10 +101,11 @@ private:
         for (int number = 0;; ++number) {
             if (number > 0 && IsAtEndOfFile()) return Outcome::kDone;
             const Outcome outcome = RecognisePage();
-            // The client may put a better image into memory when it is asked.
+            // The client may put a better image into memory when it is asked, or end there.
             const bool mayGoOn =
                 outcome == Outcome::kDone || (outcome == Outcome::kNotLoaded && source_ == IMG_SOURCE_MEMORY);
-            if (!mayGoOn || !WantsAnotherPage(number)) return outcome;
+            if (!mayGoOn) return outcome;
+            if (!WantsAnotherPage(number)) return Outcome::kDone;
         }
     }
 
