@@ -3,6 +3,7 @@
 #include <tav/image_settings.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <tav/charcode.hpp>
 #include <tav/decomposition.hpp>
@@ -296,6 +297,34 @@ TEST_F(TableFinding, AWholeZoneTableTakesInTheRulesThatFrameIt) {
                                          horizontal.size(), nullptr, 0),
               TAV_OK);
     EXPECT_EQ(image_->Zone(0).rect.bottom, horizontal.back().y1);
+}
+
+TEST_F(TableFinding, FiguresCloseTogetherStayInTheirColumnsUnderAHeading) {
+    // The gaps are narrower than a letter, but two figures never make one entry, nor does a line that they part.
+    page_.Line({300, 1000}, "Fruit");
+    page_.Line({405, 1000}, "sales");
+    const std::vector<std::array<const char*, 3>> rows = {{"Pears", "56", "78"}, {"Plums", "12", "34"},
+                                                          {"Limes", "90", "11"}, {"Figs", "45", "67"}};
+    for (size_t row = 0; row < rows.size(); ++row) {
+        const int baseline = 1060 + 60 * static_cast<int>(row);
+        page_.Line({300, baseline}, rows[row][0]);
+        page_.Line({415, baseline}, rows[row][1]);
+        page_.Line({475, baseline}, rows[row][2]);
+    }
+    Recognise();
+    const std::span<const tagLETTER> letters = image_->Letters();
+    ASSERT_EQ(DecompFindNonGriddedTables(image_.get(), 0, letters.data(), letters.size(), nullptr, 0, nullptr, 0),
+              TAV_OK);
+    CTable* const table = image_->Zone(0).Table();
+    ASSERT_TRUE(table);
+    int columns = 0;
+    table->GetNumColumns(columns);
+    ASSERT_GE(columns, 2);
+    std::vector<int> lines(columns - 1);
+    table->GetVSplitters(lines.data());
+    // On the page the first figures end near 460, and the second begin near 478.
+    const int zoneLeft = image_->Zone(0).rect.left;
+    EXPECT_TRUE(std::ranges::any_of(lines, [&](int x) { return zoneLeft + x > 455 && zoneLeft + x < 480; }));
 }
 
 TEST_F(TableFinding, TheSearchChecksItsArguments) {
