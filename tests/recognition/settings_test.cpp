@@ -29,7 +29,7 @@ TEST(RecognitionSettings, ChangedItemsAreWrittenAndSurviveAFile) {
                                  "Code Page = \"Windows Greek\"",
                                  "Rejection Symbol = \"\x82 \"",
                                  "Decomp Method = 3",
-                                 "NongriddedParse = Auto",
+                                 "NongriddedParse = No",
                                  "Force Single Column = Yes",
                                  "ZANSpecParams=\"a;\"\"b\"",
                                  "Faxed Original = Yes",
@@ -87,16 +87,6 @@ TEST(RecognitionSettings, ChangedItemsAreWrittenAndSurviveAFile) {
     const StartedLibrary library;
     EXPECT_EQ(TavLoadSettings(path.c_str()), TAV_OK);
     EXPECT_EQ(SettingsText(), changed);
-}
-
-TEST(RecognitionSettings, ASwitchedOffTableSearchIsWrittenAsTheNewOne) {
-    const StartedLibrary library;
-    ASSERT_EQ(OcrChangeSetting("NongriddedParse = No"), TAV_OK);
-    int parse = 0;
-    OcrGetNongriddedTableParse(&parse);
-    EXPECT_EQ(parse, NONGRIDDED_NO);
-    EXPECT_NE(SettingsText().find("\nNongriddedParse = New\r\n"), std::string::npos);
-    OcrDefaultSettings();
 }
 
 TEST(RecognitionSettings, BadItemsChangeNothing) {

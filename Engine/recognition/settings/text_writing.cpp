@@ -76,9 +76,8 @@ void WriteCharactersAndZoning(SettingsWriter& writer, const OCRGLOBALDATA& data)
     WriteSymbol(writer, kKeyMissingSymbol, ChrGetMissing);
     writer.Line(";");
     writer.Value(kKeyDecompMethod, data.decompMethod, {.names = kDecompMethodNames});
-    // Settings files have only ever said "Auto" or "New" here, so a search that is switched off reads back as on.
-    const int nonGridded = data.nonGriddedParse == NONGRIDDED_AUTO ? NONGRIDDED_AUTO : NONGRIDDED_NEW;
-    writer.Value(kKeyNonGriddedParse, nonGridded, {.names = kNonGriddedNames});
+    // A switched-off search is written as "No", so that it is still off when the text is read back.
+    writer.Value(kKeyNonGriddedParse, data.nonGriddedParse, {.names = kNonGriddedNames});
 }
 
 void WriteEngineChoice(SettingsWriter& writer, const OCRGLOBALDATA& data) {
