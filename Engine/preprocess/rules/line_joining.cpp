@@ -31,7 +31,8 @@ private:
 
     int WidestGap(const FoundLine& line, const FoundLine& next) const {
         if (!line.endsThin || !next.startsThin) return 1;
-        const bool areHairlines = std::max(line.thickness, next.thickness) <= across_ / 200;
+        // At a coarse resolution the thinnest rule that it can show, one pixel, is a hairline too.
+        const bool areHairlines = std::max(line.thickness, next.thickness) <= std::max(across_ / 200, 1);
         return along_ / 10 + (areHairlines ? along_ / 5 : 0);
     }
 

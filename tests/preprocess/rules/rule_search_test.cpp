@@ -109,6 +109,16 @@ TEST_F(RuleSearch, FollowsASlantedRuleUpToTheSlopeLimit) {
         EXPECT_NEAR(lines[0].y1, 402, 1);
         EXPECT_NEAR(lines[0].y2, 402 + 750 / run, 1);
     }
+
+    // The pieces of a broken hairline are joined whichever way it leans, though a rising one is found from its right.
+    for (const int run : {50, -50}) {
+        const ImagePtr image = WithInk({});
+        for (int x = 0; x < 750; ++x) {
+            const RECT column = Shifted({100, 400, 101, 401}, x, x / run);
+            if (x < 300 || x >= 325) image->SetRect(&column);
+        }
+        EXPECT_EQ(Search(*image, false).size(), 1u) << run;
+    }
 }
 
 TEST_F(RuleSearch, JoinsBrokenHairlinesAndDropsTheScannersBorder) {
@@ -124,12 +134,12 @@ TEST_F(RuleSearch, JoinsBrokenHairlinesAndDropsTheScannersBorder) {
     };
     for (const auto& [image, lines] : cases) EXPECT_EQ(Search(*image, false).size(), lines);
 
-    // Below 200 dpi no rule is thin enough to count as a hairline, which may bridge wider gaps.
-    const ImagePtr coarse = WithInk({{100, 100, 250, 101}, {275, 100, 425, 101}});
-    coarse->SetResolution({150, 150});
-    EXPECT_EQ(Search(*coarse, false).size(), 2u);
-    coarse->SetResolution({300, 300});
-    EXPECT_EQ(Search(*coarse, false).size(), 1u);
+    // A hairline may bridge a wider gap: one that is up to 1/200 inch thick, or one pixel at a coarser resolution.
+    for (const auto& [dpi, thickness, lines] : {std::tuple{150, 1, 1u}, {150, 2, 2u}}) {
+        const ImagePtr broken = WithInk({{100, 100, 250, 100 + thickness}, {275, 100, 425, 100 + thickness}});
+        broken->SetResolution({dpi, dpi});
+        EXPECT_EQ(Search(*broken, false).size(), lines) << dpi << " dpi, " << thickness << " pixels";
+    }
 }
 
 TEST_F(RuleSearch, AnswersInImageCoordinatesInsideARectangle) {
