@@ -62,12 +62,15 @@ TAV_API tagTAVERR ImfIsPalette(HIMF file, int* hasPalette);
 TAV_API tagTAVERR ImfGetPalette(HIMF file, BYTE* palette);
 /** The IMF_ATTRIB bits, which tell the order and form in which ImfLoadLine delivers the lines. */
 TAV_API tagTAVERR ImfGetImageAttrib(HIMF file, int* attributes);
-/** The next line. Black is 1 in 1-bit pages and 0 in gray pages. A line of damaged data comes white, with an error;
- *  the object engine answers TAV_ERR_IMF_CODEC for it and may be asked for the lines after it. */
+/** The next line. Black is 1 in 1-bit pages and 0 in gray pages. A line of damaged data comes with an error. The
+ *  object engine answers TAV_ERR_IMF_CODEC with a white line and may be asked for the lines after it; the single-file
+ *  engine gives the format's code with a line of zero samples. */
 TAV_API tagTAVERR ImfLoadLine(HIMF file, BYTE* line);
 /** Goes to a line, counted as ImfLoadLine delivers them. Some formats cannot go back. */
 TAV_API tagTAVERR ImfSeekToLine(HIMF file, int line);
-/** The whole page, in a buffer of the diagnostics allocator: 1-bit pages top-down, deeper pages bottom-up. */
+/** The whole page, in a buffer of the diagnostics allocator: 1-bit pages top-down, deeper pages bottom-up. Damaged
+ *  data give no buffer; a page whose data are too short for its lines is refused with TAV_ERR_IMF_READ before one is
+ *  made. */
 TAV_API tagTAVERR ImfLoadBody(HIMF file, BYTE** body);
 
 /** Begins a page. Without `append` the file must be empty. `value` is the photometric tag of a 1-bit TIFF page. */

@@ -1,5 +1,6 @@
 // Data that end early are reported, and what could be read of them stays to be had. Data too short for the lines
 // that a header claims are refused before a bitmap is made for them.
+#include <tav/diagnostics.h>
 #include <tiffio.h>
 
 #include "platform/byte_order.h"
@@ -151,6 +152,20 @@ TEST_P(DamagedData, DataTooShortForTheirLinesAreRefusedBeforeABitmapIsMade) {
         HIMG image = nullptr;
         EXPECT_EQ(ImfLoadPage(path.c_str(), 0, &image), TAV_ERR_IMF_READ);
         EXPECT_EQ(image, nullptr);
+
+        // Nor is a buffer made for the whole page.
+        TAV_MEMORY_STAT before, after;
+        RmMemGetStat(&before);
+        HIMF file = nullptr;
+        ASSERT_EQ(ImfStart(path.c_str(), 1, &file, -1), TAV_OK);
+        tagIMAGE header;
+        ASSERT_EQ(ImfLoadHeader(file, 0, &header), TAV_OK);
+        BYTE* body = nullptr;
+        EXPECT_EQ(ImfLoadBody(file, &body), TAV_ERR_IMF_READ);
+        EXPECT_EQ(body, nullptr);
+        ImfEnd(file);
+        RmMemGetStat(&after);
+        EXPECT_LE(after.peakBytes, std::max(before.peakBytes, before.bytes + (16 << 20)));
     }
 }
 

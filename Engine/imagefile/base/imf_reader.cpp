@@ -180,7 +180,7 @@ tagTAVERR CImfReader::SeekToLine(int line) {
 
 tagTAVERR CImfReader::LoadBody(uint8_t*& body) {
     body = nullptr;
-    if (!currentPage_) return TAV_ERR_IMF_READ;
+    if (!currentPage_ || tooShort_) return TAV_ERR_IMF_READ;
     if (lineCounter_ > 0) {
         if (const tagTAVERR error = SeekToLine(0)) return error;
     }

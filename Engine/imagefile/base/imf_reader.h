@@ -31,7 +31,8 @@ public:
     /// The next line, with 1 for black in bilevel pages and 0 for black in gray ones.
     tagTAVERR LoadLine(uint8_t* line);
     tagTAVERR SeekToLine(int line);
-    /// All pixels in a buffer of the diagnostics allocator: 1-bit pages top-down, deeper ones bottom-up.
+    /// All pixels in a buffer of the diagnostics allocator: 1-bit pages top-down, deeper ones bottom-up. A page whose
+    /// data are too short for its lines is refused with TAV_ERR_IMF_READ before the buffer is made, as by LoadPage.
     tagTAVERR LoadBody(uint8_t*& body);
 
     /// A page whose data are too short for its lines to be whole is refused with TAV_ERR_IMF_READ before anything is
