@@ -133,6 +133,19 @@ TEST_P(PlainFormats, DcxPagesKeepTheirPalettesUpToAThousand) {
     EXPECT_EQ(LoadRaster(path, 999), dot);
 }
 
+TEST_P(PlainFormats, DcxPagesNeedNotLieInTheOrderOfTheTable) {
+    const std::string saved = NewPath();
+    const Raster first = Raster::Pattern(40, 30, 8, 1).WithPalette();
+    const Raster second = Raster::Pattern(40, 30, 8, 2).WithPalette();
+    ASSERT_EQ(SaveRaster(saved, FF_DCX, first), TAV_OK);
+    ASSERT_EQ(SaveRaster(saved, FF_DCX, second, true), TAV_OK);
+    std::string swapped = ReadFileText(saved);
+    std::swap_ranges(&swapped[4], &swapped[8], &swapped[8]);
+    const std::string path = FileOf(swapped);
+    EXPECT_EQ(LoadRaster(path, 0), second);
+    EXPECT_EQ(LoadRaster(path, 1), first);
+}
+
 TEST_P(PlainFormats, SimpleIsKnownByItsSize) {
     const std::string path = NewPath();
     ASSERT_EQ(SaveRaster(path, FF_SIM, {12, 3, 1, {1, 0x20, 3, 0x40, 5, 0x60}}), TAV_OK);

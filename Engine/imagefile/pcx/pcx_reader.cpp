@@ -79,7 +79,13 @@ tagTAVERR CDcxReader::ReadPageHeader(int page, tagIMAGE& header) {
     if (const tagTAVERR error = ReadPageTable(file_, offsets)) return error;
     const size_t index = page;
     if (index >= offsets.size()) return TAV_ERR_IMF_FORMAT;
-    return ReadPcxHeader(offsets[index], index + 1 < offsets.size() ? offsets[index + 1] : file_.Size(), header);
+    // A page ends where the next page of the file begins, which need not be the next one in the table.
+    const uint32_t start = offsets[index];
+    int64_t end = file_.Size();
+    for (const uint32_t offset : offsets) {
+        if (offset > start) end = std::min<int64_t>(end, offset);
+    }
+    return ReadPcxHeader(start, end, header);
 }
 
 }  // namespace tav
