@@ -45,11 +45,9 @@ constexpr int64_t Deflate(int64_t bytes) {
     return BitsToBytes(2 * PiecesOf(bytes, kBytesPerTwoBits));
 }
 
-/// With Huffman coding every block of 8 × 8 samples has a code of at least a bit for its first coefficient. The
-/// component of full resolution has a block for each 8 × 8 pixels. Arithmetic coding has no such bound.
-constexpr int64_t HuffmanJpeg(int64_t width, int64_t height) {
-    constexpr int kBlockSide = 8;
-    return BitsToBytes(PiecesOf(width, kBlockSide) * PiecesOf(height, kBlockSide));
-}
+/// With Huffman coding every block of samples of a component has a code of at least a bit for its first coefficient.
+/// `blocks` are those of the component that has the most; arithmetic coding has no such bound. No component need
+/// have the full resolution in both directions, so the blocks are not those of the pixels.
+constexpr int64_t HuffmanJpeg(int64_t blocks) { return BitsToBytes(blocks); }
 
 }  // namespace tav::least_bytes

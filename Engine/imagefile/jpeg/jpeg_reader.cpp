@@ -1,6 +1,7 @@
 #include "imagefile/jpeg/jpeg_reader.h"
 
 #include <algorithm>
+#include <span>
 
 #include "imagefile/codecs/least_coded_bytes.h"
 #include "imagefile/jpeg/jpeg_session.h"
@@ -25,6 +26,15 @@ bool HasCameraSize(int width, int height) {
 int StatedDpi(int unit, int density) {
     if (unit == kDotsPerCentimetre) return density * 254 / 100;
     return unit == kDotsPerInch ? density : 0;
+}
+
+/// The blocks of the component that has the most of them, as the frame and its sampling give them.
+int64_t MostBlocksOfAComponent(const jpeg_decompress_struct& record) {
+    int64_t most = 0;
+    for (const jpeg_component_info& component : std::span(record.comp_info, record.num_components)) {
+        most = std::max(most, int64_t{component.width_in_blocks} * component.height_in_blocks);
+    }
+    return most;
 }
 
 }  // namespace
@@ -55,7 +65,9 @@ tagTAVERR CJpegReader::StartDecoding(JpegInput& input, tagIMAGE& header) {
     // too short for the image are refused here, and not only when the page is loaded.
     if (const tagTAVERR result = SetGeometry(record.image_width, record.image_height, color ? 24 : 8, dpi, header))
         return result;
-    if (!record.arith_code && file_.Size() < least_bytes::HuffmanJpeg(width_, height_)) return TAV_ERR_IMF_READ;
+    if (!record.arith_code && file_.Size() < least_bytes::HuffmanJpeg(MostBlocksOfAComponent(record))) {
+        return TAV_ERR_IMF_READ;
+    }
     if ((stated.cx == 0 || stated.cy == 0) && HasCameraSize(width_, height_) && !IsSingleFileEngine())
         layout_ = IMF_ATTRIB_ASSUMED_DPI;
 

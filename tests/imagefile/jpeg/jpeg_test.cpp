@@ -103,6 +103,27 @@ TEST_P(Jpeg, DataTooShortForTheImageAreRefusedAtTheHeader) {
     }
 }
 
+TEST_P(Jpeg, AFileWhoseComponentsAllHaveLessThanTheFullResolutionIsBelieved) {
+    // Luma is sampled fully across and a quarter down, blue the other way round, and only the first coefficient of
+    // each block is coded, in a bit: fewer bits than the page has blocks of 8 by 8 pixels.
+    const Settings unevenDcOnly = [](jpeg_compress_struct& record) {
+        constexpr std::pair<int, int> kSampling[] = {{4, 1}, {1, 4}, {1, 1}};
+        for (int i = 0; i < 3; ++i) {
+            std::tie(record.comp_info[i].h_samp_factor, record.comp_info[i].v_samp_factor) = kSampling[i];
+        }
+        static const jpeg_scan_info kFirstCoefficients = {3, {0, 1, 2}, 0, 0, 0, 0};
+        record.scan_info = &kFirstCoefficients;
+        record.num_scans = 1;
+    };
+    const SIZE size{1024, 1024};
+    const std::string file = Compressed(RgbPixels(3 * size.cx * size.cy, 128), size, JCS_RGB, unevenDcOnly);
+    const int pixelBlocks = size.cx / 8 * size.cy / 8;
+    ASSERT_LT(file.size(), static_cast<size_t>(pixelBlocks / 8));
+    const auto read = Read(file);
+    EXPECT_EQ(read.result, TAV_OK);
+    EXPECT_TRUE(read.pixels == Decompressed(file));
+}
+
 TEST_P(Jpeg, ResolutionIsStatedOrAssumed) {
     const struct {
         int width;
