@@ -71,6 +71,8 @@ tagTAVERR TryToLoad(const std::string& name, int page, HIMG& image) {
     // The name comes from a file, and must not make the file layer read memory.
     const tagTAVERR result = IsAddressPath(name) ? TAV_ERR_IMF_OPEN : ImfLoadPage(name.c_str(), page, &image);
     TraceDetail("ImfLoadPage (\"%s\", %d, %p) = %04X\n", name.c_str(), page, &image, result);
+    // What could be read of a damaged file is not the page.
+    if (result != TAV_OK && image) TavFreeImg(std::exchange(image, nullptr));
     return result;
 }
 
