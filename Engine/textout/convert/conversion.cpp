@@ -3,8 +3,8 @@
 #include <tav/codepages.h>
 
 #include <bit>
-#include <string>
 #include <cstdio>
+#include <string>
 
 #include "language/selection/handle.h"
 #include "platform/file.h"
@@ -80,28 +80,40 @@ const TextFormat& PrepareConversion(const TxtIO& txt, const TXTCONVERT* job) {
     return *txt.CurrentFormat();
 }
 
-/// Takes away the document of a conversion that fails, so that no cut document is left behind. The conversion has
-/// removed any file of the name before, so a plain file there is its own; a device, a link and a memory file that was
-/// there before stay as they are.
+/// Takes away what a converter wrote when it fails, so that no cut document is left behind. It guards the converter's
+/// call alone, and only a name that is free when the call begins, so that it removes nothing but what was made during
+/// the call: the conversion has removed a plain file of the name before, while a device, a link and a memory file that
+/// were there stay as they are.
 class UnfinishedDocument {
 public:
-    explicit UnfinishedDocument(const char* path) : path_(path), keep_(IsMemoryPath(path) && FileExists(path)) {}
+    explicit UnfinishedDocument(const char* path) : path_(path), wasFree_(!HoldsAnything(path_)) {}
     UnfinishedDocument(const UnfinishedDocument&) = delete;
     UnfinishedDocument& operator=(const UnfinishedDocument&) = delete;
 
     ~UnfinishedDocument() {
-        struct stat status;
-        const bool made = IsMemoryPath(path_) || (lstat(path_.c_str(), &status) == 0 && S_ISREG(status.st_mode));
-        if (keep_ || !made) return;
+        if (finished_ || !wasFree_ || !HoldsFile(path_)) return;
         TraceDetail("Info :Unfinished document: %s, removed.\n", path_.c_str());
         RemoveFile(path_);
     }
 
-    void Finished() { keep_ = true; }
+    void Finished() { finished_ = true; }
 
 private:
+    /// Whether anything is there under the name, a link that leads nowhere too.
+    static bool HoldsAnything(const std::string& path) {
+        struct stat status;
+        return IsMemoryPath(path) ? FileExists(path) : lstat(path.c_str(), &status) == 0;
+    }
+
+    /// Whether the name is that of a memory file or a plain file, not a link or a device.
+    static bool HoldsFile(const std::string& path) {
+        struct stat status;
+        return IsMemoryPath(path) ? FileExists(path) : lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    }
+
     const std::string path_;
-    bool keep_;
+    const bool wasFree_;
+    bool finished_ = false;
 };
 
 /// The marked copy of a text model in a storage is made in that storage, where its image names have their meaning.
@@ -153,20 +165,24 @@ void ICF2DOC(TxtIO& txt, const TextFormat& format, const TXTCONVERT& job, const 
     });
     const std::string argument = PictureProgressArgument();
     const char* const arguments[] = {argument.c_str(), nullptr};
+    UnfinishedDocument document(job.DocName);
     const int result = txt.converter.IntermediateEntry(format.module)(intermediate.c_str(), job.DocName,
                                                                       format.id.c_str(), arguments, WRITINGDOC);
-    if (CountsAsSuccess(result, format)) return;
-    FailText(static_cast<tagTAVERR>(static_cast<unsigned>(result) + TAV_ERR_TXT_CONVERTER), job.DocName, result);
+    if (!CountsAsSuccess(result, format)) {
+        FailText(static_cast<tagTAVERR>(static_cast<unsigned>(result) + TAV_ERR_TXT_CONVERTER), job.DocName, result);
+    }
+    document.Finished();
 }
 
 void ConvertDirectly(TxtIO& txt, const TextFormat& format, const TXTCONVERT& job, const std::string& model) {
+    UnfinishedDocument document(job.DocName);
     RequireSuccess(txt.converter.DirectEntry(format.module)(model.c_str(), job.DocName, format.id.c_str(), WRITINGDOC,
                                                             &job, &txt.ODocu, &txt.OPara, &txt.OChar, &txt.OMark));
+    document.Finished();
 }
 
 void ConvertTextModel(TxtIO& txt, const TXTCONVERT* job) {
     const TextFormat format = PrepareConversion(txt, job);
-    UnfinishedDocument document(job->DocName);
     const SpecialPageScope specialPage(format.iSpecCodePage);
 
     TempFile marked;
@@ -177,24 +193,19 @@ void ConvertTextModel(TxtIO& txt, const TXTCONVERT* job) {
     const ScopeExit removeMarked([&] { RemoveFile(markedName); });
 
     const std::string model = InsertMarks(txt, job->ATMName, markedName);
-    if (format.Call == Route::Direct) {
-        ConvertDirectly(txt, format, *job, model);
-    } else {
-        const tagTAVERR result = ATM2ICF(model, intermediate.Path(), job->ATMName);
-        if (result != TAV_WARN_TXT_NO_IMAGES) RequireSuccess(result);
-        CopyForInspection(intermediate.Path());
-        ICF2DOC(txt, format, *job, intermediate.Keep());
-    }
-    document.Finished();
+    if (format.Call == Route::Direct) return ConvertDirectly(txt, format, *job, model);
+
+    const tagTAVERR result = ATM2ICF(model, intermediate.Path(), job->ATMName);
+    if (result != TAV_WARN_TXT_NO_IMAGES) RequireSuccess(result);
+    CopyForInspection(intermediate.Path());
+    ICF2DOC(txt, format, *job, intermediate.Keep());
 }
 
 void ConvertIntermediate(TxtIO& txt, const TXTCONVERT* job) {
     const TextFormat format = PrepareConversion(txt, job);
     if (format.Call == Route::Direct) FailText(TAV_ERR_TXT_ARGUMENT, "Direct call does not support!");
-    UnfinishedDocument document(job->DocName);
     const SpecialPageScope specialPage(format.iSpecCodePage);
     ICF2DOC(txt, format, *job, job->ATMName);
-    document.Finished();
 }
 
 }  // namespace
