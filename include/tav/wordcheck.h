@@ -78,9 +78,11 @@ TAV_API tagTAVERR ChkGetMDMD(int language, struct _tagMDMD_Index** container);
 /** Makes a handle with these dictionaries, which may be none. No handle is made when one cannot be attached or opened,
  *  so one with a loaded extension dictionary is made empty first, and the dictionary added with ChkAddDict. */
 TAV_API tagTAVERR ChkAttachDicts(const HCHKDICT* dictionaries, int count, HCHK* handle);
-/** Makes a handle with the dictionaries of another. */
+/** Makes a handle with the dictionaries of another, or none when one of them cannot be attached or opened: a loaded
+ *  extension dictionary among them gives TAV_ERR_SPELL_UNSUPPORTED. */
 TAV_API tagTAVERR ChkAttachDictSet(HCHK source, HCHK* handle);
-/** Replaces the dictionaries of a handle. A failure leaves those that were attached until then. */
+/** Replaces the dictionaries of a handle. A failure leaves those that were attached until then, a loaded extension
+ *  dictionary among them. */
 TAV_API tagTAVERR ChkReAttachDicts(HCHK handle, const HCHKDICT* dictionaries, int count);
 TAV_API tagTAVERR ChkFreeCheckHandle(HCHK handle);
 
