@@ -144,7 +144,7 @@ TEST_F(Tavocr, LanguagesAreTakenByTheirUsualNamesAndAMissingModelNamesItsPackage
     ASSERT_LT(installed, missing) << answer;
     EXPECT_LT(answer.find("German (ger deu de Deutsch)"), missing) << answer;
     EXPECT_GT(answer.find("Maori (mao mri mi"), missing) << answer;
-    EXPECT_LT(answer.find("Aymara (aym)"), missing) << answer;  // read with the English model
+    EXPECT_LT(answer.find("Aymara (aym ay)"), missing) << answer;  // read with the English model
 
     EXPECT_EQ(Run("--help >help"), 0);
     EXPECT_NE(File("help").find("German (ger deu de Deutsch)"), std::string::npos) << File("help");
