@@ -1,14 +1,15 @@
 // The fewest bytes in which each coding can hold a page's lines: bounds on the best compression that the coding
 // allows, so that data too short for the lines that a header claims are known before a bitmap is made for them.
-// Each bound holds for any data, however they were written, that the decoders of this library read whole.
+// Each bound holds for any data, however they were written, that the decoders of this library read whole. The pages
+// have passed the bounds of their headers, so that no product comes near 64 bits; Deflate takes any count.
 #pragma once
 
 #include <cstdint>
 
 namespace tav::least_bytes {
 
-constexpr int64_t BitsToBytes(int64_t bits) { return (bits + 7) / 8; }
-constexpr int64_t PiecesOf(int64_t size, int64_t piece) { return (size + piece - 1) / piece; }
+constexpr int64_t PiecesOf(int64_t size, int64_t piece) { return size / piece + (size % piece != 0); }
+constexpr int64_t BitsToBytes(int64_t bits) { return PiecesOf(bits, 8); }
 
 /// Stored as they are.
 constexpr int64_t Uncompressed(int64_t lines, int64_t lineBytes) { return lines * lineBytes; }

@@ -31,9 +31,10 @@ public:
     /// The entries up to the last one set.
     int PaletteEntries() const { return paletteEntries_; }
 
-    /// The bytes of all rows as the file codes them, at its own depth and without filter bytes.
-    uint64_t CodedBytes() const { return codedBytes_; }
-    void SetCodedBytes(uint64_t bytes) { codedBytes_ = bytes; }
+    /// The bytes of all rows as the file codes them, at its own depth and without filter bytes; INT64_MAX for a
+    /// header whose rows no number could count.
+    int64_t CodedBytes() const { return codedBytes_; }
+    void SetCodedBytes(int64_t bytes) { codedBytes_ = bytes; }
 
     /// Counted from the top; without padding.
     std::span<uint8_t> Row(uint32_t row) const { return {pixels_.get() + row * RowBytes(), RowBytes()}; }
@@ -48,7 +49,7 @@ private:
     SIZE dpi_{};
     RgbPalette palette_{};
     int paletteEntries_ = 0;
-    uint64_t codedBytes_ = 0;
+    int64_t codedBytes_ = 0;
     DiagPtr<uint8_t[]> pixels_;
 };
 

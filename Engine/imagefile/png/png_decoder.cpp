@@ -51,6 +51,13 @@ void CheckPixelFormat(const Header& header) {
     throw EPngError("Invalid Color Type");
 }
 
+/// The rows at the file's own depth, without filter bytes. A header may claim more than any number counts.
+int64_t CodedBytes(const Header& header) {
+    int64_t bytes = 0;
+    const auto rowBytes = static_cast<int64_t>(header.RowBytes(header.width));
+    return __builtin_mul_overflow(rowBytes, int64_t{header.height}, &bytes) ? INT64_MAX : bytes;
+}
+
 }  // namespace
 
 void PngDecoder::ReadImage() {
@@ -184,7 +191,7 @@ void PngDecoder::TakeImageHeader() {
 
 void PngDecoder::CreateBitmap() {
     const Header& header = *header_;
-    const ScopeExit noteCodedBytes([&] { bitmap_.SetCodedBytes(header.RowBytes(header.width) * header.height); });
+    const ScopeExit noteCodedBytes([&] { bitmap_.SetCodedBytes(CodedBytes(header)); });
     if (header.IsRgb()) return bitmap_.Create(0, 24, header.width, header.height);
 
     const bool staysPacked = (header.depth == 1 || header.depth == 4) && !header.interlaced;
