@@ -66,7 +66,8 @@ TAV_API tagTAVERR ImfGetImageAttrib(HIMF file, int* attributes);
  *  object engine answers TAV_ERR_IMF_CODEC with a white line and may be asked for the lines after it; the single-file
  *  engine gives the format's code with a line of zero samples. */
 TAV_API tagTAVERR ImfLoadLine(HIMF file, BYTE* line);
-/** Goes to a line, counted as ImfLoadLine delivers them. Some formats cannot go back. */
+/** Goes to a line, counted as ImfLoadLine delivers them. Some formats cannot go back. Damaged lines on the way give
+ *  the first one's error; the object engine reads past them, and stands at the line all the same. */
 TAV_API tagTAVERR ImfSeekToLine(HIMF file, int line);
 /** The whole page, in a buffer of the diagnostics allocator: 1-bit pages top-down, deeper pages bottom-up. Damaged
  *  data give no buffer; a page whose data are too short for its lines is refused with TAV_ERR_IMF_READ before one is

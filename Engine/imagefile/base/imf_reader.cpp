@@ -137,7 +137,7 @@ tagTAVERR CImfReader::LoadLine(uint8_t* line) {
     const std::span<uint8_t> delivered(line, LineLength());
     if (lineDamaged_) {
         PaintPaper(delivered);
-    } else if (photometric_ == Photometric::AllWhite || photometric_ == Photometric::AllBlack) {
+    } else if (IsOneColour(photometric_)) {
         PaintUniformLine(delivered, width_, photometric_);
     } else if (photometric_ == (bitsPerPixel_ == 1 ? Photometric::ZeroIsBlack : Photometric::ZeroIsWhite)) {
         InvertBytes(delivered);
@@ -152,8 +152,9 @@ void CImfReader::PaintPaper(std::span<uint8_t> line) const {
         std::ranges::fill(line, sampleBits == 1 ? 0 : 0xFF);
         return;
     }
-    const int lightest = LightestEntry(*palette_, 1 << sampleBits);
-    std::ranges::fill(line, static_cast<uint8_t>(sampleBits == 4 ? lightest * 0x11 : lightest));
+    const auto lightest = static_cast<uint8_t>(LightestEntry(*palette_, 1 << sampleBits));
+    // A byte of a four-bit page holds two pixels.
+    std::ranges::fill(line, sampleBits == 4 ? lightest << 4 | lightest : lightest);
 }
 
 bool CImfReader::CanSeekBack() const { return fileType_ <= IMF_TYPE_PDA && fileType_ != IMF_TYPE_AWD; }

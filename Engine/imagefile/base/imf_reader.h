@@ -12,6 +12,9 @@ namespace tav {
 /// What a sample of zero means in the file. A two-colour page whose palette holds one colour is of that colour
 /// throughout, whatever its samples.
 enum class Photometric { ZeroIsWhite, ZeroIsBlack, Colour, AllWhite, AllBlack };
+constexpr bool IsOneColour(Photometric sense) {
+    return sense == Photometric::AllWhite || sense == Photometric::AllBlack;
+}
 
 /// The sense of a two-colour page whose palette has `entries` entries. Of two colours the darker is black; a single
 /// colour, or two alike, is white paper when it is light and black when it is dark.
