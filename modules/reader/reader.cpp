@@ -1,5 +1,6 @@
 #include "reader/reader.h"
 
+#include <malloc.h>
 #include <tav/kernel.h>
 
 #include <cmath>
@@ -151,6 +152,9 @@ private:
 }  // namespace
 
 tagTAVERR ReadPage(const Page& page, const View& view, Delivery& delivery) try {
+    // The heap gives back what earlier readings have freed. It keeps it otherwise, in pieces that the next page's
+    // transient data seldom fits, and a batch would grow from page to page.
+    malloc_trim(0);
     return PageReader(page, view).ReadInto(delivery);
 } catch (const MissingModel& missing) {
     return TavSetError(TAV_ERR_SPELL_LANGUAGE, 0, missing.what());
