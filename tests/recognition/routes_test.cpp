@@ -14,6 +14,7 @@
 #include <future>
 #include <tav/charcode.hpp>
 #include <tav/letter.hpp>
+#include <tav/table.hpp>
 
 #include "support/scripted_engines.h"
 #include "support/started_library.h"
@@ -167,6 +168,55 @@ TEST(Routes, EachEngineFindsTheZonesLanguagesAsTheyWere) {
     EXPECT_NE(seen[0], LANG_FRENCH);
     EXPECT_EQ(seen, std::vector(3, seen[0]));
     EXPECT_EQ(page->Zone(0).language, seen[0]);
+}
+
+/// Kumbo reads a table zone from its last cell to its first, one letter in each, and a 1 in any other zone: all in
+/// the pixels of the image that it reads.
+tagTAVERR ReadsCellsBackwards(EngineCall& call) {
+    CImage* read = nullptr;
+    if (const tagTAVERR result = ImgGetOCRImg(call.image, &read)) return result;
+    std::vector<tagLETTER> letters;
+    for (tagLETTER letter : std::exchange(call.letters, {})) {
+        const CZone& zone = read->Zone(letter.zone);
+        if (!zone.Table()) {
+            letter.code = AsciiCode('1');
+            letters.push_back(letter);
+            continue;
+        }
+        const std::span<const tagCELL_INFO> cells = zone.Table()->Cells();
+        for (size_t cell = cells.size(); cell-- > 0;) {
+            letter.left = static_cast<WORD>(zone.rect.left + cells[cell].rect.left + 10);
+            letter.top = static_cast<WORD>(zone.rect.top + cells[cell].rect.top + 10);
+            letter.code = AsciiCode(static_cast<char>('A' + cell));
+            letters.push_back(letter);
+        }
+    }
+    call.letters = std::move(letters);
+    return call.Read();
+}
+
+TEST(Routes, KumboLettersReadGroupByGroupFindTheirCellsAlsoOnAnEnlargedPage) {
+    if (!EnterTempHome()) return;
+    EngineScript& script = InstallThreeEngines();
+    const StartedLibrary library;
+    script.readers[kKumbo] = ReadsCellsBackwards;
+    script.answers[kCore] = TAV_ERR_MEMORY;  // so that Kumbo's letters are the page's
+    OcrSetAtmSort(0);
+    for (const int dpi : {300, 150}) {  // gray at 150 dpi, the page is read twice as large
+        const ImagePtr page = ToImage(TestPage({600, 400}, dpi), 8);
+        CZone& digits = page->Zone(AppendZone(*page, {100, 40, 500, 100}));
+        digits.rm = RM_VOTE_3;
+        digits.filter = FILTER_DIGITS;
+        const int tableZone = AppendZone(*page, {100, 140, 500, 300}, ZONE_TYPE_TABLE);
+        CTable* const table = ImgNewTable({400, 160}, {dpi, dpi}, 1);
+        table->SplitCells(TAV_SPLIT_VERTICAL, 200, 1, 1);
+        table->SplitCells(TAV_SPLIT_HORIZONTAL, 80, 1, 1);
+        page->Attach(tableZone, table);
+        page->Zone(tableZone).rm = RM_VOTE_3;
+        page->Zone(tableZone).filter = FILTER_ALL;
+        ASSERT_EQ(Recognize(page), TAV_OK) << dpi;
+        EXPECT_EQ(LetterText(*page), "1ABCD") << dpi;
+    }
 }
 
 TEST(Routes, APageTooLongForTheVoteKeepsAllOfCoresLetters) {

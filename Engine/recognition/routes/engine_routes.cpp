@@ -220,11 +220,13 @@ private:
         });
     }
 
-    /// On the page itself, whose zones and tables the sort reads.
+    /// On the image that Kumbo has read, whose zones and tables are the page's in the pixels of the letters. On a page
+    /// that is enlarged for reading, the page's own would give the letters of a table the wrong cells.
     void PutInReadingOrder(LetterBuffer& letters) {
-        letters.AttachTo(page_);
-        AtmSort(page_.Handle());  // after a failure they are as they were
-        letters = LetterBuffer::DetachFrom(page_);
+        CImage& image = RecognitionImageOf(page_);
+        letters.AttachTo(image);
+        AtmSort(image.Handle());  // after a failure they are as they were
+        letters = LetterBuffer::DetachFrom(image);
         all_.kumbo.grouped = false;
     }
 

@@ -39,7 +39,7 @@ public:
 private:
     CImage& image_;
     std::optional<ZoneSnapshot> snapshot_;
-    std::vector<decltype(tagZONE::rm)> modules_;
+    std::vector<tagRECOGNITIONMODULE> modules_;
 };
 
 /// Whether there is something to vote on: two readings or more, none of them beyond the vote's 16-bit counts.

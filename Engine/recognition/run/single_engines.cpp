@@ -4,6 +4,7 @@
 #include <tav/text_model.h>
 
 #include <tav/image.hpp>
+#include <utility>
 
 #include "platform/fault_guard.h"
 #include "platform/trace.h"
