@@ -110,14 +110,23 @@ TEST(Kumbo, ReadsGroupByGroupAndReportsTheFirstFailure) {
     EXPECT_EQ(script.TakeCalls("Rec"),
               (Calls{"mKumboRec i1 0 3", "mKumboRec ii 0 5", "mKumboRec ii 0 3", "mKumboRec 1i 0 5"}));
 
-    for (const auto& [answer, callCount] : {std::pair{77, 4}, {TAV_ERR_CANCELLED, 1}, {TAV_ERR_GENERAL, 1}}) {
+    const struct {
+        int first, second, result, calls;
+    } cases[] = {
+        {77, 0, 77, 4},
+        {TAV_ERR_CANCELLED, 0, TAV_ERR_CANCELLED, 1},
+        {TAV_ERR_GENERAL, 0, TAV_ERR_GENERAL, 1},
+        {77, TAV_ERR_CANCELLED, TAV_ERR_CANCELLED, 2},  // a cancel is never hidden behind a failure
+    };
+    for (const auto& each : cases) {
         int calls = 0;
         script.readers["mKumboRec"] = [&](EngineCall& call) {
-            return call.Read(), tagTAVERR(++calls == 1 ? answer : 0);
+            ++calls;
+            return call.Read(), tagTAVERR(calls == 1 ? each.first : calls == 2 ? each.second : 0);
         };
-        EXPECT_EQ(Recognize(page), answer);
-        EXPECT_EQ(calls, callCount);
-        EXPECT_EQ(script.TakeCalls("mKumboInit").size(), answer == TAV_ERR_GENERAL ? 1u : 0u);
+        EXPECT_EQ(Recognize(page), each.result) << &each - cases;
+        EXPECT_EQ(calls, each.calls) << &each - cases;
+        EXPECT_EQ(script.TakeCalls("mKumboInit").size(), each.first == TAV_ERR_GENERAL ? 1u : 0u) << &each - cases;
     }
 
     // The letters that the failed run has left behind are not this page's.

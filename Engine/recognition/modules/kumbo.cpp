@@ -75,7 +75,7 @@ tagTAVERR OKumbo::RecognizeZones(CImage& image, STATISTIC& statistics, TAV_LETTE
     if (!IsReady()) return NotReady();
     if (image.ZoneCount() == 0) return TAV_WARN_NO_ZONES;
 
-    tagTAVERR firstFailure = TAV_OK;
+    tagTAVERR failure = TAV_OK;  // the first, unless a cancel follows it
     int calls = 0;
     for (const Group& group : GroupsOf(image.Zones())) {
         if (OcrData().kumboReloadRequested) break;  // it is to be reloaded before it reads again
@@ -84,11 +84,11 @@ tagTAVERR OKumbo::RecognizeZones(CImage& image, STATISTIC& statistics, TAV_LETTE
             return api_.mKumboRec(image.Handle(), &statistics, progress, deliver, mode, group.filter, semaphore);
         });
         if (++calls > 1) grouped = true;
-        if (firstFailure == TAV_OK) firstFailure = result;
+        if (failure == TAV_OK || result == TAV_ERR_CANCELLED) failure = result;
         if (result == TAV_ERR_GENERAL) OcrData().kumboReloadRequested = true;
         if (result == TAV_ERR_CANCELLED) break;
     }
-    return firstFailure;
+    return failure;
 }
 
 }  // namespace tav
