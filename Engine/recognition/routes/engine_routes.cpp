@@ -147,8 +147,8 @@ private:
 
     /// `finish` sees the engine's letters after a success, once the zones are back.
     template <class Recognition, class Finish = void (*)()>
-    tagTAVERR RunAlone(const EngineRole& role, Reading& reading, const Recognition& recognize,
-                       const Finish& finish = [] {}) {
+    tagTAVERR RunAlone(
+        const EngineRole& role, Reading& reading, const Recognition& recognize, const Finish& finish = [] {}) {
         OModule& engine = *ModuleObjectOf(role.module);
         if (!engine.HasStarted()) return TAV_OK;
         if (const tagTAVERR failure = engine.Use()) return failure;

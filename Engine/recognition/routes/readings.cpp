@@ -18,8 +18,7 @@ tagTAVERR CollectInto(LetterBuffer& buffer, const tagLETTER* letter) {
 
 }  // namespace
 
-ZoneIsolation::ZoneIsolation(CImage& image, tagRECOGNITIONMODULE route, tagRECOGNITIONMODULE engine,
-                             Restores restores)
+ZoneIsolation::ZoneIsolation(CImage& image, tagRECOGNITIONMODULE route, tagRECOGNITIONMODULE engine, Restores restores)
     : image_(image) {
     if (restores == Restores::Zones) {
         snapshot_.emplace(image, ZoneKeeps::Learnt);
