@@ -59,7 +59,8 @@ bool BlobScan::FrameByHole(const Blob& blob) {
     const int y = CenterY(blob.box);
     const int left = work_.NextSet(y, blob.box.left, blob.box.right);
     const int right = work_.NextSet(y, left + 1, blob.box.right);
-    const RECT leastWindow = Inflated(blob.box, -scales_.InchX(6), -scales_.InchY(6));
+    // The window comes nearer to each edge than a sixth of an inch.
+    const RECT leastWindow = Inflated(blob.box, 1 - scales_.InchX(6), 1 - scales_.InchY(6));
     for (int x = left; x < blob.start.x + scales_.InchX(3);) {
         const POINT white{ink_.NextClear(y, x, right), y};
         if (white.x >= right) break;
@@ -131,7 +132,7 @@ bool BlobScan::TableOrFrame(const Blob& blob, const Holes& holes) {
         const bool isFine = holes.largeCount >= kCellsOfFineGrid;
         const bool mostlyHoles = holes.area > (isFine ? blob.area * 7 / 10 : blob.area * 3 / 4);
         const bool rectangularHoles = holes.boxArea - holes.area < holes.boxArea / (isFine ? 6 : 8);
-        if (!mostlyHoles || !blob.FillsBox() || !rectangularHoles || holes.largest >= holes.area / 2) return false;
+        if (!mostlyHoles || !blob.FillsBox() || !rectangularHoles || 2 * holes.largest >= holes.area) return false;
 
         if (blob.boxArea <= Area(ink_.Bounds()) * 3 / 4 || holes.largeCount >= kFewestCellsOfPageTable) {
             AddRuledTable(blob);
@@ -188,8 +189,8 @@ bool BlobScan::ContourFrame(const Blob& blob, const Content& content, const Outl
 
 void BlobScan::GraphicsDecision(const Blob& blob, const Content& content, const OutlineEdges& edges) {
     const RECT& rect = blob.pageRect;
-    const bool hasBoxToItself = content.otherInkInBox * 40 < blob.boxArea && Width(rect) < decomp_.width * 9 / 10 &&
-                                Height(rect) < decomp_.height * 9 / 10;
+    const bool hasBoxToItself = content.otherInkInBox * 40 < blob.boxArea && 10 * Width(rect) < 9 * decomp_.width &&
+                                10 * Height(rect) < 9 * decomp_.height;
     if (blob.FillsBox() || hasBoxToItself) {
         AddGraphics(blob, RegionType::LargeGraphics);
         ClearWholeBox(blob);

@@ -72,7 +72,7 @@ private:
         const bool mayGiveUp = passes_ > kPassesThatFindRules && passes_ < kMostPasses;
         for (int y = 0; y < ink_.Height() && !decomp_.IsFull(); ++y) {
             ScanRow(y);
-            const bool overspent = PieceCount() >= budget_ || (y < ink_.Height() / 3 && PieceCount() > budget_ / 2);
+            const bool overspent = PieceCount() >= budget_ || (3 * y < ink_.Height() && 2 * PieceCount() > budget_);
             if (mayGiveUp && overspent) return false;
         }
         return true;

@@ -34,7 +34,7 @@ int LineBandScore(CImage& page, const RECT& band) {
         if (gap >= height / 32 && ink > height / 16 && ink < 2 * height) ++letters;
         gapStart = inkEnd;
     }
-    if (wideGaps >= width * 7 / 8) return 0;
+    if (8 * wideGaps >= 7 * width) return 0;
 
     const int expected = (width - wideGaps) / height;
     if (letters > expected) return 3;
