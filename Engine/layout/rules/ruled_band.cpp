@@ -37,7 +37,7 @@ std::optional<RuleSet> FindAlignedRules(const CDecomp& decomp, const RECT& rect)
     const auto left = std::ranges::minmax(lefts);
     const auto right = std::ranges::minmax(rights);
     const int slack = dpi.cx / 10;
-    if (left.max - left.min > slack || right.max - right.min > slack) return {};
+    if (left.max - left.min >= slack || right.max - right.min >= slack) return {};
     if (left.min >= rect.left - slack && right.max <= rect.right + slack) return {};
     return RuleSet{left.min, right.max, hasInnerRule};
 }
@@ -65,7 +65,7 @@ std::optional<RECT> FindBand(const CDecomp& decomp, const RECT& rect) {
     if (!rules) return {};
     RECT band{rules->left, rect.top, rules->right, rect.bottom};
     const std::optional<RECT> text = GatherText(decomp, rect, band);
-    if (!text || Width(*text) < (rules->right - rules->left) / 4) return {};
+    if (!text || 4 * Width(*text) < rules->right - rules->left) return {};
 
     const int slack = decomp.dpi.cy / 5;
     const bool outgrowsRules = band.left < rules->left - slack || band.right > rules->right + slack;

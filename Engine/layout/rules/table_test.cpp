@@ -69,7 +69,7 @@ int CountPartialRules(std::span<const DECOMPRULE> rules, std::span<const DECOMPR
                       int near) {
     const auto meetsSpanningRule = [&](int x) {
         return std::ranges::any_of(across, [&](const DECOMPRULE& other) {
-            return (other.flags & kRuleSpanning) && std::abs(other.x - x) <= near;
+            return (other.flags & kRuleSpanning) && std::abs(other.x - x) < near;
         });
     };
     return std::ranges::count_if(rules, [&](const DECOMPRULE& rule) {
