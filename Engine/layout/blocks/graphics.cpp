@@ -25,7 +25,7 @@ bool IsMostlyPictures(const CDecomp& decomp, const RECT& rect) {
         if (!region.IsGraphics()) return false;
         covered += Area(Intersection(region.rect, rect));
     }
-    return covered >= Area(rect) / 2;
+    return 2 * covered >= Area(rect);
 }
 
 /// When all rows of `part` are rows of `whole`, moves its facing side back to the edge of `whole`.

@@ -63,7 +63,7 @@ public:
                 if (level <= dense || gapStart == kNoGap) continue;
                 if (const auto gutter = GutterIn(gapStart, x)) gutters.push_back(left_ + *gutter);
                 gapStart = kNoGap;
-            } else if (level > dense && At(x) <= kMostWordsAcrossGutter && x > width_ / 4 && x < width_ * 3 / 4) {
+            } else if (level > dense && At(x) <= kMostWordsAcrossGutter && 4 * x > width_ && 4 * x < 3 * width_) {
                 gapStart = x;
                 level = At(x);
             }

@@ -28,7 +28,7 @@ SIZE PrintSize(const CDecomp& decomp, const DECOMPREGION& region) {
 
 bool ContinuesLine(const RECT& left, const RECT& right, int widestSpace) {
     const auto [lower, taller] = std::minmax({Height(left), Height(right)});
-    return right.left - left.right <= widestSpace && lower >= taller / 2 &&
+    return right.left - left.right <= widestSpace && 2 * lower >= taller &&
            std::abs(left.top - right.top) <= lower / 2 && std::abs(left.bottom - right.bottom) <= lower / 2;
 }
 
@@ -57,7 +57,7 @@ bool IsCloseBeside(const CDecomp& decomp, const DECOMPREGION& left, const DECOMP
     };
     if (!takesPart(left) || !takesPart(right) || (left.IsGraphics() && right.IsGraphics())) return false;
     const SIZE print = PrintSize(decomp, left);
-    if (!StartsBeside(left.rect, right.rect, print) || right.rect.left < left.rect.right - print.cx) return false;
+    if (!StartsBeside(left.rect, right.rect, print) || std::abs(right.rect.left - left.rect.right) >= print.cx) return false;
     if (!RowsMeet(left.rect, right.rect)) return false;
     return left.IsGraphics() || right.IsGraphics() ? UnionIsFree(decomp, left, right)
                                                    : ContinuesAllLines(decomp, left, right);
@@ -72,7 +72,7 @@ bool IsCloseBelow(const CDecomp& decomp, const DECOMPREGION& upper, const DECOMP
     const auto [smaller, larger] = std::minmax(upper.lineHeight, lower.lineHeight);
     const bool similarPrint = smaller >= larger * 2 / 3;
     const bool close = a.bottom < b.top && b.top <= a.bottom + print.cy;
-    const bool aligned = std::abs(b.left - a.left) <= print.cx;
+    const bool aligned = std::abs(b.left - a.left) < print.cx;
     const bool shareColumns = b.left <= a.right - print.cx && b.right >= a.left + print.cx;
     return similarPrint && close && aligned && shareColumns && UnionIsFree(decomp, upper, lower);
 }

@@ -203,7 +203,7 @@ bool IsSideRuled(std::span<const DECOMPRULE> rules, const RECT& rect, int y, SIZ
     for (int used = 0; used < kMostRulesPerSide; ++used) {
         const DECOMPRULE* best = nullptr;
         for (const DECOMPRULE& rule : rules) {
-            if (std::abs(rule.y - y) > dpi.cy / 10 || rule.x > rect.right || rule.x2 <= position) continue;
+            if (std::abs(rule.y - y) >= dpi.cy / 10 || rule.x > rect.right || rule.x2 <= position) continue;
             if (!best || LeadsOnBetter(rule, *best, position)) best = &rule;
         }
         if (!best) break;

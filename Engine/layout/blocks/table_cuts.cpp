@@ -145,7 +145,7 @@ void RejoinTitles(CDecomp& decomp) {
         const int below = StackedNeighbour(decomp, i, Stacked::Below);
         if (below == kNoRegion) continue;
         const DECOMPREGION& lower = decomp.regions[below];
-        if (!isPlainText(lower) || lower.HasAny(kRegionRuledTop) || Width(upper.rect) < Width(lower.rect) / 2) continue;
+        if (!isPlainText(lower) || lower.HasAny(kRegionRuledTop) || 2 * Width(upper.rect) < Width(lower.rect)) continue;
         if (SpansAnotherColumn(decomp, upper.rect, lower.rect)) continue;
         MergeRegions(decomp, i, below);
         if (below < i) --i;  // the next region has moved up to this index
