@@ -114,8 +114,8 @@ tagTAVERR CBmpReader::ReadPageHeader(int /*page*/, tagIMAGE& header) {
     run_.length = run_.used = 0;
     bitmapEnded_ = false;
     if (pixelOffset != 0 && !file_.Seek(pixelOffset)) return TAV_ERR_IMF_READ;
-    // The last line need not be padded. Run-length data have no bound: the end of the bitmap leaves the lines after
-    // it blank.
+    // The last line need not be padded. Run-length data have no lower bound, since the end of the bitmap leaves the
+    // lines after it blank; only the plausibility of their header is checked above.
     if (pageFormat_ == FF_BMP_NO) {
         const int64_t lineStride = WordAlignedLineBytes(width_, bitsPerPixel_);
         NoteDataBytes(file_.Size() - file_.Tell(), least_bytes::Uncompressed(height_ - 1, lineStride) + lineBytes_);
