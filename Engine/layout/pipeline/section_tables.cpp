@@ -151,13 +151,17 @@ bool MergeLabelSections(Pipeline& pipe) {
 RegionLinks PairSectionsSideBySide(Pipeline& pipe) {
     const RECT body = Inflated(pipe.textArea, -pipe.inch / 6, 0);
     const auto mayPair = [&](const Region& s) {
-        return MayBeTableColumn(pipe, s) && Height(s.rect) >= pipe.inch / 4 && s.rect.left <= body.right;
+        return s.type == RegionType::Section && !s.IsTestedTable() && Height(s.rect) >= pipe.inch / 4 &&
+               s.rect.left <= body.right;
     };
     RegionLinks pairs(pipe);
     for (Region& left : pipe.AliveSections()) {
         Region* right =
             mayPair(left) && left.rect.right >= body.left ? pipe.SeparatorNeighbour(left, Side::Right) : nullptr;
+        // The score marks the free rows beside the left section, which its row takes later, whether or not the two
+        // make a pair.
         if (right && mayPair(*right) && SectionPairScore(pipe, left, *right) >= kLeastPairScore &&
+            !StartsWithSpanOrCaption(pipe, left) && !StartsWithSpanOrCaption(pipe, *right) &&
             !pairs.IsFollower(*right)) {
             pairs.Link(left, *right);
         }
@@ -195,7 +199,7 @@ bool AbsorbIntoTable(Pipeline& pipe, Region& table, Side side) {
     const RECT& other = neighbour->rect;
     // Two tables of one width side by side are the columns of the page.
     const bool sideways = side == Side::Left || side == Side::Right;
-    if (sideways && Near(Width(own), Width(other), std::max(Width(own), Width(other)) / 15)) return false;
+    if (sideways && 15 * AbsDiff(Width(own), Width(other)) < std::max(Width(own), Width(other))) return false;
 
     const int slack = pipe.inch / 2;
     const RECT united = Union(own, other);

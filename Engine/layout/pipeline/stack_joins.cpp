@@ -145,14 +145,18 @@ std::optional<AlignedPair> AlignPair(const Pipeline& pipe, const RECT& a, const 
     const RECT whole = Union(a, b);
     if (unionIsFree(whole)) return AlignedPair{whole, false};
 
+    // Only the wider piece gives up a blank overhang: a narrower one that sticks out keeps its edge. Two pieces of one
+    // width may each give up theirs.
     const RECT common = Intersection(a, b);
     const RECT& leftmost = a.left < b.left ? a : b;
     const RECT& rightmost = a.right > b.right ? a : b;
+    const auto isWider = [&](const RECT& r) { return Width(r) >= Width(&r == &a ? b : a); };
     RECT trimmed = whole;
-    if (!pipe.decomp.AnyMarkInPageRect({whole.left, leftmost.top, common.left, leftmost.bottom})) {
+    if (isWider(leftmost) && !pipe.decomp.AnyMarkInPageRect({whole.left, leftmost.top, common.left, leftmost.bottom})) {
         trimmed.left = common.left;
     }
-    if (!pipe.decomp.AnyMarkInPageRect({common.right, rightmost.top, whole.right, rightmost.bottom})) {
+    if (isWider(rightmost) &&
+        !pipe.decomp.AnyMarkInPageRect({common.right, rightmost.top, whole.right, rightmost.bottom})) {
         trimmed.right = common.right;
     }
     if (trimmed == whole || !unionIsFree(trimmed)) return std::nullopt;
