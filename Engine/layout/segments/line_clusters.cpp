@@ -54,7 +54,7 @@ private:
 bool AreOnOneLine(RECT upper, RECT lower) {
     if (lower.top < upper.top) std::swap(upper, lower);
     return lower.bottom < upper.bottom || upper.bottom - lower.top > (Height(upper) + Height(lower)) / 6 ||
-           Height(upper) < Height(lower) / 3;
+           3 * Height(upper) < Height(lower);  // less than a third, counted exactly
 }
 
 /// A piece that bridges two lines goes to the one that it reaches deeper into.

@@ -20,11 +20,14 @@ bool IsPlausiblePitch(int pitch, int xResolution, int limit) {
     return pitch >= 1 && pitch >= xResolution / 25 && pitch < limit;
 }
 
-/// The share of all values that `count` bins hold, in per cent.
-int ShareOfBins(const CHist& histogram, int first, int count) {
+int64_t SumOfBins(const CHist& histogram, int first, int count) {
     const auto bins = histogram.bins.begin();
-    const int64_t sum = std::accumulate(bins + first, bins + std::min(first + count, CHist::kBinCount), 0);
-    return static_cast<int>(sum * 100 / histogram.total);
+    return std::accumulate(bins + first, bins + std::min(first + count, CHist::kBinCount), int64_t{0});
+}
+
+/// The share of all values that `count` bins hold, in whole per cent.
+int ShareOfBins(const CHist& histogram, int first, int count) {
+    return static_cast<int>(SumOfBins(histogram, first, count) * 100 / histogram.total);
 }
 
 /// The centres of the characters, where glyphs that overlap from side to side are one character.
@@ -105,7 +108,8 @@ tagTAVERR PitchFromColumns(CImage& image, RECT area, int& pitch) {
         !IsPlausiblePitch(commonest, image.XResolution(), CHist::kBinCount - kColumnWindow / 2))
         return TAV_OK;
     for (int first = 0; first + kColumnWindow <= CHist::kBinCount; ++first)
-        if (ShareOfBins(distances, first, kColumnWindow) > 45) pitch = commonest;
+        // More than 45 per cent, counted exactly.
+        if (100 * SumOfBins(distances, first, kColumnWindow) > 45 * int64_t{distances.total}) pitch = commonest;
     return TAV_OK;
 }
 
