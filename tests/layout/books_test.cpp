@@ -29,10 +29,11 @@ protected:
         return result;
     }
 
-    /// The gutter that the zones of the page's blocks leave.
-    static BOOK_GUTTER GutterOf(const TestPage& page) {
+    /// The gutter that the zones of the page's blocks leave, or the zones given.
+    static BOOK_GUTTER GutterOf(const TestPage& page, std::initializer_list<RECT> zones = {}) {
         const ImagePtr image = ToImage(page);
         AppendTrueZones(*image, page);
+        for (const RECT& zone : zones) AppendZone(*image, zone);
         BOOK_GUTTER gutter = {};
         ZONE_SWEEP* sweep = nullptr;
         EXPECT_EQ(ImgClear_TextZone_Init(image->Handle(), FM_MACHINE_PRINT, &sweep), TAV_OK);
@@ -73,6 +74,14 @@ TEST_F(Books, OnANarrowPageTheGutterIsLookedForWithinIt) {
     EXPECT_GE(gutter.x, gutter.contentRight);
     EXPECT_LT(gutter.x, 200);
     EXPECT_EQ(gutter.pages, BOOK_LEFT_PAGE);
+}
+
+// Without any content the pages have no edges, and a band beside them would be cut off as a page of its own.
+TEST_F(Books, ZonesWithoutWordsOrPicturesGiveNoGutter) {
+    TestPage page({2000, 1400}, 300);
+    page.Fill({300, 300, 302, 302}, 0);
+    const BOOK_GUTTER gutter = GutterOf(page, {{150, 150, 900, 1250}, {1150, 150, 1880, 1250}});
+    EXPECT_EQ(gutter.x, BOOK_NO_GUTTER);
 }
 
 TEST_F(Books, DetectionFindsTheZonesItself) {
