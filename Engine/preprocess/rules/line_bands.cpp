@@ -25,7 +25,7 @@ void Absorb(LineBand& band, const LineBand& other) {
 /// Closes the row for a band and tells whether the band goes on.
 bool SurvivesRow(LineBand& band) {
     const int covered = std::exchange(band.lengthOnRow, 0);
-    return covered != 0 && (covered >= band.Length() / 2 || ++band.poorRows <= kMostPoorRows);
+    return covered != 0 && (2 * covered >= band.Length() || ++band.poorRows <= kMostPoorRows);
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ std::vector<LineBand> BandTracker::AddRow(int row, std::span<const TAV_RUN> runs
 bool BandTracker::Continues(const LineBand& band, TAV_RUN run, int row) const {
     const int64_t tolerance = band.Length() <= shortBandLimit_ ? kShortBandTolerance : tolerance_;
     if (run.start - tolerance > band.end || run.end + tolerance < band.start) return false;
-    return band.Length() >= (run.end - run.start) / 2 || row - band.firstRow <= kYoungBandRows;
+    return 2 * band.Length() >= run.end - run.start || row - band.firstRow <= kYoungBandRows;
 }
 
 void BandTracker::AddLongRun(std::span<const TAV_RUN> parts, int row) {
