@@ -178,7 +178,7 @@ tagTAVERR DotTypeDetectZones(CImage& page, std::span<const CZone* const> range, 
         return batch.Decide();
     };
 
-    bool isSecondBatch = false;
+    bool isSecondBatch = false, isDecided = false;
     tagTAVERR error = TAV_OK;
     for (const CZone* zone : zones) {
         ThrowIfStopped();
@@ -188,11 +188,13 @@ tagTAVERR DotTypeDetectZones(CImage& page, std::span<const CZone* const> range, 
         const LockedBitmap area(copy);
         if (!area) continue;
         if (!batch.AddArea(area, zones.size() > 1)) return answer(FM_MACHINE_PRINT);
-        if (batch.Count() < kMaxBoxes) continue;
+        if (batch.Count() < kMaxBoxes || isDecided) continue;
 
         const tagFILLINGMETHOD verdict = decide();
-        if (verdict != FM_DOT_MATRIX_9 || isSecondBatch) return answer(verdict);
-        batch = emptyBatch;
+        if (verdict != FM_DOT_MATRIX_9) return answer(verdict);
+        // The zones that are left can add nothing to a full second batch, but one that cannot be read is reported.
+        isDecided = isSecondBatch;
+        if (!isSecondBatch) batch = emptyBatch;
         isSecondBatch = true;
     }
 
