@@ -104,13 +104,13 @@ RegularRows RegularRowsTest(const DotArea& area, const DotScale& scale) {
         if (!scale.IsFlat(box) || HasStrayNeighbour(std::span(area.components).subspan(i + 1), window, isOutOfRow))
             continue;
 
-        if (row.empty() || RowOffset(box, row.front()) <= tolerance) {
+        if (row.empty() || RowOffset(box, row.front()) < tolerance) {
             row.push_back(box);
             wide += Width(box) > scale.tiny.cx;
             continue;
         }
         for (const RECT& dot : area.dots)
-            if (RowOffset(dot, row.front()) <= tolerance) row.push_back(dot);
+            if (RowOffset(dot, row.front()) < tolerance) row.push_back(dot);
         countRow();
         row = {box};
         wide = 0;
