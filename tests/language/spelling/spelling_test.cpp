@@ -290,6 +290,10 @@ TEST_F(Spelling, TheMaintenanceDictionaryServesRecognitionAndZoneChecks) {
     TavSetSpellLanguage(LANG_ENGLISH);
     OcrSpellSetupHCHK(nullptr);
     EXPECT_TRUE(IsGood(u"Vardelin"));
+    // Another language gives a new check handle, which keeps the dictionary that has not changed.
+    TavSetSpellLanguage(LANG_ANY);
+    OcrSpellSetupHCHK(nullptr);
+    EXPECT_TRUE(IsGood(u"Vardelin"));
 }
 
 TEST_F(Spelling, AUserDictionarySavesItsReplacementsInTheOldForm) {
