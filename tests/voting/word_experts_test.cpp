@@ -87,7 +87,7 @@ TEST(WordLists, ShippedListsGradeShortWordsAndHoldFormulae) {
 
 TEST(WordLists, FilesGiveFormsAndRanks) {
     if (!EnterTempHome()) return;
-    WriteHomeFile("OurDict.dat", "// note\r\n\r\n3 colour\r\n12 New York\n25 analyse\n16 x\ncaf\xE9");
+    WriteHomeFile("OurDict.dat", "// note\r\n\r\n3 colour\r\n12 New York\n25 analyse\n16 x\n24 y\ncaf\xE9");
     std::string shortWords = "// no rank\n\nof\n" + std::string(125, 'x') + "\n";
     for (int rank = 2; rank < 55; ++rank) shortWords += "of\n";
     WriteHomeFile("CurtWord.dat", shortWords + "in\nat\nthe\nthree\n");
@@ -96,7 +96,8 @@ TEST(WordLists, FilesGiveFormsAndRanks) {
     CVOurDictArray list;
     ASSERT_TRUE(list.BuildOurDict(HomePath("OurDict.dat").c_str()));
     const Words forms = {u"colour", u"COLOUR",  u"York",    u"York's",   u"Yorks",    u"analyse", u"ANALYSE", u"analys",
-                         u"ANALYS", u"analyss", u"ANALYSS", u"analyses", u"ANALYSES", u"x",       u"café"};
+                         u"ANALYS", u"analyss", u"ANALYSS", u"analyses", u"ANALYSES", u"x",       u"y",
+                         u"s",      u"ys",      u"café"};
     EXPECT_EQ(list.GetSize(), forms.size());
     for (const std::u16string& form : forms) EXPECT_TRUE(list.Lookup(Codes(form))) << Plain(Codes(form));
 

@@ -75,7 +75,9 @@ void CVOurDictArray::AddLine(UINT ordinal, const std::string& line, const EXPORT
 }
 
 void CVOurDictArray::AddForms(UINT ordinal, int flags, const std::string& word, const EXPORTSET* set) {
-    ConvAndIns(ordinal, word, set);
+    // What is left of a single letter without its last makes no entry, or bare punctuation would be a good word; its
+    // other forms, such as "s", do.
+    if (!word.empty()) ConvAndIns(ordinal, word, set);
     addIfRemoveLast(ordinal, flags, word, set);
     addIfAPS(ordinal, flags, word, set);
     addIfS(ordinal, flags, word, set);
@@ -100,8 +102,7 @@ void CVOurDictArray::addIfS(UINT ordinal, int flags, const std::string& word, co
 }
 
 void CVOurDictArray::addIfRemoveLast(UINT ordinal, int flags, const std::string& word, const EXPORTSET* set) {
-    // Nothing would be left of a single letter, and an empty entry would make bare punctuation a good word.
-    if (!(flags & kWithoutLast) || word.size() < 2) return;
+    if (!(flags & kWithoutLast)) return;
     AddForms(ordinal, flags & ~kWithoutLast, word.substr(0, word.size() - 1), set);
 }
 
