@@ -60,16 +60,18 @@ bool IsSteady(const LinkSide& side, UINT object) {
     return !side.links.HasAny(object, DIFF_ORDER | DIFF_MISSING) && !isPunctuationOnly(side.result.Text(object));
 }
 
+// The first and the last object of a page are nobody's neighbours: the search ends at them.
+
 std::optional<CVRect> LeftNeighbour(const LinkSide& side, const CFragment& fragment) {
-    for (UINT object = fragment.first; object-- > 0 && !side.result[object].EndsLine();) {
+    for (UINT object = fragment.first; object-- > 1 && !side.result[object].EndsLine();) {
         if (IsSteady(side, object)) return side.result[object].Rect();
     }
     return std::nullopt;
 }
 
 std::optional<CVRect> RightNeighbour(const LinkSide& side, const CFragment& fragment) {
-    for (UINT object = fragment.End(); object < side.result.GetObjNum() && !side.result[object - 1].EndsLine();
-         ++object) {
+    const UINT last = side.result.GetObjNum() - 1;
+    for (UINT object = fragment.End(); object < last && !side.result[object - 1].EndsLine(); ++object) {
         if (IsSteady(side, object)) return side.result[object].Rect();
     }
     return std::nullopt;
