@@ -49,7 +49,7 @@ Suspicion SuspectBySize(const FragmentGroup& group, const FragmentGroup& other) 
             return {true, largest, position};
         }
     }
-    return {false, largest};
+    return {false, largest, static_cast<int>(other.members[0])};
 }
 
 /// Whether the members begin lines, and the largest dwarfs the text. Sorts the group.
@@ -157,7 +157,9 @@ void ReleaseWordBeginnings(FragmentGroup& group) {
 }  // namespace
 
 FragmentGroup* FindInitial(FragmentGroup& first, FragmentGroup& second) {
-    const auto [ofFirst, ofSecond] = Suspect(first, second);
+    auto [ofFirst, ofSecond] = Suspect(first, second);
+    // The first side's candidate is put to the proof even without grounds for suspicion; the second side's only with.
+    ofFirst.holds = true;
     const bool inFirst = IsConfirmed(ofFirst, first, second);
     if (inFirst == IsConfirmed(ofSecond, second, first)) return nullptr;
 
