@@ -68,8 +68,8 @@ void JoinToWord(LinkSide& side, int position) {
     SetBreak(initial, next, 0);
     UINT expected = next.first;
     for (CFragment& fragment : std::span(side.fragments).subspan(position + 1)) {
-        if (!fragment.IsOpen() || fragment.first != expected || !word.Contains(expected)) break;
-        fragment.state = FRAG_KEPT;
+        if (fragment.first != expected || !word.Contains(expected)) break;
+        fragment.Settle(FRAG_KEPT);
         expected = fragment.End();
     }
 }
