@@ -57,8 +57,11 @@ void addSuggestionEntry(VoteSuggestionList& list, std::initializer_list<const Wo
     }
 }
 
+/// A blank from the second code up to the one before the last counted code keeps a word out; the callers offer
+/// single words only, so a blank that the walk put between words never reaches this test.
 void addAdaptiveWord(CVArray<ADWORD>& words, const WordText& word, UINT agreeingEngines) {
-    if (word.text.find(WCHAR{CHR_BLANK}, 1) < word.length) return;
+    const size_t blank = word.text.find(WCHAR{CHR_BLANK}, 1);
+    if (blank != word.text.npos && blank + 1 < word.length) return;
     words.Add({word.length, word.text, agreeingEngines});
 }
 
