@@ -33,9 +33,8 @@ bool HasTaskForAThread(const ReadingBatch& batch) {
     for (;;) {
         auto batch = pool.batches.end();
         pool.tasksWaiting.wait(lock, [&] {
-            batch = std::ranges::find_if(pool.batches, [](const ReadingBatch* waiting) {
-                return HasTaskForAThread(*waiting);
-            });
+            batch = std::ranges::find_if(pool.batches,
+                                         [](const ReadingBatch* waiting) { return HasTaskForAThread(*waiting); });
             return batch != pool.batches.end();
         });
         ReadingBatch& served = **batch;
