@@ -126,7 +126,7 @@ TEST_F(LinkExpert, AWordReadIntoAnotherLineGoesBack) {
     ExpectMended(good, Displaced(good, 15, 4, 3), "one two three\nfour five six\nseven\n");
 }
 
-TEST_F(LinkExpert, TheObjectBeforeAMovedWordKeepsItsDoubts) {
+TEST_F(LinkExpert, AMovedWordAndTheObjectBeforeItKeepTheirDoubts) {
     Letters good = GridLetters("one two three\nfour five six\nseven");
     for (tagLETTER& letter : good) letter.doubt |= TAV_DOUBT_SUSPICIOUS_LETTER | TAV_DOUBT_SUSPECT_WORD;
     const Letters bad = Displaced(good, 3, 3, 15);
@@ -138,6 +138,9 @@ TEST_F(LinkExpert, TheObjectBeforeAMovedWordKeepsItsDoubts) {
         UINT length = 0;
         ASSERT_GT(view_->GetDiff(parts_[0], results_[badSide - 1], length), 0u);
         EXPECT_EQ(marks[0] & ~UINT{VOTE_MARK_BORDERS}, 0u) << "side " << badSide;
+        for (UINT entry = 1; entry < marks.GetSize(); ++entry) {
+            EXPECT_EQ(marks[entry] & VOTE_MARK_DOUBTS, VOTE_MARK_DOUBTS) << "side " << badSide << ", entry " << entry;
+        }
         EXPECT_EQ(Reordered(badSide), "one two three\nfour five six\nseven\n");
     }
 }

@@ -164,7 +164,8 @@ void CLinkExp::GetPrevFlag(int side, CVArray<UINT>& marks) const {
         const CFragment& fragment = fragments[position];
         if (!fragment.Remains()) continue;
         for (const CVoteObj& object : own.result.Objects(fragment.first, fragment.count - 1)) marks.Add(object.marks);
-        marks.Add(BreakAfter(fragments, position));
+        const UINT doubts = own.LastObject(fragment).marks & ~UINT{VOTE_MARK_BORDERS};
+        marks.Add(doubts | BreakAfter(fragments, position));
     }
 }
 
