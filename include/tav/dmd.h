@@ -26,7 +26,7 @@ typedef struct _tagDMD_Header {
     char signature[3]; /**< "DMD" */
     BYTE version;
     BYTE reserved[4];
-    char language[88]; /**< The three-letter code, terminated; empty for no language. */
+    char language[88]; /**< The three-letter code and zeros; empty for no language. One that fills it names none. */
 } _tagDMD_Header;
 
 typedef struct _tagMDMD_SectEntry {

@@ -75,9 +75,9 @@ int CountSections(const _tagMDMD_Index& index) {
 }
 
 tagTAVERR ReadHeader(FILE* stream, _tagDMD_Header& header) {
-    const bool isHeader = std::fread(&header, sizeof header, 1, stream) == 1 &&
-                          FieldText(header.signature) == kSignature &&
-                          FieldText(header.language).size() < sizeof header.language;
+    // A language code that fills its field is read as it stands, and names no language.
+    const bool isHeader =
+        std::fread(&header, sizeof header, 1, stream) == 1 && FieldText(header.signature) == kSignature;
     return isHeader ? TAV_OK : DMD_ERR_MALFORMED;
 }
 

@@ -200,7 +200,9 @@ TEST_F(WordGraph, DamagedContainersAreRefusedOrSafeToSearch) {
         EXPECT_EQ(Load(bytes.substr(0, length), loaded), length == 96 ? TAV_OK : DMD_ERR_MALFORMED) << length;
         EXPECT_EQ(loaded.data, nullptr);
     }
-    EXPECT_EQ(Load(bytes.substr(0, 8) + std::string(88, 'x'), loaded), DMD_ERR_MALFORMED) << "no terminator";
+    ASSERT_EQ(Load(bytes.substr(0, 8) + std::string(88, 'x'), loaded), TAV_OK) << "a code without a terminator";
+    tagLANGUAGES language = LANG_ENGLISH;
+    EXPECT_EQ(DMD_GetLanguageFromHeader(&loaded.header, &language), TAV_ERR_GENERAL);
     EXPECT_EQ(Load(std::string(bytes).replace(100, 4, "\xC0\xFF\xFF\xFF"), loaded), DMD_ERR_MALFORMED) << "wrap";
 
     for (size_t bit = 0; bit < bytes.size() * 8; ++bit) {
