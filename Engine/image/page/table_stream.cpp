@@ -102,7 +102,7 @@ tagTAVERR CImage::SaveTableInfo(HTAVFILE file, int filter, DWORD userData) const
         if (filter && zone.userdata != userData) continue;
         ++position;
         if (!zone.Table()) continue;
-        if (position >= kMaxWord || zone.Table()->CellCount() > kMaxWord) return ImgSetErrorReturn(TAV_ERR_ARGUMENT);
+        if (position > kMaxWord || zone.Table()->CellCount() > kMaxWord) return ImgSetErrorReturn(TAV_ERR_ARGUMENT);
         out.Write<WORD>(position);
         out.Write<WORD>(zone.Table()->CellCount());
         for (const tagCELL_INFO& cell : zone.Table()->Cells()) WriteCell(out, cell, Resolution());
