@@ -2,7 +2,9 @@
 
 #include <malloc.h>
 #include <tav/kernel.h>
+#include <tav/recognition_settings.h>
 
+#include <chrono>
 #include <cmath>
 #include <future>
 #include <optional>
@@ -34,6 +36,13 @@ struct LineJob {
     Line phrases;
     std::vector<tagLETTER> agreed{};  ///< from the hints; the line is then not read
 };
+
+/// How long a line may take before its thread is stuck: the engines' time-out, past which the reading is given up.
+std::optional<std::chrono::milliseconds> LongestLine() {
+    int milliseconds = -1;
+    if (OcrGetRMTimeOut(&milliseconds) != TAV_OK || milliseconds < 0) return std::nullopt;
+    return std::chrono::milliseconds(milliseconds);
+}
 
 /// The symbols of each phrase of a line.
 using LineReading = std::vector<std::vector<Symbol>>;
@@ -67,7 +76,7 @@ public:
         auto reading = readings.begin();
         for (std::size_t i = 0; i < jobs_.size(); ++i) {
             std::vector<tagLETTER> letters = jobs_[i].agreed;
-            if (letters.empty()) letters = LettersOf(jobs_[i], (reading++)->get());
+            if (letters.empty()) letters = LettersOf(jobs_[i], work_->Await(*reading++));
             if (const tagTAVERR refusal = delivery.Line(letters)) return refusal;
             if (const tagTAVERR cancelled = delivery.Report(i + 1, jobs_.size())) return cancelled;
         }
@@ -96,7 +105,7 @@ private:
         }
         const std::size_t wanted = (tasks_.size() + kLinesPerThread - 1) / kLinesPerThread;
         threads_ = std::min(wanted, ReadingThreads());
-        work_.emplace(tasks_.size(), threads_, [this](std::size_t task) { tasks_[task](); });
+        work_.emplace(tasks_.size(), threads_, LongestLine(), [this](std::size_t task) { tasks_[task](); });
         return readings;
     }
 

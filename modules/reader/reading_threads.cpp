@@ -6,14 +6,31 @@
 #include <mutex>
 #include <thread>
 
+#include "reader/recogniser.h"
+
 namespace tav::engine {
+
+using Clock = std::chrono::steady_clock;
+
+/// A thread is stuck once its task has taken longer than the time-out, so a look for it comes this much later.
+constexpr std::chrono::milliseconds kPastStuck{1};
+/// How often a reading without a time-out looks for the stuck threads of others.
+constexpr std::chrono::minutes kLookWithoutTimeOut{1};
+
+struct ReadingThread {
+    std::thread::id id;
+    const ReadingBatch* batch = nullptr;  ///< whose task it is on, if any
+    Clock::time_point since;
+    bool writtenOff = false;  ///< ends after its task
+};
 
 struct ReadingThreadPool {
     std::mutex mutex;
     std::condition_variable tasksWaiting;
     std::condition_variable taskEnded;
     std::list<ReadingBatch*> batches;  ///< the one that was served last at the end
-    std::size_t threads = 0;
+    std::list<ReadingThread> threads;
+    std::size_t counted = 0;  ///< the threads that are not written off
 };
 
 /// One for all engines, as the stock of recognisers is. Never destroyed: its threads wait in it until the process ends.
@@ -28,7 +45,7 @@ bool HasTaskForAThread(const ReadingBatch& batch) {
     return batch.next < batch.count && batch.running < batch.mostThreads;
 }
 
-[[noreturn]] void ServeBatches(ReadingThreadPool& pool) {
+void ServeBatches(ReadingThreadPool& pool, ReadingThread& self) {
     std::unique_lock lock(pool.mutex);
     for (;;) {
         auto batch = pool.batches.end();
@@ -41,27 +58,70 @@ bool HasTaskForAThread(const ReadingBatch& batch) {
         pool.batches.splice(pool.batches.end(), pool.batches, batch);
         const std::size_t task = served.next++;
         ++served.running;
+        self.batch = &served;
+        self.since = Clock::now();
         lock.unlock();
         served.task(task);
         lock.lock();
         --served.running;
+        self.batch = nullptr;
         pool.taskEnded.notify_all();
+        if (self.writtenOff) break;
+    }
+    pool.threads.remove_if([&](const ReadingThread& thread) { return &thread == &self; });
+}
+
+void StartThreads(ReadingThreadPool& pool, std::size_t wanted) {
+    for (; pool.counted < wanted; ++pool.counted) {
+        ReadingThread& record = pool.threads.emplace_back();
+        std::thread thread(ServeBatches, std::ref(pool), std::ref(record));
+        record.id = thread.get_id();
+        thread.detach();
+    }
+}
+
+void WriteOffStuckThreads(ReadingThreadPool& pool) {
+    const Clock::time_point now = Clock::now();
+    for (ReadingThread& thread : pool.threads) {
+        if (thread.writtenOff || !thread.batch || !thread.batch->stuckAfter) continue;
+        if (now - thread.since <= *thread.batch->stuckAfter) continue;
+        thread.writtenOff = true;
+        --pool.counted;
+        WriteOffRecognisersOf(thread.id);
     }
 }
 
 }  // namespace
 
-SharedOutTasks::SharedOutTasks(std::size_t count, std::size_t threads, std::function<void(std::size_t)> task)
-    : batch_{.task = std::move(task), .count = count, .mostThreads = std::max<std::size_t>(threads, 1)} {
+SharedOutTasks::SharedOutTasks(std::size_t count, std::size_t threads,
+                               std::optional<std::chrono::milliseconds> stuckAfter,
+                               std::function<void(std::size_t)> task)
+    : batch_{.task = std::move(task),
+             .count = count,
+             .mostThreads = std::max<std::size_t>(threads, 1),
+             .stuckAfter = stuckAfter} {
     ReadingThreadPool& pool = ThePool();
     {
         const std::lock_guard lock(pool.mutex);
-        for (; pool.threads < std::min(batch_.mostThreads, count); ++pool.threads) {
-            std::thread(ServeBatches, std::ref(pool)).detach();
-        }
+        WriteOffStuckThreads(pool);
+        StartThreads(pool, std::min(batch_.mostThreads, count));
         pool.batches.push_back(&batch_);
     }
     pool.tasksWaiting.notify_all();
+}
+
+Clock::time_point SharedOutTasks::ReplaceStuckThreads() {
+    ReadingThreadPool& pool = ThePool();
+    const std::lock_guard lock(pool.mutex);
+    WriteOffStuckThreads(pool);
+    StartThreads(pool, std::min(batch_.mostThreads, batch_.count));
+    // Without a time-out of its own, a reading still looks now and then for the threads of those that have one.
+    Clock::time_point next = Clock::now() + batch_.stuckAfter.value_or(kLookWithoutTimeOut);
+    for (const ReadingThread& thread : pool.threads) {
+        if (thread.writtenOff || !thread.batch || !thread.batch->stuckAfter) continue;
+        next = std::min(next, thread.since + *thread.batch->stuckAfter + kPastStuck);
+    }
+    return next;
 }
 
 SharedOutTasks::~SharedOutTasks() {

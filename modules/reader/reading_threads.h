@@ -4,10 +4,17 @@
 // comes back to it at its next line, so what the recogniser allocates stays in that thread's part of the heap. Threads
 // started afresh for every page would scatter it over the parts of many, which the heap cannot give back, and the
 // process would grow from page to page.
+//
+// A thread that has been on one task for longer than its reading's time-out is stuck, and the library has given that
+// reading up. It is written off with the recogniser that it has borrowed: neither counts any more, so a later reading
+// gets a thread and a recogniser of its own, and both end when the task comes back at last.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
+#include <future>
+#include <optional>
 
 namespace tav::engine {
 
@@ -16,22 +23,36 @@ struct ReadingBatch {
     std::function<void(std::size_t)> task;
     std::size_t count;
     std::size_t mostThreads;
+    std::optional<std::chrono::milliseconds> stuckAfter;  ///< on one task; none for a reading without time-out
     std::size_t next = 0;
     std::size_t running = 0;
 };
 
 /// Hands tasks 0 to count - 1, in this order, to at most `threads` reading threads at once; the batches of several
-/// engines that read side by side take turns.
+/// engines that read side by side take turns. Threads that are stuck are written off first.
 class SharedOutTasks {
 public:
-    SharedOutTasks(std::size_t count, std::size_t threads, std::function<void(std::size_t)> task);
+    SharedOutTasks(std::size_t count, std::size_t threads, std::optional<std::chrono::milliseconds> stuckAfter,
+                   std::function<void(std::size_t)> task);
     /// Waits for the tasks that are running. Those that have not begun are dropped.
     ~SharedOutTasks();
 
     SharedOutTasks(const SharedOutTasks&) = delete;
     SharedOutTasks& operator=(const SharedOutTasks&) = delete;
 
+    /// Waits for what one of the tasks gives. Meanwhile threads that get stuck are written off, and new ones started in
+    /// their place: the library may give up a reading before its line has taken as long as the time-out.
+    template <class Result>
+    Result Await(std::future<Result>& result) {
+        while (result.wait_until(ReplaceStuckThreads()) != std::future_status::ready) {
+        }
+        return result.get();
+    }
+
 private:
+    /// Gives the time of the next look.
+    std::chrono::steady_clock::time_point ReplaceStuckThreads();
+
     ReadingBatch batch_;
 };
 

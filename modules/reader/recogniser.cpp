@@ -28,7 +28,8 @@ struct IdleRecogniser {
 struct RecogniserStock {
     std::vector<Model> models;
     std::vector<IdleRecogniser> idle;
-    std::size_t lent = 0;
+    /// Who has those that are lent, one entry for each. A thread that is written off has none.
+    std::vector<std::thread::id> borrowers;
 };
 
 /// The stocks of the process. A list, since a borrower holds on to its stock while it waits.
@@ -56,13 +57,22 @@ constexpr int kPictureDpi = 300;
 constexpr double kWordConfidenceSpread = 7;
 constexpr std::size_t kMostReadingThreads = 16;
 
+/// Drops one loan of the calling thread, and tells whether it had one.
+bool EndLoan(RecogniserStock& stock) {
+    const auto loan = std::ranges::find(stock.borrowers, std::this_thread::get_id());
+    if (loan == stock.borrowers.end()) return false;
+    stock.borrowers.erase(loan);
+    return true;
+}
+
+/// A recogniser of a thread that has been written off is freed, after the lock.
 void ReturnToStock(Recogniser* recogniser) {
     std::unique_ptr<Recogniser> returned(recogniser);
     RecogniserStocks& all = TheStocks();
     {
         const std::lock_guard lock(all.mutex);
         RecogniserStock& stock = *std::ranges::find(all.stocks, recogniser->Models(), &RecogniserStock::models);
-        --stock.lent;
+        if (!EndLoan(stock)) return;
         stock.idle.push_back({std::move(returned), std::this_thread::get_id()});
     }
     all.returned.notify_all();
@@ -76,7 +86,7 @@ struct LoanOnTrust {
         RecogniserStocks& all = TheStocks();
         {
             const std::lock_guard lock(all.mutex);
-            --stock->lent;
+            EndLoan(*stock);
         }
         all.returned.notify_all();
     }
@@ -174,13 +184,13 @@ BorrowedRecogniser BorrowRecogniser(const std::vector<Model>& models, std::size_
         other.idle.clear();
     }
     auto stock = std::ranges::find(all.stocks, models, &RecogniserStock::models);
-    if (stock == all.stocks.end()) stock = all.stocks.insert(stock, {.models = models, .idle = {}});
-    all.returned.wait(lock, [&] { return !stock->idle.empty() || stock->lent < most; });
+    if (stock == all.stocks.end()) stock = all.stocks.insert(stock, {.models = models, .idle = {}, .borrowers = {}});
+    all.returned.wait(lock, [&] { return !stock->idle.empty() || stock->borrowers.size() < most; });
     // A thread gets the recogniser back that it read with last, or a new one while there is room for it.
     auto idle = std::ranges::find(stock->idle, std::this_thread::get_id(), &IdleRecogniser::lastReader);
-    const bool hasRoom = stock->idle.size() + stock->lent < most;
+    const bool hasRoom = stock->idle.size() + stock->borrowers.size() < most;
     if (idle == stock->idle.end() && !hasRoom) idle = std::prev(stock->idle.end());
-    ++stock->lent;
+    stock->borrowers.push_back(std::this_thread::get_id());
     if (idle != stock->idle.end()) {
         BorrowedRecogniser borrowed(idle->recogniser.release(), ReturnToStock);
         stock->idle.erase(idle);
@@ -191,6 +201,15 @@ BorrowedRecogniser BorrowRecogniser(const std::vector<Model>& models, std::size_
     BorrowedRecogniser made(new Recogniser(models), ReturnToStock);
     loan.stock = nullptr;
     return made;
+}
+
+void WriteOffRecognisersOf(std::thread::id reader) {
+    RecogniserStocks& all = TheStocks();
+    {
+        const std::lock_guard lock(all.mutex);
+        for (RecogniserStock& stock : all.stocks) std::erase(stock.borrowers, reader);
+    }
+    all.returned.notify_all();
 }
 
 void ReleaseRecognisers() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "reader/line_picture.h"
@@ -58,6 +59,10 @@ using BorrowedRecogniser = std::unique_ptr<Recogniser, void (*)(Recogniser*)>;
 /// with last, and when all are lent this waits for one. A thread that borrows more than one at a time must do so in the
 /// same order as every other thread. Idle recognisers of other languages are freed.
 BorrowedRecogniser BorrowRecogniser(const std::vector<Model>& models, std::size_t most);
+
+/// Stops counting the recognisers that `reader` has borrowed, which is stuck, so that the others may make new ones.
+/// Each is freed when it comes back.
+void WriteOffRecognisersOf(std::thread::id reader);
 
 /// The names of the models that the recogniser finds.
 std::vector<std::string> InstalledModelNames();
