@@ -33,7 +33,8 @@ TAV_API tagTAVERR ImgGetPathName(HIMG image, char* path, int size, int* page);
 TAV_API tagTAVERR ImgGetGrayPathName(HIMG image, char* path, int size, int* page);
 TAV_API tagTAVERR ImgGetInfo(HIMG image, IMG_INFO* info);
 
-/** A palette is 256 entries of red, green and blue. */
+/** A palette is 256 entries of red, green and blue, for an image of 8 bits only: as with TavSetImgPalette, the
+ *  other depths answer 211. */
 TAV_API tagTAVERR ImgSetPalette(HIMG image, BYTE* palette);
 TAV_API tagTAVERR ImgIsPalette(HIMG image, BOOL* hasPalette);
 TAV_API tagTAVERR ImgGetPalette(HIMG image, BYTE* palette);

@@ -42,7 +42,8 @@ TAV_API tagTAVERR TavCreateImg(int width, int height, int xDpi, int yDpi, WORD b
 TAV_API tagTAVERR TavFreeImg(HIMG image);
 TAV_API tagTAVERR TavGetImgInfo(HIMG image, IMG_INFO* info);
 
-/** A palette is 256 entries of red, green and blue, for an image of 8 bits. */
+/** A palette is 256 entries of red, green and blue, for an image of 8 bits. Setting one on an image of another depth
+ *  answers 211 and keeps none; getting one from an image without answers 211 and fills nothing. */
 TAV_API tagTAVERR TavIsImgPalette(HIMG image, BOOL* hasPalette);
 TAV_API tagTAVERR TavSetImgPalette(HIMG image, BYTE* palette);
 TAV_API tagTAVERR TavGetImgPalette(HIMG image, BYTE* palette);

@@ -102,7 +102,7 @@ tagTAVERR ImgGetInfo(HIMG image, IMG_INFO* info) {
 }
 
 tagTAVERR ImgSetPalette(HIMG image, BYTE* palette) {
-    return WithImage(image, [&](CImage& page) { page.SetPalette(palette); });
+    return WithImage(image, [&](CImage& page) { return ResultOf(page.SetPalette(palette)); });
 }
 
 tagTAVERR ImgIsPalette(HIMG image, BOOL* hasPalette) {
@@ -110,7 +110,7 @@ tagTAVERR ImgIsPalette(HIMG image, BOOL* hasPalette) {
 }
 
 tagTAVERR ImgGetPalette(HIMG image, BYTE* palette) {
-    return WithImage(image, [&](CImage& page) { page.GetPalette(palette); });
+    return WithImage(image, [&](CImage& page) { return ResultOf(page.GetPalette(palette)); });
 }
 
 tagTAVERR ImgAttachText(HIMG image, tagLETTER* letters, int count) {

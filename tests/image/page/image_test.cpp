@@ -1,4 +1,5 @@
 #include <tav/diagnostics.h>
+#include <tav/images.h>
 
 #include <cstring>
 #include <memory>
@@ -163,6 +164,24 @@ TEST(Image, ArithmeticOfTheAttributes) {
     image.Create({1, 1}, kDpi, 8);
     image.SetPalette(palette);
     EXPECT_EQ(image.GetPaddingValue(), 1u);
+}
+
+TEST(Image, OnlyEightBitImagesTakeAPaletteAndTheOthersSaySo) {
+    BYTE ramp[CImage::kPaletteBytes];
+    for (int i = 0; i < CImage::kPaletteBytes; ++i) ramp[i] = BYTE(i / 3);
+    for (const WORD depth : {1, 4, 8, 24}) {
+        HIMG image = nullptr;
+        ASSERT_EQ(TavCreateImg(4, 2, 300, 300, depth, &image), TAV_OK);
+        const tagTAVERR expected = depth == 8 ? TAV_OK : TAV_ERR_ARGUMENT;
+        EXPECT_EQ(TavSetImgPalette(image, ramp), expected) << depth;
+        BOOL kept = -1;
+        BYTE palette[CImage::kPaletteBytes] = {};
+        EXPECT_EQ(TavIsImgPalette(image, &kept), TAV_OK);
+        EXPECT_EQ(kept, depth == 8) << depth;
+        EXPECT_EQ(TavGetImgPalette(image, palette), expected) << depth;
+        EXPECT_EQ(std::memcmp(palette, ramp, sizeof ramp) == 0, depth == 8) << depth;
+        EXPECT_EQ(TavFreeImg(image), TAV_OK);
+    }
 }
 
 TEST(Image, LetterEditsMatchAVector) {
