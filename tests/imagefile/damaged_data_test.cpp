@@ -146,12 +146,7 @@ TEST_P(DamagedData, DataTooShortForTheirLinesAreRefusedBeforeABitmapIsMade) {
     for (const std::string& content : cases) {
         SCOPED_TRACE(&content - cases);
         const std::string path = FileOf(content);
-        IMG_INFO info;
-        IMF_FORMAT format;
-        EXPECT_EQ(ImfGetPageInfo(path.c_str(), 0, &info, &format), TAV_OK);
-        HIMG image = nullptr;
-        EXPECT_EQ(ImfLoadPage(path.c_str(), 0, &image), TAV_ERR_IMF_READ);
-        EXPECT_EQ(image, nullptr);
+        ExpectPageRefused(path, TAV_OK);
 
         // Nor is a buffer made for the whole page.
         TAV_MEMORY_STAT before, after;

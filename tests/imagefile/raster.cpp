@@ -171,6 +171,15 @@ tagTAVERR LoadResult(const std::string& path, int page) {
     return result;
 }
 
+void ExpectPageRefused(const std::string& path, tagTAVERR infoResult) {
+    IMG_INFO info;
+    IMF_FORMAT format;
+    EXPECT_EQ(ImfGetPageInfo(path.c_str(), 0, &info, &format), infoResult);
+    HIMG image = nullptr;
+    EXPECT_EQ(ImfLoadPage(path.c_str(), 0, &image), TAV_ERR_IMF_READ);
+    EXPECT_EQ(image, nullptr);
+}
+
 int CountPages(const std::string& path) {
     int count = 0;
     EXPECT_EQ(ImfGetPageCount(path.c_str(), &count), TAV_OK);

@@ -9,6 +9,10 @@ namespace {
 
 constexpr char kFrameZoneType = 'r';
 constexpr int kLongestLabel = 75;
+/// A group larger than an eighth of a square inch is a picture, whatever its letters.
+constexpr double kLargestTextArea = 0.125;
+/// A group ten times taller than wide with fewer letters than this is a rule or a speck trail.
+constexpr int kFewestLettersInAColumn = 20;
 
 /// Sums by the kinds of group.
 struct Shares {
@@ -169,9 +173,10 @@ private:
 GroupKind PconSurroundVerdict(const CPageGroups& page, const CZoneGroup& group) {
     const SIZE dpi = page.Image().Resolution();
     const double width = Width(group.box), height = Height(group.box);
-    if (10 * width < height && group.LetterCount() < 20) return GroupKind::Noise;
-    const double squareInches = (width / dpi.cx) * (height / dpi.cy);
-    if (squareInches > 0.125) return GroupKind::Graphics;
+    const bool thinUpright = 10 * width < height;
+    if (thinUpright && group.LetterCount() < kFewestLettersInAColumn) return GroupKind::Noise;
+    const double areaInInches = (width / dpi.cx) * (height / dpi.cy);
+    if (areaInInches > kLargestTextArea) return GroupKind::Graphics;
 
     const Shares votes = NeighbourVotes(page, group.box);
     if (votes.graphics > std::max(votes.text, votes.noise)) return GroupKind::Graphics;

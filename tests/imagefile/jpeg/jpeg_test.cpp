@@ -5,6 +5,7 @@
 #include <jpeglib.h>
 #include <tiffio.h>
 
+#include "imagefile/raster.h"
 #include "imagefile/rgb_page.h"
 
 namespace tav::test {
@@ -93,13 +94,7 @@ TEST_P(Jpeg, DataTooShortForTheImageAreRefusedAtTheHeader) {
         const size_t frame = std::min(file.find("\xFF\xC0"), file.find("\xFF\xC2"));
         ASSERT_NE(frame, std::string::npos);
         file.replace(frame + 5, 4, "\x9C\x40\x9C\x40");
-        const std::string path = folder_.Write("big.jpg", file);
-        IMG_INFO info;
-        IMF_FORMAT format;
-        EXPECT_EQ(ImfGetPageInfo(path.c_str(), 0, &info, &format), TAV_ERR_IMF_READ);
-        HIMG image = nullptr;
-        EXPECT_EQ(ImfLoadPage(path.c_str(), 0, &image), TAV_ERR_IMF_READ);
-        EXPECT_EQ(image, nullptr);
+        ExpectPageRefused(folder_.Write("big.jpg", file), TAV_ERR_IMF_READ);
     }
 }
 
