@@ -1,5 +1,6 @@
 #include "filemanager/core/errors.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/text.h"
@@ -45,6 +46,32 @@ void CFMError::ThrowError() { throw *this; }
 void CFMError::log() const {}
 
 namespace tav {
+namespace {
+
+constexpr bool IsContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+/// The bytes of the UTF-8 character that `lead` begins, or 0 when it begins none.
+constexpr size_t Utf8SequenceLength(char lead) {
+    const auto byte = static_cast<unsigned char>(lead);
+    if (byte >= 0xC2 && byte <= 0xDF) return 2;
+    if (byte >= 0xE0 && byte <= 0xEF) return 3;
+    if (byte >= 0xF0 && byte <= 0xF4) return 4;
+    return 0;
+}
+
+/// How much of `text` fits in `limit` bytes without leaving a character in two. Names of files are UTF-8, those inside
+/// compound files code page 1252; bytes that form no whole UTF-8 character across the limit are cut where they fall.
+size_t WholeCharacters(std::string_view text, size_t limit) {
+    if (limit >= text.size() || !IsContinuationByte(text[limit])) return std::min(limit, text.size());
+    size_t lead = limit;
+    while (lead > 0 && limit - lead < 3 && IsContinuationByte(text[lead])) --lead;
+    const size_t end = lead + Utf8SequenceLength(text[lead]);
+    if (end <= limit || end > text.size()) return limit;
+    const bool whole = std::all_of(text.begin() + lead + 1, text.begin() + end, IsContinuationByte);
+    return whole ? lead : limit;
+}
+
+}  // namespace
 
 void RecordError(CFMError* error, _FM_ERROR id, const char* origin) {
     if (!error) return;
@@ -64,7 +91,7 @@ int CopyIntoBuffer(std::string_view text, char* buffer, int size, CFMError* erro
     if (size == 0) return static_cast<int>(text.size());
     if (!buffer) RaiseError(error, FM_REGISTER_ERROR, "CopyIntoBuffer");
     if (std::ssize(text) >= size) RecordError(error, FM_BUFFER_TOO_SMALL, "CopyIntoBuffer");
-    return static_cast<int>(CopyTerminated(buffer, size, text));
+    return static_cast<int>(CopyTerminated(buffer, size, text.substr(0, WholeCharacters(text, size - 1))));
 }
 
 }  // namespace tav

@@ -50,8 +50,9 @@ void IgnoringFailures(const Work& work) {
     ResultOf(FM_FAILURE, work);
 }
 
-/// Copies a name to a client and returns the length of the copy; with size 0, only the length of the name. A name that
-/// is cut is recorded in `error`, which may be null; a null buffer is thrown.
+/// Copies a name to a client and returns the length of the copy in bytes; with size 0, only the length of the name. A
+/// name that is cut is recorded in `error`, which may be null, and loses no half of a character; a null buffer is
+/// thrown.
 int CopyIntoBuffer(std::string_view text, char* buffer, int size, CFMError* error);
 
 }  // namespace tav
