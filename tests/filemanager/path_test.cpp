@@ -75,6 +75,8 @@ TEST(FileManagerPath, ResolvesDotsAndSeparators) {
     EXPECT_EQ(CFMStream::GetFullPathFromRelative("|x/../f.cf|a/../b", buffer, kSize), FM_OK);
     EXPECT_EQ(buffer, "|" + (std::filesystem::current_path() / "f.cf").string() + "|a/../b");
     EXPECT_EQ(CFMStream::GetFullPathFromRelative("f", buffer, 0), FM_BUFFER_TOO_SMALL);
+    EXPECT_EQ(CFMStream::GetFullPathFromRelative("/\xC3\xA9", buffer, 3), FM_OK);
+    EXPECT_STREQ(buffer, "/") << "a cut leaves no half of a character";
 }
 
 }  // namespace

@@ -91,7 +91,11 @@ int CopyIntoBuffer(std::string_view text, char* buffer, int size, CFMError* erro
     if (size == 0) return static_cast<int>(text.size());
     if (!buffer) RaiseError(error, FM_REGISTER_ERROR, "CopyIntoBuffer");
     if (std::ssize(text) >= size) RecordError(error, FM_BUFFER_TOO_SMALL, "CopyIntoBuffer");
-    return static_cast<int>(CopyTerminated(buffer, size, text.substr(0, WholeCharacters(text, size - 1))));
+    return static_cast<int>(CopyWholeCharacters(buffer, size, text));
+}
+
+size_t CopyWholeCharacters(char* buffer, ptrdiff_t size, std::string_view text) {
+    return size <= 0 ? 0 : CopyTerminated(buffer, size, text.substr(0, WholeCharacters(text, size - 1)));
 }
 
 }  // namespace tav

@@ -1,6 +1,7 @@
 // How the file manager reports a failure: it is written into an error object, and a copy is thrown.
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <string_view>
 #include <tav/fm_types.hpp>
@@ -54,5 +55,9 @@ void IgnoringFailures(const Work& work) {
 /// name that is cut is recorded in `error`, which may be null, and loses no half of a character; a null buffer is
 /// thrown.
 int CopyIntoBuffer(std::string_view text, char* buffer, int size, CFMError* error);
+
+/// Copies as much of a name as fits with its terminator and leaves no character in two: a UTF-8 character that does
+/// not fit whole is left out. Returns the length of the copy. A null buffer takes nothing.
+size_t CopyWholeCharacters(char* buffer, ptrdiff_t size, std::string_view text);
 
 }  // namespace tav

@@ -24,7 +24,7 @@ std::string Join(const char* const* parts, size_t count) {
 
 void Distribute(std::initializer_list<std::string_view> texts, char* const* parts, const int* sizes) {
     if (!parts || !sizes) return;
-    for (const std::string_view text : texts) CopyTerminated(*parts++, *sizes++, text);
+    for (const std::string_view text : texts) CopyWholeCharacters(*parts++, *sizes++, text);
 }
 
 std::string NormalizedFullName(const CFMPath& path) { return CFMPath(path.GetFullName()).GetNormalizedName(); }
@@ -74,7 +74,7 @@ std::string ResolvedPath(const CFMPath& base, std::string relative) {
 }  // namespace
 
 void CFMPathUtilities::MakePath(char* buffer, int size, const char* const parts[7]) {
-    RaisingFailures(nullptr, "CFMStream::MakePath", [&] { CopyTerminated(buffer, size, Join(parts, kAllParts)); });
+    RaisingFailures(nullptr, "CFMStream::MakePath", [&] { CopyWholeCharacters(buffer, size, Join(parts, kAllParts)); });
 }
 
 void CFMPathUtilities::SplitPath(const char* path, char* const parts[7], const int sizes[7]) {
@@ -89,7 +89,7 @@ void CFMPathUtilities::SplitPath(const char* path, char* const parts[7], const i
 void CFMPathUtilities::MakePathFrom3(char* buffer, int size, const char* const parts[3]) {
     RaisingFailures(nullptr, "CFMStream::MakePathFrom3", [&] {
         RequireBuffer(buffer, size, nullptr, "CFMStreamExcp::MakePathFrom3");
-        CopyTerminated(buffer, size, Join(parts, kMainParts));
+        CopyWholeCharacters(buffer, size, Join(parts, kMainParts));
     });
 }
 
@@ -107,27 +107,27 @@ void CFMPathUtilities::SplitPathInto3(const char* path, char* const parts[3], co
 void CFMPathUtilities::GetRelativePath(const char* base, const char* target, char* buffer, int size) {
     RaisingFailures(nullptr, "CFMStream::GetRelativePath", [&] {
         RequireBuffer(buffer, size, nullptr, "CFMStreamExcp::GetRelativePath");
-        CopyTerminated(buffer, size, RelativePath(CFMPath(TextOrEmpty(base)), CFMPath(TextOrEmpty(target))));
+        CopyWholeCharacters(buffer, size, RelativePath(CFMPath(TextOrEmpty(base)), CFMPath(TextOrEmpty(target))));
     });
 }
 
 void CFMPathUtilities::GetFullPathFromRelative(const char* base, const char* relative, char* buffer, int size) {
     RaisingFailures(nullptr, kFullPathOrigin, [&] {
         RequireBuffer(buffer, size, nullptr, kFullPathBufferOrigin);
-        CopyTerminated(buffer, size, ResolvedPath(CFMPath(TextOrEmpty(base)), NameFrom(relative)));
+        CopyWholeCharacters(buffer, size, ResolvedPath(CFMPath(TextOrEmpty(base)), NameFrom(relative)));
     });
 }
 
 void CFMPathUtilities::GetFullPathFromRelative(const char* path, char* buffer, int size) {
     RaisingFailures(nullptr, kFullPathOrigin, [&] {
         RequireBuffer(buffer, size, nullptr, kFullPathBufferOrigin);
-        CopyTerminated(buffer, size, CFMPath(TextOrEmpty(path)).GetFullName());
+        CopyWholeCharacters(buffer, size, CFMPath(TextOrEmpty(path)).GetFullName());
     });
 }
 
 void CFMPathUtilities::GetTempStreamName(char* buffer, int size) {
     RaisingFailures(nullptr, "CFMStream::GetTempStreamName", [&] {
         RequireBuffer(buffer, size, nullptr, "CFMStreamExcp::GetTempStreamName");
-        CopyTerminated(buffer, size, GenTempFileName("Temp", nullptr, "CFMStorageExcp::GetTempStreamName"));
+        CopyWholeCharacters(buffer, size, GenTempFileName("Temp", nullptr, "CFMStorageExcp::GetTempStreamName"));
     });
 }

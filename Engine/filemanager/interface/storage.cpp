@@ -26,7 +26,7 @@ void RequireSameBackEnd(const CFileHandle& own, const CFileHandle& other, const 
 }
 
 void CopyName(const std::string& name, char* buffer, int length, CFMError* error, const char* origin) {
-    if (CopyTerminated(buffer, length, name) < name.size()) RecordError(error, FM_BUFFER_TOO_SMALL, origin);
+    if (CopyWholeCharacters(buffer, length, name) < name.size()) RecordError(error, FM_BUFFER_TOO_SMALL, origin);
 }
 
 /// A name that is cut is not reported. At the end, a compound storage answers with an empty stream entry.
@@ -329,6 +329,6 @@ void CFMStorageExcp::GetTempStorageName(char* buffer, int length) {
     RaisingFailures(nullptr, "CFMStorage::GetTempStorageName", [&] {
         const std::string folder = TempFolder();
         if (folder.empty()) RaiseError(nullptr, FM_FAILURE, "CFMStorageExcp::GetTempStorageName");
-        CopyTerminated(buffer, length, folder);
+        CopyWholeCharacters(buffer, length, folder);
     });
 }
