@@ -119,6 +119,11 @@ TEST_F(Folder, RemovingATreeDoesNotFollowLinks) {
     EXPECT_EQ(CFMStorage::Remove(tree.c_str(), true), FM_OK);
     EXPECT_EQ(CFMStorage::Remove(folder_.Path("top/").c_str(), true), FM_OK);
     EXPECT_TRUE(folder_.Names().empty());
+
+    const std::string lockedFolder = folder_.Path("locked/");
+    ASSERT_EQ(mkdir(lockedFolder.c_str(), S_IRUSR | S_IXUSR), 0);
+    EXPECT_EQ(CFMStorage::Remove(lockedFolder.c_str(), false), FM_ACCESS_DENIED);
+    EXPECT_EQ(CFMStorage::Remove(lockedFolder.c_str(), true), FM_OK);
     EXPECT_EQ(ReadFileText(kept), "data");
 }
 
