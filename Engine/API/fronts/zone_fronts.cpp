@@ -73,7 +73,9 @@ tagTAVERR TavDetectFillingMethod(HIMG image, tagFILLINGMETHOD* method) {
     const auto detect = [&] {
         CImage* const page = CImage::CheckHandle(image);
         const tagTAVERR result = page ? OcrTypeDetection(page, method) : TAV_ERR_IMG_HANDLE;
-        return Showing("*pocrType", method, result);
+        // Also after a failure: the trace then shows what the client's variable still holds.
+        if (method) Trace("*pocrType=%d\n", static_cast<int>(*method));
+        return result;
     };
     return api_trace_return(Guarded(detect, [] { return TAV_ERR_EXCEPTION; }));
 }

@@ -6,6 +6,8 @@
 
 #include "support/page_image.h"
 #include "support/started_library.h"
+#include "support/temp_folder.h"
+#include "support/temp_home.h"
 
 namespace tav::test {
 namespace {
@@ -89,6 +91,22 @@ TEST_F(PrintType, FewComponentsAndZonesWithAMethodGiveNoAnswer) {
     EXPECT_EQ(TavDetectFillingMethod(image->Handle(), nullptr), TAV_OK);
     EXPECT_EQ(image->Zone(0).fm, FM_OCRA);
     EXPECT_EQ(TavDetectFillingMethod(nullptr, nullptr), TAV_ERR_IMG_HANDLE);
+}
+
+TEST(PrintTypeFront, TracesTheAnswerWheneverItWasAskedFor) {
+    if (!EnterTempHome()) return;
+    WriteFileText(HomePath("TAVAPI.!"), "");
+    const StartedLibrary library;
+    const ImagePtr image = ToImage(TestPage({600, 300}, 300));
+    tagFILLINGMETHOD method = FM_OCRA;
+    EXPECT_EQ(TavDetectFillingMethod(nullptr, &method), TAV_ERR_IMG_HANDLE);
+    EXPECT_EQ(TavDetectFillingMethod(image->Handle(), &method), TAV_OK);
+    EXPECT_EQ(TavDetectFillingMethod(image->Handle(), nullptr), TAV_OK);
+    const std::string trace = ReadFileText(HomePath("TAVAPI.!"));
+    const size_t failed = trace.find("*pocrType=8\n");
+    EXPECT_NE(failed, std::string::npos) << trace;
+    EXPECT_NE(trace.find("*pocrType=0\n", failed), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("*pocrType", trace.find("*pocrType=0\n") + 1), std::string::npos) << trace;
 }
 
 TEST_F(PrintType, EachZoneGetsItsOwnAnswerAndOnlyThenIsThereABarcode) {
