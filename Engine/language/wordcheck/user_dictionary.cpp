@@ -124,6 +124,8 @@ tagTAVERR CChkUserDict::Release() {
 }
 
 tagTAVERR CChkUserDict::CheckWord(const WCHAR* word, tagCHECKWORDRETURNCODE& verdict) {
+    // Without the lock the check goes on all the same: a dictionary is loaded only before it is handed out, so no load
+    // can be filling the sections that a check reads.
     const FileLock lock(lockFile_, FileLock::kShared);
     return sections_.Lookup(nullptr, word, &verdict);
 }

@@ -95,13 +95,24 @@ tagTAVERR ChkSetSectionAttributes(HCHKDICT dictionary, const char* section, DWOR
 
 // ---- Entries ----
 
+// An edit of a section counts as a change even when the entry was already there, or was not.
+
 tagTAVERR ChkAddUDWord(HCHKDICT dictionary, const char* section, const WCHAR* word, DWORD attribute) {
     if (IsTooLong(section)) return TAV_ERR_SPELL_SECTION;
-    return OnSections(dictionary, [&](SectionList& sections) { return sections.AddWord(section, word, attribute); });
+    return OnSections(dictionary, [&](SectionList& sections) {
+        const tagTAVERR result = sections.AddWord(section, word, attribute);
+        sections.SetChanged(true);
+        return result;
+    });
 }
 
 tagTAVERR ChkDeleteUDWord(HCHKDICT dictionary, const char* section, const WCHAR* word, DWORD attribute) {
-    return OnSections(dictionary, [&](SectionList& sections) { return sections.DeleteWord(section, word, attribute); });
+    return OnSections(dictionary, [&](SectionList& sections) {
+        if (!sections.Find(section)) return TAV_ERR_SPELL_SECTION;
+        const tagTAVERR result = sections.DeleteWord(section, word, attribute);
+        sections.SetChanged(true);
+        return result;
+    });
 }
 
 tagTAVERR ChkGetFirstUDWord(HCHKDICT dictionary, const char* section, WCHAR* word, int size, DWORD* attribute,

@@ -2,6 +2,7 @@
 #include <tav/userdict.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -289,6 +290,27 @@ TEST_F(UserDictionary, RefusesSavesThatWouldLoseEverything) {
     EXPECT_EQ(ReadFileText(path_), "word\r\n");
     ChkIsUDChanged(dictionary_, &changed);
     EXPECT_FALSE(changed);
+}
+
+TEST_F(UserDictionary, AnEditOfAnEntryCountsAsAChangeWhateverItFinds) {
+    ChkAddUDWord(dictionary_, "a", u"word", 0);
+    const struct {
+        std::function<tagTAVERR()> edit;
+        tagTAVERR result;
+        bool changed;
+    } cases[] = {
+        {[&] { return ChkAddUDWord(dictionary_, "a", u"word", 0); }, TAV_ERR_SPELL_DUPLICATE, true},
+        {[&] { return ChkDeleteUDWord(dictionary_, "a", u"other", 0); }, TAV_ERR_SPELL_WORD, true},
+        {[&] { return ChkDeleteUDWord(dictionary_, "b", u"word", 0); }, TAV_ERR_SPELL_SECTION, false},
+        {[&] { return ChkAddUDWord(dictionary_, "seventeen letters", u"word", 0); }, TAV_ERR_SPELL_SECTION, false},
+    };
+    for (const auto& c : cases) {
+        Saved(CHK_SAVE_BINARY);
+        EXPECT_EQ(c.edit(), c.result);
+        BOOL changed = !c.changed;
+        ChkIsUDChanged(dictionary_, &changed);
+        EXPECT_EQ(changed != 0, c.changed) << c.result;
+    }
 }
 
 TEST_F(UserDictionary, IsDescribedByItsFileName) {

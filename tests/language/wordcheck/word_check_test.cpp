@@ -2,6 +2,12 @@
 #include <tav/spell_settings.h>
 #include <tav/userdict.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <future>
 #include <optional>
 #include <tav/letter.hpp>
 
@@ -262,6 +268,34 @@ TEST_F(WordCheck, StrangersAndEndedObjectsAreRefused) {
     EXPECT_EQ(ChkLoadUserDict(nullptr, &decider_, nullptr), TAV_ERR_SPELL_MEMORY);
     RemoveFromHome("qregexp.dll");
     EXPECT_EQ(SpellInit(), TAV_ERR_SPELL_ENGINE);
+}
+
+TEST_F(WordCheck, UserDictionariesWaitWhileOneIsLoadedAndAnswerWhenThereIsNoLock) {
+    if (!Start(false)) return;
+    AttachUserWord(nullptr, u"word");
+    const std::string lockFile = std::string(getenv("TEMP")) + "/ChkUdSemaphore";
+    const auto checkElsewhere = [&] {
+        return std::async(std::launch::async, [&] {
+            Verdict verdict = CW_NOT_CHECKED;
+            ChkWord(handle_, u"word", &verdict, nullptr);
+            return verdict;
+        });
+    };
+    {
+        const int loading = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_EQ(flock(loading, LOCK_EX), 0);
+        std::future<Verdict> check = checkElsewhere();
+        EXPECT_EQ(check.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+        close(loading);
+        EXPECT_EQ(check.get(), CW_FOUND_EXACTLY);
+    }
+
+    // The lock keeps checks from overlapping loads, but no load touches a dictionary that is already loaded.
+    std::filesystem::remove(lockFile);
+    std::filesystem::create_directory(lockFile);
+    EXPECT_EQ(Check(u"word"), CW_FOUND_EXACTLY);
+    HCHKDICT another = nullptr;
+    EXPECT_EQ(ChkLoadUserDict(nullptr, &another, nullptr), TAV_ERR_SPELL_HANDLE);
 }
 
 /// Answers what the zone's callback data says, less an offset that keeps the data from being 0.
