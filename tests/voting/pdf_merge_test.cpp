@@ -180,6 +180,26 @@ TEST_F(PdfMerge, ChecksItsArguments) {
     EXPECT_EQ(merge(letters.data(), &merged), TAV_ERR_POINTER);
 }
 
+TEST_F(PdfMerge, LettersAreCutToTheImageWhichTheyNeed) {
+    AppendZone(*image, {1000, 0, 1200, 1000});
+    const Letters merged = Merge(Moved(TextLayer("ab"), 975, 0), {});
+    EXPECT_EQ(result_, TAV_OK);
+    ASSERT_EQ(merged.size(), 2u);
+    EXPECT_EQ(merged[0].width, 15);
+    EXPECT_EQ(merged[1].width, 0) << "it begins beyond the right edge";
+
+    tagLETTER* letters = nullptr;
+    WORD count = 0;
+    const Letters pdf = TextLayer("ab");
+    const auto stranger = reinterpret_cast<HIMG>(&count);
+    EXPECT_EQ(mergePD(stranger, check, nullptr, pdf.data(), 2, pdf.data(), 2, &letters, &count, nullptr, 0),
+              TAV_ERR_IMG_HANDLE);
+    EXPECT_EQ(letters, nullptr);
+    EXPECT_EQ(mergePD(stranger, check, nullptr, nullptr, 0, pdf.data(), 2, &letters, &count, nullptr, 0), TAV_OK);
+    const DiagPtr<tagLETTER[]> owned(letters);
+    EXPECT_EQ(count, 2);
+}
+
 TEST_F(PdfMerge, DamagedPagesEndWithLettersOrACode) {
     std::mt19937 random(1);
     const auto damaged = [&](Letters letters) {

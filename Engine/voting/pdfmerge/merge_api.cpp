@@ -3,6 +3,7 @@
 #include <tav/pdf_merge.h>
 #include <tav/vote_routes.h>
 
+#include <optional>
 #include <tav/image.hpp>
 
 #include "platform/trace.h"
@@ -46,10 +47,12 @@ Letters TidyTextLayer(const PdfPage& page, const CImage& image) {
     return letters;
 }
 
-void Read(CVoteRes& result, std::span<const tagLETTER> letters, const PdfPage& page) {
-    if (result.readLetters(letters.data(), letters.size()) != letters.size()) throw TAV_ERR_FILE_READ;
+/// False when the result has not taken all letters.
+bool Read(CVoteRes& result, std::span<const tagLETTER> letters, const PdfPage& page) {
+    if (result.readLetters(letters.data(), letters.size()) != letters.size()) return false;
     result.SetImage(page.image);
     result.SetCheck(page.check);
+    return true;
 }
 
 void NoteSuspectText(PDFINFO* info) {
@@ -74,12 +77,12 @@ VotedLetters MergeAligned(const CVoteSync& sync) {
     return LettersOfResult(sync.Result(VOTE_SIDE_FIRST));
 }
 
-VotedLetters MergeWithRecognised(const PdfPage& page, std::span<const tagLETTER> textLayer) {
+/// Nothing when a side could not be read whole.
+std::optional<VotedLetters> MergeWithRecognised(const PdfPage& page, std::span<const tagLETTER> textLayer) {
     GetGlobal()->SetWorkFile(nullptr);
     CVoteRes recognised;
     CVoteRes pdf;
-    Read(recognised, page.recognised, page);
-    Read(pdf, textLayer, page);
+    if (!Read(recognised, page.recognised, page) || !Read(pdf, textLayer, page)) return std::nullopt;
     if (IsOn(kMergeLetters)) SplitPdfWords(pdf);
 
     CVoteSync sync;
@@ -89,7 +92,7 @@ VotedLetters MergeWithRecognised(const PdfPage& page, std::span<const tagLETTER>
     return MergeAligned(sync);
 }
 
-VotedLetters MergePage(const PdfPage& page) {
+std::optional<VotedLetters> MergePage(const PdfPage& page) {
     if (page.textLayer.empty()) {
         VotedLetters copy = CopyOfLetters(page.recognised);
         for (tagLETTER& letter : copy.Span()) StampLanguage(letter, LANG_NONE);
@@ -98,10 +101,12 @@ VotedLetters MergePage(const PdfPage& page) {
     const CImage* image = CImage::CheckHandle(page.image);
     if (!image) throw TAV_ERR_IMG_HANDLE;
     const Letters textLayer = TidyTextLayer(page, *image);
-    VotedLetters merged = page.recognised.empty() ? CopyOfLetters(textLayer) : MergeWithRecognised(page, textLayer);
-    SpreadUnknownLanguage(merged.Span());
-    AssignLineZones(merged.Span(), *image);
-    ClipToZoneGroup(merged.Span(), *image);
+    std::optional<VotedLetters> merged =
+        page.recognised.empty() ? CopyOfLetters(textLayer) : MergeWithRecognised(page, textLayer);
+    if (!merged) return std::nullopt;
+    SpreadUnknownLanguage(merged->Span());
+    AssignLineZones(merged->Span(), *image);
+    ClipToZoneGroup(merged->Span(), *image);
     return merged;
 }
 
@@ -110,12 +115,17 @@ tagTAVERR MergeInto(tagLETTER*& letters, WORD& count, const PdfPage& page) {
     count = 0;
     if (page.textLayer.empty() && page.recognised.empty()) return TAV_OK;
     if (!IsVotingStarted()) return TAV_ERR_POINTER;
+    bool isRead = true;
     const auto merge = [&] {
-        VotedLetters merged = MergePage(page);
-        letters = merged.letters.release();
-        count = merged.count;
+        std::optional<VotedLetters> merged = MergePage(page);
+        if ((isRead = merged.has_value())) {
+            letters = merged->letters.release();
+            count = merged->count;
+        }
     };
     const std::optional<tagTAVERR> failure = CatchVoteFailure("mergePD/b", merge, "merge");
+    // A page that the voting cannot read whole ends without the closing line.
+    if (!isRead) return TAV_ERR_FILE_READ;
     Trace("mergePD() - quit\n");
     return failure.value_or(TAV_OK);
 }
