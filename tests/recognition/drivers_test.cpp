@@ -133,12 +133,14 @@ TEST_F(Drivers, ThePipelineReadsEveryGoodFileAndLeavesNothing) {
     for (int file = 0; file < 20; ++file) WritePages(std::to_string(file) + ".tif", file == 7 ? " " : "t");
     folder_.Write("12a.tif", "no image");
     const auto before = TempFileCount();
+    const std::filesystem::path workingFolder = std::filesystem::current_path();
     for (const char* pattern : {"*.tif", "*.none"}) {
         TavSetImgFileName(folder_.Path(pattern).c_str());
         EXPECT_EQ(TavProcessPagesEx("unused", nullptr, nullptr), TAV_OK);
         EXPECT_EQ(pagesRead_, 19);
     }
     EXPECT_EQ(TempFileCount(), before);
+    EXPECT_EQ(std::filesystem::current_path(), workingFolder);
 }
 
 TEST_F(Drivers, TheTruePageLevelGoesToItsModule) {
