@@ -128,10 +128,28 @@ static const char* RecordedCause(tagTAVERR result) {
     return *text ? text : NULL;
 }
 
+/* A failure to write names the file that the library recorded, the document or one of the temporary folder, which is
+ * then named in its stead; it says whether the medium is full. Gives whether `result` was such a failure. */
+static int FailedWriting(tagTAVERR result, const char* file) {
+    if (result != TAV_ERR_DISK_FULL && result != TAV_ERR_FILE_WRITE && result != TAV_ERR_FILE_CREATE) return 0;
+    char recorded[1024] = "", temporary[1024] = "";
+    if (TavGetLastError(NULL, recorded, sizeof recorded) == result && *recorded) file = recorded;
+    const int full = result == TAV_ERR_DISK_FULL;
+    if (TavGetTmpPath(temporary, sizeof temporary) == TAV_OK && strncmp(file, temporary, strlen(temporary)) == 0) {
+        fprintf(stderr, "tavocr: %s: %s; TEMP or TMPDIR may name another folder (error %d)\n", temporary,
+                full ? "the temporary folder is full" : "the temporary folder cannot be written to", (int)result);
+    } else {
+        fprintf(stderr, "tavocr: %s: %s (error %d)\n", file, full ? "the medium is full" : "the file cannot be written",
+                (int)result);
+    }
+    return 1;
+}
+
 /* Whether `result` is a failure, which is then reported as one of `file`. */
 static int Failed(tagTAVERR result, const char* file) {
     if (result == TAV_OK) return 0;
     ClearProgress();
+    if (FailedWriting(result, file)) return 1;
     const char* recorded = RecordedCause(result);
     if (recorded) {
         fprintf(stderr, "tavocr: %s (error %d)\n", recorded, (int)result);
@@ -274,8 +292,8 @@ static int ChooseFormat(const Options* options) {
     return Failed(TavSetTextFormat(name), wanted) ? EXIT_FAILURE : EXIT_SUCCESS;
 }
 
-/* Why the document could not be written, or NULL when it can be. The library removes an existing document and makes
- * it anew in its folder; a device such as /dev/null it writes as it is. */
+/* Why the document could not be written, or NULL when it can be. The library writes a new document beside the old one
+ * in its folder and then renames it; a device such as /dev/null it writes as it is. */
 static const char* WhyUnwritable(const char* document) {
     struct stat status;
     if (stat(document, &status) == 0) {
@@ -292,6 +310,30 @@ static const char* WhyUnwritable(const char* document) {
     if (stat(folder, &status) != 0 || !S_ISDIR(status.st_mode)) return "the folder does not exist";
     if (access(folder, W_OK | X_OK) != 0) return "the folder cannot be written to";
     return NULL;
+}
+
+/* Whether the document would replace a file that is to be read, under its own name or another, or through a link.
+ * Such a document is refused, naming the file, before any work. */
+static int ReplacesInput(const Options* options) {
+    const struct {
+        const char* path;
+        const char* what;
+    } inputs[] = {{options->page, "the image file to be read"}, {options->settings, "the settings file"}};
+    struct stat document, input;
+    if (stat(options->document, &document) != 0) return 0;
+    for (size_t i = 0; i < sizeof inputs / sizeof *inputs; ++i) {
+        if (!inputs[i].path || stat(inputs[i].path, &input) != 0) continue;
+        if (input.st_dev != document.st_dev || input.st_ino != document.st_ino) continue;
+        if (strcmp(inputs[i].path, options->document) == 0) {
+            fprintf(stderr, "tavocr: %s: this is %s; give the document another name\n", options->document,
+                    inputs[i].what);
+        } else {
+            fprintf(stderr, "tavocr: %s: this is %s, %s; give the document another name\n", options->document,
+                    inputs[i].what, inputs[i].path);
+        }
+        return 1;
+    }
+    return 0;
 }
 
 /* ---- Pages ---- */
@@ -361,6 +403,7 @@ static tagTAVERR ReadPages(const Options* options, const char* textModel) {
 }
 
 static int Convert(const Options* options) {
+    if (ReplacesInput(options)) return kExitUsage;
     if (options->settings && FailedReading(TavLoadSettings(options->settings), options->settings)) return EXIT_FAILURE;
     if (options->hasLanguages && Failed(TavSetLanguages(options->languages), options->page)) return EXIT_FAILURE;
     const int chosen = ChooseFormat(options);

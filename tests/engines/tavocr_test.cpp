@@ -1,5 +1,6 @@
 // The whole road, from an image file to a document, through the example client.
 #include <sys/stat.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -37,11 +38,11 @@ protected:
         ASSERT_EQ(TavSaveImg(folder_.Path("in.tif").c_str(), FF_TIFG4, image.Handle(), 1), TAV_OK);
     }
 
-    /// Runs in the test's folder, and gives the exit status.
-    int Run(const std::string& arguments) {
+    /// Runs in the test's folder after the shell commands `before`, and gives the exit status.
+    int Run(const std::string& arguments, const std::string& before = "") {
         const std::string program = BuiltProgramsFolder() + "/tavocr";
-        return WEXITSTATUS(
-            std::system(("cd '" + folder_.Path() + "' && '" + program + "' " + arguments + " 2>errors").c_str()));
+        return WEXITSTATUS(std::system(
+            ("cd '" + folder_.Path() + "' && " + before + "'" + program + "' " + arguments + " 2>errors").c_str()));
     }
     std::string File(std::string_view name) const { return ReadFileText(folder_.Path(name)); }
 
@@ -170,6 +171,47 @@ TEST_F(Tavocr, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyPageIsRead) {
         EXPECT_EQ(File("errors"), std::string("tavocr: ") + document + ": " + why + "\n");
     }
     EXPECT_EQ(File("kept.txt"), "earlier work");
+}
+
+TEST_F(Tavocr, AnOutputThatIsAnInputIsRefusedBeforeAnyWork) {
+    Save(*BlankImage({800, 800}));
+    const std::string scan = File("in.tif");
+    folder_.Write("settings.ini", "");
+    ASSERT_EQ(link(folder_.Path("in.tif").c_str(), folder_.Path("hard.tif").c_str()), 0);
+    ASSERT_EQ(symlink("in.tif", folder_.Path("soft.tif").c_str()), 0);
+    const struct {
+        const char* arguments;
+        const char* answer;
+    } kCases[] = {
+        {"in.tif in.tif", "in.tif: this is the image file to be read"},
+        {"in.tif ./in.tif", "./in.tif: this is the image file to be read, in.tif"},
+        {"in.tif hard.tif", "hard.tif: this is the image file to be read, in.tif"},
+        {"in.tif soft.tif", "soft.tif: this is the image file to be read, in.tif"},
+        {"soft.tif in.tif", "in.tif: this is the image file to be read, soft.tif"},
+        {"--settings settings.ini in.tif settings.ini", "settings.ini: this is the settings file"},
+    };
+    for (const auto& [arguments, answer] : kCases) {
+        EXPECT_EQ(Run(std::string("--format txt ") + arguments), 2) << arguments;
+        EXPECT_EQ(File("errors"), std::string("tavocr: ") + answer + "; give the document another name\n");
+    }
+    EXPECT_EQ(File("in.tif"), scan);
+    EXPECT_EQ(File("settings.ini"), "");
+}
+
+TEST_F(Tavocr, AFailureToWriteNamesTheFullMediumOrTheTemporaryFolder) {
+    Save(*ToImage(Note("Seven ships")));
+    EXPECT_EQ(Run("--engine 2 --format txt in.tif /dev/full"), 1);
+    EXPECT_EQ(File("errors"), "tavocr: /dev/full: the medium is full (error 14)\n");
+
+    char temporary[512] = "";
+    ASSERT_EQ(TavGetTmpPath(temporary, sizeof temporary), TAV_OK);
+    folder_.Write("out.txt", "earlier work");
+    // No file may grow beyond 512 bytes, and the process is told so by the failing write alone.
+    EXPECT_EQ(Run("--engine 2 in.tif out.txt", "trap '' XFSZ; ulimit -f 1; "), 1);
+    EXPECT_EQ(File("errors"), std::string("tavocr: ") + temporary +
+                                  ": the temporary folder cannot be written to; TEMP or TMPDIR may name another folder "
+                                  "(error 4)\n");
+    EXPECT_EQ(File("out.txt"), "earlier work");
 }
 
 TEST_F(Tavocr, FormatsAreNamedInAnyCaseOrByTheirExtension) {

@@ -200,20 +200,60 @@ private:
     const sighandler_t signalAction_ = std::signal(SIGXFSZ, SIG_IGN);
 };
 
-TEST(Documents, ADocumentThatCannotBeFinishedIsNotLeftBehind) {
+std::string LastErrorText() {
+    char text[512] = "";
+    TavGetLastError(nullptr, text, sizeof text);
+    return text;
+}
+
+std::string TempFolderPath() {
+    char folder[512] = "";
+    TavGetTmpPath(folder, sizeof folder);
+    return folder;
+}
+
+TEST(Documents, AConversionThatCannotBeFinishedLeavesTheEarlierDocumentAsItWas) {
     TextOutput output;
     LetterPage page;
     const int zone = page.Zone({100, 100, 2500, 3200});
     for (int y = 100; y < 3100; y += 50) page.Line(zone, {100, y}, u"a line of words that fills some of the width");
     output.Append(page);
+    const std::vector<std::string> withoutDocument = output.folder.Names();
     for (const char* format : kFormats) {
-        {
-            const FullMedium full(1000);
-            EXPECT_NE(output.Convert(format), TAV_OK) << format;
+        // Without a document before, none is left; with one, it keeps its bytes, and the failure names it.
+        for (const bool hadDocument : {false, true}) {
+            if (hadDocument) output.folder.Write("document", "earlier work");
+            const std::vector<std::string> before = output.folder.Names();
+            {
+                const FullMedium full(1000);
+                EXPECT_NE(output.Convert(format), TAV_OK) << format;
+            }
+            // The intermediate document is the larger, and is cut first, in the temporary folder.
+            const bool throughIntermediate = std::string_view(format).ends_with("for Windows");
+            if (throughIntermediate) EXPECT_TRUE(LastErrorText().starts_with(TempFolderPath())) << LastErrorText();
+            if (!throughIntermediate) EXPECT_EQ(LastErrorText(), output.document) << format;
+            EXPECT_EQ(output.folder.Names(), before) << format;
+            if (hadDocument) EXPECT_EQ(ReadFileText(output.document), "earlier work") << format;
         }
-        EXPECT_NE(access(output.document.c_str(), F_OK), 0) << format;
+        ASSERT_EQ(chmod(output.document.c_str(), 0640), 0);
         EXPECT_EQ(output.Convert(format), TAV_OK) << format;
         EXPECT_GT(ReadFileText(output.document).size(), 1000U) << format;
+        struct stat status;
+        ASSERT_EQ(stat(output.document.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & ACCESSPERMS, 0640U) << format;
+        std::remove(output.document.c_str());
+        EXPECT_EQ(output.folder.Names(), withoutDocument) << format;
+    }
+}
+
+TEST(Documents, AFullMediumIsNamedOnEitherRoute) {
+    TextOutput output;
+    AppendLine(output, u"text");
+    for (const char* format : kFormats) {
+        const TXTCONVERT job{output.model.c_str(), "/dev/full", 0};
+        EXPECT_EQ(TxtSetTextformat(format), TAV_OK);
+        EXPECT_EQ(TxtConvert(&job), TAV_ERR_DISK_FULL) << format;
+        EXPECT_EQ(LastErrorText(), "/dev/full") << format;
     }
 }
 
@@ -239,6 +279,13 @@ TEST(Documents, TheClientCanStopTheWriting) {
     EXPECT_NE(access(output.document.c_str(), F_OK), 0);
     EXPECT_EQ(output.Convert("ASCII Standard for DOS"), TAV_ERR_TXT_CONVERTER + 1);
     EXPECT_NE(access(output.document.c_str(), F_OK), 0);
+
+    output.folder.Write("document", "earlier work");
+    const std::vector<std::string> before = output.folder.Names();
+    EXPECT_EQ(output.Convert("Rich Text Format for Windows"), TAV_ERR_TXT_CONVERTER + 1);
+    EXPECT_EQ(output.Convert("HTML 4.0"), TAV_ERR_CANCELLED);
+    EXPECT_EQ(ReadFileText(output.document), "earlier work");
+    EXPECT_EQ(output.folder.Names(), before);
 }
 
 }  // namespace

@@ -1,4 +1,3 @@
-#include <sys/stat.h>
 #include <tav/charset.h>
 #include <tav/codepages.h>
 
@@ -12,6 +11,7 @@
 #include "platform/scope_exit.h"
 #include "platform/stores/registry.h"
 #include "platform/trace.h"
+#include "textout/convert/document_draft.h"
 #include "textout/convert/marks.h"
 #include "textout/formats/name_prefix.h"
 #include "textout/intermediate/atm_to_icf.h"
@@ -60,61 +60,14 @@ private:
     const BYTE variant_ = DefaultHandle()->exportSet.variant;
 };
 
-bool IsDeviceOrPipe(const char* path) {
-    struct stat status;
-    return stat(path, &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
-}
-
-/// The checks that every conversion begins with. It leaves no file of the document's name, unless that is a device
-/// such as "/dev/null", which is written to as it is.
+/// The checks that every conversion begins with.
 const TextFormat& PrepareConversion(const TxtIO& txt, const TXTCONVERT* job) {
     if (!job || !job->ATMName || !job->DocName) FailText(TAV_ERR_TXT_ARGUMENT);
     TraceDetail("ATMName = \"%s\", DocName = \"%s\", SusChar = %04X\n", job->ATMName, job->DocName, job->SusChar);
     if (txt.Converters.empty()) FailText(TAV_ERR_TXT_NO_CONVERTER);
     if (!txt.CurrentFormat()) FailText(TAV_ERR_TXT_ARGUMENT);
-
-    if (!IsMemoryPath(job->DocName) && FileExists(job->DocName) && !IsDeviceOrPipe(job->DocName)) {
-        RemoveFile(job->DocName);
-        if (FileExists(job->DocName)) FailText(TAV_ERR_TXT_REPLACE, job->DocName);
-    }
     return *txt.CurrentFormat();
 }
-
-/// Takes away what a converter wrote when it fails, so that no cut document is left behind. It guards the converter's
-/// call alone, and only a name that is free when the call begins, so that it removes nothing but what was made during
-/// the call: the conversion has removed a plain file of the name before, while a device, a link and a memory file that
-/// were there stay as they are.
-class UnfinishedDocument {
-public:
-    explicit UnfinishedDocument(const char* path) : path_(path), wasFree_(!HoldsAnything(path_)) {}
-    UnfinishedDocument(const UnfinishedDocument&) = delete;
-    UnfinishedDocument& operator=(const UnfinishedDocument&) = delete;
-
-    ~UnfinishedDocument() {
-        if (finished_ || !wasFree_ || !HoldsFile(path_)) return;
-        TraceDetail("Info :Unfinished document: %s, removed.\n", path_.c_str());
-        RemoveFile(path_);
-    }
-
-    void Finished() { finished_ = true; }
-
-private:
-    /// Whether anything is there under the name, a link that leads nowhere too.
-    static bool HoldsAnything(const std::string& path) {
-        struct stat status;
-        return IsMemoryPath(path) ? FileExists(path) : lstat(path.c_str(), &status) == 0;
-    }
-
-    /// Whether the name is that of a memory file or a plain file, not a link or a device.
-    static bool HoldsFile(const std::string& path) {
-        struct stat status;
-        return IsMemoryPath(path) ? FileExists(path) : lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-    }
-
-    const std::string path_;
-    const bool wasFree_;
-    bool finished_ = false;
-};
 
 /// The marked copy of a text model in a storage is made in that storage, where its image names have their meaning.
 std::string MarkedModelName(std::string_view modelName, TempFile& onDisk) {
@@ -157,32 +110,39 @@ bool CountsAsSuccess(int result, const TextFormat& format) {
            (result == kHtmlConverterWarning && BeginsWith(format.name, "HTML"));
 }
 
-/// The intermediate document is gone afterwards, whatever the outcome.
-void ICF2DOC(TxtIO& txt, const TextFormat& format, const TXTCONVERT& job, const std::string& intermediate) {
+/// The intermediate document is gone afterwards, whatever the outcome. A converter that has found the medium full says
+/// so as the direct ones do, since its result alone would not tell it from any other failure to write.
+void ICF2DOC(TxtIO& txt, const TextFormat& format, DocumentDraft& document, const std::string& intermediate) {
     const ScopeExit removeInput([&] {
         if (FileExists(intermediate)) TraceDetail("Info :Remainded file: %s, removed.\n", intermediate.c_str());
         RemoveFile(intermediate);
     });
     const std::string argument = PictureProgressArgument();
     const char* const arguments[] = {argument.c_str(), nullptr};
-    UnfinishedDocument document(job.DocName);
-    const int result = txt.converter.IntermediateEntry(format.module)(intermediate.c_str(), job.DocName,
-                                                                      format.id.c_str(), arguments, WRITINGDOC);
+    const CONVERTER_FROM_INTERMEDIATE* convert = txt.converter.IntermediateEntry(format.module);
+    TavSetError(TAV_OK, 0, "");
+    const int result = convert(intermediate.c_str(), document.Path(), format.id.c_str(), arguments, WRITINGDOC);
     if (!CountsAsSuccess(result, format)) {
-        FailText(static_cast<tagTAVERR>(static_cast<unsigned>(result) + TAV_ERR_TXT_CONVERTER), job.DocName, result);
+        if (TavGetLastError(nullptr, nullptr, 0) == TAV_ERR_DISK_FULL) FailText(TAV_ERR_DISK_FULL, document.Document());
+        FailText(static_cast<tagTAVERR>(static_cast<unsigned>(result) + TAV_ERR_TXT_CONVERTER), document.Document(),
+                 result);
     }
-    document.Finished();
+    document.Finish();
 }
 
-void ConvertDirectly(TxtIO& txt, const TextFormat& format, const TXTCONVERT& job, const std::string& model) {
-    UnfinishedDocument document(job.DocName);
-    RequireSuccess(txt.converter.DirectEntry(format.module)(model.c_str(), job.DocName, format.id.c_str(), WRITINGDOC,
-                                                            &job, &txt.ODocu, &txt.OPara, &txt.OChar, &txt.OMark));
-    document.Finished();
+void ConvertDirectly(TxtIO& txt, const TextFormat& format, const TXTCONVERT& job, DocumentDraft& document,
+                     const std::string& model) {
+    const tagTAVERR result = txt.converter.DirectEntry(format.module)(
+        model.c_str(), document.Path(), format.id.c_str(), WRITINGDOC, &job, &txt.ODocu, &txt.OPara, &txt.OChar,
+        &txt.OMark);
+    if (result != TAV_OK) document.NameDocumentInFailure();
+    RequireSuccess(result);
+    document.Finish();
 }
 
 void ConvertTextModel(TxtIO& txt, const TXTCONVERT* job) {
     const TextFormat format = PrepareConversion(txt, job);
+    DocumentDraft document(job->DocName);
     const SpecialPageScope specialPage(format.iSpecCodePage);
 
     TempFile marked;
@@ -193,19 +153,20 @@ void ConvertTextModel(TxtIO& txt, const TXTCONVERT* job) {
     const ScopeExit removeMarked([&] { RemoveFile(markedName); });
 
     const std::string model = InsertMarks(txt, job->ATMName, markedName);
-    if (format.Call == Route::Direct) return ConvertDirectly(txt, format, *job, model);
+    if (format.Call == Route::Direct) return ConvertDirectly(txt, format, *job, document, model);
 
     const tagTAVERR result = ATM2ICF(model, intermediate.Path(), job->ATMName);
     if (result != TAV_WARN_TXT_NO_IMAGES) RequireSuccess(result);
     CopyForInspection(intermediate.Path());
-    ICF2DOC(txt, format, *job, intermediate.Keep());
+    ICF2DOC(txt, format, document, intermediate.Keep());
 }
 
 void ConvertIntermediate(TxtIO& txt, const TXTCONVERT* job) {
     const TextFormat format = PrepareConversion(txt, job);
     if (format.Call == Route::Direct) FailText(TAV_ERR_TXT_ARGUMENT, "Direct call does not support!");
+    DocumentDraft document(job->DocName);
     const SpecialPageScope specialPage(format.iSpecCodePage);
-    ICF2DOC(txt, format, *job, job->ATMName);
+    ICF2DOC(txt, format, document, job->ATMName);
 }
 
 }  // namespace

@@ -10,6 +10,11 @@ namespace {
 /// A memory writer grows when less than this is free.
 constexpr size_t kMemoryHeadroom = 256;
 
+/// A full medium is told apart from the other failures to write.
+tagTAVERR WriteFailure(tagTAVERR result) {
+    return result == TAV_OK || result == TAV_ERR_DISK_FULL ? result : TAV_ERR_FILE_WRITE;
+}
+
 }  // namespace
 
 void TagWriter::TagPutByte(BYTE byte) {
@@ -70,7 +75,7 @@ std::vector<BYTE> TagWriter::TakeBytes() {
 }
 
 void TagWriter::FlushICFWriteBuffer() {
-    if (!Close()) FailText(TAV_ERR_FILE_WRITE, fileName_);
+    if (const tagTAVERR error = Close()) FailText(error, fileName_);
 }
 
 void TagWriter::PutHexDigits(BYTE byte) {
@@ -82,7 +87,7 @@ void TagWriter::PutHexDigits(BYTE byte) {
 void TagWriter::MakeRoom() {
     if (!inMemory_ && !file_) Open();
     if (inMemory_ || buffer_.empty()) return GrowBuffer();
-    if (!WriteBlock()) FailText(TAV_ERR_FILE_WRITE, fileName_);
+    if (const tagTAVERR error = WriteBlock()) FailText(error, fileName_);
 }
 
 void TagWriter::GrowBuffer() {
@@ -105,18 +110,20 @@ void TagWriter::Open() {
     if (TavSeek(file_, 0, TAV_SEEK_END) != TAV_OK) FailText(TAV_ERR_FILE_SEEK, fileName_);
 }
 
-bool TagWriter::WriteBlock() {
+tagTAVERR TagWriter::WriteBlock() {
     const UINT size = std::exchange(used_, 0);
     UINT written = 0;
-    return size == 0 || (TavWrite(file_, buffer_.data(), size, &written) == TAV_OK && written == size);
+    if (size == 0) return TAV_OK;
+    const tagTAVERR result = TavWrite(file_, buffer_.data(), size, &written);
+    return written == size ? WriteFailure(result) : WriteFailure(result == TAV_OK ? TAV_ERR_FILE_WRITE : result);
 }
 
-bool TagWriter::Close() {
-    const bool written = !file_ || WriteBlock();
-    const bool closed = !file_ || TavClose(std::exchange(file_, 0)) == TAV_OK;
+tagTAVERR TagWriter::Close() {
+    const tagTAVERR written = file_ ? WriteBlock() : TAV_OK;
+    const tagTAVERR closed = file_ ? WriteFailure(TavClose(std::exchange(file_, 0))) : TAV_OK;
     buffer_.clear();
     used_ = 0;
-    return written && closed;
+    return written != TAV_OK ? written : closed;
 }
 
 }  // namespace tav

@@ -82,8 +82,8 @@ private:
     void MakeRoom();
     void GrowBuffer();
     void Open();
-    bool WriteBlock();
-    bool Close();
+    tagTAVERR WriteBlock();
+    tagTAVERR Close();
 
     const bool inMemory_ = false;
     std::string fileName_;
