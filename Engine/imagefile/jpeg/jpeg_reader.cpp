@@ -71,14 +71,13 @@ tagTAVERR CJpegReader::StartDecoding(JpegInput& input, tagIMAGE& header) {
     if ((stated.cx == 0 || stated.cy == 0) && HasCameraSize(width_, height_) && !IsSingleFileEngine())
         layout_ = IMF_ATTRIB_ASSUMED_DPI;
 
-    return input.Run([&] { jpeg_start_decompress(&record); }) ? TAV_OK : TAV_ERR_IMF_READ;
+    return input.Start() ? TAV_OK : TAV_ERR_IMF_READ;
 }
 
 tagTAVERR CJpegReader::ReadLine(uint8_t* line) {
-    JDIMENSION linesRead = 0;
-    if (jpeg_ && jpeg_->Run([&] { linesRead = jpeg_read_scanlines(&jpeg_->record, &line, 1); }) && linesRead == 1)
-        return TAV_OK;
-    // The library cannot go on after a failure, so the lines after it are all damaged.
+    if (jpeg_ && jpeg_->ReadLine(line)) return TAV_OK;
+    // The library cannot go on after a failure, and makes up the data that it lacks, so the lines from the first
+    // failure or damage on are all damaged.
     jpeg_.reset();
     return DamagedLine(TAV_ERR_IMF_READ);
 }

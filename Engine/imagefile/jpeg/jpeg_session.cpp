@@ -2,10 +2,15 @@
 
 #include <jerror.h>
 
+#include <algorithm>
+#include <span>
+
 #include "platform/trace.h"
 
 namespace tav {
 namespace {
+
+constexpr int kWarning = -1;
 
 void TraceMessage(j_common_ptr record) {
     char text[JMSG_LENGTH_MAX];
@@ -29,6 +34,11 @@ void JpegSession::JpegErrorExit(j_common_ptr record) {
 /// The end of the file is an error here; the library's own source would invent the rest of the image.
 boolean JpegSession::JpegReadFile(j_decompress_ptr record) {
     JpegSession& session = Of(record);
+    if (const JOCTET* filled = record->src->next_input_byte; filled) {
+        const JOCTET* const end = filled + record->src->bytes_in_buffer;
+        session.historySize_ = std::min<size_t>(end - session.buffer_.data(), session.history_.size());
+        std::copy(end - session.historySize_, end, session.history_.begin());
+    }
     const int64_t count = session.file_.Read(session.buffer_.data(), session.buffer_.size());
     if (count <= 0) ERREXIT(record, JERR_INPUT_EOF);
     record->src->next_input_byte = session.buffer_.data();
@@ -45,6 +55,15 @@ void JpegSession::SkipInput(j_decompress_ptr record, long count) {
     }
     source.next_input_byte += count;
     source.bytes_in_buffer -= count;
+}
+
+int JpegSession::ByteBefore(const jpeg_source_mgr& source, size_t back) const {
+    const JOCTET* const next = source.next_input_byte;
+    if (next < buffer_.data() || next > buffer_.data() + buffer_.size()) return -1;
+    const size_t read = next - buffer_.data();
+    if (back <= read) return buffer_[read - back];
+    const size_t earlier = back - read;
+    return earlier <= historySize_ ? history_[historySize_ - earlier] : -1;
 }
 
 void JpegSession::StartOutput(j_compress_ptr record) {
@@ -64,12 +83,102 @@ bool JpegInput::Open() {
     source_.fill_input_buffer = JpegReadFile;
     source_.skip_input_data = SkipInput;
     source_.resync_to_restart = jpeg_resync_to_restart;
+    Errors().emit_message = EmitMessage;
+    progress_.progress_monitor = WatchInput;
     AttachTo(record);
-    return Run([this] {
+    const bool opened = Run([this] {
         jpeg_create_decompress(&record);
         record.src = &source_;
+        record.progress = &progress_;
         jpeg_read_header(&record, TRUE);
     });
+    if (!opened) return false;
+    scannedComponents_.assign(record.num_components, false);
+    Watch();
+    return true;
+}
+
+bool JpegInput::Start() {
+    if (!Run([this] { jpeg_start_decompress(&record); })) return false;
+    // The scans were read whole, and the page is all that the library could make of them: it stays, and the error
+    // comes with its last line.
+    if (jpeg_has_multiple_scans(&record) && (damagedInput_ || !HasAllScans())) {
+        damagedFrom_ = static_cast<int>(record.output_height) - 1;
+    } else {
+        damagedFrom_ = damagedInput_;
+    }
+    started_ = true;
+    return true;
+}
+
+bool JpegInput::ReadLine(uint8_t* line) {
+    const auto row = static_cast<int>(record.output_scanline);
+    JDIMENSION linesRead = 0;
+    if (!Run([&] { linesRead = jpeg_read_scanlines(&record, &line, 1); }) || linesRead != 1) return false;
+    Watch();
+    return !damagedFrom_ || row < *damagedFrom_;
+}
+
+/// The library's warnings about data that it had to make up.
+bool JpegInput::IsDataDamage(int messageCode) {
+    switch (messageCode) {
+        case JWRN_HIT_MARKER:
+        case JWRN_HUFF_BAD_CODE:
+        case JWRN_ARITH_BAD_CODE:
+        case JWRN_MUST_RESYNC:
+        case JWRN_JPEG_EOF:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void JpegInput::EmitMessage(j_common_ptr common, int level) {
+    jpeg_error_mgr& errors = *common->err;
+    if (level > kWarning) {
+        if (errors.trace_level >= level) errors.output_message(common);
+        return;
+    }
+    if (IsDataDamage(errors.msg_code)) static_cast<JpegInput&>(Of(common)).NoteDamage();
+    // A damaged file may warn at every block.
+    if (errors.num_warnings++ == 0) errors.output_message(common);
+}
+
+void JpegInput::WatchInput(j_common_ptr common) { static_cast<JpegInput&>(Of(common)).Watch(); }
+
+void JpegInput::Watch() {
+    if (record.input_scan_number != watchedScan_) {
+        watchedScan_ = record.input_scan_number;
+        endOfScanChecked_ = false;
+        for (const jpeg_component_info* component : std::span(record.cur_comp_info, record.comps_in_scan)) {
+            scannedComponents_[component->component_index] = true;
+        }
+    }
+    // Outside the marker reader a marker is waiting only when the decoder of a scan has run into it.
+    if (!record.arith_code || record.unread_marker == 0 || endOfScanChecked_) return;
+    endOfScanChecked_ = true;
+    // An arithmetic decoder supplies zero bytes at the end of its data, and so the encoder leaves them off: data that
+    // end in a zero byte of their own were cut off, or never coded. A zero after 0xFF is part of that byte.
+    size_t back = 2;  // before the marker's code
+    while (ByteBefore(source_, back) == 0xFF) ++back;
+    if (ByteBefore(source_, back) == 0 && ByteBefore(source_, back + 1) != 0xFF) NoteDamage();
+}
+
+void JpegInput::NoteDamage() {
+    const int row = static_cast<int>(record.input_iMCU_row) * record.max_v_samp_factor * DCTSIZE;
+    std::optional<int>& first = started_ ? damagedFrom_ : damagedInput_;
+    first = std::min(first.value_or(row), row);
+}
+
+bool JpegInput::HasAllScans() const {
+    if (!record.progressive_mode) return std::ranges::all_of(scannedComponents_, std::identity());
+    // A progression may leave out coefficients, but not the first of a component, and each that it has begun it
+    // refines down to its last bit.
+    constexpr int kNeverSent = -1;
+    for (const auto& bits : std::span(record.coef_bits, record.num_components)) {
+        if (bits[0] == kNeverSent || std::ranges::any_of(bits, [](int bit) { return bit > 0; })) return false;
+    }
+    return true;
 }
 
 bool JpegOutput::Open() {

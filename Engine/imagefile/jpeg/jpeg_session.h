@@ -4,6 +4,8 @@
 #include <array>
 #include <csetjmp>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 // After <cstdio>, which it needs.
 #include <jpeglib.h>
@@ -47,6 +49,10 @@ protected:
     static void StartOutput(j_compress_ptr record);
     static void JpegWriteFile(j_compress_ptr record, size_t unusedBytes);
 
+    jpeg_error_mgr& Errors() { return errors_; }
+    /// The byte `back` places before the next one that the library will read, or -1 when it is no longer at hand.
+    int ByteBefore(const jpeg_source_mgr& source, size_t back) const;
+
 private:
     [[noreturn]] static void JpegErrorExit(j_common_ptr record);
 
@@ -54,8 +60,13 @@ private:
     jpeg_error_mgr errors_{};
     std::jmp_buf recovery_;
     std::array<JOCTET, 32768> buffer_;
+    /// The end of the buffer's previous content, for a look back across a refill.
+    std::array<JOCTET, 16> history_{};
+    size_t historySize_ = 0;
 };
 
+/// Reading, with a watch on the data: the library makes up what is missing or damaged, and says so only in warnings,
+/// or, for arithmetic coding, not at all.
 class JpegInput : public JpegSession {
 public:
     explicit JpegInput(FileHandle& file) : JpegSession(file) {}
@@ -63,11 +74,34 @@ public:
 
     /// Creates the record and reads the markers up to the first scan, from where the file stands.
     bool Open();
+    /// jpeg_start_decompress, which reads a file of several scans whole.
+    bool Start();
+    /// jpeg_read_scanlines of one line.
+    bool ReadLine(uint8_t* line);
+    /// The first output line that lacks some of the file's data; empty while they are whole.
+    std::optional<int> DamagedFrom() const { return damagedFrom_; }
 
     jpeg_decompress_struct record{};
 
 private:
+    static void EmitMessage(j_common_ptr common, int level);
+    static void WatchInput(j_common_ptr common);
+    static bool IsDataDamage(int messageCode);
+
+    /// Notes the scans that have begun, and arithmetic-coded data that end without their encoder's ending.
+    void Watch();
+    /// The data from the row of blocks that the decoder has reached are lost.
+    void NoteDamage();
+    bool HasAllScans() const;
+
     jpeg_source_mgr source_{};
+    jpeg_progress_mgr progress_{};
+    std::optional<int> damagedFrom_;
+    std::optional<int> damagedInput_;  ///< While a file of several scans is read whole: the first row of blocks.
+    std::vector<bool> scannedComponents_;
+    int watchedScan_ = 0;
+    bool endOfScanChecked_ = false;
+    bool started_ = false;
 };
 
 class JpegOutput : public JpegSession {

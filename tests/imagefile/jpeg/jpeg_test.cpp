@@ -84,6 +84,118 @@ TEST_P(Jpeg, ReadsWholeFilesAndRefusesCutOnes) {
     EXPECT_EQ(Read(Compressed(noise, size, JCS_CMYK)).result, TAV_ERR_IMF_FORMAT);
 }
 
+/// Lines of dark specks on the upper half, and white paper below, as on a page of text.
+RgbPixels HalfWrittenPage(SIZE size) {
+    RgbPixels pixels(3 * size.cx * size.cy, 0xFF);
+    unsigned state = 7;
+    for (int y = 16; y < size.cy / 2; ++y) {
+        if (y % 24 >= 14) continue;
+        for (int x = 16; x < size.cx - 16; ++x) {
+            state = state * 1103515245 + 12345;
+            if (state >> 29 == 0) std::fill_n(&pixels[3 * (y * size.cx + x)], 3, 0x20);
+        }
+    }
+    return pixels;
+}
+
+const Settings kProgressive = [](jpeg_compress_struct& record) { jpeg_simple_progression(&record); };
+const Settings kArithmetic = [](jpeg_compress_struct& record) { record.arith_code = TRUE; };
+const Settings kArithmeticProgressive = [](jpeg_compress_struct& record) {
+    record.arith_code = TRUE;
+    jpeg_simple_progression(&record);
+};
+/// A scan for each component, one after the other.
+const Settings kArithmeticComponentScans = [](jpeg_compress_struct& record) {
+    static const jpeg_scan_info kScans[] = {{1, {0}, 0, 63, 0, 0}, {1, {1}, 0, 63, 0, 0}, {1, {2}, 0, 63, 0, 0}};
+    record.arith_code = TRUE;
+    record.scan_info = kScans;
+    record.num_scans = 3;
+};
+
+const std::string kEndOfImage = "\xFF\xD9";
+
+/// With an end marker after it, so that the library sees no end of the file.
+std::string CutShort(const std::string& file, size_t length) { return file.substr(0, length) + kEndOfImage; }
+
+/// The scan data of a file of one scan replaced by `data`.
+std::string WithScanData(const std::string& file, const std::string& data) {
+    const size_t scan = file.find("\xFF\xDA");
+    const size_t scanHeader = 2 + (uint8_t(file[scan + 2]) << 8 | uint8_t(file[scan + 3]));
+    return file.substr(0, scan + scanHeader) + data + kEndOfImage;
+}
+
+TEST_P(Jpeg, WholeFilesOfEveryCodingAreBelieved) {
+    const SIZE size{400, 320};
+    const RgbPixels page = HalfWrittenPage(size);
+    const RgbPixels white(3 * size.cx * size.cy, 0xFF);
+    for (const Settings& coding : {kProgressive, kArithmetic, kArithmeticProgressive, kArithmeticComponentScans}) {
+        for (const RgbPixels* pixels : {&page, &white}) {
+            const std::string file = Compressed(*pixels, size, JCS_RGB, coding);
+            const RgbPage read = Read(file);
+            EXPECT_EQ(read.result, TAV_OK);
+            EXPECT_TRUE(read.pixels == Decompressed(file));
+        }
+    }
+}
+
+TEST_P(Jpeg, AFileThatEndsEarlyIsAnErrorWithWhatCouldBeRead) {
+    const SIZE size{400, 320};
+    const RgbPixels page = HalfWrittenPage(size);
+    const std::string progressive = Compressed(page, size, JCS_GRAYSCALE, kProgressive);
+    // Where a scan of the second half of the progression begins, so that the scans before it are whole.
+    const size_t laterScan = progressive.find("\xFF\xC4", progressive.size() / 2);
+    ASSERT_NE(laterScan, std::string::npos);
+    const struct {
+        std::string file;
+        size_t cut;
+        bool keepsFirstLine;  ///< The damage is below it.
+    } cases[] = {
+        {Compressed(page, size, JCS_GRAYSCALE), 0, true},
+        {Compressed(page, size, JCS_RGB), 0, true},
+        {progressive, 0, false},
+        {progressive, laterScan, false},
+        {Compressed(page, size, JCS_RGB, kArithmeticProgressive), 0, false},
+        {Compressed(page, size, JCS_RGB, kArithmeticComponentScans), 0, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(&each - cases);
+        const std::string cut = CutShort(each.file, each.cut ? each.cut : each.file.size() / 2);
+        EXPECT_NE(Read(cut).result, TAV_OK);
+
+        HIMG image = nullptr;
+        EXPECT_EQ(ImfLoadPage(folder_.Write("cut.jpg", cut).c_str(), 0, &image), TAV_ERR_IMF_READ);
+        const Raster loaded = TakeRaster(image);
+        if (!IsObjectEngine()) {
+            EXPECT_LT(loaded.height, size.cy);
+            continue;
+        }
+        // The whole page, white from the damage on.
+        ASSERT_EQ(std::pair(loaded.width, loaded.height), std::pair(size.cx, size.cy));
+        const BYTE* lastRow = loaded.Row(size.cy - 1);
+        EXPECT_TRUE(std::all_of(lastRow, lastRow + loaded.RowSize(), [](BYTE sample) { return sample == 0xFF; }));
+        if (each.keepsFirstLine) {
+            const RgbPixels whole = Decompressed(each.file);
+            const int samples = loaded.bits / 8;
+            for (int x = 0; x < samples * size.cx; ++x) {
+                ASSERT_EQ(loaded.Row(0)[x], whole[x / samples * 3 + x % samples]) << x;
+            }
+        }
+    }
+}
+
+TEST_P(Jpeg, ArithmeticDataOfZerosAreNoPage) {
+    // The encoder codes the blank page in a byte or two; sixteen zero bytes are what no encoder leaves.
+    const SIZE size{2400, 3000};
+    const std::string blank = Compressed(RgbPixels(3 * size.cx * size.cy, 0xFF), size, JCS_GRAYSCALE, kArithmetic);
+    EXPECT_EQ(Read(blank).result, TAV_OK);
+    const std::string zeros = WithScanData(blank, std::string(16, '\0'));
+    EXPECT_LE(zeros.size(), 150u);
+    EXPECT_NE(Read(zeros).result, TAV_OK);
+    EXPECT_EQ(LoadResult(folder_.Write("zeros.jpg", zeros)), TAV_ERR_IMF_READ);
+    // A zero that stuffs a byte 0xFF is no zero of its own.
+    EXPECT_EQ(Read(WithScanData(blank, "\x12\xFF")).result, TAV_OK);
+}
+
 TEST_P(Jpeg, DataTooShortForTheImageAreRefusedAtTheHeader) {
     const SIZE size{16, 16};
     const RgbPixels noise = RgbPixelsOf(*NoiseImage(size, 24));
