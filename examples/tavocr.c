@@ -120,12 +120,19 @@ static const char* WhyUnreadable(const char* path) {
     return isFolder ? "this is a folder" : NULL;
 }
 
-/* The text that the library recorded with `result`, for a failure that lies in no file; else NULL. */
-static const char* RecordedCause(tagTAVERR result) {
+/* The text that the library recorded with `result` where it says why, else NULL. The library records a bare name,
+ * such as that of the file, where it knows no more than the code says; it names the file itself where it does. */
+static const char* RecordedCause(tagTAVERR result, const char* file) {
     static char text[512];
-    if (result != TAV_ERR_SPELL_LANGUAGE || TavGetLastError(NULL, text, sizeof text) != result) return NULL;
+    if (TavGetLastError(NULL, text, sizeof text - 1) != result) return NULL;
     text[sizeof text - 1] = '\0';
-    return *text ? text : NULL;
+    return strchr(text, ' ') && strcmp(text, file) != 0 ? text : NULL;
+}
+
+/* What a user can do about a page whose resolution seems wrong. */
+static const char* Advice(tagTAVERR result) {
+    const int resolution = result == TAV_ERR_IMG_RESOLUTION || result == TAV_ERR_IMG_TOO_LARGE;
+    return resolution ? "; if the file states a wrong resolution, give the right one with --dpi" : "";
 }
 
 /* A failure to write names the file that the library recorded, the document or one of the temporary folder, which is
@@ -150,12 +157,17 @@ static int Failed(tagTAVERR result, const char* file) {
     if (result == TAV_OK) return 0;
     ClearProgress();
     if (FailedWriting(result, file)) return 1;
-    const char* recorded = RecordedCause(result);
+    const char* recorded = RecordedCause(result, file);
     if (recorded) {
-        fprintf(stderr, "tavocr: %s (error %d)\n", recorded, (int)result);
+        /* A language lies in no file; the file is named once. */
+        const int named = result == TAV_ERR_SPELL_LANGUAGE || strncmp(recorded, file, strlen(file)) == 0;
+        fprintf(stderr, "tavocr: %s%s%s%s (error %d)\n", named ? "" : file, named ? "" : ": ", recorded, Advice(result),
+                (int)result);
         return 1;
     }
-    fprintf(stderr, "tavocr: %s: %s (error %d)\n", file, Cause(result), (int)result);
+    const char* cause = Cause(result);
+    fprintf(stderr, "tavocr: %s: %s%s (error %d)\n", file, cause, strstr(cause, "--dpi") ? "" : Advice(result),
+            (int)result);
     return 1;
 }
 
@@ -389,17 +401,38 @@ static tagTAVERR ReadPage(const Options* options, const char* textModel) {
     return result;
 }
 
-/* Pages without text are passed over, unless all are such. */
-static tagTAVERR ReadPages(const Options* options, const char* textModel) {
-    int hasText = 0;
+/* Where a page is read: reports its failure as one of "FILE, page N" when the file has several pages. */
+typedef struct PageReading {
+    int page;     /* from 0; the one that failed when the reading did */
+    int withText; /* pages before it that gave text */
+} PageReading;
+
+/* Pages without text are passed over, unless all are such. The first page that fails ends the reading. */
+static tagTAVERR ReadPages(const Options* options, const char* textModel, PageReading* reading) {
     tagTAVERR result = TavSetImgSource(IMG_SOURCE_FILE);
     if (!result) result = TavSetImgFileName(options->page);
     for (int page = 0; !result && page >= 0; TavGetImgFilePage(&page)) {
+        reading->page = page;
         result = ReadPage(options, textModel);
-        hasText |= result == TAV_OK;
+        if (result == TAV_OK) ++reading->withText;
         if (result == TAV_WARN_NO_TEXT || result == TAV_WARN_NO_ZONES) result = TAV_OK;
     }
-    return result || hasText ? result : TAV_WARN_NO_TEXT;
+    return result || reading->withText ? result : TAV_WARN_NO_TEXT;
+}
+
+/* Whether the reading failed; a page of a file of several is named. */
+static int FailedPage(tagTAVERR result, const char* path, const PageReading* reading) {
+    if (result == TAV_OK || result == TAV_WARN_NO_TEXT) return FailedReading(result, path);
+    char text[512] = "";
+    int value = 0;
+    const tagTAVERR recorded = TavGetLastError(&value, text, sizeof text - 1);
+    int count = 0;
+    const int severalPages = ImfGetPageCount(path, &count) == TAV_OK && count > 1;
+    TavSetError(recorded, value, text); /* the count is no part of the answer */
+    if (!severalPages) return FailedReading(result, path);
+    char where[4096];
+    snprintf(where, sizeof where, "%s, page %d", path, reading->page + 1);
+    return Failed(result, where);
 }
 
 static int Convert(const Options* options) {
@@ -418,11 +451,20 @@ static int Convert(const Options* options) {
     char textModel[1024];
     const tagTAVERR made = TavGetTmpFileName(NULL, "ocr", ".atm", textModel, sizeof textModel);
     if (Failed(made, "a temporary file")) return EXIT_FAILURE;
-    const int failed = FailedReading(ReadPages(options, textModel), options->page) ||
-                       Failed(TavConvert2Doc(textModel, options->document), options->document);
+    PageReading reading = {0, 0};
+    const tagTAVERR read = ReadPages(options, textModel, &reading);
+    /* The library's page drivers convert what was read before a page that fails, and so does tavocr: the document
+     * keeps the work done, and the failure is still the answer. */
+    const int readFailed = FailedPage(read, options->page, &reading);
+    const int keepsPages = readFailed && read != TAV_WARN_NO_TEXT && reading.withText > 0;
+    const int failed =
+        readFailed && !keepsPages ? 1 : Failed(TavConvert2Doc(textModel, options->document), options->document);
+    if (keepsPages && !failed) {
+        fprintf(stderr, "tavocr: %s holds the text of the pages before page %d\n", options->document, reading.page + 1);
+    }
     remove(textModel);
     ClearProgress();
-    return failed ? EXIT_FAILURE : EXIT_SUCCESS;
+    return failed || readFailed ? EXIT_FAILURE : EXIT_SUCCESS;
 }
 
 int main(int argc, char** argv) {

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "engines/reading.h"
@@ -29,6 +30,35 @@ TestPage Note(std::string_view text) {
     TestPage page({1600, 1000}, 300);
     page.Paragraph({200, 200, 1400, 800}, text);
     return page;
+}
+
+/// Appends to a little-endian TIFF file a page of 8 x 8 gray pixels in Deflate, which the library does not read.
+void AppendDeflatePage(std::string& file) {
+    const auto word = [&](size_t at) {
+        uint32_t value;
+        std::memcpy(&value, &file[at], sizeof value);
+        return value;
+    };
+    size_t link = 4;
+    for (uint32_t directory = word(4); directory != 0; directory = word(link)) {
+        uint16_t entries;
+        std::memcpy(&entries, &file[directory], sizeof entries);
+        link = directory + 2 + 12 * size_t{entries};
+    }
+    const auto append = [&](uint32_t value, size_t size) { file.append(reinterpret_cast<const char*>(&value), size); };
+    const uint32_t data = file.size();
+    file.append(8, '\0');
+    const uint32_t directory = file.size();
+    std::memcpy(&file[link], &directory, sizeof directory);
+    const uint32_t kEntries[][3] = {{256, 4, 8}, {257, 4, 8}, {258, 3, 8}, {259, 3, 8}, {262, 3, 1}, {273, 4, data}};
+    append(std::size(kEntries), 2);
+    for (const auto& [tag, type, value] : kEntries) {
+        append(tag, 2);
+        append(type, 2);
+        append(1, 4);
+        append(value, 4);
+    }
+    append(0, 4);
 }
 
 class Tavocr : public testing::Test {
@@ -241,6 +271,33 @@ TEST_F(Tavocr, EachEngineForPrintReadsAPageAndTheOthersSayWhatTheyNeed) {
         const std::string message = File("errors");
         EXPECT_TRUE(message.starts_with("tavocr: " + engine + ": ") && message.ends_with("; see --help\n")) << message;
     }
+}
+
+TEST_F(Tavocr, AFailedPageIsNamedWithItsCauseAndTheDocumentKeepsThePagesBeforeIt) {
+    const TestPage first = Note(Prose(30)), second = Note(Prose(30, 2));
+    Save(*ToImage(first));
+    Save(*ToImage(second));
+    std::string file = File("in.tif");
+    AppendDeflatePage(file);
+    folder_.Write("in.tif", file);
+
+    EXPECT_EQ(Run("--engine 2 in.tif out.txt"), 1);
+    EXPECT_EQ(File("errors"),
+              "tavocr: in.tif, page 3 of 3: Deflate compression 8 is not read (error 519)\n"
+              "tavocr: out.txt holds the text of the pages before page 3\n");
+    EXPECT_EQ(Words(File("out.txt")), WordsOf(first) + WordsOf(second));
+}
+
+TEST_F(Tavocr, APageTooLargeForItsResolutionSaysSoAndPointsToTheDpiOption) {
+    const TestPage page({2480, 600}, 300);
+    const ImagePtr image = ToImage(page);
+    image->SetResolution({100, 100});
+    Save(*image);
+    EXPECT_EQ(Run("--engine 2 in.tif out.txt"), 1);
+    EXPECT_EQ(
+        File("errors"),
+        "tavocr: in.tif: the page is 24.80 inches wide at the 100 dpi that it states, and a page of at most 22.75 "
+        "inches is read; if the file states a wrong resolution, give the right one with --dpi (error 781)\n");
 }
 
 }  // namespace

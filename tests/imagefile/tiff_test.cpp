@@ -1,5 +1,8 @@
 #include <tiffio.h>
 
+#include <tav/image_settings.h>
+
+#include "API/last_error.h"
 #include "platform/byte_order.h"
 #include "raster.h"
 
@@ -175,6 +178,41 @@ TEST_P(Tiff, RefusesWhatItCannotRead) {
         EXPECT_EQ(LoadResult(FileOf(HandMade(cases[i].first))), cases[i].second) << "case " << i;
     }
     EXPECT_EQ(LoadResult(FileOf(HandMade({})), 1), IsObjectEngine() ? TAV_ERR_IMF_PAGE : TAV_ERR_IMF_FORMAT);
+}
+
+TEST_P(Tiff, ARefusalNamesWhatIsNotRead) {
+    const struct {
+        Entries entries;
+        tagTAVERR result;
+        const char* cause;
+    } cases[] = {
+        {{{TIFFTAG_STRIPOFFSETS, kAbsent}, {TIFFTAG_TILEOFFSETS, Short(8)}, {TIFFTAG_TILEWIDTH, Short(16)}},
+         TAV_ERR_IMF_TAG_MISSING,
+         "the page is stored in tiles, which are not read, only strips"},
+        {{{TIFFTAG_BITSPERSAMPLE, Short(16)}}, TAV_ERR_IMF_UNSUPPORTED, "samples of 16 bits are not read"},
+        {{{TIFFTAG_PHOTOMETRIC, Short(PHOTOMETRIC_CIELAB)}},
+         TAV_ERR_IMF_UNSUPPORTED,
+         "CIE L*a*b* (photometric interpretation 8) is not read with one sample of 8 bits to a pixel"},
+        {{{TIFFTAG_IMAGEWIDTH, Short(65535)}, {TIFFTAG_IMAGELENGTH, Short(65535)}},
+         TAV_ERR_IMF_MEMORY,
+         "the page of 65535 x 65535 pixels at 8 bits would take 4095 MB, beyond the limit of 2 GB for a page"}};
+    for (const auto& [entries, result, cause] : cases) {
+        const std::string path = FileOf(HandMade(entries));
+        EXPECT_EQ(LoadResult(path), result) << cause;
+        EXPECT_EQ(LastErrorText(), cause);
+    }
+}
+
+TEST_P(Tiff, AFailedPageIsNamedWithItsFileAndItsCause) {
+    const std::string path = NewPath();
+    WriteWithLibtiff(path, "w", Raster::Pattern(8, 8, 8), {});
+    WriteWithLibtiff(path, "a", Raster::Pattern(8, 8, 8), {{kCompression, COMPRESSION_ADOBE_DEFLATE}});
+    ASSERT_EQ(TavSetImgFileName(path.c_str()), TAV_OK);
+    ASSERT_EQ(TavSetImgFilePage(1), TAV_OK);
+    HIMG image = nullptr;
+    EXPECT_EQ(ImfLoad(&image), TAV_ERR_IMF_UNSUPPORTED);
+    EXPECT_EQ(LastErrorText(), path + ", page 2 of 2: Deflate compression 8 is not read");
+    TakeRaster(image);
 }
 
 TEST_P(Tiff, DamagedDataAreReported) {

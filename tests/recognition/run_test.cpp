@@ -43,6 +43,15 @@ TEST(Recognition, RefusesBadPages) {
         AppendZone(*page, {10, 10, 100, 100});
         EXPECT_EQ(Recognize(page), width == 6826 ? TAV_OK : TAV_ERR_IMG_TOO_LARGE);
     }
+    // The refusal names the page's size at the resolution that it states, and the limit.
+    const ImagePtr tall = BlankImage({850, 1800});
+    tall->SetResolution({300, 75});
+    AppendZone(*tall, {10, 10, 100, 100});
+    EXPECT_EQ(Recognize(tall), TAV_ERR_IMG_TOO_LARGE);
+    char text[200] = {};
+    EXPECT_EQ(TavGetLastError(nullptr, text, sizeof text - 1), TAV_ERR_IMG_TOO_LARGE);
+    EXPECT_STREQ(text,
+                 "the page is 24.00 inches long at the 75 dpi that it states, and a page of at most 22.75 inches is read");
     EXPECT_EQ(Recognize(PageWithZones({{.filter = 64}})), TAV_ERR_ARGUMENT);
     EXPECT_EQ(Recognize(PageWithZones({{.rm = tagRECOGNITIONMODULE(-1)}})), TAV_ERR_ARGUMENT);
     EXPECT_EQ(Recognize(PageWithZones({{.type = ZONE_TYPE_GRAPHICS}})), TAV_WARN_NO_TEXT);

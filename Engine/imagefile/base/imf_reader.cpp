@@ -64,8 +64,20 @@ tagTAVERR CImfReader::PageCount(int& count) {
 
 tagTAVERR CImfReader::SetGeometry(int64_t width, int64_t height, int bitsPerPixel, SIZE dpi, tagIMAGE& header) {
     if (width <= 0 || height <= 0) return TAV_ERR_IMF_FORMAT;
-    if (width > kMaxWidth || height > kMaxHeight) return TAV_ERR_IMF_MEMORY;
-    if (WordAlignedLineBytes(width, bitsPerPixel) * height > kMaxBitmapBytes) return TAV_ERR_IMF_MEMORY;
+    const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
+    if (width > kMaxWidth) {
+        return Refuse(TAV_ERR_IMF_MEMORY,
+                      "the page of " + size + " is wider than the limit of " + std::to_string(kMaxWidth) + " pixels");
+    }
+    if (height > kMaxHeight) {
+        return Refuse(TAV_ERR_IMF_MEMORY,
+                      "the page of " + size + " is taller than the limit of " + std::to_string(kMaxHeight) + " pixels");
+    }
+    if (const int64_t bytes = WordAlignedLineBytes(width, bitsPerPixel) * height; bytes > kMaxBitmapBytes) {
+        return Refuse(TAV_ERR_IMF_MEMORY, "the page of " + size + " at " + std::to_string(bitsPerPixel) +
+                                              " bits would take " + std::to_string(bytes >> 20) +
+                                              " MB, beyond the limit of 2 GB for a page");
+    }
 
     width_ = static_cast<int>(width);
     height_ = static_cast<int>(height);
@@ -81,7 +93,7 @@ tagTAVERR CImfReader::StartPage(int page, tagIMAGE& header) {
     currentPage_.reset();
     palette_.reset();
     layout_ = 0;
-    failureText_ = "";
+    failureText_.clear();
     lineCounter_ = 0;
     tooShort_ = lineDamaged_ = false;
     photometric_ = Photometric::ZeroIsWhite;
@@ -112,7 +124,7 @@ tagTAVERR CImfReader::LoadHeader(int page, tagIMAGE& header) {
         return error;
     }
     const tagTAVERR result = StartPage(page, header);
-    return RecordFailure(result, 0, failureText_);
+    return RecordFailure(result, 0, failureText_.c_str());
 }
 
 tagTAVERR CImfReader::DamagedLine(tagTAVERR failure) {
@@ -132,7 +144,7 @@ tagTAVERR CImfReader::LoadLine(uint8_t* line) {
     if (!currentPage_) return RecordFailure(TAV_ERR_IMF_READ);
     if (!IsSingleFileEngine() && IsLzwRefused(pageFormat_)) return RecordFailure(TAV_ERR_IMF_UNSUPPORTED);
     const tagTAVERR result = NextLine(line);
-    RecordFailure(result, 0, failureText_);
+    RecordFailure(result, 0, failureText_.c_str());
     if (result != TAV_OK && !lineDamaged_ && !IsSingleFileEngine()) return result;
     const std::span<uint8_t> delivered(line, LineLength());
     if (lineDamaged_) {

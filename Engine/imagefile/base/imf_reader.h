@@ -4,6 +4,8 @@
 
 #include <tav/imagefile.h>
 
+#include <string>
+
 #include "imagefile/base/buffered_input.h"
 #include "imagefile/base/imf_file.h"
 
@@ -45,8 +47,9 @@ public:
     tagTAVERR LoadPage(int page, HIMG& image);
     tagTAVERR LoadPageRect(int page, HIMG& image, const RECT& rect);
 
-    /// What the format has to say about the failure of the current page; mostly nothing.
-    const char* FailureText() const { return failureText_; }
+    /// Why the current page failed, where the reader knows more than its code says: a compression or a layout that is
+    /// not read, a limit that the page passes, or the text of a codec. Empty otherwise.
+    const char* FailureText() const { return failureText_.c_str(); }
 
 protected:
     explicit CImfReader(IMF_FILETYPE type) { fileType_ = type; }
@@ -83,13 +86,21 @@ protected:
     Photometric photometric_ = Photometric::ZeroIsWhite;
     /// False while GetPageInfo runs: a format need not make the pixels.
     bool fullLoad_ = true;
-    const char* failureText_ = "";  ///< A static text.
+    /// Gives `failure`, with `cause` as the failure text of the page.
+    tagTAVERR Refuse(tagTAVERR failure, std::string cause) {
+        failureText_ = std::move(cause);
+        return failure;
+    }
+
+    std::string failureText_;
 
 private:
     /// Spare bytes after a line buffer, for modules that deliver whole words.
     static constexpr size_t kLineSlack = 4;
 
     tagTAVERR StartPage(int page, tagIMAGE& header);
+    /// What keeps a page whose header has been read from being loaded whole: LZW turned off, or the size limits.
+    tagTAVERR RefusePage();
     tagTAVERR NextLine(uint8_t* line);
     bool CanSeekBack() const;
     void PaintPaper(std::span<uint8_t> line) const;

@@ -79,15 +79,22 @@ tagTAVERR CImfReader::ConvertArea(const tagIMAGE& header, const RECT& area, HIMG
     return readResult != TAV_OK ? readResult : finishResult;
 }
 
+tagTAVERR CImfReader::RefusePage() {
+    if (IsLzwRefused(pageFormat_)) return Refuse(TAV_ERR_IMF_UNSUPPORTED, "LZW is turned off (ImfEL)");
+    if (IsSingleFileEngine() || !ExceedsSizeLimits(width_, height_)) return TAV_OK;
+    return Refuse(TAV_ERR_IMG_TOO_LARGE, "the page of " + std::to_string(width_) + " x " + std::to_string(height_) +
+                                             " pixels is beyond the limits size_limit_x and size_limit_y, " +
+                                             std::to_string(size_limit_x) + " x " + std::to_string(size_limit_y));
+}
+
 tagTAVERR CImfReader::LoadPage(int page, HIMG& image) {
     image = nullptr;
     tagIMAGE header;
     if (const tagTAVERR error = LoadHeader(page, header)) return error;
-    if (IsLzwRefused(pageFormat_)) return TAV_ERR_IMF_UNSUPPORTED;
-    if (!IsSingleFileEngine() && ExceedsSizeLimits(width_, height_)) {
-        return TAV_ERR_IMG_TOO_LARGE;
-    }
-    return ConvertArea(header, RectOf(header.size), image);
+    if (const tagTAVERR error = RefusePage()) return RecordFailure(error, 0, FailureText());
+    // The text of the first damaged line is the answer, whatever the end of the conversion records.
+    const tagTAVERR result = ConvertArea(header, RectOf(header.size), image);
+    return RecordFailure(result, 0, FailureText());
 }
 
 tagTAVERR CImfReader::LoadPageRect(int page, HIMG& image, const RECT& rect) {
@@ -96,7 +103,9 @@ tagTAVERR CImfReader::LoadPageRect(int page, HIMG& image, const RECT& rect) {
     if (const tagTAVERR error = LoadHeader(page, header)) return error;
     if (IsLzwRefused(pageFormat_)) return TAV_ERR_IMF_UNSUPPORTED;
     const RECT area = Intersection(rect, RectOf(header.size));
-    return IsEmpty(area) ? TAV_ERR_ARGUMENT : ConvertArea(header, area, image);
+    if (IsEmpty(area)) return TAV_ERR_ARGUMENT;
+    const tagTAVERR result = ConvertArea(header, area, image);
+    return RecordFailure(result, 0, FailureText());
 }
 
 }  // namespace tav

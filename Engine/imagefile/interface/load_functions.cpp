@@ -3,6 +3,8 @@
 
 #include <tav/image.hpp>
 
+#include <string>
+
 #include "imagefile/base/factories.h"
 #include "imagefile/interface/open_file.h"
 
@@ -30,15 +32,25 @@ tagTAVERR LoadFrom(const FileRef& source, HIMG* image, const Load& load) {
     });
 }
 
-/// Loads a page and makes the one after it the thread's next.
-tagTAVERR LoadAndAdvance(const OpenFile& file, int page, HIMG& image) {
+/// The file's name, and why its page failed where the reader knows: "a.tif, page 3 of 5: LZW is turned off".
+std::string FailureText(const char* path, const CImfReader& reader, int page, int count) {
+    std::string text = path;
+    if (!*reader.FailureText()) return text;
+    if (count > 1) text += ", page " + std::to_string(page + 1) + " of " + std::to_string(count);
+    return text + ": " + reader.FailureText();
+}
+
+/// Loads a page and makes the one after it the thread's next. `text` becomes the text of a failure.
+tagTAVERR LoadAndAdvance(const OpenFile& file, int page, HIMG& image, std::string& text) {
     int count = 0;
     if (const tagTAVERR error = file.Reader().PageCount(count)) return error;
     if (!IsInside(page, count)) {
         if (!file.IsSingleFileEngine()) TavSetImgFilePage(kAfterLastPage);
         return TAV_ERR_IMF_PAGE;
     }
-    const tagTAVERR result = file.Reader(page).LoadPage(page, image);
+    CImfReader& reader = file.Reader(page);
+    const tagTAVERR result = reader.LoadPage(page, image);
+    if (result != TAV_OK) text = FailureText(text.c_str(), reader, page, count);
     NameImage(image, CurrentPath(), page);
     TavSetImgFilePage(page + 1 < count ? page + 1 : kAfterLastPage);
     return result;
@@ -65,12 +77,13 @@ tagTAVERR ImfLoad(HIMG* image) {
     TavGetImgFileName(path, sizeof path - 1);
     TavGetImgFilePage(&page);
     int errorValue = 0;
+    std::string text = path;
     const tagTAVERR result = LoadFrom({.path = path}, image, [&](const OpenFile& file) {
-        const tagTAVERR loaded = LoadAndAdvance(file, page, *image);
+        const tagTAVERR loaded = LoadAndAdvance(file, page, *image, text);
         if (loaded == TAV_ERR_IMF_PAGE && file.IsSingleFileEngine()) errorValue = page;
         return loaded;
     });
-    return RecordFailure(result, errorValue, path);
+    return RecordFailure(result, errorValue, text.c_str());
 }
 
 tagTAVERR ImfLoadPage(const char* path, int page, HIMG* image) { return LoadPage({.path = path}, page, image); }
@@ -80,7 +93,8 @@ tagTAVERR ImfLoadPageH(int descriptor, int page, HIMG* image) {
 
 tagTAVERR ImfLoadEx(DWORD handle, HIMG* image) {
     return LoadFrom({.handle = handle}, image, [&](const OpenFile& file) {
-        return file.IsSingleFileEngine() ? file.Reader(0).LoadPage(0, *image) : LoadAndAdvance(file, 0, *image);
+        std::string unused;
+        return file.IsSingleFileEngine() ? file.Reader(0).LoadPage(0, *image) : LoadAndAdvance(file, 0, *image, unused);
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include "imagefile/tiff/page_chain.h"
 #include "imagefile/tiff/tiff_directory.h"
+#include "imagefile/tiff/tiff_page.h"
 #include "platform/fault_guard.h"
 #include "platform/paths.h"
 #include "platform/scope_exit.h"
@@ -61,8 +62,22 @@ tagTAVERR CXifReader::ReadPageHeader(int page, tagIMAGE& header) {
     return result;
 }
 
+/// A TIFF page is taken for a mixed-raster page by its signature, or by a compression that TIFF reading lacks.
+std::string CXifReader::WhatNeedsTheModule() {
+    tiff::PageChain chain(file_);
+    tiff::Directory directory;
+    const bool hasDirectory = chain.Walk(page_) == TAV_OK && chain.HasPage(page_) &&
+                              directory.Read(file_, chain.ByteOrder(), chain.DirectoryOffset(page_)) == TAV_OK;
+    const uint32_t compression = hasDirectory ? directory.Value(tiff::kTagCompression, tiff::kUncompressed) : 0;
+    const bool plain = compression <= tiff::kJpeg || compression == tiff::kPackBits;
+    return plain ? "a mixed-raster page" : "a TIFF page of " + tiff::CompressionName(compression);
+}
+
 tagTAVERR CXifReader::OpenPage(tagIMAGE& header) {
-    if (!LoadModule()) return TAV_ERR_IMF_READ;
+    if (!LoadModule()) {
+        return Refuse(TAV_ERR_IMF_UNSUPPORTED,
+                      WhatNeedsTheModule() + " is read only by the XIF module mrcr3_1s.dll, which is not installed");
+    }
     int16_t pageCount = 0;
     int currentPage = 0;
     stream_.emplace(path_.empty() ? file_.Lend() : FileHandle::Open(path_.c_str(), TAV_OPEN_READ));

@@ -24,6 +24,7 @@ protected:
 
 private:
     bool LoadModule();
+    std::string WhatNeedsTheModule();
     tagTAVERR OpenPage(tagIMAGE& header);
     bool SelectPage();
     bool ReadPageInfo(SIZE& size, SIZE& dpi);

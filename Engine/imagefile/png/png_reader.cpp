@@ -27,7 +27,7 @@ tagTAVERR CPngReader::Decode(void (PngDecoder::*read)(), PngBitmap& bitmap, tagT
         return TAV_OK;
     } catch (const EPngError& error) {
         failureText_ = error.Text();
-        return RecordFailure(failure, 0, failureText_);
+        return RecordFailure(failure, 0, FailureText());
     } catch (const EGraphicsException&) {
         return failure;
     } catch (const std::bad_alloc&) {

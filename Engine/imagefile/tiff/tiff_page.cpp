@@ -13,6 +13,15 @@ namespace {
 constexpr double kCentimetresPerInch = 2.54;
 constexpr size_t kMaxColours = 256;
 
+std::string InterpretationName(uint32_t interpretation) {
+    static constexpr std::pair<uint32_t, const char*> kNames[] = {
+        {kRgb, "RGB"},     {kYCbCr, "YCbCr"},       {4, "transparency mask"}, {8, "CIE L*a*b*"},
+        {9, "ICC L*a*b*"}, {kItuLab, "ITU L*a*b*"}, {32844, "LogL"},          {32845, "LogLuv"}};
+    const auto named = std::ranges::find(kNames, interpretation, &std::pair<uint32_t, const char*>::first);
+    const std::string number = "photometric interpretation " + std::to_string(interpretation);
+    return named == std::end(kNames) ? number : named->second + (" (" + number + ")");
+}
+
 class PageParser {
 public:
     PageParser(const Directory& directory, ImfEngine engine, Page& page)
@@ -30,15 +39,27 @@ public:
 private:
     bool Has(Tag tag) const { return directory_.Find(tag) != nullptr; }
 
+    tagTAVERR Refuse(std::string cause, tagTAVERR code = TAV_ERR_IMF_UNSUPPORTED) {
+        page_.refusal = std::move(cause);
+        return code;
+    }
+
     tagTAVERR ReadSamples() {
-        if (directory_.Value(kTagNewSubfileType, 0) & ~kSubfilePlainBits) return TAV_ERR_IMF_UNSUPPORTED;
+        if (directory_.Value(kTagNewSubfileType, 0) & ~kSubfilePlainBits) {
+            return Refuse("a page of NewSubfileType " + std::to_string(directory_.Value(kTagNewSubfileType, 0)) +
+                          " (a mask or a mixed-raster layer) is not read");
+        }
         if (!Has(kTagBitsPerSample)) return TAV_OK;
         const uint32_t samples = directory_.Count(kTagBitsPerSample);
-        if (samples < 1 || samples > 4 || (samples == 2 && singleFile_)) return TAV_ERR_IMF_UNSUPPORTED;
+        if (samples < 1 || samples > 4 || (samples == 2 && singleFile_)) {
+            return Refuse(std::to_string(samples) + " samples to a pixel are not read");
+        }
         Field bits;
         if (const tagTAVERR error = directory_.ReadField(kTagBitsPerSample, bits)) return error;
         const auto isSupported = [&](uint32_t size) { return samples == 1 ? size >= 1 && size <= 8 : size == 8; };
-        if (!std::ranges::all_of(bits.numbers, isSupported)) return TAV_ERR_IMF_UNSUPPORTED;
+        if (const auto unread = std::ranges::find_if_not(bits.numbers, isSupported); unread != bits.numbers.end()) {
+            return Refuse("samples of " + std::to_string(*unread) + " bits are not read");
+        }
         page_.samples = static_cast<int>(samples);
         page_.sampleBits = static_cast<int>(bits.numbers[0]);
         return TAV_OK;
@@ -63,21 +84,25 @@ private:
     tagTAVERR ReadCompression() {
         page_.compression = directory_.Value(kTagCompression, kUncompressed);
         if (singleFile_ && page_.compression == kOldJpeg) return TAV_ERR_IMF_CODEC;
-        if (singleFile_ && page_.compression == kJpeg) return TAV_ERR_IMF_UNSUPPORTED;
+        if (singleFile_ && page_.compression == kJpeg) return Refuse("JPEG in TIFF is read only by the object engine");
         if (!singleFile_ && !(MirrorsIfPresent(kTagJpegInterchangeFormat, kTagStripOffsets) &&
                               MirrorsIfPresent(kTagJpegInterchangeFormatLength, kTagStripByteCounts))) {
             return TAV_ERR_IMF_UNSUPPORTED;
         }
         if (page_.compression == kOldJpeg) {
-            if (!IsWholeJpegStream()) return TAV_ERR_IMF_UNSUPPORTED;
+            if (!IsWholeJpegStream()) return Refuse("old-style JPEG is read only where a strip is a whole JPEG stream");
             page_.compression = kJpeg;
         }
 
         const uint32_t predictor = directory_.Value(kTagPredictor, 0);
-        if (predictor > kHorizontalDifferencing) return TAV_ERR_IMF_UNSUPPORTED;
+        if (predictor > kHorizontalDifferencing) {
+            return Refuse("predictor " + std::to_string(predictor) + " is not read");
+        }
         page_.differenced = predictor == kHorizontalDifferencing;
         // Differences are undone byte by byte, which is right for 8-bit samples alone.
-        if (page_.differenced && page_.compression == kLzw && page_.sampleBits != 8) return TAV_ERR_IMF_UNSUPPORTED;
+        if (page_.differenced && page_.compression == kLzw && page_.sampleBits != 8) {
+            return Refuse("differencing (predictor 2) is read only for samples of 8 bits");
+        }
         if (directory_.Value(kTagFillOrder, 0) == TAV_FILL_LOW_BIT_FIRST) page_.fillOrder = TAV_FILL_LOW_BIT_FIRST;
         page_.t4Options = static_cast<uint8_t>(directory_.Value(kTagT4Options, 0));
         if (page_.compression != kJpeg) return TAV_OK;
@@ -116,10 +141,19 @@ private:
         const uint32_t samples = page_.samples;
         const bool samplesAgree = directory_.Value(kTagSamplesPerPixel, samples) == samples;
         const bool planesReadable = !page_.planar || (page_.interpretation == kRgb && samples == 3);
-        return samplesAgree && planesReadable && SamplesSuitInterpretation() ? TAV_OK : TAV_ERR_IMF_UNSUPPORTED;
+        if (samplesAgree && planesReadable && SamplesSuitInterpretation()) return TAV_OK;
+        const std::string kind = InterpretationName(page_.interpretation);
+        if (!planesReadable) return Refuse("separate planes of " + kind + " are not read");
+        const uint32_t stated = directory_.Value(kTagSamplesPerPixel, samples);
+        const std::string count = stated == 1 ? "one sample" : std::to_string(stated) + " samples";
+        return Refuse(kind + " is not read with " + count + " of " + std::to_string(page_.sampleBits) +
+                      " bits to a pixel");
     }
 
     tagTAVERR ReadSize() {
+        if (!Has(kTagStripOffsets) && Has(kTagTileOffsets)) {
+            return Refuse("the page is stored in tiles, which are not read, only strips", TAV_ERR_IMF_TAG_MISSING);
+        }
         if (!Has(kTagImageWidth) || !Has(kTagImageLength) || !Has(kTagStripOffsets)) return TAV_ERR_IMF_TAG_MISSING;
         page_.width = directory_.Value(kTagImageWidth, 0);
         page_.height = directory_.Value(kTagImageLength, 0);
@@ -210,7 +244,10 @@ private:
 
     tagTAVERR ChooseFormat() {
         const std::optional<IMF_FORMAT> format = Format();
-        if (!format || (IsFaxTiff(*format) && page_.DeliveredBits() != 1)) return TAV_ERR_IMF_UNSUPPORTED;
+        if (!format) return Refuse(CompressionName(page_.compression) + " is not read");
+        if (IsFaxTiff(*format) && page_.DeliveredBits() != 1) {
+            return Refuse(CompressionName(page_.compression) + " is read only for pages of 1 bit");
+        }
         page_.format = *format;
         return TAV_OK;
     }
@@ -221,6 +258,17 @@ private:
 };
 
 }  // namespace
+
+std::string CompressionName(uint32_t compression) {
+    static constexpr std::pair<uint32_t, const char*> kNames[] = {
+        {kHuffman, "Huffman"}, {kGroup3, "Group 3"}, {kGroup4, "Group 4"},  {kOldJpeg, "old-style JPEG"},
+        {kJpeg, "JPEG"},       {8, "Deflate"},       {32946, "Deflate"},    {9, "JBIG"},
+        {10, "JBIG"},          {34661, "JBIG"},      {34712, "JPEG 2000"},  {34925, "LZMA"},
+        {50000, "Zstandard"},  {50001, "WebP"},      {32809, "ThunderScan"}};
+    const auto named = std::ranges::find(kNames, compression, &std::pair<uint32_t, const char*>::first);
+    const std::string number = "compression " + std::to_string(compression);
+    return named == std::end(kNames) ? number : named->second + (" " + number);
+}
 
 tagTAVERR ReadPage(const Directory& directory, ImfEngine engine, Page& page) {
     page = {};

@@ -28,6 +28,9 @@ struct Page {
     bool differenced = false;
     std::vector<uint8_t> jpegTables;
 
+    /// Why the page is refused, where that says more than the code: a compression or a layout that is not read.
+    std::string refusal;
+
     uint32_t rowsPerStrip = 0;  ///< 0 when the file does not say.
     /// A single strip has a byte count of 0 when the file does not say.
     std::vector<Strip> strips;
@@ -35,6 +38,9 @@ struct Page {
     /// Alpha is dropped and CMYK becomes RGB.
     int DeliveredBits() const { return (samples >= 3 ? 3 : 1) * sampleBits; }
 };
+
+/// "compression N", with the name of the compression where it is known.
+std::string CompressionName(uint32_t compression);
 
 /// The single-file engine reads fewer kinds of page than the object engine.
 tagTAVERR ReadPage(const Directory& directory, ImfEngine engine, Page& page);

@@ -120,7 +120,7 @@ int64_t CTiffReader::FewestBytesForPage() const {
 tagTAVERR CTiffReader::ReadPageHeader(int page, tagIMAGE& header) {
     jpeg_.reset();
     if (const tagTAVERR error = ReadDirectory(page)) return error;
-    if (const tagTAVERR error = ReadPage(directory_, engine_, page_)) return error;
+    if (const tagTAVERR error = ReadPage(directory_, engine_, page_)) return Refuse(error, page_.refusal);
     if (const tagTAVERR error = SetGeometry(page_.width, page_.height, page_.DeliveredBits(), page_.dpi, header)) {
         return error;
     }

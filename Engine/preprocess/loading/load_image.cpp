@@ -37,7 +37,8 @@ tagTAVERR CheckResolution(const CImage& image, const char* fileName) {
 tagTAVERR LoadFromFile(HIMG& handle) {
     const std::string fileName = ThreadImageSettings().fileName;
     const int page = ThreadImageSettings().filePage;
-    if (const tagTAVERR error = ImfLoad(&handle)) return TavSetError(error, 0, fileName.c_str());
+    // The record of ImfLoad names the file, and the page and the cause where they are known.
+    if (const tagTAVERR error = ImfLoad(&handle)) return TavSetError(error, 0, nullptr);
     if (!handle) return TAV_OK;
     CImage& image = *CImage::CheckHandle(handle);
     if (const tagTAVERR error = CheckResolution(image, fileName.c_str())) return error;

@@ -5,6 +5,7 @@
 #include <tav/zones.h>
 
 #include <atomic>
+#include <string>
 #include <tav/charcode.hpp>
 #include <tav/image.hpp>
 #include <tav/thresholds.hpp>
@@ -33,14 +34,31 @@ INT_THRESHOLD makeEmptyTextModel("_MakeEmptyATM", kOrdinary, nullptr, "enum:fals
 /// What was taken off the last page for the sake of that tunable.
 LetterBuffer keptLetters;
 
+/// Inches with two decimals, cut rather than rounded, so that a page just too long never reads as the limit.
+std::string Inches(int64_t hundredths) {
+    const std::string cents = std::to_string(hundredths % 100);
+    return std::to_string(hundredths / 100) + "." + (cents.size() < 2 ? "0" : "") + cents + " inches";
+}
+
+/// Gives the refusal of a page that the text model cannot measure, with a text that names the limit.
 tagTAVERR CheckPage(const CImage* image) {
-    if (!image) return TAV_ERR_NO_IMAGE;
+    if (!image) return Recorded(TAV_ERR_NO_IMAGE);
     for (const int dpi : {image->XResolution(), image->YResolution()}) {
-        if (dpi < kMinResolution || dpi > kMaxResolution) return TAV_ERR_IMG_RESOLUTION;
+        if (dpi < kMinResolution || dpi > kMaxResolution) return Recorded(TAV_ERR_IMG_RESOLUTION);
     }
     const auto fits = [](int pixels, int dpi) { return pixels <= dpi * kMaxTwips / kTwipsPerInch; };
-    const bool pageFits = fits(image->Width(), image->XResolution()) && fits(image->Height(), image->YResolution());
-    return pageFits ? TAV_OK : TAV_ERR_IMG_TOO_LARGE;
+    const struct {
+        int pixels, dpi;
+        const char* side;
+    } sides[] = {{image->Width(), image->XResolution(), "wide"}, {image->Height(), image->YResolution(), "long"}};
+    for (const auto& [pixels, dpi, side] : sides) {
+        if (fits(pixels, dpi)) continue;
+        const std::string text = "the page is " + Inches(int64_t{pixels} * 100 / dpi) + " " + side + " at the " +
+                                 std::to_string(dpi) + " dpi that it states, and a page of at most " +
+                                 Inches(int64_t{kMaxTwips} * 100 / kTwipsPerInch) + " is read";
+        return TavSetError(TAV_ERR_IMG_TOO_LARGE, 0, text.c_str());
+    }
+    return TAV_OK;
 }
 
 void RestartKumboIfDue() {
@@ -148,7 +166,7 @@ tagTAVERR OcrRecognize(HIMG handle, const char* textModelFile, STATISTIC* client
     statistics.characters = statistics.words = statistics.rejected = statistics.engineTime = statistics.totalTime = 0;
 
     CImage* image = handle ? CImage::CheckHandle(handle) : nullptr;
-    if (const tagTAVERR refusal = CheckPage(image)) return Recorded(refusal);
+    if (const tagTAVERR refusal = CheckPage(image)) return refusal;
     OcrReleaseLetters(handle);
     RestartKumboIfDue();
     if (const tagTAVERR failure = PrepareZones(*image)) return Recorded(failure);

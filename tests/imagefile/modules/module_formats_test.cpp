@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <tav/locked_bitmap.hpp>
 
+#include "API/last_error.h"
 #include "doubles/raw_pages.h"
 #include "imagefile/rgb_page.h"
 #include "support/temp_home.h"
@@ -169,7 +170,12 @@ TEST_P(ModuleFormats, WithoutTheirModulesMaxAndXifAreRefused) {
     const std::string path = folder_.Path("layers.xif");
     WriteDeflateTiff(path, images);
     EXPECT_EQ(PageCountOf(path), 1);
-    EXPECT_EQ(ReadRgbPage(path).result, IsObjectEngine() ? TAV_ERR_IMF_READ : TAV_ERR_IMF_UNSUPPORTED);
+    EXPECT_EQ(ReadRgbPage(path).result, TAV_ERR_IMF_UNSUPPORTED);
+    if (IsObjectEngine()) {
+        EXPECT_EQ(
+            LastErrorText(),
+            "a TIFF page of Deflate compression 8 is read only by the XIF module mrcr3_1s.dll, which is not installed");
+    }
 }
 
 }  // namespace

@@ -206,6 +206,13 @@ TEST_P(Png, DamageGivesItsCodeAndText) {
             EXPECT_STREQ(text, each.text);
         }
     }
+    // A whole page keeps the code and the text of its first failure, whatever the end of its conversion records.
+    const std::string window = folder_.Write("window", withStream(Deflated("\0ab"s, 6, Z_DEFAULT_STRATEGY, 14)));
+    EXPECT_EQ(ImfLoadPage(window.c_str(), 0, &image), TAV_ERR_IMF_CODEC);
+    char text[100] = {};
+    EXPECT_EQ(TavGetLastError(nullptr, text, sizeof text - 1), TAV_ERR_IMF_CODEC);
+    EXPECT_STREQ(text, "Invalid Compression Window");
+    const ImagePtr partly(image ? CImage::CheckHandle(image) : nullptr);
 }
 
 TEST_P(Png, APaletteOfOneColourMakesPaperOrInk) {
