@@ -168,6 +168,8 @@ TEST_F(TableFinding, RulesInAnyOrderGiveTheSameGrid) {
     EXPECT_EQ(LastZone().Table()->Cells().front().bottomBorder.style, 1);
 }
 
+// The figures of a row are not placed from the left: a rule before the figures that are still to come is not the line
+// of the last figure's column, or the figures between would share a cell.
 TEST_F(TableFinding, AVerticalRuleBecomesTheColumnLine) {
     SetBetweenProse(kFigures);
     Recognise();
@@ -185,7 +187,7 @@ TEST_F(TableFinding, ATitleStaysOutsideAndALongEntryInItsRow) {
     Recognise();
     Find();
 
-    ASSERT_EQ(ZoneTypes(), "1t");
+    ASSERT_EQ(ZoneTypes(), "1t") << "the table begins below its title, not at the top of its free area";
     texts = kFigures;
     texts[4][0] = "WesternValleys";
     EXPECT_EQ(TableTexts(), texts);
