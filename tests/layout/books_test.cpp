@@ -137,5 +137,30 @@ TEST_F(Books, TheFirstCutSetsTheWidthOfAllPages) {
     EXPECT_TRUE(!left_ && !right_);
 }
 
+TEST_F(Books, ACutChecksItsArgumentsFirst) {
+    TestPage page({500, 100}, 300);
+    const ImagePtr spread = ToImage(page, 8);
+    const ImagePtr unmeasured = ToImage(page, 8);
+    unmeasured->SetResolution({0, 0});
+    const struct {
+        const char* what;
+        CImage* image;
+        int gutter;
+        tagTAVERR result;
+    } cases[] = {{"no gutter", nullptr, BOOK_NO_GUTTER, TAV_OK},
+                 {"a bad handle", nullptr, 200, TAV_ERR_IMG_HANDLE},
+                 {"a gutter left of the image", spread.get(), -2, TAV_ERR_IMG_RECT},
+                 {"a gutter right of the image", spread.get(), 501, TAV_ERR_IMG_RECT},
+                 {"no resolution to measure the page by", unmeasured.get(), 200, TAV_ERR_IMG_RESOLUTION}};
+    for (const auto& [what, image, gutter, result] : cases) {
+        HIMG left = spread->Handle(), right = spread->Handle();
+        EXPECT_EQ(ImgCutInTwo(gutter, BOOK_BOTH_PAGES, 0, 0, image ? image->Handle() : nullptr, &left, &right), result)
+            << what;
+        EXPECT_TRUE(!left && !right) << what;
+    }
+    HIMG left = nullptr;
+    EXPECT_EQ(ImgCutInTwo(200, BOOK_BOTH_PAGES, 0, 0, spread->Handle(), &left, nullptr), TAV_ERR_POINTER);
+}
+
 }  // namespace
 }  // namespace tav::test

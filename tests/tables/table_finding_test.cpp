@@ -273,17 +273,29 @@ TEST_F(TableFinding, RuleLinesAloneGiveARuledTable) {
     EXPECT_EQ(despeckle, 1);
 }
 
-TEST_F(TableFinding, ColumnRulesHangFromATopRuleThatRisesByAPixel) {
+// A structure of rules grows from the middle row of a long horizontal rule: column rules join it where they reach
+// that row. Those that end near the rule are snapped to the row that it runs through at their place.
+TEST_F(TableFinding, ColumnRulesHangFromATopRuleWhereTheyReachItsMiddleRow) {
+    const struct {
+        const char* what;
+        int rise;
+        int columnTop;
+        const char* types;
+    } cases[] = {{"level", 0, kTable.top, "t"},
+                 {"rising by a pixel, columns from its lower end", 1, kTable.top, ""},
+                 {"rising by a pixel, columns crossing it", 1, kTable.top - 20, "t"}};
     page_.Table(kTable, kFigures, {.ruling = Ruling::None});
-    image_ = ToImage(page_);
-    const tagTAVLINE top = Line(kTable.left, kTable.top, kTable.right + 2, kTable.top - 1);
-    Lines vertical;
-    for (int x = kTable.left; x <= kTable.right; x += Width(kTable) / 4) {
-        vertical.push_back(Line(x, kTable.top, x, kTable.bottom));
-    }
+    for (const auto& [what, rise, columnTop, types] : cases) {
+        image_ = ToImage(page_);
+        const tagTAVLINE top = Line(kTable.left, kTable.top, kTable.right + 2, kTable.top - rise);
+        Lines vertical;
+        for (int x = kTable.left; x <= kTable.right; x += Width(kTable) / 4) {
+            vertical.push_back(Line(x, columnTop, x, kTable.bottom));
+        }
 
-    ASSERT_EQ(FindGriddedTables(image_.get(), nullptr, 0, &top, 1, vertical.data(), vertical.size()), 1);
-    EXPECT_EQ(ZoneTypes(), "t");
+        ASSERT_EQ(FindGriddedTables(image_.get(), nullptr, 0, &top, 1, vertical.data(), vertical.size()), 1);
+        EXPECT_EQ(ZoneTypes(), types) << what;
+    }
 }
 
 TEST_F(TableFinding, AWholeZoneTableTakesInTheRulesThatFrameIt) {

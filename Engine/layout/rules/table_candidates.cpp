@@ -118,8 +118,7 @@ private:
     void TestStructure(int seed) {
         const DECOMPRULE& rule = horizontal_[seed];
         RuleFamily rows(horizontal_, rule.x, rule.Right());
-        // The vertical rules are snapped to where a slanting seed really runs, which may miss its middle row.
-        RuleFamily columns(laidFlat_, std::min({rule.y, rule.y1, rule.y2}), std::max({rule.y, rule.y1, rule.y2}));
+        RuleFamily columns(laidFlat_, rule.y, rule.y);
         rows.Seed(seed);
         for (bool grown = true; grown;) {
             grown = columns.Grow(rows);
