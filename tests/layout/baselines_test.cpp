@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <numbers>
 #include <tav/baselines.hpp>
@@ -139,6 +140,30 @@ TEST_F(Baselines, TheRecordGetsTheTransformThatLevelsParallelLines) {
                                         DiagPtr<void>(record.points)};
         EXPECT_NEAR(Rise(view, found, 600), 0, 3) << degrees;
     }
+}
+
+// A host may have chosen another rounding, or unmasked exceptions; the search sets its own mode and leaves it so.
+TEST_F(Baselines, TheHostsFloatingPointModeChangesNothing) {
+    CTransform view;
+    view.Rot2D(std::cos(0.02), std::sin(0.02), {800, 600});
+    const ImagePtr image = Photograph(TextPage(), view);
+    const auto search = [&] {
+        CTransform transform;
+        int* array = nullptr;
+        int count = 0;
+        EXPECT_EQ(BaseLines(image.get(), nullptr, transform, array, count), 1);
+        const DiagPtr<int[]> owner(array);
+        return std::pair(std::vector<int>(array, array + 4 * count), transform.par);
+    };
+    const auto inDefaultMode = search();
+
+    std::fesetround(FE_UPWARD);
+    feenableexcept(FE_DIVBYZERO | FE_INVALID);
+    const auto inHostMode = search();
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+    EXPECT_EQ(fegetexcept(), 0);
+    std::fesetenv(FE_DFL_ENV);
+    EXPECT_EQ(inHostMode, inDefaultMode);
 }
 
 TEST_F(Baselines, ABlankPageChangesNothing) {

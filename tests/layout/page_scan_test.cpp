@@ -118,6 +118,9 @@ TEST_F(PageScan, TheBarsOfAnOpenShapeBecomeRules) {
         const bool horizontal = rule.subkind == kHorizontalRule;
         EXPECT_NEAR(horizontal ? CenterY(rule.rect) : CenterX(rule.rect), horizontal ? 204 : 1004, 4);
         EXPECT_GE(horizontal ? Width(rule.rect) : Height(rule.rect), horizontal ? 1970 : 570);
+        if (horizontal) {
+            EXPECT_EQ(rule.saved, rule.rect) << "text above the rule may take in its second rectangle";
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "layout/baselines/letter_outline.h"
 #include "layout/baselines/vanishing_point.h"
+#include "platform/float_mode.h"
 #include "platform/rect.h"
 #include "platform/stop.h"
 #include "preprocess/geometry/plane.h"
@@ -168,6 +169,7 @@ private:
 using namespace tav;
 
 int BaseLines(CImage* image, const RECT* rect, CTransform& transform, int*& segments, int& count) try {
+    ResetFpuControl();
     ignoreMarks = true;
     CBaseLines search(*image, rect, transform);
     if (!search.Collect(std::nullopt)) return 0;
@@ -188,6 +190,7 @@ int BaseLines(CImage* image, const RECT* rect, CTransform& transform, int*& segm
 }
 
 int BaseLines(IMG3D& page) try {
+    ResetFpuControl();
     page.sectionCount = page.componentCount = 0;
     page.components = nullptr;
     page.points = nullptr;

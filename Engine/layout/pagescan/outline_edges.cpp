@@ -148,7 +148,7 @@ void AddRuleBetween(CDecomp& decomp, const OutlineEdge& forthEdge, const Outline
     const int lastRow = (horizontal ? decomp.height : decomp.width) - 1;
     const int middle = std::clamp((forth.start.y + forth.end.y + back.start.y + back.end.y) / 4, 1, lastRow);
     const RECT strip{from, middle - 1, to, middle + 1};
-    AddRulePiece(decomp, horizontal ? strip : Transposed(strip), horizontal ? kHorizontalRule : kVerticalRule);
+    AddRuleStrip(decomp, horizontal ? strip : Transposed(strip), horizontal ? kHorizontalRule : kVerticalRule);
 }
 
 void RuleLinesFromEdges(CDecomp& decomp, const OutlineEdges& edges) {

@@ -24,18 +24,27 @@ RECT StripOf(const RECT& r, RulePiece piece) {
     return r;
 }
 
-void SetRulePiece(DECOMPREGION& region, RulePiece piece) {
+DECOMPREGION* NewRulePiece(CDecomp& decomp, const RECT& rect, RulePiece piece) {
+    const int index = decomp.InsertRectRegion(rect);
+    if (index == kNoRegion) return nullptr;
+    DECOMPREGION& region = decomp.regions[index];
     region.type = piece >= kFrameTop ? RegionType::Frame : RegionType::Rule;
     region.subkind = piece;
-    region.saved = region.rect;
-    region.rect = StripOf(region.saved, piece);
+    return &region;
 }
 
 }  // namespace
 
 void AddRulePiece(CDecomp& decomp, const RECT& rect, RulePiece piece) {
-    const int index = decomp.InsertRectRegion(rect);
-    if (index != kNoRegion) SetRulePiece(decomp.regions[index], piece);
+    if (DECOMPREGION* region = NewRulePiece(decomp, rect, piece)) {
+        region->saved = rect;
+        region->rect = StripOf(rect, piece);
+    }
+}
+
+void AddRuleStrip(CDecomp& decomp, const RECT& strip, RulePiece piece) {
+    DECOMPREGION* const rule = NewRulePiece(decomp, strip, piece);
+    if (rule && piece == kHorizontalRule) rule->saved = strip;
 }
 
 void AddFrameSides(CDecomp& decomp, const RECT& rect) {
