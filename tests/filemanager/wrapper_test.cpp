@@ -85,6 +85,17 @@ TEST_F(Copies, AMemoryFileThatIsSharedKeepsItsAddress) {
     EXPECT_EQ(CFMStream::Remove("*shared"), FM_NOT_FOUND);
 }
 
+TEST_F(Copies, ATransactedMemoryStreamHandsOutTheBytesItReads) {
+    PutStream("*held", "old");
+    CFMStreamExcp stream("*held", kTransacted);
+    WriteText(stream, "new!");
+    uint8_t* data = nullptr;
+    uint32_t size = 0;
+    stream.GetMemFilePtr(data, size);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), size), "new!");
+    EXPECT_EQ(GetStream("*held"), "old");
+}
+
 TEST_F(Copies, AStreamChangesOnlyAtCommit) {
     for (const std::string& name : StreamNames()) {
         for (const uint32_t mode : {kTransacted, kCopyOnWrite}) {
@@ -146,6 +157,7 @@ TEST_F(Copies, ATransactedStorageHoldsBackAllThatHappensInIt) {
 
     root.RenameElement("old", "renamed");
     root.RemoveElement("gone", false);
+    EXPECT_TRUE(root.IsExistingElement("renamed") && !root.IsExistingElement("gone")) << "asks the working copy";
     root.CreateStream("direct", FM_READWRITE, stream);
     WriteText(stream, "1");
     root.OpenStorage("s", FM_READWRITE, storage);
@@ -191,6 +203,13 @@ TEST_F(Copies, StreamsTakePartInTheCopyOfTheirStorage) {
         throughStorage.Write("T", 1, 4);
         byName.Open(name.c_str(), kUseCopy);
         EXPECT_EQ(ReadRest(byName), "FirsT");
+        {
+            // Reached through a storage that is open directly, the stream still reads the copy.
+            CFMStorageExcp direct((top + "s" + top.back()).c_str(), FM_READWRITE);
+            CFMStreamExcp throughDirect;
+            direct.OpenStream("a", kUseCopy, throughDirect);
+            EXPECT_EQ(ReadRest(throughDirect), "FirsT");
+        }
         byName.Close();
         throughStorage.Close();
         EXPECT_EQ(GetStream(name), "first");
