@@ -2,6 +2,7 @@
 #include <tav/image_settings.h>
 #include <tav/settings.h>
 
+#include "API/last_error.h"
 #include "support/started_library.h"
 #include "support/temp_folder.h"
 
@@ -77,23 +78,34 @@ TEST_F(Settings, AFileRestoresWhatWasSaved) {
     EXPECT_EQ(threshold, 99);
 }
 
-TEST_F(Settings, LoadingGoesOnAfterBadLinesAndEndsAtAnUnknownHeader) {
+TEST_F(Settings, LoadingGoesOnAfterBadLinesAndSectionsAndNamesTheFirst) {
     const struct {
         const char* content;
         tagTAVERR result;
         const char* line;
+        const char* text;  ///< after the file's name
     } cases[] = {
-        {"", TAV_OK, "Contrast = 50"},
-        {"[scan]\nContrast = 1\n", TAV_OK, "Contrast = 50"},
-        {";\n[Scan]\r\n\nContrast = 2", TAV_OK, "Contrast = 2"},
-        {"[Scan]\nContrast = 3\n[Other]\n[Scan]\nContrast = 0\n", TAV_OK, "Contrast = 3"},
-        {"[Img]\nBrightness = 101\n[Imf]\nResolution = 1\n[Scan]\nContrast = 4\n", TAV_ERR_SETTING_NAME,
-         "Contrast = 4"},
-        {"[Imf]\nImage Filename = \"*4096,10\"\n[Scan]\nContrast = 5\n", TAV_ERR_SETTING_VALUE, "Contrast = 5"},
-        {"[Ocr]\nLappish = Yes\n[Scan]\nContrast = 6\n[Img]", TAV_OK, "Contrast = 6"},
+        {"", TAV_OK, "Contrast = 50", nullptr},
+        {"[scan]\nContrast = 1\n", TAV_ERR_SETTING_NAME, "Contrast = 50",
+         ", line 1: no section is named [scan]; the sections are [Img], [Imf], [Scan] and [Ocr]"},
+        {";\n[Scan]\r\n\nContrast = 2", TAV_OK, "Contrast = 2", nullptr},
+        {"[Scan]\nContrast = 3\n[Other]\nContrast = 7\n[Scan]\nBrightnes = 1\n", TAV_ERR_SETTING_NAME, "Contrast = 3",
+         ", line 3: no section is named [Other]; the sections are [Img], [Imf], [Scan] and [Ocr] (and 1 more)"},
+        {"[Img]\nBrightness = 101\n[Imf]\nResolution = 1\n[Scan]\nContrast = 4\n", TAV_ERR_SETTING_NAME, "Contrast = 4",
+         ", line 4: [Imf] has no setting named Resolution (and 1 more)"},
+        {"[Imf]\nImage Filename = \"*4096,10\"\n[Scan]\nContrast = 5\n", TAV_ERR_SETTING_VALUE, "Contrast = 5",
+         ", line 2: [Imf] refuses the value of Image Filename"},
+        {"[Ocr]\nLappish = Yes\n[Scan]\nContrast = 6\n[Img]", TAV_OK, "Contrast = 6", nullptr},
+        // What is not a settings file changes nothing.
+        {"\x89PNG\r\n\x1a\n[Scan]\nContrast = 8\n", TAV_ERR_SETTING_NAME, "Contrast = 6",
+         " is no settings file: line 1 is no section such as [Img]"},
+        {";\nContrast = 9\n", TAV_ERR_SETTING_NAME, "Contrast = 6",
+         " is no settings file: line 2 is no section such as [Img]"},
     };
-    for (const auto& [content, result, line] : cases) {
+    const std::string path = folder.Path("load.set");
+    for (const auto& [content, result, line, text] : cases) {
         EXPECT_EQ(Load(content), result) << content;
+        if (text) EXPECT_EQ(LastErrorText(), path + text);
         EXPECT_TRUE(ScannerHas(line)) << content;
     }
     EXPECT_EQ(SettingsText(ImfGetAllSettings).find("4096"), std::string::npos);

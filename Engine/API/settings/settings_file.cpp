@@ -80,32 +80,98 @@ tagTAVERR AppendSection(std::string& content, const Section& section) {
     return result == TAV_ERR_MEMORY ? result : TAV_OK;
 }
 
+std::string_view WithoutLineEnd(std::string_view line) {
+    while (line.ends_with('\n') || line.ends_with('\r')) line.remove_suffix(1);
+    return line;
+}
+
 const Section* FindSection(std::string_view line) {
     if (line.ends_with('\n')) line.remove_suffix(1);
     const auto section = std::ranges::find(kSections, line, &Section::header);
     return section == std::end(kSections) ? nullptr : section;
 }
 
-/// Applies the lines of a file, up to the first header that is not one of the four.
-tagTAVERR ApplySections(HTAVFILE file) {
-    bool unknownName = false, refusedValue = false;
+/// The name of a setting, as its line gives it.
+std::string_view NameOf(std::string_view item) {
+    item = item.substr(0, item.find('='));
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!item.empty() && blank(item.front())) item.remove_prefix(1);
+    while (!item.empty() && blank(item.back())) item.remove_suffix(1);
+    return item;
+}
+
+/// What a load found wrong, for its answer: the code of the worst kind of fault and the text of its first.
+class LoadFaults {
+public:
+    explicit LoadFaults(const char* path) : path_(path) {}
+
+    void Add(tagTAVERR code, int line, std::string_view what) {
+        if (code == TAV_ERR_SETTING_NAME && result_ != TAV_ERR_SETTING_NAME) {
+            result_ = code;
+            text_.clear();
+        } else if (result_ == TAV_OK) {
+            result_ = code;
+        }
+        ++count_;
+        if (text_.empty()) text_ = path_ + ", line " + std::to_string(line) + ": " + std::string(what);
+    }
+
+    /// The file as a whole.
+    void Refuse(std::string text) {
+        result_ = TAV_ERR_SETTING_NAME;
+        text_ = std::move(text);
+        count_ = 1;
+    }
+
+    tagTAVERR Record() const {
+        if (result_ == TAV_OK) return TAV_OK;
+        const std::string more = count_ > 1 ? " (and " + std::to_string(count_ - 1) + " more)" : "";
+        return TavSetError(result_, 0, (text_ + more).c_str());
+    }
+
+private:
+    std::string path_;
+    tagTAVERR result_ = TAV_OK;
+    std::string text_;
+    int count_ = 0;
+};
+
+constexpr std::string_view kKnownSections = "the sections are [Img], [Imf], [Scan] and [Ocr]";
+
+/// Applies the lines of a file. A file that does not begin with a section, after its comments, is no settings file
+/// and changes nothing. A section of another name is skipped with its lines, as a setting of another name is: both are
+/// named in the answer, and the load goes on.
+void ApplySections(HTAVFILE file, const char* path, LoadFaults& faults) {
     const Section* section = nullptr;
+    bool inUnknownSection = false;
     char line[kLineSize];
-    while (api_read_line(line, sizeof line, file)) {
-        if (!section && line[0] == ';') continue;
-        if (!section || line[0] == '[') {
+    for (int number = 1; api_read_line(line, sizeof line, file); ++number) {
+        const std::string_view text = WithoutLineEnd(line);
+        const bool beforeSections = !section && !inUnknownSection;
+        if (beforeSections && (text.empty() || text.starts_with(';'))) continue;
+        if (beforeSections && !text.starts_with('[')) {
+            faults.Refuse(path + std::string(" is no settings file: line ") + std::to_string(number) +
+                          " is no section such as [Img]");
+            return;
+        }
+        if (text.starts_with('[')) {
             section = FindSection(line);
-            if (!section) break;
+            inUnknownSection = !section;
+            if (inUnknownSection) {
+                faults.Add(TAV_ERR_SETTING_NAME, number,
+                           "no section is named " + std::string(text) + "; " + std::string(kKnownSections));
+            }
             continue;
         }
+        if (inUnknownSection) continue;
         const tagTAVERR result = section->change(line);
+        const std::string name(NameOf(text)), header(section->header);
         if (result == TAV_ERR_SETTING_NAME) {
-            unknownName = true;
+            faults.Add(result, number, header + " has no setting named " + name);
         } else if (result != TAV_OK && !(result == TAV_ERR_NOT_AVAILABLE && section->mayLackModule)) {
-            refusedValue = true;
+            faults.Add(TAV_ERR_SETTING_VALUE, number, header + " refuses the value of " + name);
         }
     }
-    return unknownName ? TAV_ERR_SETTING_NAME : refusedValue ? TAV_ERR_SETTING_VALUE : TAV_OK;
 }
 
 tagTAVERR SaveSettings(const char* path) {
@@ -122,9 +188,10 @@ tagTAVERR SaveSettings(const char* path) {
 tagTAVERR LoadSettings(const char* path) {
     File file;
     if (file.Open(path, TAV_OPEN_READ) != TAV_OK) return TAV_ERR_FILE_OPEN;
-    const tagTAVERR result = ApplySections(file.Handle());
+    LoadFaults faults(path);
+    ApplySections(file.Handle(), path, faults);
     if (BAR_ENA types[BAR_TYPE_COUNT]; TavGetBarTypes(types) == TAV_OK) TavSetBarTypes(types);
-    return result;
+    return faults.Record();
 }
 
 }  // namespace
