@@ -1,7 +1,7 @@
 #include "languages.h"
 
+#include <stddef.h>
 #include <string.h>
-#include <strings.h>
 #include <tav/engine_module.h>
 #include <tav/tav.h>
 
@@ -117,28 +117,169 @@ static const char* OtherNames(int language) {
     return "";
 }
 
+enum { kLongestName = 64 };
+
+/* The next character of UTF-8 text that ends at `end`, moving the text on. A byte that begins no character of two or
+ * three bytes stands for itself: names are compared, never decoded for display. */
+static unsigned NextCharacter(const char** text, const char* end) {
+    const unsigned char* at = (const unsigned char*)*text;
+    const ptrdiff_t left = end - *text;
+    unsigned character = *at;
+    int length = 1;
+    if (character >= 0xC0 && character < 0xE0 && left >= 2 && (at[1] & 0xC0) == 0x80) {
+        character = (character & 0x1F) << 6 | (at[1] & 0x3F);
+        length = 2;
+    } else if (character >= 0xE0 && character < 0xF0 && left >= 3 && (at[1] & 0xC0) == 0x80 && (at[2] & 0xC0) == 0x80) {
+        character = (character & 0x0F) << 12 | (at[1] & 0x3F) << 6 | (at[2] & 0x3F);
+        length = 3;
+    }
+    *text += length;
+    return character;
+}
+
+/* The lower case of a character, from the library's table of characters, which holds the letters of all the languages
+ * that it reads, Latin, Greek and Cyrillic; the locale plays no part. Beyond ASCII the library must be started. */
+static unsigned LowerCase(unsigned character) {
+    if (character < 0x80) return character >= 'A' && character <= 'Z' ? character + ('a' - 'A') : character;
+    WCHAR lower = (WCHAR)character;
+    return character <= 0xFFFF && ChrUConv2Lower(&lower) == TAV_OK ? lower : character;
+}
+
+/* The lower-case characters of `length` bytes of a name; gives their number, at most kLongestName. */
+static int LowerCharacters(const char* name, size_t length, unsigned characters[kLongestName]) {
+    int count = 0;
+    for (const char *at = name, *end = name + length; at < end && count < kLongestName;) {
+        characters[count++] = LowerCase(NextCharacter(&at, end));
+    }
+    return count;
+}
+
+/* Whether `name` is `length` bytes of `other`, in any case. */
+static int SameName(const char* name, const char* other, size_t length) {
+    unsigned first[kLongestName], second[kLongestName];
+    const int count = LowerCharacters(name, strlen(name), first);
+    return count == LowerCharacters(other, length, second) && memcmp(first, second, count * sizeof *first) == 0;
+}
+
 /* Whether `name` is one of the names in the list, which are parted by blanks. */
 static int IsAmong(const char* name, const char* names) {
-    const size_t length = strlen(name);
     for (const char* start = names; *start;) {
         const size_t each = strcspn(start, " ");
-        if (each == length && strncasecmp(start, name, length) == 0) return 1;
+        if (SameName(name, start, each)) return 1;
         start += each + (start[each] == ' ');
     }
     return 0;
 }
 
-int LanguageNamed(const char* name) {
+/* Starts the library for its table of characters when `name` goes beyond ASCII and the library is not running yet.
+ * Gives whether it did, and so must quit it again. */
+static int StartForCase(const char* name) {
+    for (const char* at = name; *at; ++at) {
+        if ((unsigned char)*at >= 0x80) {
+            const tagTAVERR started = TavInit(0);
+            return started == TAV_OK || started == API_INIT_WARN;
+        }
+    }
+    return 0;
+}
+
+static int FindLanguage(const char* name) {
     LANGUAGEINFO info;
     for (int language = 0; language < LANG_COUNT; ++language) {
         if (ChrGetLanguageInfo(language, &info) != TAV_OK) break;
-        if (!strcasecmp(name, info.name) || !strcasecmp(name, info.code)) return language;
+        if (SameName(name, info.name, strlen(info.name)) || SameName(name, info.code, strlen(info.code))) {
+            return language;
+        }
     }
     /* The library's names and codes first: its code of Latvian is the ISO code of Latin. */
     for (int language = 0; language < LANG_COUNT; ++language) {
         if (IsAmong(name, OtherNames(language))) return language;
     }
     return LANG_COUNT;
+}
+
+int LanguageNamed(const char* name) {
+    const int started = StartForCase(name);
+    const int language = FindLanguage(name);
+    if (started) TavQuit();
+    return language;
+}
+
+/* The number of characters to insert, remove or replace to make one name of the other. */
+static int Distance(const unsigned* first, int firstCount, const unsigned* second, int secondCount) {
+    int row[kLongestName + 1];
+    for (int j = 0; j <= secondCount; ++j) row[j] = j;
+    for (int i = 1; i <= firstCount; ++i) {
+        int diagonal = row[0];
+        row[0] = i;
+        for (int j = 1; j <= secondCount; ++j) {
+            const int above = row[j];
+            const int replaced = diagonal + (first[i - 1] != second[j - 1]);
+            const int shorter = (above < row[j - 1] ? above : row[j - 1]) + 1;
+            row[j] = replaced < shorter ? replaced : shorter;
+            diagonal = above;
+        }
+    }
+    return row[secondCount];
+}
+
+/* The names of a language, the library's name and code first, each in turn given to `visit` with its length. */
+static void ForEachName(int language, void (*visit)(void* context, int language, const char* name, size_t length),
+                        void* context) {
+    LANGUAGEINFO info;
+    if (ChrGetLanguageInfo(language, &info) != TAV_OK) return;
+    visit(context, language, info.name, strlen(info.name));
+    visit(context, language, info.code, strlen(info.code));
+    for (const char* start = OtherNames(language); *start;) {
+        const size_t each = strcspn(start, " ");
+        visit(context, language, start, each);
+        start += each + (start[each] == ' ');
+    }
+}
+
+enum { kMostSuggestions = 3 };
+
+typedef struct Suggestions {
+    unsigned wanted[kLongestName];
+    int wantedCount;
+    int best; /* the smallest distance so far */
+    int count;
+    int languages[kMostSuggestions];            /* one name for each language */
+    char names[kMostSuggestions][kLongestName]; /* as the list gives them */
+} Suggestions;
+
+static void Consider(void* context, int language, const char* name, size_t length) {
+    Suggestions* found = context;
+    unsigned characters[kLongestName];
+    const int count = LowerCharacters(name, length, characters);
+    const int distance = Distance(found->wanted, found->wantedCount, characters, count);
+    if (distance > found->best || length >= kLongestName) return;
+    if (distance < found->best) found->count = 0;
+    found->best = distance;
+    for (int i = 0; i < found->count; ++i) {
+        if (found->languages[i] == language) return;
+    }
+    if (found->count == kMostSuggestions) return;
+    found->languages[found->count] = language;
+    memcpy(found->names[found->count], name, length);
+    found->names[found->count][length] = '\0';
+    ++found->count;
+}
+
+void PrintClosestLanguages(FILE* out, const char* name) {
+    if (strlen(name) >= kLongestName) return;
+    const int started = StartForCase(name);
+    Suggestions found = {.count = 0};
+    found.wantedCount = LowerCharacters(name, strlen(name), found.wanted);
+    /* A name that is wrong in more than a third of its letters is no slip of the keys; nor is a code of two. */
+    found.best = found.wantedCount / 3;
+    for (int language = 0; found.best > 0 && language < LANG_COUNT; ++language) ForEachName(language, Consider, &found);
+    if (started) TavQuit();
+    if (found.count == 0) return;
+    fputs(found.count == 1 ? "; the closest name is " : "; the closest names are ", out);
+    for (int i = 0; i < found.count; ++i) {
+        fprintf(out, "%s%s", i == 0 ? "" : i + 1 < found.count ? ", " : " and ", found.names[i]);
+    }
 }
 
 /* The states of CoreGetModelLanguages; all CORE_MODEL_MISSING without the engine. */

@@ -8,6 +8,10 @@
  * case; LANG_COUNT for none. */
 int LanguageNamed(const char* name);
 
+/* Writes "; the closest name is X" or "; the closest names are X, Y and Z" for a name that is none, when some names
+ * of languages differ from it in no more than a third of its letters; nothing otherwise. */
+void PrintClosestLanguages(FILE* out, const char* name);
+
 /* Every language with the names that it takes, those whose model is installed first. Starts the library if need be. */
 void PrintLanguages(FILE* out);
 

@@ -224,8 +224,9 @@ static int Engine(const char* text) {
 static int Language(const char* name) {
     const int language = LanguageNamed(name);
     if (language < LANG_COUNT) return language;
-    fprintf(stderr, "tavocr: %s: no such language\n", name);
-    PrintLanguages(stderr);
+    fprintf(stderr, "tavocr: %s: no such language", name);
+    PrintClosestLanguages(stderr, name);
+    fputs("; --help lists them all\n", stderr);
     exit(kExitUsage);
 }
 

@@ -1,7 +1,7 @@
 // The whole road, from an image file to a document, through the example client.
 #include <sys/stat.h>
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -168,17 +168,32 @@ TEST_F(Tavocr, LanguagesAreTakenByTheirUsualNamesAndAMissingModelNamesItsPackage
     EXPECT_EQ(File("errors"),
               "tavocr: the model of Maori is not installed: install the package tesseract-ocr-mri (error 2312)\n");
 
-    EXPECT_EQ(Run("--language Klingon in.tif out.txt"), 2);
-    const std::string answer = File("errors");
-    EXPECT_TRUE(answer.starts_with("tavocr: Klingon: no such language\n")) << answer;
-    const std::size_t installed = answer.find("- installed:\n"), missing = answer.find("- not installed");
-    ASSERT_LT(installed, missing) << answer;
-    EXPECT_LT(answer.find("German (ger deu de Deutsch)"), missing) << answer;
-    EXPECT_GT(answer.find("Maori (mao mri mi"), missing) << answer;
-    EXPECT_LT(answer.find("Aymara (aym ay)"), missing) << answer;  // read with the English model
+    // Case is folded beyond ASCII, by the library's table of characters: tavocr sets no locale.
+    for (const std::string name : {"FRANÇAIS", "français", "ČEŠTINA", "ΕΛΛΗΝΙΚΆ", "РУССКИЙ", "MĀORI"}) {
+        EXPECT_NE(Run("--engine 2 --language " + name + " in.tif out.txt"), 2) << name << ": " << File("errors");
+    }
+
+    // A wrong name gets the names that it nearly is, and the way to the list.
+    const std::pair<std::string, std::string> wrongNames[] = {
+        {"Klingon", "tavocr: Klingon: no such language; --help lists them all\n"},
+        {"Germn", "tavocr: Germn: no such language; the closest name is German; --help lists them all\n"},
+        {"DEUTCH",
+         "tavocr: DEUTCH: no such language; the closest names are Deutsch and Dutch; --help lists them all\n"},
+        {"Françias", "tavocr: Françias: no such language; the closest name is Français; --help lists them all\n"},
+        {"xx", "tavocr: xx: no such language; --help lists them all\n"},
+    };
+    for (const auto& [name, answer] : wrongNames) {
+        EXPECT_EQ(Run("--language " + name + " in.tif out.txt"), 2);
+        EXPECT_EQ(File("errors"), answer);
+    }
 
     EXPECT_EQ(Run("--help >help"), 0);
-    EXPECT_NE(File("help").find("German (ger deu de Deutsch)"), std::string::npos) << File("help");
+    const std::string help = File("help");
+    const std::size_t installed = help.find("- installed:\n"), missing = help.find("- not installed");
+    ASSERT_LT(installed, missing) << help;
+    EXPECT_LT(help.find("German (ger deu de Deutsch)"), missing) << help;
+    EXPECT_GT(help.find("Maori (mao mri mi"), missing) << help;
+    EXPECT_LT(help.find("Aymara (aym ay)"), missing) << help;  // read with the English model
 }
 
 TEST_F(Tavocr, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyPageIsRead) {
@@ -298,6 +313,17 @@ TEST_F(Tavocr, APageTooLargeForItsResolutionSaysSoAndPointsToTheDpiOption) {
         File("errors"),
         "tavocr: in.tif: the page is 24.80 inches wide at the 100 dpi that it states, and a page of at most 22.75 "
         "inches is read; if the file states a wrong resolution, give the right one with --dpi (error 781)\n");
+}
+
+TEST_F(Tavocr, WhatIsNoSettingsFileIsRefusedAndAnUnknownSectionIsNamed) {
+    folder_.Write("page.png", "\x89PNG\r\n\x1a\n");
+    folder_.Write("mine.set", "[Scan]\nContrast = 3\n[Recognition]\nSpeed = 1\n");
+    EXPECT_EQ(Run("--settings page.png in.tif out.txt"), 1);
+    EXPECT_EQ(File("errors"), "tavocr: page.png is no settings file: line 1 is no section such as [Img] (error 207)\n");
+    EXPECT_EQ(Run("--settings mine.set in.tif out.txt"), 1);
+    EXPECT_EQ(File("errors"),
+              "tavocr: mine.set, line 3: no section is named [Recognition]; the sections are [Img], [Imf], [Scan] and "
+              "[Ocr] (error 207)\n");
 }
 
 }  // namespace
