@@ -48,14 +48,27 @@ void CFMError::log() const {}
 namespace tav {
 namespace {
 
-constexpr bool IsContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+/// UTF-8: a character is a lead byte and one to three bytes that continue it.
+struct LeadBytes {
+    unsigned char first;
+    unsigned char last;
+    size_t length;  ///< Of the whole character.
+};
+constexpr LeadBytes kLeadBytes[] = {{0xC2, 0xDF, 2}, {0xE0, 0xEF, 3}, {0xF0, 0xF4, 4}};
+constexpr unsigned char kContinuationMask = 0xC0;
+constexpr unsigned char kContinuationTag = 0x80;
+constexpr size_t kMostContinuationBytes = 3;
 
-/// The bytes of the UTF-8 character that `lead` begins, or 0 when it begins none.
+constexpr bool IsContinuationByte(char byte) {
+    return (static_cast<unsigned char>(byte) & kContinuationMask) == kContinuationTag;
+}
+
+/// The bytes of the character that `lead` begins, or 0 when it begins none.
 constexpr size_t Utf8SequenceLength(char lead) {
     const auto byte = static_cast<unsigned char>(lead);
-    if (byte >= 0xC2 && byte <= 0xDF) return 2;
-    if (byte >= 0xE0 && byte <= 0xEF) return 3;
-    if (byte >= 0xF0 && byte <= 0xF4) return 4;
+    for (const LeadBytes& range : kLeadBytes) {
+        if (byte >= range.first && byte <= range.last) return range.length;
+    }
     return 0;
 }
 
@@ -64,7 +77,7 @@ constexpr size_t Utf8SequenceLength(char lead) {
 size_t WholeCharacters(std::string_view text, size_t limit) {
     if (limit >= text.size() || !IsContinuationByte(text[limit])) return std::min(limit, text.size());
     size_t lead = limit;
-    while (lead > 0 && limit - lead < 3 && IsContinuationByte(text[lead])) --lead;
+    while (lead > 0 && limit - lead < kMostContinuationBytes && IsContinuationByte(text[lead])) --lead;
     const size_t end = lead + Utf8SequenceLength(text[lead]);
     if (end <= limit || end > text.size()) return limit;
     const bool whole = std::all_of(text.begin() + lead + 1, text.begin() + end, IsContinuationByte);
