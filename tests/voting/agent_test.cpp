@@ -39,6 +39,8 @@ TEST(AgentMerge, TheSecondAgentWinsWhereTheyOverlap) {
         {{{5, 5, 0, 0}}, {{7, 0, 3, 1}}, {{5, 2, 0, 0}, {7, 0, 3, 1}, {7, 3, 0, 0}}},
         {{{5, 5, 0, 0}}, {{5, 0, 3, 1}, {10, 0, 4, 1}}, {{5, 5, 0, 0}, {5, 0, 3, 1}, {10, 0, 4, 1}}},
         {{{0, 6, 9, 2}}, {{3, 1, kNone, 0}}, {{0, 3, 9, 2}, {3, 1, kNone, 0}, {4, 2, 11, 0}}},
+        // What is left of a removal by text is a removal too.
+        {{{0, 6, kNone, kNone}}, {{3, 1, kNone, 0}}, {{0, 3, kNone, kNone}, {3, 1, kNone, 0}, {4, 2, kNone, 0}}},
     };
     for (const auto& [a, b, merged] : cases) {
         CVoteAgent target;
@@ -75,6 +77,8 @@ TEST(AgentMerge, AnOrderedMergeDoesWhatBothAgentsDoInTurn) {
         {{{2, 0, 3, 2}}, {{6, 1, 9, 1}}, "abDEcdJfghijkl"},
         {{{1, 1, 3, 3}, {8, 2, kNone, 0}}, {{6, 0, 10, 1}}, "aDEFcdKefghkl"},
         {{{4, 2, 4, 2}}, {{3, 4, 1, 1}}, "abcBhijkl"},
+        // A mark over the place of a removal leaves it removed.
+        {{{2, 3, kNone, 0}}, {{1, 2, 0, 0}}, "abfghijkl"},
     };
     for (const auto& [earlier, later, text] : cases) {
         CVoteAgent merged;
