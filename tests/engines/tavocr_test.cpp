@@ -136,6 +136,9 @@ TEST_F(Tavocr, AWrongResolutionIsRefusedOrReplaced) {
     Save(*image);
 
     EXPECT_EQ(Run("--engine 2 in.tif out.txt"), 1);
+    EXPECT_EQ(File("errors"),
+              "tavocr: in.tif: the page states 20 x 20 dpi, and pages of 75 to 2400 dpi are read; if the file states a "
+              "wrong resolution, give the right one with --dpi (error 771)\n");
     ASSERT_EQ(Run("--engine 2 --dpi 300 in.tif out.txt"), 0) << File("errors");
     EXPECT_EQ(Words(File("out.txt")), WordsOf(page));
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <tav/fax_codec.hpp>
 
+#include "API/last_error.h"
 #include "platform/byte_order.h"
 #include "raster.h"
 
@@ -99,7 +100,8 @@ TEST_P(PlainFormats, PcxCodesAndRefusals) {
         return FileOf(std::string(content).replace(offset, 1, 1, value));
     };
     EXPECT_EQ(LoadResult(changed(65, 4)), TAV_ERR_IMF_UNSUPPORTED);  // planes
-    EXPECT_EQ(LoadResult(changed(66, 2)), TAV_ERR_IMF_FORMAT);       // bytes per line
+    EXPECT_EQ(LastErrorText(), "4 planes of 1 bit are not read, only 1 or 3 planes");
+    EXPECT_EQ(LoadResult(changed(66, 2)), TAV_ERR_IMF_FORMAT);  // bytes per line
     EXPECT_EQ(SaveRaster(NewPath(), FF_PCX, Raster::Pattern(65536, 1, 1)), TAV_ERR_IMF_UNSUPPORTED);
 
     // At 40 dpi down the page, the resolution is the word that tells a BMP file without its "BM".

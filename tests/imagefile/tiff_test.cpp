@@ -190,6 +190,10 @@ TEST_P(Tiff, ARefusalNamesWhatIsNotRead) {
          TAV_ERR_IMF_TAG_MISSING,
          "the page is stored in tiles, which are not read, only strips"},
         {{{TIFFTAG_BITSPERSAMPLE, Short(16)}}, TAV_ERR_IMF_UNSUPPORTED, "samples of 16 bits are not read"},
+        {{{TIFFTAG_BITSPERSAMPLE, {TIFF_SHORT, 2, 0x40004}}},
+         TAV_ERR_IMF_UNSUPPORTED,
+         IsObjectEngine() ? "2 samples to a pixel are read only at 8 bits each, not at 4 bits"
+                          : "2 samples to a pixel are not read"},
         {{{TIFFTAG_PHOTOMETRIC, Short(PHOTOMETRIC_CIELAB)}},
          TAV_ERR_IMF_UNSUPPORTED,
          "CIE L*a*b* (photometric interpretation 8) is not read with one sample of 8 bits to a pixel"},

@@ -1,6 +1,7 @@
 #include "imagefile/pcx/pcx_reader.h"
 
 #include <algorithm>
+#include <string>
 
 #include "imagefile/codecs/least_coded_bytes.h"
 #include "imagefile/pcx/pcx_format.h"
@@ -38,8 +39,13 @@ tagTAVERR CPcxReader::ReadPcxHeader(int64_t start, int64_t end, tagIMAGE& header
 
     const int planes = fields[kPlanesField];
     const int depth = fields[kPlaneDepthField] * planes;
-    if (planes != 1 && planes != 3) return TAV_ERR_IMF_UNSUPPORTED;
-    if (depth != 1 && depth != 4 && depth != 8 && depth != 24) return TAV_ERR_IMF_UNSUPPORTED;
+    const std::string kind = std::to_string(planes) + (planes == 1 ? " plane" : " planes") + " of " +
+                             std::to_string(fields[kPlaneDepthField]) +
+                             (fields[kPlaneDepthField] == 1 ? " bit" : " bits");
+    if (planes != 1 && planes != 3) return Refuse(TAV_ERR_IMF_UNSUPPORTED, kind + " are not read, only 1 or 3 planes");
+    if (depth != 1 && depth != 4 && depth != 8 && depth != 24) {
+        return Refuse(TAV_ERR_IMF_UNSUPPORTED, kind + " are not read: one plane of 1, 4 or 8 bits, or three of 8, are");
+    }
 
     const uint16_t width = word(kRightField) - word(kLeftField) + 1;
     const uint16_t height = word(kBottomField) - word(kTopField) + 1;

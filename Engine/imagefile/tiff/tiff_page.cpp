@@ -58,7 +58,9 @@ private:
         if (const tagTAVERR error = directory_.ReadField(kTagBitsPerSample, bits)) return error;
         const auto isSupported = [&](uint32_t size) { return samples == 1 ? size >= 1 && size <= 8 : size == 8; };
         if (const auto unread = std::ranges::find_if_not(bits.numbers, isSupported); unread != bits.numbers.end()) {
-            return Refuse("samples of " + std::to_string(*unread) + " bits are not read");
+            const std::string size = std::to_string(*unread) + (*unread == 1 ? " bit" : " bits");
+            if (samples == 1) return Refuse("samples of " + size + " are not read");
+            return Refuse(std::to_string(samples) + " samples to a pixel are read only at 8 bits each, not at " + size);
         }
         page_.samples = static_cast<int>(samples);
         page_.sampleBits = static_cast<int>(bits.numbers[0]);

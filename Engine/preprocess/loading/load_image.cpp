@@ -30,8 +30,12 @@ constexpr int kMiddleScannerBrightness = 50;
 
 tagTAVERR CheckResolution(const CImage& image, const char* fileName) {
     const auto [lowest, highest] = std::minmax({image.XResolution(), image.YResolution()});
-    return lowest >= kLowestLoadDpi && highest <= kHighestDpi ? TAV_OK
-                                                              : TavSetError(TAV_ERR_IMG_RESOLUTION, 0, fileName);
+    if (lowest >= kLowestLoadDpi && highest <= kHighestDpi) return TAV_OK;
+    const std::string text = std::string(fileName ? fileName : "") + (fileName ? ": " : "") + "the page states " +
+                             std::to_string(image.XResolution()) + " x " + std::to_string(image.YResolution()) +
+                             " dpi, and pages of " + std::to_string(kLowestLoadDpi) + " to " +
+                             std::to_string(kHighestDpi) + " dpi are read";
+    return TavSetError(TAV_ERR_IMG_RESOLUTION, 0, text.c_str());
 }
 
 tagTAVERR LoadFromFile(HIMG& handle) {
