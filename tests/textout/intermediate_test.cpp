@@ -58,8 +58,12 @@ TEST(Intermediate, ChoosesThePaper) {
     const auto page = [](const std::string& size) {
         return "<PDT 6.0,,0,,0,1,0,0,1,0," + size + ",0,0,9,9,0,0,2><EOP>";
     };
-    const std::pair<const char*, const char*> papers[] = {{"300,2479,3507", ",16837,15397><PGW 83,11905>"},
-                                                          {"300,2480,3508", ",20160,18720><PGW 85,12240>"},
+    // A scan of A4 rounded to whole pixels is up to a pixel longer or wider than A4, and still A4.
+    constexpr char kA4[] = ",16837,15397><PGW 83,11905>";
+    const std::pair<const char*, const char*> papers[] = {{"300,2479,3507", kA4},
+                                                          {"300,2480,3508", kA4},
+                                                          {"200,1654,2339", kA4},
+                                                          {"300,2480,3510", ",20160,18720><PGW 85,12240>"},
                                                           {"300,3300,2550", ",12240,10800><PGW 110,15840>"},
                                                           {"300,300,310", ",5952,4512><PGW 29,4195>"}};
     for (const auto& [size, paper] : papers) {
