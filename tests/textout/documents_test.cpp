@@ -85,15 +85,88 @@ TEST(Documents, CharactersSurviveEveryRoute) {
     AppendLine(output, u"Łódź ě αβ жук");
     EXPECT_EQ(output.Document("Unicode - Standard"), "Łódź ě αβ жук\n");
 
+    // After each character beyond ASCII, RTF gives a reader without Unicode its byte in the code page that the
+    // document states: that of the export page, or of Windows ANSI when the export page has no Windows number.
     // In the 16-bit set, one half of "ě" is the byte that starts a command.
-    for (const char* page : {"Windows Eastern", "Unicode"}) {
+    const struct {
+        const char* page;
+        const char* codePage;
+        const char* text;
+    } kPages[] = {{"Windows Eastern", R"(\ansicpg1250)", R"(\u321\'a3\u243\'f3d\u378\'9f \u283\'ec)"},
+                  {"Unicode", R"(\ansicpg1252)", R"(\u321?\u243\'f3d\u378? \u283?)"}};
+    for (const auto& [page, codePage, text] : kPages) {
         ASSERT_EQ(ChrSetExport(page), TAV_OK);
-        EXPECT_THAT(output.Document("Rich Text Format for Windows"), HasSubstr(R"(\u321?\u243?d\u378? \u283?)"))
-            << page;
+        for (const char* format : {"Rich Text Format for Windows", "RTF Word 97"}) {
+            const std::string rtf = output.Document(format);
+            EXPECT_THAT(rtf, testing::StartsWith(std::string(R"({\rtf1\ansi)") + codePage)) << page << format;
+            EXPECT_THAT(rtf, HasSubstr(text)) << page << format;
+        }
         EXPECT_EQ(output.Document("ASCII Standard for Windows"), output.Document("Text - Standard")) << page;
     }
     ChrSetExport("Windows Eastern");
     EXPECT_THAT(output.Document("Text - Standard"), testing::StartsWith("\xA3\xF3\x64\x9F \xEC"));
+    ChrSetExport("Windows ANSI");
+}
+
+TEST(Documents, AFormatForDosWritesInADosCodePage) {
+    TextOutput output;
+    AppendLine(output, u"Straße");
+    ASSERT_EQ(ChrSetExport("Windows ANSI"), TAV_OK);
+    EXPECT_EQ(output.Document("ASCII Standard for DOS"), "Stra\xE1" "e\n");  // Code Page 437
+    EXPECT_EQ(output.Document("ASCII Standard for Windows"), "Stra\xDF" "e\n");
+    char page[CHR_PAGE_TEXT_SIZE] = {};
+    ASSERT_EQ(ChrGetInfo(sizeof page, page, 0, nullptr, nullptr), TAV_OK);
+    EXPECT_STREQ(page, "Windows ANSI");
+
+    // A DOS page that the client chose is kept.
+    AppendLine(output, u"Σ");
+    ASSERT_EQ(ChrSetExport("Greek-ELOT"), TAV_OK);
+    EXPECT_EQ(output.Document("ASCII Standard for DOS"), output.Document("ASCII Standard for Windows"));
+    ChrSetExport("Windows ANSI");
+}
+
+/// The locale that the RTF states for the text of a word.
+std::string LocaleBefore(const std::string& rtf, const std::string& word) {
+    const size_t place = rtf.find(word);
+    const size_t mark = place == std::string::npos ? place : rtf.rfind("\\lang", place);
+    if (mark == std::string::npos || rtf.rfind('{', place) > mark + 1) return "none";
+    return rtf.substr(mark + 5, rtf.find_first_not_of("0123456789", mark + 5) - mark - 5);
+}
+
+/// The language of a paragraph is that in whose dictionary most of its words were found, and else the page's.
+TEST(Documents, EachParagraphStatesItsLanguage) {
+    TextOutput output;
+    LANG_ENA saved[LANG_COUNT];
+    ASSERT_EQ(TavGetLanguages(saved), TAV_OK);
+    LANG_ENA languages[LANG_COUNT] = {};
+    languages[LANG_ENGLISH] = languages[LANG_GERMAN] = languages[LANG_FRENCH] = 1;
+    ASSERT_EQ(TavSetLanguages(languages), TAV_OK);
+
+    const auto paragraph = [](LetterPage& page, int y, std::u16string_view text, std::vector<int> wordLanguages) {
+        const std::span<tagLETTER> letters = page.Line(page.Zone({100, y, 2400, y + 100}), {100, y}, text);
+        size_t word = 0;
+        for (tagLETTER& letter : letters) {
+            if (letter.spaces && &letter != &letters.front()) ++word;
+            letter.language = static_cast<int16_t>(word < wordLanguages.size() ? wordLanguages[word] : LANG_NONE);
+        }
+    };
+    LetterPage german;
+    paragraph(german, 100, u"Die Stadt liegt am Fluss", {LANG_GERMAN, LANG_GERMAN, LANG_GERMAN, LANG_GERMAN});
+    paragraph(german, 300, u"1914 bis 1918", {});
+    paragraph(german, 500, u"The Waterfront is old", {LANG_ENGLISH, LANG_ENGLISH, LANG_GERMAN, LANG_ENGLISH});
+    output.Append(german);
+    LetterPage french;
+    paragraph(french, 100, u"Le port est ancien", {LANG_FRENCH, LANG_FRENCH, LANG_FRENCH, LANG_FRENCH});
+    output.Append(french);
+
+    for (const char* format : {"RTF Word 97", "Rich Text Format for Windows"}) {
+        const std::string rtf = output.Document(format);
+        EXPECT_EQ(LocaleBefore(rtf, "Die Stadt"), "1031") << format;
+        EXPECT_EQ(LocaleBefore(rtf, "1914 bis"), "1031") << format;
+        EXPECT_EQ(LocaleBefore(rtf, "The Waterfront"), "2057") << format;
+        EXPECT_EQ(LocaleBefore(rtf, "Le port"), "1036") << format;
+    }
+    TavSetLanguages(saved);
 }
 
 /// Whether the paragraph that holds the word is centred.

@@ -28,6 +28,7 @@ std::span<tagLETTER> LetterPage::Line(int zone, POINT corner, std::u16string_vie
             letter.zone = static_cast<WORD>(zone);
             letter.style = style | TAV_STYLE_SERIF | TAV_STYLE_PROPORTIONAL;
             letter.pointSize = 10;
+            letter.language = letter.secondLanguage = TAV_LETTER_NO_LANGUAGE;  // a word of no dictionary
         }
         spaces = character == u' ' || character == u'\t';
         x = character == u'\t' ? (x / 500 + 1) * 500 : x + 20;
@@ -87,6 +88,7 @@ std::string Stream(std::string_view spelled) {
         } else {
             tagLETTER letter{};
             letter.code = U2I(spelled[i]);
+            letter.language = letter.secondLanguage = TAV_LETTER_NO_LANGUAGE;
             stream += '\x1C' + std::string(reinterpret_cast<const char*>(&letter), sizeof letter);
         }
     }

@@ -37,13 +37,16 @@ int CONVERTINGIMAGE(int percent) {
     return 0;
 }
 
-/// Selects the export code page that a format needs, if it needs one, for a scope.
+/// Selects the export code page that a format needs, if it needs one, for a scope. A format for DOS writes in a DOS
+/// code page: in the export page when that is one, else in Code Page 437, whose letters DOS shows by default.
 class SpecialPageScope {
 public:
-    explicit SpecialPageScope(SpecialCodePage special) : switched_(special != SpecialCodePage::None) {
+    explicit SpecialPageScope(const TextFormat& format) : switched_(NeedsOwnPage(format)) {
         constexpr const char* kNames[] = {nullptr, "Wordperfect", "Unicode", "EBCDIC", "Windows ANSI"};
         if (!switched_) return;
-        const char* name = kNames[static_cast<int>(special)];
+        const char* name = format.iSpecCodePage != SpecialCodePage::None
+                               ? kNames[static_cast<int>(format.iSpecCodePage)]
+                               : "Code Page 437";
         if (const tagTAVERR error = ChrSetExport(name)) TraceDetail("Error: ChrSetExport (%s) = %04X\n", name, error);
     }
     SpecialPageScope(const SpecialPageScope&) = delete;
@@ -54,6 +57,12 @@ public:
     }
 
 private:
+    static bool NeedsOwnPage(const TextFormat& format) {
+        if (format.iSpecCodePage != SpecialCodePage::None) return true;
+        const CODEPAGEINFO* exportPage = DefaultHandle()->exportSet.page;
+        return format.codePageKind == OUT_CODEPAGE_DOS && (!exportPage || exportPage->kind != CHR_KIND_DOS);
+    }
+
     const bool switched_;
     // The page's name would not tell which variant of the WordPerfect set it was.
     const int page_ = DefaultHandle()->exportPage;
@@ -143,7 +152,7 @@ void ConvertDirectly(TxtIO& txt, const TextFormat& format, const TXTCONVERT& job
 void ConvertTextModel(TxtIO& txt, const TXTCONVERT* job) {
     const TextFormat format = PrepareConversion(txt, job);
     DocumentDraft document(job->DocName);
-    const SpecialPageScope specialPage(format.iSpecCodePage);
+    const SpecialPageScope specialPage(format);
 
     TempFile marked;
     TempFile intermediate;
@@ -165,7 +174,7 @@ void ConvertIntermediate(TxtIO& txt, const TXTCONVERT* job) {
     const TextFormat format = PrepareConversion(txt, job);
     if (format.Call == Route::Direct) FailText(TAV_ERR_TXT_ARGUMENT, "Direct call does not support!");
     DocumentDraft document(job->DocName);
-    const SpecialPageScope specialPage(format.iSpecCodePage);
+    const SpecialPageScope specialPage(format);
     ICF2DOC(txt, format, document, job->ATMName);
 }
 

@@ -6,9 +6,11 @@
 #include <utility>
 
 #include "platform/rect.h"
+#include "textout/formats/language_count.h"
 #include "textout/formats/txt_io.h"
 #include "textout/intermediate/icf_pictures.h"
 #include "textout/intermediate/icf_tables.h"
+#include "textout/intermediate/look_ahead.h"
 #include "textout/intermediate/paper_choice.h"
 #include "textout/intermediate/traced_step.h"
 #include "textout/stream/copy_command.h"
@@ -229,8 +231,22 @@ private:
 
     void StartParagraph() {
         paragraph_ = ReadParagraph(in_);
-        if (!inTable_) out_.WriteParagraphFormat(paragraph_, paper_);
+        if (!inTable_) {
+            out_.WriteParagraphLanguage(LanguageOfParagraph());
+            out_.WriteParagraphFormat(paragraph_, paper_);
+        }
         StartLine();
+    }
+
+    /// That of most of the letters up to the next paragraph; the page's when none of its words was in a dictionary.
+    int LanguageOfParagraph() {
+        paragraphLanguages_.Clear();
+        LookAhead(in_, {Tag::Paragraph, Tag::Window, Tag::PageEnd, Tag::Page}, [&](Tag tag) {
+            if (tag != Tag::Letter) return SkipElement(in_, tag, page_);
+            paragraphLanguages_.Add(ReadLetter(in_, page_));
+        });
+        const int leading = paragraphLanguages_.Leading();
+        return leading != LANG_NONE ? leading : page_.language;
     }
 
     void WriteTabStops() {
@@ -333,6 +349,7 @@ private:
     std::unique_ptr<IcfTable> table_;
 
     ParagraphRecord paragraph_;
+    LanguageCount paragraphLanguages_;
     bool atLineStart_ = false;
     bool dropTab_ = false;  ///< the first tab of a line in a table leads to its first cell, which has its own stop
 

@@ -104,7 +104,18 @@ void IcfWriter::WritePageSetup(const PageDescriptor& page, const Paper& paper) {
     const OUTDOCUMENT& document = settings_.ODocu;
     if (document.PaperSize == OUT_AUTO) WritePaper(paper);
     if (document.Margins != OUT_NONE) WriteMargins(MarginsOf(document, page, paper));
-    if (document.Language == OUT_AUTO) Command(Tag::Language, LocaleOf(OutputLanguageOf(page.language)));
+    if (document.Language == OUT_AUTO) WriteLocale(LocaleOf(OutputLanguageOf(page.language)));
+}
+
+void IcfWriter::WriteParagraphLanguage(int language) {
+    if (settings_.ODocu.Language != OUT_AUTO) return;
+    const int locale = LocaleOf(OutputLanguageOf(language));
+    if (locale != locale_) WriteLocale(locale);
+}
+
+void IcfWriter::WriteLocale(int locale) {
+    Command(Tag::Language, locale);
+    locale_ = locale;
 }
 
 void IcfWriter::WriteMargins(const RECT& edges) {

@@ -27,6 +27,8 @@ public:
     void WriteTextBox(const RECT& rect);
 
     void WriteParagraphFormat(const ParagraphRecord& paragraph, const Paper& paper);
+    /// Where a paragraph is of another language than the text before it.
+    void WriteParagraphLanguage(int language);
     /// Goes back to left alignment after a paragraph that was flush right or justified.
     void EndAlignment(const ParagraphRecord& paragraph);
     void WriteRuler(std::span<const TabStop> stops);
@@ -45,6 +47,7 @@ private:
     void WriteFontTable();
     void WritePaper(const Paper& paper);
     void WriteMargins(const RECT& edges);
+    void WriteLocale(int locale);
     void WriteLineSpacing(int twips);
     void WriteIndents(const ParagraphRecord& paragraph, const Paper& paper);
     void WriteAlignment(int alignment);
@@ -59,6 +62,7 @@ private:
     int leftColumn_ = 0;
     int rightColumn_ = 0;
     int topLines_ = 0;
+    int locale_ = 0;
     int lineSpacing_ = 0;
     int pitch_ = 0;
     int font_ = 0;

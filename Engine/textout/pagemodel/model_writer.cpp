@@ -4,6 +4,7 @@
 
 #include "platform/rect.h"
 #include "platform/text.h"
+#include "textout/formats/language_count.h"
 #include "textout/formats/page_language.h"
 #include "textout/pagemodel/layout_measures.h"
 #include "textout/pagemodel/model_file.h"
@@ -65,8 +66,19 @@ private:
                         image.GetSlope());
         out_.Parameters(model_.resolution, image.Width(), image.Height());
         PutRect(TextArea(model_));
-        out_.Parameters(PageLanguage(), image.ZoneCount(), kLetterRecordFormat);
+        out_.Parameters(LanguageOfPage(), image.ZoneCount(), kLetterRecordFormat);
         out_.TagPutEnd();
+    }
+
+    /// That of most of its letters, so that a page of one of several languages is not taken for the first of them.
+    /// Without words from a dictionary, the language of the settings.
+    int LanguageOfPage() const {
+        LanguageCount count;
+        for (const AtmLine& line : model_.lines) {
+            for (const tagLETTER& letter : line.letters) count.Add(letter);
+        }
+        const int leading = count.Leading();
+        return leading != LANG_NONE ? leading : PageLanguage();
     }
 
     void WriteWindow(const AtmWindow& window) {

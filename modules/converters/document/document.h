@@ -51,6 +51,7 @@ struct ParagraphFormat {
 struct Paragraph {
     ParagraphFormat format;
     std::vector<TextLine> lines;
+    int locale = 0;  ///< the Windows locale of its language; 0 when none is known
 };
 
 struct TableCell {
@@ -73,7 +74,6 @@ struct PageSetup {
     bool breakBefore = false;
     std::optional<Paper> paper;
     std::optional<RECT> margins;  ///< the width of each
-    int locale = 0;
 };
 
 /// Failures are thrown as TextFailure.

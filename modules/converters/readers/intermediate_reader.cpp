@@ -161,8 +161,9 @@ private:
                 if (statedMargins_) statedMargins_->bottom = values[1];
                 break;
             case Tag::Language:
-                locale_ = values[0];
-                break;
+                // Also between the paragraphs of a page.
+                text_.locale = values[0];
+                return;
             default:
                 return;
         }
@@ -181,7 +182,7 @@ private:
         if (!std::exchange(started_, true)) writer_.StartDocument(fonts_);
         if (!std::exchange(pageChanged_, false)) return writer_;
 
-        PageSetup page{std::exchange(breakBefore_, false), {}, {}, locale_};
+        PageSetup page{std::exchange(breakBefore_, false), {}, {}};
         if (paper_.width > 0 && paper_.length > 0) page.paper = paper_;
         if (statedMargins_) {
             page.margins = document_.Margins == OUT_PREDEFINED
@@ -350,7 +351,6 @@ private:
     bool breakBefore_ = false;
     Paper paper_;
     std::optional<RECT> statedMargins_;  ///< the left and right edge of the text, and the top and bottom margin
-    int locale_ = 0;
 
     ParagraphFormat format_;
     std::vector<TabStop> tableStops_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "textout/formats/output_languages.h"
 #include "textout/stream/text_failure.h"
 
 namespace tav {
@@ -42,7 +43,8 @@ void TextCollector::TakeStyleCommand(Tag tag, TagReader& in) {
 
 void TextCollector::ResetStyles() { style = {.color = style.color}; }
 
-void TextCollector::Append(WCHAR code) {
+void TextCollector::Append(WCHAR code, int language) {
+    if (code != CHR_BLANK) languages_.Add(language);
     // Only a mark can follow the hyphen of its line.
     if (std::exchange(line_.hyphenated, false)) line_.runs.back().codes += CHR_HYPHEN;
     if (line_.runs.empty() || line_.runs.back().style != style) line_.runs.push_back({style, {}});
@@ -64,8 +66,14 @@ std::vector<TextLine> TextCollector::TakeLines() {
     return std::exchange(lines_, {});
 }
 
+int TextCollector::TakeLocale() {
+    const int leading = languages_.Leading();
+    languages_.Clear();
+    return leading != LANG_NONE ? LocaleOf(OutputLanguageOf(leading)) : locale;
+}
+
 Paragraph TextCollector::TakeParagraph(const ParagraphFormat& format) {
-    Paragraph paragraph{format, TakeLines()};
+    Paragraph paragraph{format, TakeLines(), TakeLocale()};
     KeepMeaningfulIndents(paragraph.format, paragraph.lines.size());
     if (!paragraph.lines.empty() && std::exchange(startsZone_, false)) {
         paragraph.format.spaceBefore = std::max(format.spaceBefore, kSpaceBetweenZones);
@@ -76,7 +84,7 @@ Paragraph TextCollector::TakeParagraph(const ParagraphFormat& format) {
 void TextCollector::TakeCell(TableRow& row, int right, int alignment) {
     const int left = row.empty() ? 0 : row.back().right;
     const int usableRight = right - left >= kMinCellWidth ? right : left + kUnknownCellWidth;
-    row.push_back({std::min(usableRight, kMaxModelNumber), {{.alignment = alignment}, TakeLines()}});
+    row.push_back({std::min(usableRight, kMaxModelNumber), {{.alignment = alignment}, TakeLines(), TakeLocale()}});
 }
 
 RECT MarginsAround(const RECT& textArea, const Paper& paper) {

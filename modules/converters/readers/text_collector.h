@@ -5,6 +5,7 @@
 #include <tav/converter_module.h>
 
 #include "document/document.h"
+#include "textout/formats/language_count.h"
 
 namespace tav {
 
@@ -12,12 +13,15 @@ class TextCollector {
 public:
     /// Of the text that comes next.
     RunStyle style;
+    /// Of a paragraph none of whose letters names its language.
+    int locale = 0;
 
     /// Follows a command that switches bold, italic, underline or a colour, and skips any other.
     void TakeStyleCommand(Tag tag, TagReader& in);
     void ResetStyles();
 
-    void Append(WCHAR code);
+    /// `language` is that of the word's dictionary, or LANG_NONE.
+    void Append(WCHAR code, int language = LANG_NONE);
     void AppendLineEndHyphen();
     /// A line without text is dropped.
     void EndLine();
@@ -34,11 +38,13 @@ public:
 
 private:
     std::vector<TextLine> TakeLines();
+    int TakeLocale();
 
     std::vector<TextLine> lines_;
     TextLine line_;
     std::vector<int> outerColors_;  ///< a letter's colour may lie within its word's
     bool startsZone_ = false;
+    LanguageCount languages_;
 };
 
 /// The margins around the text of a scanned page, but at most an inch: a half-empty page must not narrow the flow.

@@ -112,8 +112,8 @@ private:
             {.breakBefore = pageCount_++ > 0 && document.RetainpageBreaks,
              .paper = Chosen<std::optional<Paper>>(document.PaperSize, {}, paper, paper),
              .margins = Chosen<std::optional<RECT>>(document.Margins, {}, MarginsAround(page_.textArea, paper),
-                                                    PredefinedMargins(document)),
-             .locale = LocaleOf(Chosen(document.Language, 0, OutputLanguageOf(page_.language), document.nLanguage))});
+                                                    PredefinedMargins(document))});
+        text_.locale = LocaleOf(Chosen(document.Language, 0, OutputLanguageOf(page_.language), document.nLanguage));
     }
 
     void StartWindow() {
@@ -207,7 +207,7 @@ private:
                                              : Script::Normal;
         style.font = Chosen(given.OutPutFont, 0, font_, 0);
         style.points = std::clamp(Chosen(given.OutPutFont, 0, points_, given.nCharacterSize), 0, kMaxModelNumber);
-        text_.Append(letter.code);
+        text_.Append(letter.code, wanted_.document.Language == OUT_AUTO ? int{letter.language} : int{LANG_NONE});
     }
 
     void TakeLineEndHyphen() {

@@ -1,6 +1,8 @@
 #include "writers/rtf_writer.h"
 
 #include <tav/charcode.h>
+#include <tav/charset.h>
+#include <tav/codepages.h>
 
 #include <algorithm>
 #include <span>
@@ -19,6 +21,8 @@ constexpr int kMarkColors = 16;
 constexpr int kCellPadding = 60;
 constexpr uint32_t kBitmapInfoSize = 40;
 constexpr size_t kHexBytesInLine = 64;
+constexpr int kAnsiCodePage = 1252;
+constexpr char kNoFallback = '?';
 
 /// The picture as a device-independent bitmap.
 std::vector<BYTE> BitmapOf(const Picture& picture) {
@@ -48,6 +52,17 @@ const char* AlignmentWord(int alignment) {
     return kWords[alignment >= OUT_ALIGN_LEFT && alignment <= OUT_ALIGN_JUSTIFY ? alignment : OUT_ALIGN_LEFT];
 }
 
+/// The 8-bit page that the document is stated in, so that a reader without Unicode shows the fallback bytes rightly:
+/// the export page when it has a Windows number, else Windows ANSI.
+int FallbackCodePage(bool& ofExportPage) {
+    char name[CHR_PAGE_TEXT_SIZE] = {};
+    CODEPAGEINFO page{};
+    ofExportPage = ChrGetInfo(sizeof name, name, 0, nullptr, nullptr) == TAV_OK &&
+                   ChrGetCodePageInfoStruc(name, &page) == TAV_OK && page.kind != CHR_KIND_MULTILINGUAL &&
+                   page.windowsCodePage != 0;
+    return ofExportPage ? page.windowsCodePage : kAnsiCodePage;
+}
+
 const char* TabKindWord(TabKind kind) {
     if (kind == TabKind::Right) return "\\tqr";
     if (kind == TabKind::Center) return "\\tqc";
@@ -56,8 +71,11 @@ const char* TabKindWord(TabKind kind) {
 
 }  // namespace
 
+RtfWriter::RtfWriter(OutputFile& out, int tableMethod)
+    : out_(out), tableMethod_(tableMethod), codePage_(FallbackCodePage(fallbackOfExportPage_)) {}
+
 void RtfWriter::StartDocument(const std::vector<std::string>& fonts) {
-    out_ << "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0\n{\\fonttbl";
+    out_ << "{\\rtf1\\ansi\\ansicpg" << codePage_ << "\\uc1\\deff0\n{\\fonttbl";
     for (const std::string& name : fonts.empty() ? std::vector<std::string>{kDefaultFont} : fonts) {
         out_ << "{\\f" << fontCount_++ << "\\fnil ";
         for (const BYTE byte : name) {
@@ -74,7 +92,6 @@ void RtfWriter::StartDocument(const std::vector<std::string>& fonts) {
 }
 
 void RtfWriter::StartPage(const PageSetup& page) {
-    locale_ = page.locale;
     if (std::exchange(hasPage_, true)) {
         if (!page.breakBefore) return;
         out_ << "\\sect";
@@ -164,16 +181,16 @@ void RtfWriter::EndDocument() { out_ << "}\n"; }
 void RtfWriter::WriteText(const Paragraph& paragraph, WCHAR lineEnd) {
     for (const TextRun& run : JoinLines(paragraph.lines, lineEnd)) {
         out_ << '{';
-        WriteStyle(run.style);
-        for (const WCHAR code : run.codes) WriteCharacter(UnicodeOfCode(code));
+        WriteStyle(run.style, paragraph.locale);
+        for (const WCHAR code : run.codes) WriteCharacter(UnicodeOfCode(code), FallbackOf(code));
         out_ << '}';
     }
 }
 
-void RtfWriter::WriteStyle(const RunStyle& style) {
+void RtfWriter::WriteStyle(const RunStyle& style, int locale) {
     out_ << "\\f" << (style.font > 0 && style.font < fontCount_ ? style.font : 0);
     out_ << "\\fs" << 2 * (style.points > 0 ? style.points : kDefaultPoints);
-    if (locale_ != 0) out_ << "\\lang" << locale_;
+    if (locale != 0) out_ << "\\lang" << locale;
     if (style.bold) out_ << "\\b";
     if (style.italic) out_ << "\\i";
     if (style.underline) out_ << "\\ul";
@@ -182,7 +199,19 @@ void RtfWriter::WriteStyle(const RunStyle& style) {
     out_ << ' ';
 }
 
-void RtfWriter::WriteCharacter(char16_t unicode) {
+int RtfWriter::FallbackOf(WCHAR code) const {
+    BYTE byte = 0;
+    if (fallbackOfExportPage_) {
+        char bytes[4];
+        int length = 0;
+        if (ChrConv2Export(code, sizeof bytes, bytes, &length) == TAV_OK && length == 1) byte = bytes[0];
+    } else if (ChrConvToPredefBit8(code, CHR_PAGE_WINDOWS_ANSI, &byte) != TAV_OK) {
+        byte = 0;
+    }
+    return byte >= ' ' ? byte : kNoFallback;
+}
+
+void RtfWriter::WriteCharacter(char16_t unicode, int fallback) {
     if (unicode == u'\\' || unicode == u'{' || unicode == u'}') {
         out_ << '\\' << static_cast<char>(unicode);
     } else if (unicode == u'\t' || unicode == u'\n') {
@@ -190,9 +219,22 @@ void RtfWriter::WriteCharacter(char16_t unicode) {
     } else if (unicode == u'\u00AD') {
         out_ << "\\-";
     } else if (unicode >= u'\x7F') {
-        out_ << "\\u" << static_cast<int16_t>(unicode) << '?';
+        out_ << "\\u" << static_cast<int16_t>(unicode);
+        WriteFallback(fallback);
     } else if (unicode >= u' ') {
         out_ << static_cast<char>(unicode);
+    }
+}
+
+/// What a reader without Unicode shows in place of the character that comes before.
+void RtfWriter::WriteFallback(int byte) {
+    if (byte >= 0x80) {
+        out_ << "\\'";
+        out_.WriteHex(static_cast<BYTE>(byte));
+    } else if (byte == '\\' || byte == '{' || byte == '}') {
+        out_ << '\\' << static_cast<char>(byte);
+    } else {
+        out_ << static_cast<char>(byte);
     }
 }
 
