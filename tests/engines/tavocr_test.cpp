@@ -199,6 +199,29 @@ TEST_F(Tavocr, LanguagesAreTakenByTheirUsualNamesAndAMissingModelNamesItsPackage
     EXPECT_LT(help.find("Aymara (aym ay)"), missing) << help;  // read with the English model
 }
 
+/// The locale that the RTF states for the text that starts with these words.
+std::string LocaleOf(const std::string& rtf, const std::string& words) {
+    const size_t place = rtf.find(words);
+    const size_t mark = place == std::string::npos ? place : rtf.rfind("\\lang", place);
+    if (mark == std::string::npos) return "none";
+    return rtf.substr(mark + 5, rtf.find_first_not_of("0123456789", mark + 5) - mark - 5);
+}
+
+TEST_F(Tavocr, WithSeveralLanguagesEachParagraphOfTheRtfHasItsOwn) {
+    TestPage page({2400, 1000}, 300);
+    page.Paragraph({200, 150, 2200, 450}, "Die Bürger der Stadt wählen im März einen neuen Rat,\nund die Brücke über den "
+                                          "Fluss wird größer und schöner.");
+    page.Paragraph({200, 600, 2200, 900}, "The harbour master keeps the old lighthouse in good order,\nand the ships "
+                                          "come home before the winter storms.");
+    Save(*ToImage(page));
+    for (const char* format : {"rtf", "'Rich Text Format for Windows'"}) {
+        ASSERT_EQ(Run(std::string("--language English --language German --format ") + format + " in.tif out.rtf"), 0)
+            << File("errors");
+        EXPECT_EQ(LocaleOf(File("out.rtf"), "Die B"), "1031") << format;
+        EXPECT_EQ(LocaleOf(File("out.rtf"), "The harbour"), "2057") << format;
+    }
+}
+
 TEST_F(Tavocr, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyPageIsRead) {
     // notes.tif is no image, so a complaint about the output shows that no page was read.
     folder_.Write("notes.tif", "no image at all");

@@ -238,12 +238,13 @@ private:
         StartLine();
     }
 
-    /// That of most of the letters up to the next paragraph; the page's when none of its words was in a dictionary.
+    /// That of most of the words up to the next paragraph; the page's when none of them tells one.
     int LanguageOfParagraph() {
         paragraphLanguages_.Clear();
         LookAhead(in_, {Tag::Paragraph, Tag::Window, Tag::PageEnd, Tag::Page}, [&](Tag tag) {
-            if (tag != Tag::Letter) return SkipElement(in_, tag, page_);
-            paragraphLanguages_.Add(ReadLetter(in_, page_));
+            if (tag == Tag::Letter) return paragraphLanguages_.Add(ReadLetter(in_, page_));
+            paragraphLanguages_.EndWord();
+            SkipElement(in_, tag, page_);
         });
         const int leading = paragraphLanguages_.Leading();
         return leading != LANG_NONE ? leading : page_.language;

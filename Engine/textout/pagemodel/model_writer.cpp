@@ -70,12 +70,16 @@ private:
         out_.TagPutEnd();
     }
 
-    /// That of most of its letters, so that a page of one of several languages is not taken for the first of them.
-    /// Without words from a dictionary, the language of the settings.
+    /// That of most of its words, so that a page of one of several languages is not taken for the first of them.
+    /// When no word tells, the language of the settings.
     int LanguageOfPage() const {
         LanguageCount count;
         for (const AtmLine& line : model_.lines) {
-            for (const tagLETTER& letter : line.letters) count.Add(letter);
+            for (const tagLETTER& letter : line.letters) {
+                if (letter.spaces > 0) count.EndWord();
+                count.Add(letter);
+            }
+            count.EndWord();
         }
         const int leading = count.Leading();
         return leading != LANG_NONE ? leading : PageLanguage();

@@ -44,7 +44,7 @@ void TextCollector::TakeStyleCommand(Tag tag, TagReader& in) {
 void TextCollector::ResetStyles() { style = {.color = style.color}; }
 
 void TextCollector::Append(WCHAR code, int language) {
-    if (code != CHR_BLANK) languages_.Add(language);
+    if (findsLanguages) languages_.Add(code, language);
     // Only a mark can follow the hyphen of its line.
     if (std::exchange(line_.hyphenated, false)) line_.runs.back().codes += CHR_HYPHEN;
     if (line_.runs.empty() || line_.runs.back().style != style) line_.runs.push_back({style, {}});
@@ -58,6 +58,7 @@ void TextCollector::AppendLineEndHyphen() {
 }
 
 void TextCollector::EndLine() {
+    languages_.EndWord();
     if (!line_.runs.empty()) lines_.push_back(std::exchange(line_, {}));
 }
 

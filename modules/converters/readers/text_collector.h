@@ -13,14 +13,16 @@ class TextCollector {
 public:
     /// Of the text that comes next.
     RunStyle style;
-    /// Of a paragraph none of whose letters names its language.
+    /// Of a paragraph none of whose words tells its language.
     int locale = 0;
+    /// Whether the words tell the language of their paragraph.
+    bool findsLanguages = false;
 
     /// Follows a command that switches bold, italic, underline or a colour, and skips any other.
     void TakeStyleCommand(Tag tag, TagReader& in);
     void ResetStyles();
 
-    /// `language` is that of the word's dictionary, or LANG_NONE.
+    /// `language` is the one that the recogniser noted, or LANG_NONE.
     void Append(WCHAR code, int language = LANG_NONE);
     void AppendLineEndHyphen();
     /// A line without text is dropped.

@@ -114,6 +114,7 @@ private:
              .margins = Chosen<std::optional<RECT>>(document.Margins, {}, MarginsAround(page_.textArea, paper),
                                                     PredefinedMargins(document))});
         text_.locale = LocaleOf(Chosen(document.Language, 0, OutputLanguageOf(page_.language), document.nLanguage));
+        text_.findsLanguages = document.Language == OUT_AUTO;
     }
 
     void StartWindow() {
@@ -207,7 +208,7 @@ private:
                                              : Script::Normal;
         style.font = Chosen(given.OutPutFont, 0, font_, 0);
         style.points = std::clamp(Chosen(given.OutPutFont, 0, points_, given.nCharacterSize), 0, kMaxModelNumber);
-        text_.Append(letter.code, wanted_.document.Language == OUT_AUTO ? int{letter.language} : int{LANG_NONE});
+        text_.Append(letter.code, letter.language);
     }
 
     void TakeLineEndHyphen() {
