@@ -121,12 +121,13 @@ static const char* WhyUnreadable(const char* path) {
 }
 
 /* The text that the library recorded with `result` where it says why, else NULL. The library records a bare name,
- * such as that of the file, where it knows no more than the code says; it names the file itself where it does. */
+ * such as that of the file or of a module, where it knows no more than the code says; words where it does. */
 static const char* RecordedCause(tagTAVERR result, const char* file) {
     static char text[512];
     if (TavGetLastError(NULL, text, sizeof text - 1) != result) return NULL;
     text[sizeof text - 1] = '\0';
-    return strchr(text, ' ') && strcmp(text, file) != 0 ? text : NULL;
+    const int isName = !strchr(text, ' ') || strcmp(text, file) == 0 || access(text, F_OK) == 0;
+    return isName ? NULL : text;
 }
 
 /* What a user can do about a page whose resolution seems wrong. */
