@@ -22,7 +22,9 @@ TAV_BEGIN_C
 
 /** Loads the next page from the thread's image source. A file's page setting moves on, to -1 after the last page.
  *  An image may come with an error, and must then be freed too: with TAV_ERR_IMG_RESOLUTION when the resolution lies
- *  outside 75 to 2400 dpi, or with a read error when the file ends early. */
+ *  outside 75 to 2400 dpi, or with a read error when the file ends early. A page of a file that recognition could
+ *  not take, 22.75 inches a side, at its resolution nor at 600 dpi (13,652 pixels), is refused from its header with
+ *  TAV_ERR_IMG_TOO_LARGE, and without an image. */
 TAV_API tagTAVERR TavLoadImg(HIMG* image);
 /** The same; but the file source is page 0 of `file`, an HTAVFILE of the file layer cast to a pointer. */
 TAV_API tagTAVERR TavLoadImgEx(HIMG* image, void* file);

@@ -6,6 +6,7 @@
 
 #include "imagefile/base/factories.h"
 #include "imagefile/base/line_order.h"
+#include "imagefile/base/page_limit.h"
 #include "imagefile/base/settings.h"
 #include "platform/scope_exit.h"
 
@@ -64,6 +65,9 @@ tagTAVERR CImfReader::PageCount(int& count) {
 
 tagTAVERR CImfReader::SetGeometry(int64_t width, int64_t height, int bitsPerPixel, SIZE dpi, tagIMAGE& header) {
     if (width <= 0 || height <= 0) return TAV_ERR_IMF_FORMAT;
+    if (fullLoad_) {
+        if (const tagTAVERR refusal = CheckLoadLimits(width, height, bitsPerPixel, dpi)) return refusal;
+    }
     const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
     if (width > kMaxWidth) {
         return Refuse(TAV_ERR_IMF_MEMORY,
@@ -86,6 +90,18 @@ tagTAVERR CImfReader::SetGeometry(int64_t width, int64_t height, int bitsPerPixe
     bytesPerLine_ = bitsPerPixel == 1 ? (width_ + 15) / 16 * 2 : (lineBytes_ + 3) / 4 * 4;
     header = {nullptr, {width_, height_}, bytesPerLine_, dpi, static_cast<WORD>(bitsPerPixel)};
     return TAV_OK;
+}
+
+tagTAVERR CImfReader::CheckLoadLimits(int64_t width, int64_t height, int bitsPerPixel, SIZE dpi) {
+    const auto clamped = [](int64_t side) { return static_cast<LONG>(std::min<int64_t>(side, INT32_MAX)); };
+    const SIZE size{clamped(width), clamped(height)};
+    if (wholePageLoad_ && !IsSingleFileEngine() && ExceedsSizeLimits(size.cx, size.cy)) {
+        return Refuse(TAV_ERR_IMG_TOO_LARGE, "the page of " + std::to_string(width) + " x " + std::to_string(height) +
+                                                 " pixels is beyond the limits size_limit_x and size_limit_y, " +
+                                                 std::to_string(size_limit_x) + " x " + std::to_string(size_limit_y));
+    }
+    PageRefusal refusal = CheckPageLimit(size, dpi, bitsPerPixel);
+    return refusal.code == TAV_OK ? TAV_OK : Refuse(refusal.code, std::move(refusal.cause));
 }
 
 tagTAVERR CImfReader::StartPage(int page, tagIMAGE& header) {

@@ -66,7 +66,10 @@ protected:
     virtual void EndPageLoad() {}
 
     /// Sets the size fields and fills the header. Lines are padded to 2 bytes at 1 bit, else to 4. Gives
-    /// TAV_ERR_IMF_FORMAT for an empty page and TAV_ERR_IMF_MEMORY for one that no bitmap could hold.
+    /// TAV_ERR_IMF_FORMAT for an empty page and TAV_ERR_IMF_MEMORY for one that no bitmap could hold. Unless only the
+    /// page's geometry is asked for, a page larger than the loader takes (`page_limit.h`), or than `size_limit_x` and
+    /// `size_limit_y` allow a whole page in the object engine, is refused with the limit's answer: a format calls it
+    /// before it decodes or stores anything of the size that the header claims.
     tagTAVERR SetGeometry(int64_t width, int64_t height, int bitsPerPixel, SIZE dpi, tagIMAGE& header);
 
     /// Three when a row comes as a line for each colour.
@@ -99,8 +102,10 @@ private:
     static constexpr size_t kLineSlack = 4;
 
     tagTAVERR StartPage(int page, tagIMAGE& header);
-    /// What keeps a page whose header has been read from being loaded whole: LZW turned off, or the size limits.
+    /// What keeps a page whose header has been read from being loaded whole: LZW turned off. The size limits are told
+    /// by SetGeometry, before the format decodes anything.
     tagTAVERR RefusePage();
+    tagTAVERR CheckLoadLimits(int64_t width, int64_t height, int bitsPerPixel, SIZE dpi);
     tagTAVERR NextLine(uint8_t* line);
     bool CanSeekBack() const;
     void PaintPaper(std::span<uint8_t> line) const;
@@ -110,6 +115,7 @@ private:
     std::optional<int> currentPage_;  ///< Empty until a header has been read.
     bool tooShort_ = false;           ///< See NoteDataBytes.
     bool lineDamaged_ = false;        ///< The last line was damaged, and the page may be read on.
+    bool wholePageLoad_ = false;      ///< LoadPage is reading the header.
 };
 
 }  // namespace tav

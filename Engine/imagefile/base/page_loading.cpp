@@ -80,17 +80,16 @@ tagTAVERR CImfReader::ConvertArea(const tagIMAGE& header, const RECT& area, HIMG
 }
 
 tagTAVERR CImfReader::RefusePage() {
-    if (IsLzwRefused(pageFormat_)) return Refuse(TAV_ERR_IMF_UNSUPPORTED, "LZW is turned off (ImfEL)");
-    if (IsSingleFileEngine() || !ExceedsSizeLimits(width_, height_)) return TAV_OK;
-    return Refuse(TAV_ERR_IMG_TOO_LARGE, "the page of " + std::to_string(width_) + " x " + std::to_string(height_) +
-                                             " pixels is beyond the limits size_limit_x and size_limit_y, " +
-                                             std::to_string(size_limit_x) + " x " + std::to_string(size_limit_y));
+    return IsLzwRefused(pageFormat_) ? Refuse(TAV_ERR_IMF_UNSUPPORTED, "LZW is turned off (ImfEL)") : TAV_OK;
 }
 
 tagTAVERR CImfReader::LoadPage(int page, HIMG& image) {
     image = nullptr;
     tagIMAGE header;
-    if (const tagTAVERR error = LoadHeader(page, header)) return error;
+    wholePageLoad_ = true;
+    const tagTAVERR headerResult = LoadHeader(page, header);
+    wholePageLoad_ = false;
+    if (headerResult != TAV_OK) return headerResult;
     if (const tagTAVERR error = RefusePage()) return RecordFailure(error, 0, FailureText());
     // The text of the first damaged line is the answer, whatever the end of the conversion records.
     const tagTAVERR result = ConvertArea(header, RectOf(header.size), image);

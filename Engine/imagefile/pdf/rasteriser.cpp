@@ -9,6 +9,7 @@
 #include <string>
 #include <tav/pdf_raster_module.hpp>
 
+#include "imagefile/base/page_limit.h"
 #include "imagefile/base/settings.h"
 #include "imagefile/pdf/text_module.h"
 #include "platform/fault_guard.h"
@@ -26,6 +27,7 @@ constexpr const char* kModuleName = "p4dll.dll";
 constexpr int kLongestMessage = 511;
 constexpr size_t kRectGrowth = 1000;
 constexpr int kGrayDepth = 8;
+constexpr int kColourDepth = 24;
 
 struct RasterModule {
     Module module;
@@ -49,15 +51,18 @@ public:
         if (converter_) StopConverter();
     }
 
+    /// Before the object map, and again before the pixels, which are rendered whole at once.
     int Begin(int32_t /*reserved*/) override {
-        if (inObjectMap_) return true;
         if (resolutionDivisor == 0) return false;
-        tooLarge_ = ExceedsSizeLimits(width, height);
-        if (tooLarge_) return false;
-
         const auto dpi = static_cast<int32_t>(int64_t{resolutionNumerator} / resolutionDivisor);
-        const SIZE size{static_cast<int32_t>(width), static_cast<int32_t>(height)};
-        const auto depth = static_cast<WORD>(bitsPerSample * samplesPerPixel);
+        const auto side = [](uint32_t pixels) { return static_cast<int32_t>(std::min<uint32_t>(pixels, INT32_MAX)); };
+        const SIZE size{side(width), side(height)};
+        // The map, a line of 32 bits for every line of the page, comes before the depth is chosen.
+        const auto depth = static_cast<WORD>(inObjectMap_ ? kColourDepth : bitsPerSample * samplesPerPixel);
+        refusal_ = ExceedsSizeLimits(width, height) ? TAV_ERR_IMG_TOO_LARGE : TAV_OK;
+        if (refusal_ == TAV_OK && wantPixels_) refusal_ = CheckPageLimit(size, {dpi, dpi}, depth).code;
+        if (refusal_ != TAV_OK) return false;
+        if (inObjectMap_) return true;
         if (wantPixels_) return StartConverter(size, dpi, depth);
         Describe(size, dpi, depth);
         return false;
@@ -76,7 +81,8 @@ public:
         return true;
     }
 
-    bool IsTooLarge() const { return tooLarge_; }
+    /// Why the page was refused at its beginning: its size, or the loader's limit.
+    tagTAVERR Refusal() const { return refusal_; }
     bool IsImageOnly() const { return imageOnly_; }
     std::unique_ptr<CImage> TakeImage() { return std::move(image_); }
 
@@ -106,7 +112,7 @@ private:
     bool wantPixels_;
     bool inObjectMap_ = true;
     bool imageOnly_ = true;
-    bool tooLarge_ = false;
+    tagTAVERR refusal_ = TAV_OK;
     void* converter_ = nullptr;
     std::unique_ptr<CImage> image_;
 };
@@ -192,9 +198,9 @@ tagTAVERR DoVesk(Run& run, const char* path, int page) {
 
     int result = 0;
     if (RunsWithoutFault([&] { result = Rasteriser().run(); })) {
-        if (result == 0 && !run.sink.IsTooLarge()) return TAV_OK;
+        if (result == 0 && run.sink.Refusal() == TAV_OK) return TAV_OK;
         Trace("---IMF--- DoVesk error: %x\n", result);
-        if (run.sink.IsTooLarge()) return TAV_ERR_IMG_TOO_LARGE;
+        if (run.sink.Refusal() != TAV_OK) return run.sink.Refusal();
     } else {
         Trace("---IMF--- DoP4 catch, dump_call_stack!\n");
         Trace("---IMF--- DoVesk error catch:\n");

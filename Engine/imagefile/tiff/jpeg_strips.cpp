@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "imagefile/base/page_limit.h"
 #include "imagefile/jpeg/jpeg_reader.h"
 
 namespace tav::tiff {
@@ -45,6 +46,13 @@ tagTAVERR JpegStrips::Open(size_t strip) {
     reader_ = std::make_unique<CJpegReader>(ColorSpaceOf(page_));
     reader_->Attach(stream_.Open(TAV_OPEN_READ), ImfEngine::Object);
     tagIMAGE header;
+    // The page's header has answered for the size already. A strip larger than its page is refused before the strip
+    // is decoded, which for a progressive one happens at its header; its resolution does not matter.
+    const ScopedPageLimit withinPage([this](SIZE size, SIZE, int) -> PageRefusal {
+        if (static_cast<uint32_t>(size.cx) <= page_.width && static_cast<uint32_t>(size.cy) <= page_.height) return {};
+        return {TAV_ERR_IMF_FORMAT, "a JPEG strip of " + std::to_string(size.cx) + " x " + std::to_string(size.cy) +
+                                        " pixels is larger than its page"};
+    });
     if (const tagTAVERR error = reader_->LoadHeader(0, header)) return error;
 
     const int lineBits = page_.sampleBits * (page_.planar ? 1 : page_.samples);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "image/raster/bit_lines.h"
+#include "imagefile/base/page_limit.h"
 #include "platform/fault_guard.h"
 #include "platform/paths.h"
 #include "platform/trace.h"
@@ -56,13 +57,19 @@ private:
         const std::unique_ptr<tagIMFSTRUCT, FileCloser> openFile(file);
         if (const tagTAVERR error = Report(0)) return error;
 
+        // The reader asks before it decodes or stores anything of the page.
+        LoadError refusal;
         tagIMAGE header;
-        if (const tagTAVERR error = ImfLoadHeader(file, page_, &header)) return error;
+        {
+            const ScopedPageLimit limit([&](SIZE size, SIZE dpi, int bitsPerPixel) {
+                refusal = CheckPageLimits(size, dpi, bitsPerPixel);
+                return PageRefusal{refusal.code};
+            });
+            if (const tagTAVERR error = ImfLoadHeader(file, page_, &header)) return refusal ? refusal.Record() : error;
+        }
         ImfGetFileType(file, &fileType_);
         if (fileType_ == IMF_TYPE_GIF) request_.loadFlags |= IMG_LOAD_FULL_VIEW;
         if (const tagTAVERR error = Report(kPercentAfterHeader)) return error;
-        if (const LoadError error = CheckPageLimits(header.size, header.dpi, header.bitsPerPixel))
-            return error.Record();
 
         int attributes = 0;
         if (const tagTAVERR error = StartDownload(file, header, attributes)) return error;

@@ -11,6 +11,7 @@
 #include <string>
 #include <tav/binarise.hpp>
 
+#include "imagefile/base/page_limit.h"
 #include "platform/fault_guard.h"
 #include "platform/process_data.h"
 #include "platform/section_lock.h"
@@ -25,18 +26,28 @@ using namespace tav;
 
 namespace {
 
-constexpr int kHighestDpi = 2400;
 constexpr int kMiddleScannerBrightness = 50;
 
 tagTAVERR CheckResolution(const CImage& image, const char* fileName) {
     const auto [lowest, highest] = std::minmax({image.XResolution(), image.YResolution()});
-    if (lowest >= kLowestLoadDpi && highest <= kHighestDpi) return TAV_OK;
+    if (lowest >= kLowestLoadDpi && highest <= kHighestRecognitionDpi) return TAV_OK;
     const std::string text = std::string(fileName ? fileName : "") + (fileName ? ": " : "") + "the page states " +
                              std::to_string(image.XResolution()) + " x " + std::to_string(image.YResolution()) +
                              " dpi, and pages of " + std::to_string(kLowestLoadDpi) + " to " +
-                             std::to_string(kHighestDpi) + " dpi are read";
+                             std::to_string(kHighestRecognitionDpi) + " dpi are read";
     return TavSetError(TAV_ERR_IMG_RESOLUTION, 0, text.c_str());
 }
+
+/// A page from a file that recognition could not take is refused from its header, before it costs its bitmap.
+class RecognisablePagesOnly : public ScopedPageLimit {
+public:
+    RecognisablePagesOnly()
+        : ScopedPageLimit([](SIZE size, SIZE dpi, int) -> PageRefusal {
+              std::string cause = BeyondRecognitionAtLikelyResolutions(size, dpi);
+              if (cause.empty()) return {};
+              return {TAV_ERR_IMG_TOO_LARGE, std::move(cause)};
+          }) {}
+};
 
 tagTAVERR LoadFromFile(HIMG& handle) {
     const std::string fileName = ThreadImageSettings().fileName;
@@ -130,6 +141,7 @@ tagTAVERR ImgLoad(HIMG* image) {
     *image = nullptr;
     TavSetError(TAV_OK, 0, nullptr);
 
+    const RecognisablePagesOnly limit;
     const IMG_SOURCE source = ThreadImageSettings().source;
     if (source == IMG_SOURCE_FILE) return LoadFromFile(*image);
     if (source != IMG_SOURCE_SCANNER && source != IMG_SOURCE_MEMORY) return ImgSetErrorReturn(TAV_ERR_IMG_SOURCE);
@@ -151,6 +163,7 @@ tagTAVERR TavLoadImgEx(HIMG* image, void* file) {
     const SectionLock lock(TAV_SECTION_IMAGE_FILES);
     const auto handle = static_cast<HTAVFILE>(reinterpret_cast<uintptr_t>(file));
     return RunLoad(image, [&] {
+        const RecognisablePagesOnly limit;
         return ThreadImageSettings().source == IMG_SOURCE_FILE ? ImfLoadEx(handle, image) : ImgLoad(image);
     });
 }

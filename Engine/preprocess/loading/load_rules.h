@@ -3,6 +3,8 @@
 
 #include <tav/types.h>
 
+#include <string>
+
 #include <tav/thresholds.hpp>
 
 namespace tav {
@@ -19,6 +21,8 @@ extern INT_THRESHOLD img_load_enhancementbeforedeskew;
 extern INT_THRESHOLD img_load_progress;
 
 constexpr int kLowestLoadDpi = 75;
+/// Of what recognition takes, and so TavLoadImg without a complaint.
+constexpr int kHighestRecognitionDpi = 2400;
 /// In pixels. A file that ends before this line has given no page.
 constexpr int kSmallestPageSide = 50;
 
@@ -34,5 +38,13 @@ struct LoadError {
 
 /// Names the first resolution or side that is out of bounds.
 LoadError CheckPageLimits(SIZE size, SIZE dpi, int bitsPerPixel);
+
+/// Why recognition cannot take a page, which it measures in twips of 16 bits, 22.75 inches a side at most: the first
+/// side that is longer at the page's resolution, with the limit. Empty when the page fits.
+std::string BeyondRecognition(SIZE size, SIZE dpi);
+/// The same for a page that is being loaded, which its client may still give another resolution, since files often
+/// state a wrong one. The page is judged at its own resolution, but at no less than 600 dpi, the highest that
+/// ImgLoadImage2 takes, and at no more than 2400, the highest that recognition takes.
+std::string BeyondRecognitionAtLikelyResolutions(SIZE size, SIZE dpi);
 
 }  // namespace tav

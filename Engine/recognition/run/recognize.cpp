@@ -11,6 +11,7 @@
 #include <tav/thresholds.hpp>
 
 #include "platform/engine_call.h"
+#include "preprocess/loading/load_rules.h"
 #include "recognition/manager/ocr_data.h"
 #include "recognition/modules/module_objects.h"
 #include "recognition/run/page_reading.h"
@@ -22,9 +23,6 @@ using namespace tav;
 
 namespace {
 
-constexpr int kMinResolution = 75, kMaxResolution = 2400;
-/// The text model measures in twips, with 16 bits.
-constexpr int kTwipsPerInch = 1440, kMaxTwips = 32767;
 constexpr int kRunsBetweenKumboRestarts = 25000;
 constexpr int kDetectionFaultFlag = 99;
 
@@ -34,31 +32,14 @@ INT_THRESHOLD makeEmptyTextModel("_MakeEmptyATM", kOrdinary, nullptr, "enum:fals
 /// What was taken off the last page for the sake of that tunable.
 LetterBuffer keptLetters;
 
-/// Inches with two decimals, cut rather than rounded, so that a page just too long never reads as the limit.
-std::string Inches(int64_t hundredths) {
-    const std::string cents = std::to_string(hundredths % 100);
-    return std::to_string(hundredths / 100) + "." + (cents.size() < 2 ? "0" : "") + cents + " inches";
-}
-
 /// Gives the refusal of a page that the text model cannot measure, with a text that names the limit.
 tagTAVERR CheckPage(const CImage* image) {
     if (!image) return Recorded(TAV_ERR_NO_IMAGE);
     for (const int dpi : {image->XResolution(), image->YResolution()}) {
-        if (dpi < kMinResolution || dpi > kMaxResolution) return Recorded(TAV_ERR_IMG_RESOLUTION);
+        if (dpi < kLowestLoadDpi || dpi > kHighestRecognitionDpi) return Recorded(TAV_ERR_IMG_RESOLUTION);
     }
-    const auto fits = [](int pixels, int dpi) { return pixels <= dpi * kMaxTwips / kTwipsPerInch; };
-    const struct {
-        int pixels, dpi;
-        const char* side;
-    } sides[] = {{image->Width(), image->XResolution(), "wide"}, {image->Height(), image->YResolution(), "long"}};
-    for (const auto& [pixels, dpi, side] : sides) {
-        if (fits(pixels, dpi)) continue;
-        const std::string text = "the page is " + Inches(int64_t{pixels} * 100 / dpi) + " " + side + " at the " +
-                                 std::to_string(dpi) + " dpi that it states, and a page of at most " +
-                                 Inches(int64_t{kMaxTwips} * 100 / kTwipsPerInch) + " is read";
-        return TavSetError(TAV_ERR_IMG_TOO_LARGE, 0, text.c_str());
-    }
-    return TAV_OK;
+    const std::string cause = BeyondRecognition(image->Size(), {image->XResolution(), image->YResolution()});
+    return cause.empty() ? TAV_OK : TavSetError(TAV_ERR_IMG_TOO_LARGE, 0, cause.c_str());
 }
 
 void RestartKumboIfDue() {

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <tav/codepages.h>
 #include <tav/engine_settings.h>
+#include <tav/image_load.h>
 #include <tav/image_settings.h>
 #include <tav/pdf.h>
 
@@ -110,6 +111,18 @@ TEST_P(PdfPages, AreRasterisedAsTheyAreTurnedAndCropped) {
         EXPECT_EQ(PixelAt(raster, white.x, white.y), Bytes({255, 255, 255}));
     }
     EXPECT_EQ(LoadResult(path, 3), IsObjectEngine() ? TAV_ERR_IMF_PAGE : TAV_ERR_IMF_CODEC);
+}
+
+TEST_P(PdfPages, TavLoadImgRefusesAPageThatRecognitionCannotTake) {
+    // 45.8 inches wide, 13,750 pixels at the 300 dpi of rendering; recognition takes 22.75 inches, and the page might
+    // be given 600 dpi.
+    const std::string path = FileOf(MakePdf({{kRedCorner, "/MediaBox[0 0 3300 50]"}}));
+    TavSetImgFileName(path.c_str());
+    HIMG image = nullptr;
+    EXPECT_EQ(TavLoadImg(&image), TAV_ERR_IMG_TOO_LARGE);
+    EXPECT_EQ(image, nullptr);
+    // Not for the image-file functions, which know no such limit.
+    EXPECT_EQ(LoadResult(path), TAV_OK);
 }
 
 TEST_P(PdfPages, PathIsNeverTakenForSwitches) {

@@ -1,3 +1,4 @@
+#include <tav/diagnostics.h>
 #include <tav/image_load.h>
 #include <tav/image_ops.h>
 #include <tav/images.h>
@@ -143,6 +144,68 @@ TEST_F(Loading, RefusesPagesBeyondTheLimits) {
         int recorded = 0;
         TavGetLastError(&recorded, nullptr, 0);
         EXPECT_TRUE(result == TAV_OK || (recorded == value && !loaded.recognition)) << recorded;
+    }
+}
+
+/// A white page in Group 4, a bit a line, at `dpi`.
+std::string WhiteFaxPage(const std::string& path, SIZE size, int dpi) {
+    std::string data(size.cy / 8, '\xFF');
+    data += static_cast<char>(0xFF << (8 - size.cy % 8));
+    data += std::string("\x00\x10\x01", 3);  // the end of the block, or its first half after the spare bits
+    TIFF* const tiff = TIFFOpen(path.c_str(), "w");
+    for (const auto& [tag, value] : {std::pair{TIFFTAG_IMAGEWIDTH, size.cx},
+                                     {TIFFTAG_IMAGELENGTH, size.cy},
+                                     {TIFFTAG_BITSPERSAMPLE, 1},
+                                     {TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4},
+                                     {TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE},
+                                     {TIFFTAG_ROWSPERSTRIP, size.cy}})
+        TIFFSetField(tiff, tag, value);
+    for (const int tag : {TIFFTAG_XRESOLUTION, TIFFTAG_YRESOLUTION}) TIFFSetField(tiff, tag, double(dpi));
+    TIFFWriteRawStrip(tiff, 0, data.data(), static_cast<tmsize_t>(data.size()));
+    TIFFClose(tiff);
+    return path;
+}
+
+/// An arithmetic-coded gray JPEG at 300 dpi whose one scan has a few zero bytes; progressive, only its first one.
+std::string ArithmeticJpeg(SIZE size, bool progressive) {
+    const auto word = [](int value) { return std::string{char(value >> 8), char(value)}; };
+    return "\xFF\xD8" + std::string(progressive ? "\xFF\xCA" : "\xFF\xC9") + word(11) + '\x08' + word(size.cy) +
+           word(size.cx) + std::string("\x01\x01\x11\x00", 4) + "\xFF\xDA" + word(8) +
+           std::string(progressive ? "\x01\x01\x00\x00\x00\x00" : "\x01\x01\x00\x00\x3F\x00", 6) +
+           std::string(16, '\x12') + "\xFF\xD9";
+}
+
+TEST_F(Loading, PagesTooLargeToReadAreRefusedFromTheirHeaders) {
+    const struct {
+        std::string path;
+        tagTAVERR result;   ///< Of TavLoadImg, which hands the page on to recognition as it is.
+        tagTAVERR result2;  ///< Of ImgLoadImage2.
+    } cases[] = {
+        // Recognition takes 22.75 inches; the page may yet be given a resolution of up to 600 dpi, the highest that
+        // ImgLoadImage2 takes, or one up to 2400 dpi with a file that states it.
+        {WhiteFaxPage(folder_.Path("widest.tif"), {13652, 60}, 300), TAV_OK, TAV_ERR_IMG_TOO_LARGE},
+        {WhiteFaxPage(folder_.Path("wider.tif"), {13653, 60}, 300), TAV_ERR_IMG_TOO_LARGE, TAV_ERR_IMG_TOO_LARGE},
+        {WhiteFaxPage(folder_.Path("72dpi.tif"), {13652, 60}, 72), TAV_ERR_IMG_RESOLUTION, TAV_ERR_IMG_RESOLUTION},
+        {WhiteFaxPage(folder_.Path("1200dpi.tif"), {27305, 60}, 1200), TAV_OK, TAV_ERR_IMG_RESOLUTION},
+        {WhiteFaxPage(folder_.Path("1200dpi-wider.tif"), {27306, 60}, 1200), TAV_ERR_IMG_TOO_LARGE, TAV_ERR_IMG_RESOLUTION},
+        {WhiteFaxPage(folder_.Path("huge.tif"), {100000, 100000}, 300), TAV_ERR_IMG_TOO_LARGE, TAV_ERR_IMG_TOO_LARGE},
+        {folder_.Write("huge.jpg", ArithmeticJpeg({40000, 40000}, false)), TAV_ERR_IMG_TOO_LARGE,
+         TAV_ERR_IMG_TOO_LARGE},
+        {folder_.Write("progressive.jpg", ArithmeticJpeg({40000, 40000}, true)), TAV_ERR_IMG_TOO_LARGE,
+         TAV_ERR_IMG_TOO_LARGE},
+    };
+    for (const auto& [path, result, result2] : cases) {
+        SCOPED_TRACE(path);
+        TAV_MEMORY_STAT before, after;
+        RmMemGetStat(&before);
+        TavSetImgFileName(path.c_str());
+        HIMG image = nullptr;
+        EXPECT_EQ(TavLoadImg(&image), result);
+        EXPECT_EQ(image != nullptr, result != TAV_ERR_IMG_TOO_LARGE);
+        TavFreeImg(image);
+        EXPECT_EQ(Load(path).result, result2);
+        RmMemGetStat(&after);
+        EXPECT_LE(after.peakBytes, std::max(before.peakBytes, before.bytes + (16 << 20)));
     }
 }
 
