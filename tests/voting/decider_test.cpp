@@ -262,6 +262,17 @@ TEST_F(Decider, TheLinkAgentTakesAnInitialThatWasReadAsCrumbs) {
     bad.insert(bad.begin() + 17, letterAt(".", {40, 120, 50, 130}));
     CLinkAgent agent;
     EXPECT_EQ(Mended(agent, bad, good), "a title\nThere was a cat\nand a dog too\nat the end");
+
+    // Where letters before the initial are out of order too, the stretch that is put in order again stops at the
+    // initial's place, and no letter is lost or doubled.
+    const auto letters = [](std::string text) {
+        std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
+        std::ranges::sort(text);
+        return text;
+    };
+    for (const Letters& worse : {Displaced(bad, 5, 1, 8), Displaced(bad, 4, 2, 9), Displaced(bad, 3, 1, 7)}) {
+        EXPECT_EQ(letters(Mended(agent, worse, good)), letters(Plain(good)));
+    }
 }
 
 TEST_F(Decider, APiecedAlignmentHasTheLinksOfAFreshOne) {
