@@ -205,6 +205,16 @@ TEST_F(SpellAgent, AReplacementKeepsTheLineEnd) {
     EXPECT_EQ(Voted(GridLetters("the machlne\nwas here"), second), "the machine\nwas here");
 }
 
+TEST_F(SpellAgent, LeavesAWordWhosePlaceLiesPastTheSecondReading) {
+    // The "x" above the line has no partner, and the "y" is a second partner of the second engine's wide last letter,
+    // so the place in the second reading that answers to the word lies past its end.
+    Letters first = GridLetters("the text xy"), second = GridLetters("the text");
+    first[7].top -= 40;
+    first[7].height = 5;
+    second.back().width = 4 * kCellWidth;
+    EXPECT_EQ(Voted(first, second), "the text xy");
+}
+
 TEST_F(SpellAgent, CopesWithEmptyResultsAndNeedsAnImage) {
     EXPECT_EQ(Voted({}, GridLetters("the text")), "the text");
     EXPECT_EQ(Voted(GridLetters("the text"), {}), "the text");
