@@ -4,6 +4,7 @@
 #include <string.h>
 #include <tav/engine_module.h>
 #include <tav/tav.h>
+#include <unistd.h>
 
 /* Names that users type besides the library's own name and code: the ISO codes where they differ from that code, the
  * usual English name where the library's is another, and the language's name for itself, also without its marks. */
@@ -282,21 +283,30 @@ void PrintClosestLanguages(FILE* out, const char* name) {
     }
 }
 
-/* The states of CoreGetModelLanguages; all CORE_MODEL_MISSING without the engine. */
-static void ModelStates(int32_t states[LANG_COUNT]) {
+/* The states of CoreGetModelLanguages, and whether they could be had: all CORE_MODEL_MISSING without the engine, whose
+ * file and folder are then in `missing`. */
+static int ModelStates(int32_t states[LANG_COUNT], char* missing, size_t size) {
     memset(states, 0, sizeof(int32_t) * LANG_COUNT);
     const tagTAVERR started = TavInit(0);
     HDYNMODULE core = 0;
+    int known = 0;
     if ((started == TAV_OK || started == API_INIT_WARN) && TavLoadModule("ZAN.DLL", &core) == TAV_OK) {
         void* entry = NULL;
         tagTAVERR (*getStates)(int32_t*) = NULL;
         if (TavGetModuleprocaddr(core, "CoreGetModelLanguages", &entry) == TAV_OK) {
             memcpy(&getStates, &entry, sizeof getStates); /* ISO C has no cast from data to code */
-            getStates(states);
+            known = getStates(states) == TAV_OK;
         }
         TavFreeModule(core);
     }
+    char home[1024] = "", file[1100];
+    if (started == TAV_OK || started == API_INIT_WARN) TavGetHomePath(home, sizeof home);
+    snprintf(file, sizeof file, "%sZAN.DLL", home);
+    const int present = *home && access(file, F_OK) == 0;
+    snprintf(missing, size, "the engine Core, ZAN.DLL, %s%s", present ? "cannot be loaded from " : "is not installed in ",
+             *home ? home : "the library's folder");
     if (started == TAV_OK || started == API_INIT_WARN) TavQuit();
+    return known;
 }
 
 /* The languages of one state, each with its names, wrapped to the line width. */
@@ -325,7 +335,13 @@ static void PrintGroup(FILE* out, const char* title, const int32_t states[LANG_C
 
 void PrintLanguages(FILE* out) {
     int32_t states[LANG_COUNT];
-    ModelStates(states);
+    char missing[1200];
+    if (!ModelStates(states, missing, sizeof missing)) {
+        fputs("Languages, by any of their names, in any case:\n", out);
+        fprintf(out, "- which are installed cannot be told: %s\n", missing);
+        PrintGroup(out, "- all:", states, CORE_MODEL_MISSING);
+        return;
+    }
     fputs("Languages, by any of their names, in any case:\n", out);
     PrintGroup(out, "- installed:", states, CORE_MODEL_OWN);
     PrintGroup(out, "- read with the model of English, having none of their own:", states, CORE_MODEL_ENGLISH);

@@ -262,7 +262,18 @@ static Options ParseOptions(int argc, char** argv) {
     return options;
 }
 
+/* Whether no format of document is available at all, which is then reported with the library's reason. */
+static int NoFormatAvailable(void) {
+    char name[256] = "", why[512] = "";
+    const tagTAVERR result = TavGetFirstTextFormat(name, sizeof name - 1);
+    if (result == TAV_OK) return 0;
+    if (TavGetLastError(NULL, why, sizeof why) != result) *why = '\0';
+    fprintf(stderr, "tavocr: no format of document is available%s%s (error %d)\n", *why ? ": " : "", why, (int)result);
+    return 1;
+}
+
 static int ListFormats(void) {
+    if (NoFormatAvailable()) return EXIT_FAILURE;
     char name[256] = "";
     for (tagTAVERR end = TavGetFirstTextFormat(name, sizeof name - 1); !end;
          end = TavGetNextTextFormat(name, sizeof name - 1)) {
@@ -284,6 +295,7 @@ static const char* FormatOfExtension(const char* extension) {
 /* Selects the format that --format names, in any case or by an extension, else that of the document's extension.
  * Gives the exit status of a failure, or EXIT_SUCCESS. */
 static int ChooseFormat(const Options* options) {
+    if (NoFormatAvailable()) return EXIT_FAILURE;
     const char* wanted = options->format;
     if (!wanted) {
         const char* extension = strrchr(options->document, '.');

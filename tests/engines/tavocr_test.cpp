@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 
 #include "engines/reading.h"
@@ -283,6 +284,32 @@ TEST_F(Tavocr, AFailureToWriteNamesTheFullMediumOrTheTemporaryFolder) {
                                   ": the temporary folder cannot be written to; TEMP or TMPDIR may name another folder "
                                   "(error 4)\n");
     EXPECT_EQ(File("out.txt"), "earlier work");
+}
+
+TEST_F(Tavocr, WithoutTheCoreEngineTheAnswersNameItsModule) {
+    namespace fs = std::filesystem;
+    // An installed tree whose library folder lacks the module, made of links to what the build has made.
+    const fs::path tree = folder_.Path("tree"), library = tree / "lib";
+    fs::create_directories(tree / "bin");
+    fs::create_directories(library);
+    fs::copy_file(BuiltProgramsFolder() + "/tavocr", tree / "bin/tavocr");
+    for (const auto& entry : fs::directory_iterator(BuiltHomeFolder())) {
+        const std::string name = entry.path().filename();
+        if (name != "ZAN.DLL" && name != "CONVLIST.TXT") fs::create_symlink(entry.path(), library / name);
+    }
+    Save(*ToImage(Note("Seven ships")));
+    const std::string program = (tree / "bin/tavocr").native();
+    const std::string folder = (library / "").native();
+    const auto run = [&](const std::string& arguments) {
+        return WEXITSTATUS(std::system(("cd '" + folder_.Path() + "' && '" + program + "' " + arguments).c_str()));
+    };
+    EXPECT_EQ(run("--engine 2 in.tif out.txt 2>errors"), 1);
+    EXPECT_EQ(File("errors"), "tavocr: in.tif: ZAN.DLL is not installed in " + folder + " (error 1026)\n");
+    EXPECT_EQ(run("--help >help"), 0);
+    EXPECT_NE(File("help").find("- which are installed cannot be told: the engine Core, ZAN.DLL, is not installed in " +
+                                folder + "\n"),
+              std::string::npos)
+        << File("help");
 }
 
 TEST_F(Tavocr, FormatsAreNamedInAnyCaseOrByTheirExtension) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <random>
 
 #include "platform/scope_exit.h"
@@ -272,6 +273,29 @@ TEST_P(Interface, WeakSignsDoNotOutrankSignatures) {
     WriteWithLibtiff(tiff, "wl", {4, 1, 8, {'X', 'X', 'X', 'X'}}, {});
     EXPECT_EQ(LoadResult(pcx), TAV_OK);
     EXPECT_EQ(LoadResult(tiff), TAV_OK);
+}
+
+TEST_P(Interface, AFileOfNoKnownKindIsWhatTheFailureNames) {
+    // The fax module, which is missing here, is asked last whether it knows the file.
+    const std::string text = folder_.Write("notes.txt", "A text file, and no image at all.\n");
+    const auto lastError = [] {
+        char recorded[512] = "";
+        const tagTAVERR code = TavGetLastError(nullptr, recorded, sizeof recorded);
+        return std::pair(code, std::string(recorded));
+    };
+    int count = 0;
+    IMG_INFO info;
+    IMF_FORMAT format;
+    HIMG image = nullptr;
+    const std::function<tagTAVERR()> calls[] = {[&] { return ImfGetPageCount(text.c_str(), &count); },
+                                                [&] { return ImfGetPageInfo(text.c_str(), 0, &info, &format); },
+                                                [&] { return ImfLoadPage(text.c_str(), 0, &image); }};
+    for (const auto& call : calls) {
+        TavSetError(TAV_OK, 0, "");
+        const tagTAVERR result = call();
+        EXPECT_NE(result, TAV_OK);
+        EXPECT_EQ(lastError(), std::pair(result, text));
+    }
 }
 
 TEST_P(Interface, FormatsNameTheirDepth) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <tav/charcode.hpp>
 
+#include "API/last_error.h"
 #include "support/scripted_engines.h"
 #include "support/started_library.h"
 #include "support/temp_folder.h"
@@ -126,6 +127,31 @@ TEST_F(Drivers, OnePageIsConvertedIntoMemory) {
     EXPECT_EQ(TavGetText(&text, &length), TAV_OK);
     EXPECT_EQ(text, nullptr);
     EXPECT_EQ(TavConvert2Doc(nullptr, nullptr), TAV_ERR_ARGUMENT);
+}
+
+TEST_F(Drivers, AConversionWithoutATextModelSaysWhenNoPageWasRecognisedIntoOne) {
+    if (!Start()) return;
+    WritePages("in.tif", "t ");
+    const auto recognizeNextPage = [] {
+        HIMG image = nullptr;
+        EXPECT_EQ(TavLoadImg(&image), TAV_OK);
+        const tagTAVERR result = TavRecognize(image, nullptr);
+        TavFreeImg(image);
+        return result;
+    };
+    const std::string nothingRecognised =
+        "no page has been recognised into the temporary text model since the last conversion without a text model";
+    ASSERT_EQ(recognizeNextPage(), TAV_OK);
+    ASSERT_EQ(TavConvert2Doc(nullptr, document_.c_str()), TAV_OK);
+    EXPECT_EQ(DocumentLetters(), "a");
+    for (const char* document : {document_.c_str(), "."}) {
+        EXPECT_EQ(TavConvert2Doc(nullptr, document), TAV_ERR_TXT_ARGUMENT);
+        EXPECT_EQ(LastErrorText(), nothingRecognised);
+    }
+    EXPECT_EQ(recognizeNextPage(), TAV_WARN_NO_ZONES);
+    EXPECT_EQ(TavConvert2Doc(nullptr, document_.c_str()), TAV_ERR_TXT_ARGUMENT);
+    EXPECT_EQ(LastErrorText(), nothingRecognised);
+    EXPECT_EQ(DocumentLetters(), "a");
 }
 
 TEST_F(Drivers, ThePipelineReadsEveryGoodFileAndLeavesNothing) {

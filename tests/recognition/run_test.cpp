@@ -17,10 +17,12 @@
 #include <tav/letter.hpp>
 #include <thread>
 
+#include "API/last_error.h"
 #include "imagefile/pdf/pdf_info.h"
 #include "support/real_fault.h"
 #include "support/scripted_engines.h"
 #include "support/started_library.h"
+#include "support/temp_folder.h"
 #include "support/temp_home.h"
 
 namespace tav::test {
@@ -50,13 +52,37 @@ TEST(Recognition, RefusesBadPages) {
     EXPECT_EQ(Recognize(tall), TAV_ERR_IMG_TOO_LARGE);
     char text[200] = {};
     EXPECT_EQ(TavGetLastError(nullptr, text, sizeof text - 1), TAV_ERR_IMG_TOO_LARGE);
-    EXPECT_STREQ(text,
-                 "the page is 24.00 inches long at the 75 dpi that it states, and a page of at most 22.75 inches is read");
+    EXPECT_STREQ(
+        text, "the page is 24.00 inches long at the 75 dpi that it states, and a page of at most 22.75 inches is read");
     EXPECT_EQ(Recognize(PageWithZones({{.filter = 64}})), TAV_ERR_ARGUMENT);
     EXPECT_EQ(Recognize(PageWithZones({{.rm = tagRECOGNITIONMODULE(-1)}})), TAV_ERR_ARGUMENT);
     EXPECT_EQ(Recognize(PageWithZones({{.type = ZONE_TYPE_GRAPHICS}})), TAV_WARN_NO_TEXT);
-    EXPECT_EQ(Recognize(PageWithZones({{.fm = FM_OMR}})), TAV_WARN_NO_TEXT);
     EXPECT_EQ(Recognize(PageWithZones({{.fm = FM_OMR}, {}})), TAV_WARN_ZONE_SKIPPED);
+}
+
+TEST(Recognition, AZoneWhoseEngineIsMissingNamesItsModuleAlsoOnAPageLeftBlank) {
+    if (!EnterTempHome()) return;
+    InstallEngines({"KMB.DLL"});
+    WriteFileText(HomePath("DOT.DLL"), "no shared object");
+    const StartedLibrary library;
+    const struct {
+        std::vector<ZoneRequest> zones;
+        std::string lacked;
+    } kCases[] = {
+        {{{.fm = FM_OMR}}, "OMR.DLL is not installed in "},
+        {{{.rm = RM_KUMBO}, {.fm = FM_OMR}}, "OMR.DLL is not installed in "},
+        {{{.rm = RM_CORE}}, "ZAN.DLL is not installed in "},
+        {{{.rm = RM_VOTE_3}}, "ZAN.DLL or kelvx.dll is not installed in "},
+        {{{.fm = FM_BARCODE}}, "BAR.DLL or SEAFCS32.DLL is not installed in "},
+        {{{.rm = RM_DOT_MATRIX}}, "DOT.DLL cannot be loaded from "},
+    };
+    for (const auto& [zones, lacked] : kCases) {
+        EXPECT_EQ(Recognize(PageWithZones(zones)), TAV_WARN_ZONE_SKIPPED) << lacked;
+        EXPECT_EQ(LastErrorText(), lacked + HomePath());
+    }
+    ASSERT_EQ(OcrSetAnyFontEngineMode(TAV_ENGINE_CORE), TAV_OK);
+    EXPECT_EQ(Recognize(PageWithZones({{}})), TAV_WARN_ZONE_SKIPPED);
+    EXPECT_EQ(LastErrorText(), "ZAN.DLL is not installed in " + HomePath());
 }
 
 TEST(Recognition, TakesTheTextLayerOfAPdfPage) {
@@ -125,8 +151,10 @@ TEST(Recognition, StampsTheSpellingLanguageWhereTheEngineLeftNoneAndItFits) {
     };
     const ImagePtr page = PageWithZones({{}, {}});
     const auto stamped = [&](const tagLETTER& letter) { return StampedLanguage(letter); };
-    for (const auto& [spelling, expected] : {std::pair{LANG_GERMAN, LANG_GERMAN}, {LANG_INDONESIAN, LANG_INDONESIAN},
-                                            {LANG_INTERLINGUA, LANG_NONE}, {LANG_KABARDIAN, LANG_NONE}}) {
+    for (const auto& [spelling, expected] : {std::pair{LANG_GERMAN, LANG_GERMAN},
+                                             {LANG_INDONESIAN, LANG_INDONESIAN},
+                                             {LANG_INTERLINGUA, LANG_NONE},
+                                             {LANG_KABARDIAN, LANG_NONE}}) {
         ASSERT_EQ(TavSetSpellLanguage(spelling), TAV_OK);
         ASSERT_EQ(Recognize(page), TAV_OK);
         ASSERT_EQ(page->Letters().size(), 2u);

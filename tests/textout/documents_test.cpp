@@ -6,6 +6,7 @@
 #include <csignal>
 #include <random>
 
+#include "API/last_error.h"
 #include "textout/text_pages.h"
 
 namespace tav::test {
@@ -273,12 +274,6 @@ private:
     const sighandler_t signalAction_ = std::signal(SIGXFSZ, SIG_IGN);
 };
 
-std::string LastErrorText() {
-    char text[512] = "";
-    TavGetLastError(nullptr, text, sizeof text);
-    return text;
-}
-
 std::string TempFolderPath() {
     char folder[512] = "";
     TavGetTmpPath(folder, sizeof folder);
@@ -303,10 +298,11 @@ TEST(Documents, AConversionThatCannotBeFinishedLeavesTheEarlierDocumentAsItWas) 
             }
             // The intermediate document is the larger, and is cut first, in the temporary folder.
             const bool throughIntermediate = std::string_view(format).ends_with("for Windows");
-            if (throughIntermediate) EXPECT_TRUE(LastErrorText().starts_with(TempFolderPath())) << LastErrorText();
-            if (!throughIntermediate) EXPECT_EQ(LastErrorText(), output.document) << format;
+            const std::string text = LastErrorText();
+            EXPECT_TRUE(throughIntermediate ? text.starts_with(TempFolderPath()) : text == output.document)
+                << format << ": " << text;
             EXPECT_EQ(output.folder.Names(), before) << format;
-            if (hadDocument) EXPECT_EQ(ReadFileText(output.document), "earlier work") << format;
+            EXPECT_EQ(ReadFileText(output.document), hadDocument ? "earlier work" : "") << format;
         }
         ASSERT_EQ(chmod(output.document.c_str(), 0640), 0);
         EXPECT_EQ(output.Convert(format), TAV_OK) << format;

@@ -1,5 +1,9 @@
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 
+#include "API/last_error.h"
 #include "textout/text_pages.h"
 
 namespace tav::test {
@@ -66,6 +70,38 @@ TEST(TextFormats, ListIsCheckedAndNeverHalfWritten) {
     EXPECT_EQ(TxtReset(), TAV_ERR_TXT_NO_MORE_FORMATS);
     const TXTCONVERT job{"model", "document", 0};
     EXPECT_EQ(TxtConvert(&job), TAV_ERR_TXT_ARGUMENT);
+}
+
+/// Leaves the process unable to write the home folder. Root, whom file modes do not stop, becomes nobody, who may read
+/// the home and write the temporary folder alone.
+bool LoseWriteAccessToTheHome() {
+    namespace fs = std::filesystem;
+    fs::permissions(HomePath(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    if (geteuid() != 0) return true;
+    constexpr uid_t kNobody = 65534;
+    const fs::path temporary = std::getenv("TEMP");
+    fs::permissions(temporary.parent_path(), fs::perms::others_exec, fs::perm_options::add);
+    return chown(temporary.c_str(), kNobody, kNobody) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0;
+}
+
+TEST(TextFormats, AListThatCanBeKeptNowhereSaysWhereItWasToBeKept) {
+    if (!EnterTempHome()) return;
+    ASSERT_TRUE(LoseWriteAccessToTheHome());
+    const StartedLibrary library;
+    for (const char* data : {"/dev/null/data", ""}) {
+        setenv("XDG_DATA_HOME", data, 1);
+        unsetenv("HOME");
+        EXPECT_EQ(TxtReset(), TAV_ERR_FILE_NOT_FOUND);
+        const std::string why = "the list of converters cannot be kept in " + HomePath() + " nor in " +
+                                (*data ? "/dev/null/data/tav/, which cannot be made"
+                                       : "a data folder of the user, since neither XDG_DATA_HOME nor HOME is set");
+        char name[80];
+        EXPECT_EQ(TxtGetfirstTextformat(name, sizeof name), TAV_ERR_TXT_NO_MORE_FORMATS);
+        EXPECT_EQ(LastErrorText(), why);
+        EXPECT_EQ(TxtSetTextformat("HTML 4.0"), TAV_ERR_TXT_ARGUMENT);
+        EXPECT_EQ(LastErrorText(), why);
+    }
 }
 
 TEST(OutputParameters, AreCopiedAndCanBeSetAgainAsTheyCame) {

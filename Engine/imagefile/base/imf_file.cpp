@@ -12,6 +12,11 @@ tagTAVERR RecordFailure(tagTAVERR result, int value, const char* text) {
     return result == TAV_OK ? result : TavSetError(result, value, text ? text : "");
 }
 
+tagTAVERR RecordUnrecorded(tagTAVERR result, const char* path) {
+    if (result == TAV_OK || TavGetLastError(nullptr, nullptr, 0) == result) return result;
+    return TavSetError(result, 0, path ? path : "");
+}
+
 void CImfFile::Attach(FileHandle file, ImfEngine engine) {
     file_ = std::move(file);
     engine_ = engine;

@@ -29,6 +29,9 @@ inline void InvertBytes(std::span<uint8_t> bytes) {
 
 /// Makes a failure the last error of the toolkit, and returns the result either way.
 tagTAVERR RecordFailure(tagTAVERR result, int value = 0, const char* text = "");
+/// Records a failure that no step on the way has recorded with its own code, with the caller's file as its text. What
+/// a step has recorded with another code, such as a module that was tried and is missing, is no answer for the file.
+tagTAVERR RecordUnrecorded(tagTAVERR result, const char* path);
 
 class CImfFile {
 public:

@@ -1,4 +1,6 @@
 // Page counts and page geometry.
+#include <tav/kernel.h>
+
 #include <cstring>
 
 #include "imagefile/interface/open_file.h"
@@ -17,20 +19,24 @@ tagTAVERR CountPages(const FileRef& source, int* count) {
     if (!count) return TAV_ERR_ARGUMENT;
     TavGetImfTD()->lastFileInfo = 0;
     *count = 0;
-    return CatchingMemory([&] {
-        OpenFile file;
-        if (const tagTAVERR error = file.ForReading(source)) return error;
-        return file.Reader().PageCount(*count);
-    });
+    TavSetError(TAV_OK, 0, "");
+    return RecordUnrecorded(CatchingMemory([&] {
+                                OpenFile file;
+                                if (const tagTAVERR error = file.ForReading(source)) return error;
+                                return file.Reader().PageCount(*count);
+                            }),
+                            source.path);
 }
 
 tagTAVERR DescribePage(const FileRef& source, int page, IMG_INFO* info, IMF_FORMAT* format) {
     if (!info || !format) return TAV_ERR_ARGUMENT;
-    return CatchingMemory([&] {
-        OpenFile file;
-        if (const tagTAVERR error = file.ForReading(source)) return error;
-        return file.Reader(page).GetPageInfo(source.path, page, *info, *format);
-    });
+    TavSetError(TAV_OK, 0, "");
+    return RecordUnrecorded(CatchingMemory([&] {
+                                OpenFile file;
+                                if (const tagTAVERR error = file.ForReading(source)) return error;
+                                return file.Reader(page).GetPageInfo(source.path, page, *info, *format);
+                            }),
+                            source.path);
 }
 
 /// From after the signature, leaves the file at the data of the first image record.

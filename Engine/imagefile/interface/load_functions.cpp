@@ -1,5 +1,6 @@
 // Loading whole pages into images.
 #include <tav/image_settings.h>
+#include <tav/kernel.h>
 
 #include <tav/image.hpp>
 
@@ -57,16 +58,18 @@ tagTAVERR LoadAndAdvance(const OpenFile& file, int page, HIMG& image, std::strin
 }
 
 tagTAVERR LoadPage(const FileRef& source, int page, HIMG* image) {
-    return LoadFrom(source, image, [&](const OpenFile& file) {
+    TavSetError(TAV_OK, 0, "");
+    const tagTAVERR result = LoadFrom(source, image, [&](const OpenFile& file) {
         if (!file.IsSingleFileEngine()) {
             int count = 0;
             if (const tagTAVERR error = file.Reader().PageCount(count)) return error;
             if (!IsInside(page, count)) return TAV_ERR_IMF_PAGE;
         }
-        const tagTAVERR result = file.Reader(page).LoadPage(page, *image);
+        const tagTAVERR loaded = file.Reader(page).LoadPage(page, *image);
         NameImage(*image, source.path, page);
-        return result;
+        return loaded;
     });
+    return RecordUnrecorded(result, source.path);
 }
 
 }  // namespace

@@ -14,6 +14,11 @@ namespace {
 
 constexpr int kConversionFaultFlag = 37;
 
+/// A conversion without a text model takes the temporary one of the recognitions since the last such conversion, which
+/// a recognition writes unless it fails or finds no zone.
+constexpr char kNoTextModel[] =
+    "no page has been recognised into the temporary text model since the last conversion without a text model";
+
 template <class Function, class... Arguments>
 tagTAVERR WithTextModel(Function function, Arguments... arguments) {
     return IsModuleStarted(TAV_MODULE_TEXT_MODEL) ? function(arguments...) : TAV_ERR_NOT_AVAILABLE;
@@ -38,6 +43,7 @@ tagTAVERR OcrConvert2Doc(const char* textModelFile, const char* document) {
     if (data.modules[TAV_MODULE_TEXT_OUTPUT].version == 0) return Recorded(TAV_ERR_MODULE_START);
 
     const std::string source = textModelFile ? textModelFile : data.tempTextModelFile;
+    if (source.empty()) return TavSetError(TAV_ERR_TXT_ARGUMENT, 0, kNoTextModel);
     TraceDetail("OcrConvert2Doc...\n");
     const tagTAVERR result = Convert({source.c_str(), document, data.rejectionSymbol});
     TraceDetail("%x\n", result);

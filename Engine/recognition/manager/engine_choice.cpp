@@ -1,11 +1,13 @@
 #include "recognition/manager/engine_choice.h"
 
 #include <tav/charset.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <tav/image.hpp>
 
+#include "platform/paths.h"
 #include "recognition/manager/ocr_data.h"
 #include "recognition/modules/module_objects.h"
 #include "recognition/plugins/registration.h"
@@ -70,6 +72,25 @@ bool HasCharacters(tagTAVERR (*get)(int size, WCHAR* codes)) {
 bool IsOpenFilter(int filter) {
     if (filter == FILTER_NUMBERS_PLUS) return !HasCharacters(ChrGetEnabledplus);
     return filter == FILTER_DIGITS || filter == FILTER_LETTERS || filter == FILTER_ALL;
+}
+
+bool LacksModule(const CZone& zone) {
+    if (zone.fm == FM_NONE) return false;
+    return zone.rm > RM_NONE ? !FindPlugIn(OcrData().ocrPlugIns, zone.rm) : !ModuleAvailable(zone.rm);
+}
+
+/// The engines that a zone needs: those of its vote, or, when no engine at all was left to choose, any of its filling
+/// method's own.
+std::vector<tagRECOGNITIONMODULE> ModulesBehind(const CZone& zone) {
+    if (zone.rm == RM_VOTE_2) return {RM_CORE, RM_KUMBO};
+    if (zone.rm == RM_VOTE_3) return {RM_CORE, RM_KUMBO, RM_KELVEX};
+    if (zone.rm != RM_NONE) return {zone.rm};
+    std::vector<tagRECOGNITIONMODULE> engines;
+    for (const tagRECOGNITIONMODULE module : CandidatesOf(static_cast<tagFILLINGMETHOD>(zone.fm))) {
+        if (module == RM_VOTE_2 || module == RM_VOTE_3) continue;
+        engines.push_back(module);
+    }
+    return engines;
 }
 
 bool NeedsCore(const tagZONE& zone) {
@@ -146,11 +167,24 @@ tagRECOGNITIONMODULE tav::ChooseMultiFontEngine(const CImage* image, BYTE* prefe
     return kelvex ? RM_VOTE_3 : RM_VOTE_2;
 }
 
-bool tav::ZonesLackModule(const CImage& image) {
-    return std::ranges::any_of(image.Zones(), [](const CZone& zone) {
-        if (zone.fm == FM_NONE) return false;
-        return zone.rm > RM_NONE ? !FindPlugIn(OcrData().ocrPlugIns, zone.rm) : !ModuleAvailable(zone.rm);
-    });
+bool tav::ZonesLackModule(const CImage& image) { return std::ranges::any_of(image.Zones(), LacksModule); }
+
+std::string tav::WhatZonesLack(const CImage& image) {
+    const auto zone = std::ranges::find_if(image.Zones(), LacksModule);
+    if (zone == image.Zones().end()) return {};
+    if (zone->rm > RM_NONE) return "the plug-in " + std::to_string(zone->rm) + " is not registered";
+    std::vector<std::string> files;
+    for (const tagRECOGNITIONMODULE module : ModulesBehind(*zone)) {
+        const OModule* object = ModuleAvailable(module) ? nullptr : ModuleObjectOf(module);
+        if (object && std::ranges::find(files, object->FileName()) == files.end()) files.push_back(object->FileName());
+    }
+    if (files.empty()) return "no module reads zones of filling method " + std::to_string(zone->fm);
+    std::string names = files.front();
+    for (size_t index = 1; index < files.size(); ++index) {
+        names += (index + 1 == files.size() ? " or " : ", ") + files[index];
+    }
+    const bool present = files.size() == 1 && access(HomeFile(files.front()).c_str(), F_OK) == 0;
+    return names + (present ? " cannot be loaded from " : " is not installed in ") + HomeFolder();
 }
 
 tagRECOGNITIONMODULE OcrGetZoneEngine(HIMG handle, int index, BYTE* preferKelvex) {

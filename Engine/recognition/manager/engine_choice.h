@@ -3,6 +3,8 @@
 
 #include <tav/zone.h>
 
+#include <string>
+
 class CImage;
 
 namespace tav {
@@ -16,5 +18,8 @@ tagRECOGNITIONMODULE ChooseMultiFontEngine(const CImage* image, BYTE* preferKelv
 
 /// Whether some zone that is to be read names a module or a plug-in that is not there.
 bool ZonesLackModule(const CImage& image);
+
+/// What the first such zone lacks, as a sentence that names the module file and the home folder; empty when none lacks.
+std::string WhatZonesLack(const CImage& image);
 
 }  // namespace tav

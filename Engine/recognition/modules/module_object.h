@@ -54,6 +54,8 @@ public:
     void Reload();
 
     bool IsLoaded() const { return handle_ != 0; }
+    /// The file that the module is loaded from, in the home folder.
+    const char* FileName() const { return description_.fileName; }
     /// Loaded, with all its entries, and started.
     bool IsReady() const { return ready_; }
     /// Whether the module table has a version for it.

@@ -78,15 +78,18 @@ bool HasZoneToRead(const CImage& image) {
     return std::ranges::any_of(image.Zones(), [](const CZone& zone) { return zone.rm < RM_NONE && !IsSkipped(zone); });
 }
 
-/// The document gets its page all the same. The last error keeps the details of what went wrong before.
-tagTAVERR FinishEmptyPage(CImage& image, const char* textModelFile, STATISTIC& statistics, tagTAVERR result) {
+/// The document gets its page all the same. The last error keeps the details of what went wrong before. A page that
+/// was left blank because its engine is missing is no blank page: it answers TAV_WARN_ZONE_SKIPPED, naming the module.
+tagTAVERR FinishEmptyPage(CImage& image, const char* textModelFile, STATISTIC& statistics, tagTAVERR result,
+                          const std::string& lacked) {
     int value = 0;
     char text[kErrorTextSize + 1] = "";
     TavGetLastError(&value, text, kErrorTextSize);
     if (WritesTextModel(textModelFile)) OcrWriteAtm(image.Handle(), textModelFile);
     if (result == TAV_OK) {
-        result = TAV_WARN_NO_TEXT;
         statistics.characters = statistics.words = statistics.rejected = 0;
+        if (!lacked.empty()) return TavSetError(TAV_WARN_ZONE_SKIPPED, 0, lacked.c_str());
+        result = TAV_WARN_NO_TEXT;
     }
     return TavSetError(result, value, text);
 }
@@ -135,15 +138,16 @@ PageReading ReadZones(CImage& image, const char* textModelFile, STATISTIC& stati
     RelayWordChecks(image);
     AssignModules(image);
     DumpCucc(DUMP_PAGE, image.Handle(), nullptr, 0);
-    const tagTAVERR missing = ZonesLackModule(image) ? TAV_WARN_ZONE_SKIPPED : TAV_OK;
+    const std::string lacked = WhatZonesLack(image);
     if (InAsianMode()) Modules().asian.SetFileName(textModelFile);
 
     const tagTAVERR result = RunEngines(image, filter, statistics);
     if (result == TAV_ERR_CANCELLED) return {result};
     if (InAsianMode()) return {HasZoneToRead(image) ? result : TAV_WARN_NO_TEXT};
-    if (OcrData().letters.IsEmpty()) return {FinishEmptyPage(image, textModelFile, statistics, result)};
+    if (OcrData().letters.IsEmpty()) return {FinishEmptyPage(image, textModelFile, statistics, result, lacked)};
     if (result != TAV_OK && !IsPassWarning(result)) return {result};
-    return {AttachLetters(image), result != TAV_OK ? result : missing};
+    if (result != TAV_OK || lacked.empty()) return {AttachLetters(image), result};
+    return {AttachLetters(image), TAV_WARN_ZONE_SKIPPED, lacked};
 }
 
 }  // namespace

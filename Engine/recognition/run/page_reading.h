@@ -1,6 +1,9 @@
 // The first half of a recognition: from an image with zones to an image with letters.
 #pragma once
 
+#include <string>
+#include <utility>
+
 #include <tav/errors.h>
 #include <tav/types.h>
 
@@ -9,8 +12,12 @@ class CImage;
 namespace tav {
 
 struct PageReading {
+    PageReading(tagTAVERR result = TAV_OK, tagTAVERR warning = TAV_OK, std::string warningText = {})
+        : result(result), warning(warning), warningText(std::move(warningText)) {}
+
     tagTAVERR result = TAV_OK;   ///< Anything but TAV_OK ends the recognition.
     tagTAVERR warning = TAV_OK;  ///< What the recognition answers when all else succeeds.
+    std::string warningText;     ///< What the last error says with the warning; empty to keep what it says.
 };
 
 /// Completes the zones from the settings, runs the passes, and attaches the letters. The zones are the client's again

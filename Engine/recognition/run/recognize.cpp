@@ -113,7 +113,11 @@ tagTAVERR RecognizeZonedPage(CImage& image, const char* textModelFile, STATISTIC
     if (const tagTAVERR failure = RefineAndSort(image, statistics)) return Traced(failure);
     tagTAVERR result = SpellAndWrite(image, textModelFile, statistics);
     spellLanguage.Restore();
-    if (result == TAV_OK) result = reading.warning;
+    if (result == TAV_OK && !reading.warningText.empty()) {
+        result = TavSetError(reading.warning, 0, reading.warningText.c_str());
+    } else if (result == TAV_OK) {
+        result = reading.warning;
+    }
     api_trace(kTraceDetailLeave, "OcrRecognize End nChars:%d, rc: %x\n", static_cast<int>(image.Letters().size()),
               result);
     return result;

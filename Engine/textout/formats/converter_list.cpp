@@ -20,6 +20,8 @@ namespace tav {
 namespace {
 
 constexpr char kListName[] = "CONVLIST.TXT";
+/// The start of the text of a failure to keep the list, which is followed by the file or folder.
+constexpr char kUnkept[] = "the list of converters cannot be kept in ";
 constexpr char kDefaultExtension[] = "DOC";
 
 struct ConverterFamily {
@@ -98,7 +100,7 @@ std::vector<ConverterEntry> AskModule(const std::string& path, const ConverterFa
 }
 
 void BuildList(const std::string& path, std::vector<TextFormat>& formats) {
-    if (access(std::string(FolderOf(path)).c_str(), W_OK) != 0) FailText(TAV_ERR_FILE_CREATE, path);
+    if (access(std::string(FolderOf(path)).c_str(), W_OK) != 0) FailText(TAV_ERR_FILE_CREATE, kUnkept + path);
     std::string list;
     for (const ConverterFamily& family : kFamilies) {
         for (const std::string& module : FindFiles(HomeFolder() + family.pattern)) {
@@ -110,7 +112,7 @@ void BuildList(const std::string& path, std::vector<TextFormat>& formats) {
             }
         }
     }
-    if (!ReplaceTextFile(path, list)) FailText(TAV_ERR_FILE_WRITE, path);
+    if (!ReplaceTextFile(path, list)) FailText(TAV_ERR_FILE_WRITE, kUnkept + path);
 
     for (const TextFormat& format : formats) {
         if (format.available || format.name.empty()) continue;
@@ -148,15 +150,27 @@ bool CanCreateInHome(const std::string& path) {
     return access(path.c_str(), F_OK) != 0 && access(HomeFolder().c_str(), W_OK) == 0;
 }
 
-/// Made when missing; empty when the user has none.
+/// The user's own data folder of the library; empty when the user has none.
 std::string UserDataFolder() {
     const std::string data(TextOrEmpty(std::getenv("XDG_DATA_HOME")));
     const std::string home(TextOrEmpty(std::getenv("HOME")));
     if (!data.starts_with('/') && home.empty()) return {};
-    const std::string folder = (data.starts_with('/') ? data : home + "/.local/share") + "/tav/";
+    return (data.starts_with('/') ? data : home + "/.local/share") + "/tav/";
+}
+
+bool MakeFolder(const std::string& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    return error ? std::string() : folder;
+    return !error;
+}
+
+/// The list can be read from the home folder alone; without it, no format is available, and the text says why.
+void ReadListOfHome(const std::string& path, const std::string& userFolder, std::vector<TextFormat>& formats) {
+    if (access(path.c_str(), R_OK) == 0) return ReadList(path, formats);
+    const std::string elsewhere = userFolder.empty()
+                                      ? "a data folder of the user, since neither XDG_DATA_HOME nor HOME is set"
+                                      : userFolder + ", which cannot be made";
+    FailText(TAV_ERR_FILE_NOT_FOUND, kUnkept + std::string(FolderOf(path)) + " nor in " + elsewhere);
 }
 
 }  // namespace
@@ -165,7 +179,7 @@ void ApplyConverterList(std::vector<TextFormat>& formats) {
     std::string path = HomeFile(kListName);
     if (!IsUsableList(path) && !CanCreateInHome(path)) {
         const std::string folder = UserDataFolder();
-        if (folder.empty()) return ReadList(path, formats);
+        if (folder.empty() || !MakeFolder(folder)) return ReadListOfHome(path, folder, formats);
         path = folder + kListName;
     }
     if (IsUsableList(path)) return ReadList(path, formats);

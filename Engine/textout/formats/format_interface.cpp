@@ -17,11 +17,16 @@ tagTAVERR FormatCall(const char* function, const char* argument, Work work) {
     return result;
 }
 
+/// Whether no format is available because the converters could not be listed.
+bool NoneListed(const TxtIO& txt) {
+    return !txt.unlisted.empty() && std::ranges::none_of(txt.Converters, &TextFormat::available);
+}
+
 int IndexOfAvailable(const TxtIO& txt, const char* name, const char* complaint) {
     if (txt.Converters.empty()) FailText(TAV_ERR_TXT_NO_CONVERTER, kNoConverter);
     const auto found = std::ranges::find_if(
         txt.Converters, [&](const TextFormat& format) { return format.available && name && format.name == name; });
-    if (found == txt.Converters.end()) FailText(TAV_ERR_TXT_ARGUMENT, complaint);
+    if (found == txt.Converters.end()) FailText(TAV_ERR_TXT_ARGUMENT, NoneListed(txt) ? txt.unlisted : complaint);
     return static_cast<int>(found - txt.Converters.begin());
 }
 
@@ -77,6 +82,7 @@ tagTAVERR TxtGetTextformat(char* name, int size) {
 tagTAVERR TxtGetfirstTextformat(char* name, int size) {
     return FormatCall(__func__, "", [&](TxtIO& txt) {
         if (txt.Converters.empty()) FailText(TAV_ERR_TXT_NO_MORE_FORMATS, "There is no more converter");
+        if (NoneListed(txt)) FailText(TAV_ERR_TXT_NO_MORE_FORMATS, txt.unlisted);
         txt.nextListed = 0;
         ListNext(txt, name, size);
     });

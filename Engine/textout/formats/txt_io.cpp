@@ -7,6 +7,15 @@
 #include "textout/stream/text_failure.h"
 
 namespace tav {
+namespace {
+
+std::string LastErrorText() {
+    char text[512] = "";
+    TavGetLastError(nullptr, text, sizeof text);
+    return text;
+}
+
+}  // namespace
 
 tagTAVERR TxtIO::ReportProgress(tagPROCESSID process, const char* processName, int percent) const {
     if (!pCallBack) return TAV_OK;
@@ -45,7 +54,9 @@ tagTAVERR TxtInit(LPCALLBACKFN callback) {
     const tagTAVERR result = TextResultOf([&] {
         if (HomeFolder().empty()) FailText(TAV_ERR_MODULE_NOT_LOADED);
         txt.Converters = BuiltInFormats();
-        ApplyConverterList(txt.Converters);
+        const tagTAVERR listed = TextResultOf([&] { ApplyConverterList(txt.Converters); });
+        if (listed != TAV_OK) txt.unlisted = LastErrorText();
+        RequireSuccess(listed);
 
         char first[CONVERTER_INFO_SIZE + 1] = {};
         RequireSuccess(TxtGetfirstTextformat(first, CONVERTER_INFO_SIZE));
@@ -62,6 +73,7 @@ tagTAVERR TxtQuit() {
     if (std::exchange(txt.started, false)) TraceDetail("TxtQuit() = %04X\n", TAV_OK);
     txt.pCallBack = nullptr;
     txt.Converters = std::vector<TextFormat>();
+    txt.unlisted.clear();
     txt.ActFormat = TxtIO::kNoFormat;
     txt.nextListed = 0;
     return TAV_OK;

@@ -23,6 +23,8 @@ struct TxtIO {
     LPCALLBACKFN pCallBack = nullptr;
 
     std::vector<TextFormat> Converters;
+    /// Why the converters could not be listed at the start, so that no format is available; empty when they were.
+    std::string unlisted;
     int ActFormat = kNoFormat;
     size_t nextListed = 0;
 
