@@ -84,6 +84,7 @@ TEST_P(PlainFormats, BmpRefusals) {
     EXPECT_EQ(LoadResult(FileOf("BA" + Bmp({8, 1}, 1, 0, kBlackWhite, "\x0F\0\0\0"s).substr(2))), TAV_ERR_IMF_FORMAT)
         << "another signature";
     EXPECT_EQ(LoadResult(FileOf(Bmp({1, 1}, 32, 0, "", "abcd"))), TAV_ERR_IMF_UNSUPPORTED);
+    EXPECT_EQ(LastErrorText(), "pixels of 32 bits with no compression are not read");
     EXPECT_EQ(LoadResult(FileOf(Bmp({-1, 1}, 24, 0, "", "abcd"))), TAV_ERR_IMF_FORMAT);
     EXPECT_EQ(LoadResult(FileOf(Bmp({20000, 20000}, 24, 0, "", "abcd"))), TAV_ERR_IMF_READ);
     EXPECT_EQ(LoadResult(FileOf(Bmp({1, INT32_MIN}, 24, 0, "", "abcd"))), TAV_ERR_IMF_MEMORY);

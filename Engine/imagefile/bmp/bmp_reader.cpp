@@ -1,6 +1,7 @@
 #include "imagefile/bmp/bmp_reader.h"
 
 #include <algorithm>
+#include <string>
 
 #include "imagefile/base/settings.h"
 #include "imagefile/bmp/bmp_format.h"
@@ -44,6 +45,18 @@ struct CBmpReader::InfoHeader {
         if (compression == kRle8 && bitsPerPixel == 8) return FF_BMP_RLE8;
         if (compression == kRle4 && bitsPerPixel == 4) return FF_BMP_RLE4;
         return std::nullopt;
+    }
+
+    /// Why Format() has none.
+    std::string Unread() const {
+        static constexpr const char* kCompressions[] = {"no compression",  "RLE8", "RLE4", "bit fields", "JPEG", "PNG",
+                                                        "alpha bit fields"};
+        const std::string coding = compression < std::size(kCompressions)
+                                       ? kCompressions[compression]
+                                       : "compression " + std::to_string(compression);
+        // A JPEG or PNG image in the file states no depth of its own.
+        if (bitsPerPixel == 0) return coding + " in a BMP file is not read";
+        return "pixels of " + std::to_string(bitsPerPixel) + " bits with " + coding + " are not read";
     }
 };
 
@@ -100,7 +113,7 @@ tagTAVERR CBmpReader::ReadPageHeader(int /*page*/, tagIMAGE& header) {
 
     InfoHeader info;
     if (const tagTAVERR error = ReadInfoHeader(hasFileHeader ? kFileHeaderSize : 0, info)) return error;
-    if (!info.Format()) return TAV_ERR_IMF_UNSUPPORTED;
+    if (!info.Format()) return Refuse(TAV_ERR_IMF_UNSUPPORTED, info.Unread());
     pageFormat_ = *info.Format();
     if (info.height > 0) layout_ = IMF_ATTRIB_BOTTOM_UP;
     const SIZE dpi{Dpi(info.pixelsPerMetre.cx), Dpi(info.pixelsPerMetre.cy)};

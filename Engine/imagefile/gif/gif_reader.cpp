@@ -121,12 +121,17 @@ tagTAVERR CGifReader::ReadImageDescriptor(SIZE screen) {
     ByteReader fields(descriptor);
     const SIZE offset = ReadPair(fields);
     const SIZE size = ReadPair(fields);
-    if (offset != SIZE{} || size != screen) return TAV_ERR_IMF_UNSUPPORTED;
+    if (offset != SIZE{} || size != screen) {
+        return Refuse(TAV_ERR_IMF_UNSUPPORTED, "an image that does not fill the screen of its GIF file is not read");
+    }
 
     const auto flags = fields.Read<uint8_t>();
     if (flags & kInterlaced) layout_ = IMF_ATTRIB_INTERLACED;
     if (!(flags & kHasColorTable)) return TAV_OK;
-    return IsSingleFileEngine() ? TAV_ERR_IMF_UNSUPPORTED : ReadColorTable(flags);
+    if (IsSingleFileEngine()) {
+        return Refuse(TAV_ERR_IMF_UNSUPPORTED, "a GIF image of its own colours is read only by the object engine");
+    }
+    return ReadColorTable(flags);
 }
 
 }  // namespace tav

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <tav/locked_bitmap.hpp>
 
+#include "API/last_error.h"
 #include "imagefile/rgb_page.h"
 
 namespace tav::test {
@@ -66,6 +67,8 @@ TEST_P(Gif, RefusesWhatItCannotRead) {
         {Screen({}) + image, IsObjectEngine() ? 512 : 0},
     };
     for (const auto& each : cases) EXPECT_EQ(Read(each.first).result, each.second) << &each - cases;
+    EXPECT_EQ(Read(screen + ",\1" + image.substr(2)).result, TAV_ERR_IMF_UNSUPPORTED);
+    EXPECT_EQ(LastErrorText(), "an image that does not fill the screen of its GIF file is not read");
 }
 
 TEST_P(Gif, WritesEveryIndexedDepthExactly) {
