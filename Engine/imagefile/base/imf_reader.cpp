@@ -94,13 +94,8 @@ tagTAVERR CImfReader::SetGeometry(int64_t width, int64_t height, int bitsPerPixe
 
 tagTAVERR CImfReader::CheckLoadLimits(int64_t width, int64_t height, int bitsPerPixel, SIZE dpi) {
     const auto clamped = [](int64_t side) { return static_cast<LONG>(std::min<int64_t>(side, INT32_MAX)); };
-    const SIZE size{clamped(width), clamped(height)};
-    if (wholePageLoad_ && !IsSingleFileEngine() && ExceedsSizeLimits(size.cx, size.cy)) {
-        return Refuse(TAV_ERR_IMG_TOO_LARGE, "the page of " + std::to_string(width) + " x " + std::to_string(height) +
-                                                 " pixels is beyond the limits size_limit_x and size_limit_y, " +
-                                                 std::to_string(size_limit_x) + " x " + std::to_string(size_limit_y));
-    }
-    PageRefusal refusal = CheckPageLimit(size, dpi, bitsPerPixel);
+    PageRefusal refusal = wholePageLoad_ && !IsSingleFileEngine() ? SizeLimitRefusal(width, height) : PageRefusal{};
+    if (refusal.code == TAV_OK) refusal = CheckPageLimit({clamped(width), clamped(height)}, dpi, bitsPerPixel);
     return refusal.code == TAV_OK ? TAV_OK : Refuse(refusal.code, std::move(refusal.cause));
 }
 

@@ -2,6 +2,8 @@
 
 #include <tav/imagefile.h>
 
+#include <algorithm>
+
 UINT size_limit_x = 0;
 UINT size_limit_y = 0;
 
@@ -27,6 +29,14 @@ bool IsLzwRefused(IMF_FORMAT format) { return (format == FF_TIFLZW || format == 
 
 bool ExceedsSizeLimits(UINT width, UINT height) {
     return (size_limit_x != 0 && width > size_limit_x) || (size_limit_y != 0 && height > size_limit_y);
+}
+
+PageRefusal SizeLimitRefusal(int64_t width, int64_t height) {
+    const auto clamped = [](int64_t side) { return static_cast<UINT>(std::clamp<int64_t>(side, 0, UINT32_MAX)); };
+    if (!ExceedsSizeLimits(clamped(width), clamped(height))) return {};
+    return {TAV_ERR_IMG_TOO_LARGE, "the page of " + std::to_string(width) + " x " + std::to_string(height) +
+                                       " pixels is beyond the limits size_limit_x and size_limit_y, " +
+                                       std::to_string(size_limit_x) + " x " + std::to_string(size_limit_y)};
 }
 
 }  // namespace tav

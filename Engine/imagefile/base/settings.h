@@ -8,6 +8,8 @@
 #include <mutex>
 #include <string>
 
+#include "imagefile/base/page_limit.h"
+
 namespace tav {
 
 class SharedText {
@@ -37,5 +39,7 @@ bool IsLzwRefused(IMF_FORMAT format);
 
 /// Whether a page is larger than `size_limit_x` and `size_limit_y` allow.
 bool ExceedsSizeLimits(UINT width, UINT height);
+/// The refusal of such a page, with the limits in its text; none for a page within them.
+PageRefusal SizeLimitRefusal(int64_t width, int64_t height);
 
 }  // namespace tav

@@ -46,9 +46,11 @@ tagTAVERR CPdfReader::ReadPageHeader(int page, tagIMAGE& header) {
 
     StopLines();
     PageFindings findings;
-    const tagTAVERR result = CreateVeskHimg(path_.c_str(), page, fullLoad_, image_, findings);
+    std::string refusal;
+    const tagTAVERR result = CreateVeskHimg(path_.c_str(), page, fullLoad_, image_, findings, refusal);
     if (!image_) {
         Trace("---IMF--- LoadImageHeader VeskHimg Error\n");
+        if (!refusal.empty()) return Refuse(result, std::move(refusal));
         return result != TAV_OK ? result : RecordFailure(TAV_ERR_IMF_CODEC);
     }
     const SIZE size = image_->Size();

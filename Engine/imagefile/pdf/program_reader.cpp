@@ -78,7 +78,7 @@ tagTAVERR PdfProgramReader::ReadPageHeader(int page, tagIMAGE& header) {
     if (const tagTAVERR error = OpenBitmap()) return error;
 
     tagIMAGE bitmap;
-    if (const tagTAVERR error = bitmap_->LoadHeader(0, bitmap)) return error;
+    if (const tagTAVERR error = bitmap_->LoadHeader(0, bitmap)) return Refuse(error, bitmap_->FailureText());
     pageFormat_ = FF_PDF;
     layout_ = bitmap_->Attributes();
     photometric_ = Photometric::Colour;

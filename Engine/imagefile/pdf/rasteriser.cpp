@@ -59,9 +59,9 @@ public:
         const SIZE size{side(width), side(height)};
         // The map, a line of 32 bits for every line of the page, comes before the depth is chosen.
         const auto depth = static_cast<WORD>(inObjectMap_ ? kColourDepth : bitsPerSample * samplesPerPixel);
-        refusal_ = ExceedsSizeLimits(width, height) ? TAV_ERR_IMG_TOO_LARGE : TAV_OK;
-        if (refusal_ == TAV_OK && wantPixels_) refusal_ = CheckPageLimit(size, {dpi, dpi}, depth).code;
-        if (refusal_ != TAV_OK) return false;
+        refusal_ = SizeLimitRefusal(width, height);
+        if (refusal_.code == TAV_OK && wantPixels_) refusal_ = CheckPageLimit(size, {dpi, dpi}, depth);
+        if (refusal_.code != TAV_OK) return false;
         if (inObjectMap_) return true;
         if (wantPixels_) return StartConverter(size, dpi, depth);
         Describe(size, dpi, depth);
@@ -82,7 +82,7 @@ public:
     }
 
     /// Why the page was refused at its beginning: its size, or the loader's limit.
-    tagTAVERR Refusal() const { return refusal_; }
+    const PageRefusal& Refusal() const { return refusal_; }
     bool IsImageOnly() const { return imageOnly_; }
     std::unique_ptr<CImage> TakeImage() { return std::move(image_); }
 
@@ -112,7 +112,7 @@ private:
     bool wantPixels_;
     bool inObjectMap_ = true;
     bool imageOnly_ = true;
-    tagTAVERR refusal_ = TAV_OK;
+    PageRefusal refusal_;
     void* converter_ = nullptr;
     std::unique_ptr<CImage> image_;
 };
@@ -198,9 +198,9 @@ tagTAVERR DoVesk(Run& run, const char* path, int page) {
 
     int result = 0;
     if (RunsWithoutFault([&] { result = Rasteriser().run(); })) {
-        if (result == 0 && run.sink.Refusal() == TAV_OK) return TAV_OK;
+        if (result == 0 && run.sink.Refusal().code == TAV_OK) return TAV_OK;
         Trace("---IMF--- DoVesk error: %x\n", result);
-        if (run.sink.Refusal() != TAV_OK) return run.sink.Refusal();
+        if (run.sink.Refusal().code != TAV_OK) return run.sink.Refusal().code;
     } else {
         Trace("---IMF--- DoP4 catch, dump_call_stack!\n");
         Trace("---IMF--- DoVesk error catch:\n");
@@ -221,12 +221,13 @@ tagTAVERR BindP4Module() {
 }
 
 tagTAVERR CreateVeskHimg(const char* path, int page, bool wantPixels, std::unique_ptr<CImage>& image,
-                         PageFindings& findings) {
+                         PageFindings& findings, std::string& refusal) {
     image.reset();
     DiscardTextRects();
     Run run{PageSink(wantPixels)};
     if (const tagTAVERR error = DoVesk(run, path, page)) {
         Trace("---IMF--- CreateVeskHimg error: %x\n", error);
+        refusal = run.sink.Refusal().cause;
         return error;
     }
     image = run.sink.TakeImage();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <tav/image.hpp>
 
 #include "imagefile/pdf/page_findings.h"
@@ -12,8 +13,9 @@ namespace tav {
 tagTAVERR BindP4Module();
 
 /// Rasterises a page, counted from 0; the caller holds the page-header section. Without `wantPixels` the image is only
-/// described. It may be null although no error is reported.
+/// described. It may be null although no error is reported. A page refused for its size before it is rendered gets
+/// the reason in `refusal`.
 tagTAVERR CreateVeskHimg(const char* path, int page, bool wantPixels, std::unique_ptr<CImage>& image,
-                         PageFindings& findings);
+                         PageFindings& findings, std::string& refusal);
 
 }  // namespace tav

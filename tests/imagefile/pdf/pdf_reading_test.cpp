@@ -121,6 +121,9 @@ TEST_P(PdfPages, TavLoadImgRefusesAPageThatRecognitionCannotTake) {
     HIMG image = nullptr;
     EXPECT_EQ(TavLoadImg(&image), TAV_ERR_IMG_TOO_LARGE);
     EXPECT_EQ(image, nullptr);
+    char text[512] = "";
+    TavGetLastError(nullptr, text, sizeof text);
+    EXPECT_NE(std::string(text).find("45.83 inches wide"), std::string::npos) << text;
     // Not for the image-file functions, which know no such limit.
     EXPECT_EQ(LoadResult(path), TAV_OK);
 }
