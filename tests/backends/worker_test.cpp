@@ -90,6 +90,29 @@ TEST_F(Workers, CopyBetweenStreamsFromTheirPositions) {
     }
 }
 
+TEST_F(Workers, CopyAWholeStreamThroughShortWritesButNotWithoutProgress) {
+    Element source(top_ + "source", kCreate);
+    const std::string text = std::string(3 * kCopyBlockSize, 'x') + "end";
+    source.Write(text);
+    source.worker->Seek(*source.handle, 5, FM_SEEK_START);
+    std::string copied;
+    const auto takeHalf = [&](std::span<const uint8_t> block) {
+        const size_t taken = (block.size() + 1) / 2;
+        copied.append(reinterpret_cast<const char*>(block.data()), taken);
+        return static_cast<uint32_t>(taken);
+    };
+    EXPECT_EQ(source.worker->CopyWholeStream(*source.handle, "Test::Copy", takeHalf), text.size());
+    EXPECT_TRUE(copied == text);
+    EXPECT_EQ(Describe(source.error), "6 Test::Copy");
+    EXPECT_EQ(source.worker->Tell(*source.handle), 5u);
+
+    source.error.GetLastErrorId();
+    const auto takeNothing = [](std::span<const uint8_t>) { return 0u; };
+    EXPECT_EQ(Thrown([&] { source.worker->CopyWholeStream(*source.handle, "Test::Copy", takeNothing); }),
+              "6 Test::Copy");
+    EXPECT_EQ(source.worker->Tell(*source.handle), 5u);
+}
+
 TEST_F(Workers, CopyAndMoveByName) {
     Element(top_ + "a", kCreate).Write("plain");
     Element(top_ + "b", kCreate).Write("to be replaced");

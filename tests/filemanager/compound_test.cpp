@@ -173,6 +173,8 @@ TEST_F(CompoundFile, IsNotEmptiedUnderItsPlainNameWhileOpen) {
     CFMStreamExcp stream((root_ + "s|a").c_str(), FM_READ);
     EXPECT_EQ(CFMStream().Open(file_.c_str(), kCreate), FM_ACCESS_DENIED);
     EXPECT_EQ(CFMStream().Open(file_.c_str(), FM_READ), FM_OK);
+    EXPECT_EQ(CFMStream::Remove(file_.c_str()), FM_ACCESS_DENIED);
+    EXPECT_EQ(CFMStream::Copy(file_.c_str(), folder_.Write("plain").c_str(), 0, false), FM_ACCESS_DENIED);
     EXPECT_EQ(ReadRest(stream), "kept");
 }
 

@@ -81,6 +81,7 @@ TEST_F(Folder, LeavesOpenElementsAlone) {
         EXPECT_EQ(root_.RenameElement(name, "other"), FM_ACCESS_DENIED);
         EXPECT_EQ(root_.MoveElementTo(name, root_, "other"), FM_ACCESS_DENIED);
     }
+    EXPECT_EQ(CFMStream::Remove(folder_.Path("sub").c_str()), FM_ACCESS_DENIED);
     root_.Close();
     EXPECT_EQ(root_.RenameElement("a", "b"), FM_ACCESS_DENIED);
     EXPECT_EQ(CFMStorage::Remove(folder_.Path().c_str(), true), FM_ACCESS_DENIED);
@@ -147,7 +148,13 @@ TEST_F(Folder, ParentsAndCopiesAreOpenedNotCreated) {
     EXPECT_EQ(CFMStorage::Remove(folder_.Path("x/").c_str(), false), FM_OK);
 }
 
-TEST_F(Folder, AStreamOutlivesItsStorageAndKeepsItsOwnErrors) {
+TEST_F(Folder, AnElementCopiedOnlyInPartIsAFailure) {
+    folder_.Write("big", std::string(100, 'b'));
+    WithFileSizeLimit(50, [&] { EXPECT_EQ(root_.CopyElementTo("big", root_, "copy"), FM_WRITE_ERROR); });
+    EXPECT_EQ(root_.GetLastError(), FM_WRITE_ERROR);
+}
+
+TEST_F(Folder, AStreamOpenedThroughAStorageKeepsItsOwnErrors) {
     ASSERT_EQ(CFMStorage("/dev/", FM_READ).OpenStream("full", FM_WRITE, stream_), FM_OK);
     EXPECT_EQ(Thrown([&] { stream_.CFMStreamExcp::Write("x", 1); }), FM_MEDIUM_FULL);
     EXPECT_EQ(stream_.GetLastError(), FM_MEDIUM_FULL);
@@ -156,6 +163,12 @@ TEST_F(Folder, AStreamOutlivesItsStorageAndKeepsItsOwnErrors) {
     EXPECT_EQ(stream_.GetStreamName(name, sizeof name), FM_OK);
     EXPECT_STREQ(name, "/dev");
     EXPECT_EQ(stream_.GetLastError(), FM_BUFFER_TOO_SMALL);
+
+    CFMStream other;
+    ASSERT_EQ(root_.CreateStream("file", FM_WRITE, other), FM_OK);
+    EXPECT_EQ(other.GetStreamName(name, sizeof name), FM_OK);
+    EXPECT_EQ(other.GetLastError(), FM_BUFFER_TOO_SMALL);
+    EXPECT_EQ(root_.GetLastError(), FM_OK);
 }
 
 }  // namespace

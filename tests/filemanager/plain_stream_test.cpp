@@ -159,6 +159,14 @@ TEST_F(PlainStream, BothFlavoursGiveTheSameCodes) {
         EXPECT_EQ(coded.GetLastError(), writing);
         EXPECT_EQ(coded.GetLastError(), FM_OK);
     }
+
+    CFMStream stream(file_.c_str(), FM_READWRITE);
+    uint32_t count = 99;
+    EXPECT_EQ(stream.Read(nullptr, 1, count), FM_INVALID_PARAMETER);
+    EXPECT_EQ(stream.Write(nullptr, 1, count), FM_INVALID_PARAMETER);
+    EXPECT_EQ(count, 99u);
+    EXPECT_EQ(stream.Write(nullptr, 0, count), FM_OK);
+    EXPECT_EQ(count, 0u);
 }
 
 TEST_F(PlainStream, AWriteThatTheMediumCutsShortIsReported) {
@@ -217,6 +225,9 @@ TEST_F(PlainStream, CopiesAppendsAndMoves) {
     CFMStreamExcp source(file_.c_str(), FM_READWRITE), target(copy.c_str(), FM_CREATE | FM_WRITE);
     source.Seek(8, FM_SEEK_START);
     EXPECT_EQ(source.Copy(bigFile.c_str(), 0, false), 200'010u);
+    const std::string replaced = folder_.Write("replaced", "old");
+    EXPECT_EQ(source.Copy(replaced.c_str(), FM_COPYONWRITE, false), 200'010u);
+    EXPECT_TRUE(ReadFileText(replaced) == ReadFileText(file_));
     EXPECT_EQ(source.CopyTo(target, 150'000), 150'000u);
     EXPECT_EQ(ReadFileText(copy), "89" + big.substr(0, 149'998));
 

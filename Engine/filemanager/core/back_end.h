@@ -16,7 +16,8 @@
 
 namespace tav {
 
-constexpr uint32_t kCopyBlockSize = 64 * 1024;
+/// The data copies move their bytes through a buffer of this size.
+constexpr uint32_t kCopyBlockSize = 1024;
 constexpr char kCopyOrigin[] = "CNormalFile::Copy";
 
 /// One element of a storage, as an enumeration gives it.

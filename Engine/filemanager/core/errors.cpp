@@ -21,7 +21,12 @@ int CFMError::operator!=(const CFMError& other) const { return !operator==(other
 void CFMError::set_m_Id(_FM_ERROR id) { m_Id = id; }
 _FM_ERROR CFMError::get_m_Id() const { return m_Id; }
 
-void CFMError::set_m_Str(const char* text) { m_Str = text ? std::optional<std::string>(text) : std::nullopt; }
+// When the copy cannot be made, no text is left.
+void CFMError::set_m_Str(const char* text) {
+    if (text && text == get_m_Str()) return;
+    m_Str.reset();
+    if (text) m_Str.emplace(text);
+}
 const char* CFMError::get_m_Str() const { return m_Str ? m_Str->c_str() : nullptr; }
 
 _FM_ERROR CFMError::GetLastErrorId() {
