@@ -89,12 +89,13 @@ bool JpegInput::Open() {
     const bool opened = Run([this] {
         jpeg_create_decompress(&record);
         record.src = &source_;
-        record.progress = &progress_;
         jpeg_read_header(&record, TRUE);
     });
     if (!opened) return false;
     scannedComponents_.assign(record.num_components, false);
     Watch();
+    // Called from here on after each row of blocks that the library reads, and before each line that it gives.
+    record.progress = &progress_;
     return true;
 }
 
