@@ -120,6 +120,12 @@ TEST_P(FileLayer, FilesMatchAModelAndOnlyWriteModeEmptiesThem) {
 TEST_P(FileLayer, FailuresHaveTheirCodes) {
     EXPECT_EQ(OpenResult(folder.Path("missing"), TAV_OPEN_READ), TAV_ERR_FILE_NOT_FOUND);
     EXPECT_EQ(LastErrorText(), folder.Path("missing"));
+    // A file that opens, on disk or again in memory, leaves the last error alone.
+    EXPECT_EQ(OpenResult(folder.Write("present"), TAV_OPEN_READ), TAV_OK);
+    EXPECT_EQ(OpenResult("*present", TAV_OPEN_WRITE), TAV_OK);
+    EXPECT_EQ(OpenResult("*present", TAV_OPEN_READ), TAV_OK);
+    TavRemove("*present");
+    EXPECT_EQ(LastErrorText(), folder.Path("missing"));
     EXPECT_EQ(OpenResult(folder.Path("new"), 3), TAV_ERR_FILE_MODE);
     EXPECT_EQ(OpenResult(folder.Path(), TAV_OPEN_READ), TAV_ERR_FILE_OPEN);
     for (const char* name : {"*", "*word", "*0", "*12x", "*12,", "*-12", "*12,4294967296"}) {

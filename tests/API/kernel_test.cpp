@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <tav/diagnostics.h>
+#include <tav/engine_settings.h>
 #include <tav/files.h>
 
 #include <filesystem>
@@ -39,15 +40,27 @@ TEST(Lifecycle, QuittingReleasesWhatWasLeftOpen) {
     for (int cycle = 0; cycle < 5; ++cycle) EXPECT_EQ(resourcesAfterCycle(), first);
 }
 
+BOOL ParallelRecognition() {
+    BOOL parallel = -1;
+    TavGetParalelRecognition(&parallel);
+    return parallel;
+}
+
 TEST(Lifecycle, OnlyAPartialStartForgetsTheErrorCallback) {
     TavSetErrorCallback([](int) { return 0; });
     {
         const StartedLibrary library;
+        TavSetParalelRecognition(0);
+    }
+    {
+        const StartedLibrary library;
         EXPECT_NE(ErrorCallback(), nullptr);
+        EXPECT_EQ(ParallelRecognition(), 1);
         EXPECT_EQ(TavInitPart(TAV_LEVEL_NO_RECOGNITION), TAV_ERR_INIT);
     }
     ASSERT_EQ(TavInitPart(TAV_LEVEL_NO_RECOGNITION), TAV_OK);
     EXPECT_EQ(ErrorCallback(), nullptr);
+    EXPECT_EQ(ParallelRecognition(), 0);
 
     TAV_MODULE_INFO* modules = nullptr;
     int count = 0;

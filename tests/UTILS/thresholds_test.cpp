@@ -60,6 +60,7 @@ TEST(Thresholds, EvaluateIntegerExpressions) {
         {"bits:A, B, C", "a|C", "C | A"},
         {"bits:A B C", "13", "C | A | 8"},
         {"BITS: HIGH = b4, NONE=0", "0", "NONE"},
+        {"bits:A, B", "0", "0"},  // not an empty text, which would read back as the default
         {"enum:X = 5, Y", "7", "7"},
         {"range:0 10, 20_30", "25", "25"},
         {"range:0 10, 20_30", "15", nullptr},
@@ -170,6 +171,12 @@ TEST(ParameterFiles, NameTheLineThatFails) {
     const std::string path = folder.Write("parameters", "; remark\r\n unknown 1\r\nnumber = 5 ; six");
     EXPECT_STREQ(reinterpret_cast<const char*>(read_thresholds(path.c_str(), true)), "unknown 1");
     EXPECT_EQ(read_thresholds(folder.Path("missing").c_str(), true), -1);
+
+    // Read in pieces, the rest of a long line would come back as a line whose first word is no parameter's name.
+    ARRAY_THRESHOLD longText("long_text", nullptr, 2000);
+    const std::string value(1500, 'x');
+    EXPECT_EQ(read_thresholds(folder.Write("long", "long_text \"" + value + "\"\n").c_str(), true), 0);
+    EXPECT_EQ(longText.text(), value);
     EXPECT_EQ(write_thresholds("/dev/full", false, 0), -1);
 
     const LogCapture log;

@@ -47,11 +47,11 @@ tagTAVERR OpenOnDisk(const char* path, int mode, HTAVFILE& handle) {
     const int flags = SystemOpenFlags(mode);
     if (flags != kNoOpenFlags && (flags & O_CREAT)) CreatePrivatelyIfTemporary(onDisk);
 
-    if (const FileManagerEntries* manager = FileManager()) {
-        return TavSetError(RetryWhileClientAsks([&] { return manager->open(onDisk.c_str(), mode, &handle); }), 0, path);
-    }
-    if (flags == kNoOpenFlags) return TavSetError(TAV_ERR_FILE_MODE, 0, nullptr);
-    const tagTAVERR result = OpenPlainFile(onDisk.c_str(), flags, handle);
+    const FileManagerEntries* manager = FileManager();
+    if (!manager && flags == kNoOpenFlags) return TavSetError(TAV_ERR_FILE_MODE, 0, nullptr);
+    const tagTAVERR result = manager ? RetryWhileClientAsks([&] { return manager->open(onDisk.c_str(), mode, &handle); })
+                                     : OpenPlainFile(onDisk.c_str(), flags, handle);
+    // A file that opens leaves the last error as it was, whichever back end opens it.
     return result == TAV_OK ? result : TavSetError(result, 0, path);
 }
 
