@@ -212,6 +212,25 @@ TEST_F(PlainStream, ASecondOpenMustAgreeWithTheFirst) {
     EXPECT_EQ(ReadFileText(file_), "0123456789");
 }
 
+TEST_F(PlainStream, ACopyIsWorkedOnlyByAnOpenThatKeepsOthersOut) {
+    const struct {
+        uint32_t mode;
+        _FM_ERROR alone, besideAnother;
+    } cases[] = {
+        {FM_TRANSACTED | FM_READ, FM_OK, FM_ACCESS_DENIED},
+        {FM_TRANSACTED | FM_READ | FM_SHARE_EXCLUSIVE, FM_OK, FM_ACCESS_DENIED},
+        {FM_TRANSACTED | FM_READ | FM_SHARE_DENY_NONE, FM_SHARE_VIOLATION, FM_ACCESS_DENIED},
+        {FM_COPYONWRITE | FM_READ | FM_SHARE_DENY_WRITE, FM_SHARE_VIOLATION, FM_ACCESS_DENIED},
+        {FM_COPYONWRITE | FM_READWRITE, FM_OK, FM_ACCESS_DENIED},
+        {FM_USECOPY | FM_DIRECT, FM_OK, FM_OK},
+    };
+    for (const auto& [mode, alone, besideAnother] : cases) {
+        EXPECT_EQ(CFMStream().Open(file_.c_str(), mode), alone) << std::hex << mode;
+        const CFMStream other(file_.c_str(), FM_READ | FM_SHARE_DENY_NONE);
+        EXPECT_EQ(CFMStream().Open(file_.c_str(), mode), besideAnother) << std::hex << mode;
+    }
+}
+
 TEST_F(PlainStream, CopiesAppendsAndMoves) {
     const std::string copy = folder_.Path("new/deeper/copy");
     const std::string big(200'000, 'b');

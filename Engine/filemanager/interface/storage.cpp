@@ -70,6 +70,7 @@ void CFMStorageExcp::WriteLog(const char* text) const { TraceElement(text, m_Han
 
 void CFMStorageExcp::Initialize(uint32_t type, uint32_t mode) {
     if (m_Handle) Close();
+    m_pWorker.reset();
     m_pWorker = CreateWorker("", type, mode, &m_ErrObj);
 }
 

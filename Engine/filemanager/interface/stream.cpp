@@ -71,6 +71,7 @@ void CFMStreamExcp::WriteLog(const char* text) const { TraceElement(text, m_Hand
 
 void CFMStreamExcp::Initialize(const std::string& name, uint32_t type, uint32_t mode) {
     if (m_Handle) Close();
+    m_pWorker.reset();
     m_pWorker = CreateWorker(name, type, mode, &m_ErrObj);
 }
 
