@@ -32,6 +32,17 @@ _FM_ERROR Thrown(const Work& work) {
     }
 }
 
+/// The code and the text of what `work` throws, as "7 CCheck::IsOpened".
+template <class Work>
+std::string ThrownWithOrigin(const Work& work) {
+    try {
+        work();
+        return "nothing";
+    } catch (const CFMError& error) {
+        return std::to_string(error.get_m_Id()) + ' ' + (error.get_m_Str() ? error.get_m_Str() : "");
+    }
+}
+
 /// Runs `work` while no file may grow beyond `bytes`, as on a full medium.
 template <class Work>
 void WithFileSizeLimit(rlim_t bytes, const Work& work) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <random>
 
@@ -66,6 +67,50 @@ TEST(FileManagerLife, WorksOnlyBetweenStartAndStop) {
     EXPECT_EQ(stream.Tell(position), FM_REGISTER_ERROR);
     EXPECT_EQ(stream.Close(), FM_REGISTER_ERROR);
     EXPECT_EQ(FMQuit(), FM_OK);
+}
+
+TEST_F(PlainStream, FailuresNameWhereTheyWereFound) {
+    CFMStreamExcp unopened, createOnly(folder_.Path("new").c_str(), FM_CREATE | FM_SHARE_EXCLUSIVE), view;
+    CFMStreamExcp readOnly(file_.c_str(), FM_READ);
+    CFMStorageExcp folder(folder_.Path().c_str(), FM_READ);
+    readOnly.Seek(3, FM_SEEK_START);
+    readOnly.OpenAtOffset(view);
+    readOnly.Lock(0);
+    char buffer[4];
+    uint8_t* data = nullptr;
+    uint32_t size = 0;
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"7 CCheck::IsOpened", [&] { unopened.Close(); }},
+        {"2 CCheckStream::Open", [&] { unopened.Open(folder_.Path().c_str(), FM_READ); }},
+        {"7 CFMStreamExcp::Read", [&] { createOnly.Read(buffer, 1); }},
+        {"7 CFMStreamExcp::Write", [&] { readOnly.Write("x", 1); }},
+        {"13 CFMStream::Seek", [&] { view.Seek(-1, FM_SEEK_CURRENT); }},
+        {"18 CCheckStream::Lock", [&] { readOnly.Lock(0); }},
+        {"7 CCheckStream::Unlock", [&] { createOnly.Unlock(); }},
+        {"21 CFMStreamExcp::GetStreamName", [&] { readOnly.GetStreamName(nullptr, sizeof buffer); }},
+        {"7 CCheckStream::GetMemFilePtr", [&] { readOnly.GetMemFilePtr(data, size); }},
+        {"7 CCheck::IsClosed", [&] { readOnly.Copy(file_.c_str(), 0, false); }},
+        {"7 CCheckStream::CopyMove",
+         [&] { CFMStreamExcp::Move(folder_.Path("b").c_str(), folder_.Path("b").c_str()); }},
+        {"7 CCheckStream::Remove", [&] { CFMStreamExcp::Remove(file_.c_str(), false); }},
+        {"7 CCheck::Close", [&] { CFMStorageExcp().Close(); }},
+        {"7 CCheck::IsOpened", [&] { CFMStorageExcp().Commit(); }},
+        {"2 CCheckStorage::Open", [&] { CFMStorageExcp().Open(file_.c_str(), FM_READ); }},
+        {"21 CFMStorageExcp::GetStorageName", [&] { folder.GetStorageName(nullptr, sizeof buffer); }},
+        {"7 CCheck::IsClosed", [&] { folder.CopyElementTo("file.txt", folder, "copy"); }},
+    };
+    for (const auto& [origin, work] : cases) EXPECT_EQ(ThrownWithOrigin(work), origin);
+
+    // The error-code flavour keeps what the raise sites wrote last.
+    struct Inspected : CFMStream {
+        using CFMStream::CFMStream;
+        std::string Origin() const { return m_ErrObj.get_m_Str() ? m_ErrObj.get_m_Str() : ""; }
+    } coded(file_.c_str(), FM_READ);
+    EXPECT_EQ(coded.Write("x", 1, size), FM_ACCESS_DENIED);
+    EXPECT_EQ(coded.Origin(), "CFMStreamExcp::Write");
+    coded.Close();
+    EXPECT_EQ(coded.Tell(size), FM_ACCESS_DENIED);
+    EXPECT_EQ(coded.Origin(), "CCheck::IsOpened");
 }
 
 TEST_F(PlainStream, FollowsAModelOfItsBytes) {
