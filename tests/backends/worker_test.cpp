@@ -155,6 +155,15 @@ TEST_F(Workers, NameElementsAsTheirPrimaryDoes) {
     EXPECT_EQ(folder.worker->GetStreamFullName(nullptr, "a"), "a");
 }
 
+TEST_F(Workers, ServeTheBackEndInTheLowBitsOfAType) {
+    EXPECT_EQ(&GetFileWorker(kPlainStorage, nullptr), &plain_);
+    EXPECT_EQ(&GetFileWorker(kCompoundStorage, nullptr), &compound_);
+    EXPECT_EQ(&GetFileWorker(kMemoryStream, nullptr), &memory_);
+    for (const uint32_t type : {0u, 3u, 8u}) {
+        EXPECT_EQ(Thrown([&] { GetFileWorker(type, nullptr); }), "2 CFMManager::GetFileWorker") << type;
+    }
+}
+
 TEST_F(Workers, RefuseWhatTheyDoNotOffer) {
     const Element transacted(root_, FM_READ | FM_TRANSACTED), copied(root_, FM_READ | FM_COPYONWRITE);
     const auto rootOf = [&](CFMFile& worker) { return Thrown([&] { worker.OpenRootStorage(root_, 0, nullptr); }); };
