@@ -88,7 +88,7 @@ TEST_F(Settings, LoadingGoesOnAfterBadLinesAndSectionsAndNamesTheFirst) {
         {"", TAV_OK, "Contrast = 50", nullptr},
         {"[scan]\nContrast = 1\n", TAV_ERR_SETTING_NAME, "Contrast = 50",
          ", line 1: no section is named [scan]; the sections are [Img], [Imf], [Scan] and [Ocr]"},
-        {";\n[Scan]\r\n\nContrast = 2", TAV_OK, "Contrast = 2", nullptr},
+        {";\n\n[Scan]\r\n\nContrast = 2", TAV_OK, "Contrast = 2", nullptr},
         {"[Scan]\nContrast = 3\n[Other]\nContrast = 7\n[Scan]\nBrightnes = 1\n", TAV_ERR_SETTING_NAME, "Contrast = 3",
          ", line 3: no section is named [Other]; the sections are [Img], [Imf], [Scan] and [Ocr] (and 1 more)"},
         {"[Img]\nBrightness = 101\n[Imf]\nResolution = 1\n[Scan]\nContrast = 4\n", TAV_ERR_SETTING_NAME, "Contrast = 4",
