@@ -85,7 +85,8 @@ void WidenToThird(SpellRun& run, SpacedWord& word) {
 }
 
 bool ThinnedWords(SpellRun& run, SpacedWord word, const Words& words) {
-    if (word.third.Exists() && HasWideBreaks(words.third.links, word.first.Count())) WidenToThird(run, word);
+    // The first word against the third: where most of its gaps are disputed blanks, the third has the whole word.
+    if (word.third.Exists() && HasWideBreaks(words.firstToThird, word.first.Count())) WidenToThird(run, word);
     const Reading second(word.second);
     if (second.census.periods > second.Length() / 2 || (second.census.capitals == 0 && second.Length() <= 2))
         return false;
@@ -96,7 +97,7 @@ bool ThinnedWords(SpellRun& run, SpacedWord word, const Words& words) {
     } else if (better == Source::kThird) {
         word.first.Include(run.partners31.GetSyncObjs(word.third).value_or(word.first));
         TakeLetterByLetter(run, word.first, word.third, Source::kThird,
-                           words.firstToThird.HasBreaks() ? kToggleBlank : kNoToggle);
+                           words.third.links.HasBreaks() ? kToggleBlank : kNoToggle);
     }
     SpaceOutEarlierWords(run, word.first);
     return true;
@@ -108,7 +109,8 @@ bool Thinned(SpellRun& run, Words& words) {
     const Word& second = words.second;
     const Phrase first = SyncWord(run.partners21, second);
     if (second.links.Crosses() || !first.Exists()) return false;
-    if (!IsSpacedOut(second) && !HasWideBreaks(words.firstToThird, first.Count())) return false;
+    // Or the third engine's word has blanks that the first lacks, as the word-end rule hands its censuses on.
+    if (!IsSpacedOut(second) && !HasWideBreaks(words.third.links, first.Count())) return false;
     if (!ThinnedWords(run, {first, second, SyncWord(run.partners23, second), second.known}, words)) return false;
     words.next = first.end;
     return true;
