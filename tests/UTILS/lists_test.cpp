@@ -169,6 +169,15 @@ TEST(KeyList, MatchesAMultimap) {
     }
     EXPECT_EQ(list.size(), 3000u);
     EXPECT_EQ(ThrownMessage([&] { KEYLIST().add(5, &items[0]); }), "Keylist not empty");
+
+    // While another exception unwinds, a second would end the process: the complaint is only logged.
+    const LogCapture log;
+    ThrownMessage([&] {
+        KEYLIST unwound;
+        unwound.add(5, &items[0]);
+        s_halt(1, "elsewhere");
+    });
+    EXPECT_EQ(log.entries, (std::vector<LogCapture::Entry>{{1, "s_halt(1) elsewhere"}, {901, "Keylist not empty"}}));
 }
 
 }  // namespace

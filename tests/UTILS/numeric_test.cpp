@@ -93,6 +93,16 @@ TEST(SmallHistogram, ClampsValuesAndIgnoresEmptyWeights) {
     EXPECT_EQ(value, 0);
 }
 
+TEST(RunningStatistics, EqualSamplesHaveNoSpread) {
+    STAT_1D samples;
+    EXPECT_EQ(samples.sd(), 0);
+    for (int count = 0; count < 3; ++count) samples.add(0.1);  // Rounding leaves a variance just below 0.
+    EXPECT_EQ(samples.sd(), 0);
+    samples.add(0.3, 2), samples.remove(0.3);
+    EXPECT_NEAR(samples.mean(), 0.15, 1e-12);
+    EXPECT_NEAR(samples.sd(), 0.0866025, 1e-6);
+}
+
 TEST(TrimmedMean, EqualsSortingAndTrimming) {
     std::mt19937 random(6);
     CMean mean;
@@ -124,6 +134,7 @@ TEST(TrimmedMean, RoundsOnlyWithTheDeviation) {
     EXPECT_EQ(mean.GetDisp(0, 0, 0, 0, deviation, kept), 0);
     for (int sample = 1; sample <= 10; ++sample) mean.Add(sample);
     EXPECT_EQ(mean.Get(20, 0), 5);
+    EXPECT_EQ(mean.Get(-50, -3, 30, 0), 4);  // A negative share drops nothing.
     EXPECT_EQ(mean.GetDisp(20, 0, deviation, kept), 6);
     EXPECT_EQ(std::pair(deviation, kept), std::pair(2, 6));
 

@@ -95,6 +95,9 @@ TEST_F(SmallBlocks, ReportsLeaksAndMisuse) {
     EXPECT_EQ(ThrownMessage([] { _alloc_small(-2); }), "Negative struct size requested:-2");
     EXPECT_EQ(ThrownMessage([&] { free_str(text + 1); }), "Bad pointer passed to free_str");
     EXPECT_EQ(ThrownMessage([&] { free_small(text, 100); }), "Negative number of structs of size 100 in use");
+    void* other = _alloc_small(100);  // The refused cell was not put among the free ones.
+    EXPECT_NE(other, text);
+    free_small(other, 100);
     free_str(text);
 }
 

@@ -19,9 +19,9 @@ void LINLSQ::add(double x, double y, int weight) {
     count_ += weight;
     sumX_ += weight * x;
     sumY_ += weight * y;
-    sumXX_ += weight * x * x;
-    sumXY_ += weight * x * y;
-    sumYY_ += weight * y * y;
+    sumXX_ += weight * (x * x);
+    sumXY_ += weight * (x * y);
+    sumYY_ += weight * (y * y);
 }
 
 void LINLSQ::add(const LINLSQ& other) {
@@ -58,12 +58,12 @@ void PLANELSQ::add(double x, double y, double z, int weight) {
     sumX_ += weight * x;
     sumY_ += weight * y;
     sumZ_ += weight * z;
-    sumXX_ += weight * x * x;
-    sumXY_ += weight * x * y;
-    sumYY_ += weight * y * y;
-    sumXZ_ += weight * x * z;
-    sumYZ_ += weight * y * z;
-    sumZZ_ += weight * z * z;
+    sumXX_ += weight * (x * x);
+    sumXY_ += weight * (x * y);
+    sumYY_ += weight * (y * y);
+    sumXZ_ += weight * (x * z);
+    sumYZ_ += weight * (y * z);
+    sumZZ_ += weight * (z * z);
 }
 
 PLANELSQ::Slopes PLANELSQ::Solve() const {

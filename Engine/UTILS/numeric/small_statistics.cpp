@@ -30,7 +30,7 @@ int CHist::GetMax(int& value) const {
 void STAT_1D::add(double x, int weight) {
     count_ += weight;
     sum_ += weight * x;
-    sumOfSquares_ += weight * x * x;
+    sumOfSquares_ += weight * (x * x);
 }
 
 double STAT_1D::mean() const { return count_ ? sum_ / count_ : 0; }
