@@ -216,9 +216,11 @@ TEST_P(Interface, LimitsRefusePages) {
     ASSERT_EQ(SaveRaster(path, FF_TIFLZW, Raster::Pattern(20, 10, 8)), TAV_OK);
     size_limit_x = 19;
     EXPECT_EQ(LoadResult(path), IsObjectEngine() ? TAV_ERR_IMG_TOO_LARGE : TAV_OK);
-    size_limit_x = 0;
     ImfEL(0);
+    EXPECT_EQ(LoadResult(path), TAV_ERR_IMF_UNSUPPORTED) << "LZW turned off is told before the size";
+    size_limit_x = 0;
     EXPECT_EQ(LoadResult(path), TAV_ERR_IMF_UNSUPPORTED);
+    ImfEL(1);
 }
 
 TEST_P(Interface, AnOpenFileSurvivesOtherFilesAndAChangeOfEngine) {
@@ -296,6 +298,61 @@ TEST_P(Interface, AFileOfNoKnownKindIsWhatTheFailureNames) {
         EXPECT_NE(result, TAV_OK);
         EXPECT_EQ(lastError(), std::pair(result, text));
     }
+}
+
+TEST_P(Interface, FormatsDescribeThemselvesAndTheirAppending) {
+    const std::pair<int, std::string> descriptions[] = {
+        {FF_TIFNO, "TIFF (no compression)"}, {FF_DCX, "NONAME"},          {FF_BMP_RLE4, "BMP (compressed)"},
+        {FF_JPG_GOOD, "NONAME"},             {FF_PDA, "Pelka's PDA"},     {FF_XIF, "Quillmar's XIFF"},
+        {FF_MAX_Q80, "NONAME"},              {FF_PDF, "NONAME"},          {FF_TIFJPG, "TIFF (JPEG NEW)"},
+        {FF_UNCHANGED, "NONAME"},            {-1, "NONAME"},              {99, "NONAME"}};
+    for (const auto& [format, text] : descriptions) {
+        char buffer[40] = "";
+        EXPECT_EQ(ImfGetFormatinfo(IMF_FORMAT(format), sizeof buffer, buffer), TAV_OK);
+        EXPECT_EQ(buffer, text) << format;
+    }
+    char cut[] = "xxxxx";
+    ImfGetFormatinfo(FF_GIF, 3, cut);
+    EXPECT_EQ(std::string(cut), "GIFxx") << "a text that fills the buffer has no terminator";
+
+    // The MAX formats append only with their module, which is not installed here.
+    for (int format = FF_TIFNO; format <= FF_UNCHANGED; ++format) {
+        int canAppend = -1;
+        EXPECT_EQ(ImfGetAppendMode(IMF_FORMAT(format), &canAppend), TAV_OK);
+        EXPECT_EQ(canAppend, format <= FF_TIFLZW || format == FF_DCX || format == FF_TIFJPG) << format;
+    }
+}
+
+TEST_P(Interface, AJpegQualityOutsideItsRangeAndADepthThatDoesNotFitAreRefused) {
+    int usual = 0;
+    ImfGetJPGQuality(&usual);
+    char text[32] = "";
+    for (const int quality : {101, -2}) {
+        EXPECT_EQ(ImfSetJPGQuality(quality), TAV_ERR_ARGUMENT);
+        EXPECT_EQ(TavGetLastError(nullptr, text, sizeof text), TAV_ERR_ARGUMENT);
+        EXPECT_STREQ(text, "IMF.DLL");
+    }
+    EXPECT_EQ(ImfSetJPGQuality(-1), TAV_OK);
+    ImfSetJPGQuality(usual);
+
+    // A page of the wrong depth is refused without a record; a forced save converts it.
+    const ImagePtr bilevel = ImageOf(Raster::Pattern(16, 8, 1));
+    const std::string path = NewPath();
+    TavSetError(TAV_OK, 0, "");
+    EXPECT_EQ(ImfSave(path.c_str(), FF_JPG_GOOD, bilevel->Handle(), false), TAV_ERR_IMF_FORMAT);
+    EXPECT_EQ(TavGetLastError(nullptr, nullptr, 0), TAV_OK);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(ImfForceSave(path.c_str(), FF_JPG_GOOD, bilevel->Handle(), false), TAV_OK);
+    EXPECT_EQ(LoadRaster(path).bits, 8);
+    EXPECT_EQ(ImfForceSave(NewPath().c_str(), FF_BMP_RLE8, bilevel->Handle(), false), TAV_ERR_IMF_FORMAT);
+}
+
+TEST_P(Interface, ATiffFileWhoseFirstPageCannotBeReadIsDamagedNotUnknown) {
+    // "II", 42, and a first directory far beyond the end of the file.
+    const std::string path = FileOf("II\x2A\0\0\0\0\x10"s + std::string(12, '\0'));
+    int count = 0;
+    EXPECT_EQ(ImfGetPageCount(path.c_str(), &count), TAV_ERR_IMF_READ);
+    EXPECT_EQ(LoadResult(path), TAV_ERR_IMF_READ);
 }
 
 TEST_P(Interface, FormatsNameTheirDepth) {

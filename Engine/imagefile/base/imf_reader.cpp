@@ -93,6 +93,10 @@ tagTAVERR CImfReader::SetGeometry(int64_t width, int64_t height, int bitsPerPixe
 }
 
 tagTAVERR CImfReader::CheckLoadLimits(int64_t width, int64_t height, int bitsPerPixel, SIZE dpi) {
+    // A page that is refused whatever its size says so first.
+    if (wholePageLoad_) {
+        if (const tagTAVERR refusal = RefusePage()) return refusal;
+    }
     const auto clamped = [](int64_t side) { return static_cast<LONG>(std::min<int64_t>(side, INT32_MAX)); };
     PageRefusal refusal = wholePageLoad_ && !IsSingleFileEngine() ? SizeLimitRefusal(width, height) : PageRefusal{};
     if (refusal.code == TAV_OK) refusal = CheckPageLimit({clamped(width), clamped(height)}, dpi, bitsPerPixel);

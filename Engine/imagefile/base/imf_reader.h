@@ -102,8 +102,8 @@ private:
     static constexpr size_t kLineSlack = 4;
 
     tagTAVERR StartPage(int page, tagIMAGE& header);
-    /// What keeps a page whose header has been read from being loaded whole: LZW turned off. The size limits are told
-    /// by SetGeometry, before the format decodes anything.
+    /// What keeps a page from being loaded whole: LZW turned off. It is told, as the size limits are, by SetGeometry
+    /// before the format decodes anything, and before those limits; a format sets `pageFormat_` before it calls that.
     tagTAVERR RefusePage();
     tagTAVERR CheckLoadLimits(int64_t width, int64_t height, int bitsPerPixel, SIZE dpi);
     tagTAVERR NextLine(uint8_t* line);

@@ -82,7 +82,7 @@ tagTAVERR PageChain::MoveLastTo(int position) {
     // In this order the chain is never a loop, whichever write fails.
     const bool moved = WriteLink(links_[last], 0) && WriteLink(links_[last + 1], directories_[position]) &&
                        WriteLink(links_[position], directories_[last]);
-    return moved ? TAV_OK : TAV_ERR_IMF_READ;
+    return moved ? TAV_OK : TAV_ERR_IMF_WRITE;
 }
 
 }  // namespace tav::tiff

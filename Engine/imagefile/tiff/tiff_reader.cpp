@@ -121,11 +121,11 @@ tagTAVERR CTiffReader::ReadPageHeader(int page, tagIMAGE& header) {
     jpeg_.reset();
     if (const tagTAVERR error = ReadDirectory(page)) return error;
     if (const tagTAVERR error = ReadPage(directory_, engine_, page_)) return Refuse(error, page_.refusal);
+    pageFormat_ = page_.format;
     if (const tagTAVERR error = SetGeometry(page_.width, page_.height, page_.DeliveredBits(), page_.dpi, header)) {
         return error;
     }
     if (page_.description) ImfGlobals().readDescription.Set(*page_.description);
-    pageFormat_ = page_.format;
     SetColours();
     NoteDataBytes(StripBytes(), FewestBytesForPage());
     if (const tagTAVERR error = StartInput()) return error;
