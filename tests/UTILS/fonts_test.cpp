@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <tav/diagnostics.hpp>
 #include <tav/system_fonts.hpp>
@@ -190,6 +191,12 @@ TEST(SystemFonts, CacheServesWhileTheSameFilesAreListed) {
     WriteFileText(HomePath("registry.conf"), registry + "mono=string:" + kMono + "\n");
     EXPECT_EQ(FreshTable().size(), 3);
     EXPECT_EQ(openedFonts, 3);
+    const std::string cacheFolder = cache.substr(0, cache.rfind('/'));
+    std::filesystem::rename(cacheFolder, cacheFolder + ".aside");
+    WriteFileText(cacheFolder, "a file where the folder was");
+    EXPECT_EQ(FreshTable().size(), 3) << "a cache that cannot be written costs the table nothing";
+    std::filesystem::remove(cacheFolder);
+    std::filesystem::rename(cacheFolder + ".aside", cacheFolder);
     RemoveFromHome("registry.conf");
     EXPECT_GE(FreshTable().size(), 12) << "without the key, the font folders are searched";
 }

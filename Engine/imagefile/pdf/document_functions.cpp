@@ -89,11 +89,11 @@ tagTAVERR GetPdfLetters(const char* path, int page, PDFINFO*& result) {
 
     const bool textLocked = IsTextLocked(path);
     if (thread.pdfTagged) info->attributes |= PDF_ATTRIB_TAGGED;
-    const PageFindings findings = TakePageFindings(path, page);
-    if (findings.imageOnly || imf_LoadAsImage != 0 || textLocked) {
+    // A block without text leaves the page's rectangles to a later one.
+    if (IsImageOnlyPage(path, page) || imf_LoadAsImage != 0 || textLocked) {
         info->attributes |= PDF_ATTRIB_NO_TEXT;
     } else {
-        const std::vector<RECT>& rects = findings.textRects;
+        const std::vector<RECT> rects = TakeTextRects(path, page);
         if (!info->rects.Assign(rects.data(), static_cast<int>(rects.size()))) return TAV_ERR_IMF_MEMORY;
         if (const tagTAVERR error = ReadTextLayer(path, page, *info)) return error;
     }

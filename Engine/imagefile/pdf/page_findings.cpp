@@ -20,6 +20,10 @@ struct RasterisedPage {
 
 thread_local RasterisedPage lastPage;
 
+bool AreLastPage(const char* path, int page) {
+    return lastPage.path == path && lastPage.page == page && lastPage.time == ModificationTime(path);
+}
+
 bool SpanFits(int start, int end, int size) { return start >= 0 && start < end && end <= size; }
 
 void TraceDropped(const RECT& rect, const char* sides) {
@@ -36,9 +40,10 @@ void KeepPageFindings(const char* path, int page, PageFindings findings) {
     lastPage = {path, ModificationTime(path), page, std::move(findings)};
 }
 
-PageFindings TakePageFindings(const char* path, int page) {
-    if (lastPage.path != path || lastPage.page != page || lastPage.time != ModificationTime(path)) return {};
-    return {lastPage.findings.imageOnly, std::exchange(lastPage.findings.textRects, {})};
+bool IsImageOnlyPage(const char* path, int page) { return AreLastPage(path, page) && lastPage.findings.imageOnly; }
+
+std::vector<RECT> TakeTextRects(const char* path, int page) {
+    return AreLastPage(path, page) ? std::exchange(lastPage.findings.textRects, {}) : std::vector<RECT>();
 }
 
 void DiscardTextRects() { lastPage.findings.textRects = std::vector<RECT>(); }

@@ -15,9 +15,10 @@ struct PageFindings {
 /// Replaces the thread's findings.
 void KeepPageFindings(const char* path, int page, PageFindings findings);
 
-/// Nothing unless the thread's findings are those of this page of this version of the file. The rectangles are handed
-/// out only once.
-PageFindings TakePageFindings(const char* path, int page);
+/// False unless the thread's findings are those of this page of this version of the file.
+bool IsImageOnlyPage(const char* path, int page);
+/// Nothing unless the findings are those of this page, as above. The rectangles are handed out only once.
+std::vector<RECT> TakeTextRects(const char* path, int page);
 
 void DiscardTextRects();
 

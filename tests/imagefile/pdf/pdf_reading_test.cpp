@@ -5,6 +5,7 @@
 #include <tav/image_load.h>
 #include <tav/image_settings.h>
 #include <tav/pdf.h>
+#include <tav/thresholds.hpp>
 
 #include <atomic>
 #include <filesystem>
@@ -133,7 +134,8 @@ TEST_P(PdfPages, PathIsNeverTakenForSwitches) {
     ASSERT_EQ(mkdir(folder_.Path(folder).c_str(), 0700), 0);
     EXPECT_EQ(LoadResult(folder_.Write(folder + "/d:x", MakePdf({{kRedCorner}}))), TAV_OK);
     EXPECT_EQ(folder_.Names(), std::vector{folder});
-    EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(folder_.Path(folder))), 1) << "no file beside it";
+    EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(folder_.Path(folder))), 1)
+        << "no file beside it";
 }
 
 TEST_P(PdfPages, FailureLeavesOtherThreadsWorking) {
@@ -209,9 +211,12 @@ TEST_F(PdfText, PageInformationOfOneThreadLeavesTheLoadsOfAnotherWhole) {
 
 TEST_F(PdfText, LettersHaveTheirWordsLinesAndPlaces) {
     const std::string content = "BT /F 12 Tf 24 48 Td (\\256ne day) Tj /B 12 Tf ( now) Tj 0 -24 Td (next) Tj ET";
-    const std::string path =
-        folder_.Write("text.pdf", MakePdf({{content, "/CropBox[12 0 144 72]"}}, "/StructTreeRoot<<>>"));
+    const std::string path = folder_.Write(
+        "text.pdf", MakePdf({{content, "/CropBox[12 0 144 72]"}, TextPage("last")}, "/StructTreeRoot<<>>"));
     ASSERT_EQ(LoadResult(path), TAV_OK);
+    ASSERT_TRUE(set_value("imf_LoadAsImage", "1"));
+    EXPECT_EQ(ArrayOf(ImfGetRectsFromPdfInfo, InfoOf(path).get()).size(), 0) << "a block without text";
+    ASSERT_TRUE(set_value("imf_LoadAsImage", "0"));
     const Info info = InfoOf(path);
     ASSERT_EQ(TextOf(info), "fine day now\nnext\n");
     EXPECT_EQ(AttributesOf(info), PDF_ATTRIB_FOREIGN_FONT | PDF_ATTRIB_TAGGED);
@@ -225,7 +230,7 @@ TEST_F(PdfText, LettersHaveTheirWordsLinesAndPlaces) {
     EXPECT_EQ(letters.back().style, TAV_STYLE_BOLD);
 
     const std::span<RECT> rects = ArrayOf(ImfGetRectsFromPdfInfo, info.get());
-    ASSERT_EQ(rects.size(), 4) << "they outlive the load that found them";
+    ASSERT_EQ(rects.size(), 4) << "they outlive the load that found them, and a block without text";
     EXPECT_EQ(rects[0].left, 50);
 }
 
@@ -290,6 +295,11 @@ TEST_F(PdfText, SideFileKeepsKnownChunksAndRefusesEveryTruncation) {
     ASSERT_EQ(ImfLoadPdfInfoFile(folder_.Write("in", shuffled).c_str(), &info), TAV_OK);
     EXPECT_EQ(ImfSavePdfInfoFile(folder_.Path("out").c_str(), Info(info, ImfFreePdfInfo).get()), TAV_OK);
     EXPECT_EQ(ReadFileText(folder_.Path("out")), letters + tags + fonts + bitmaps + "0000");
+    // Saving empties the file first, as every open for writing does, so no older chunk is left behind the end.
+    ASSERT_EQ(ImfLoadPdfInfoFile(folder_.Write("empty", "0000").c_str(), &info), TAV_OK);
+    EXPECT_EQ(ImfSavePdfInfoFile(folder_.Path("out").c_str(), Info(info, ImfFreePdfInfo).get()), TAV_OK);
+    EXPECT_EQ(ReadFileText(folder_.Path("out")),
+              chunk("LTTR", 0, 0) + tags + chunk("FONT", 0, 0) + chunk("BTMP", 0, 0) + "0000");
 
     for (size_t size = 0; size < shuffled.size(); ++size) {
         EXPECT_EQ(ImfLoadPdfInfoFile(folder_.Write("in", shuffled.substr(0, size)).c_str(), &info), TAV_ERR_FILE_READ);

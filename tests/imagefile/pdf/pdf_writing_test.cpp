@@ -67,6 +67,10 @@ TEST_F(PdfWriting, FailuresAreReported) {
     void* batch = nullptr;
     EXPECT_EQ(ImfBatchSaveOpen(folder_.Path("no/folder.pdf").c_str(), FF_PDF, &batch), TAV_ERR_FILE_OPEN);
     ASSERT_EQ(ImfBatchSaveOpen("/dev/full", FF_PDF, &batch), TAV_OK);
+    CImage undivided;
+    ASSERT_TRUE(undivided.Create({8, 8}, {300, 300}, 1));
+    undivided.SetResolution({0, 300});
+    EXPECT_EQ(ImfBatchSave(undivided.Handle(), batch, FF_PDF), TAV_ERR_IMF_WRITE) << "a page of no resolution";
     EXPECT_EQ(ImfBatchSaveClose(batch), TAV_ERR_IMF_WRITE);
     RemoveFromHome("VPDFLib.dll");
     EXPECT_EQ(SaveRaster(folder_.Path("page.pdf"), FF_PDF, Raster::Pattern(8, 8, 1)), TAV_ERR_MODULE_LOAD);
