@@ -11,7 +11,8 @@ Paper ChoosePaper(SIZE pixels, int resolution) {
     const int shorter = PixelsToTwips(std::min(pixels.cx, pixels.cy), resolution);
     const int longer = PixelsToTwips(std::max(pixels.cx, pixels.cy), resolution);
     // A scan has whole pixels, and the papers whole twips: an A4 page at 300 dpi is 2480.3 by 3507.9 pixels, which a
-    // scanner rounds to 2480 by 3508, one twip longer than A4. A page fits a paper that it exceeds by less than a pixel.
+    // scanner rounds to 2480 by 3508, one twip longer than A4. So a page fits a paper that it exceeds by less than a
+    // pixel in each direction.
     const int slack = resolution > 0 ? (kTwipsPerInch + resolution - 1) / resolution : 0;
     int choice = OUT_PAPER_A4;
     int64_t leastExcess = INT_MAX;
