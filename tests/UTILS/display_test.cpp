@@ -3,6 +3,8 @@
 #include <tav/progress.hpp>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "UTILS/log_capture.h"
 #include "support/temp_folder.h"
@@ -87,6 +89,17 @@ TEST(Display, PassesEventsToHandlersAndWaits) {
 
     inject(MW_DESTROYED);
     EXPECT_EQ(ThrownMessage([&] { window->await_event(MW_KEY, &event); }), "Window is destroyed");
+
+    // Closed by the display, a window is not deleted under the client, which still holds it.
+    window = NewWindow();
+    static std::atomic<bool> closed;
+    window->set_destroy_handler([](const MW_EVENT*) { closed = true; });
+    inject(MW_DESTROYED);
+    for (int polls = 0; polls < 500 && !closed; ++polls) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(closed);
+    const int index = window->move(1, 2);
+    EXPECT_EQ(window->move(3, 4), index + 1);
+    EXPECT_EQ(window->await_event(MW_KEY, &event), MW_DESTROYED);
 
     window = NewWindow();
     inject(-1);  // The display dies.
