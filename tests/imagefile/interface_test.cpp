@@ -301,11 +301,18 @@ TEST_P(Interface, AFileOfNoKnownKindIsWhatTheFailureNames) {
 }
 
 TEST_P(Interface, FormatsDescribeThemselvesAndTheirAppending) {
-    const std::pair<int, std::string> descriptions[] = {
-        {FF_TIFNO, "TIFF (no compression)"}, {FF_DCX, "NONAME"},          {FF_BMP_RLE4, "BMP (compressed)"},
-        {FF_JPG_GOOD, "NONAME"},             {FF_PDA, "Pelka's PDA"},     {FF_XIF, "Quillmar's XIFF"},
-        {FF_MAX_Q80, "NONAME"},              {FF_PDF, "NONAME"},          {FF_TIFJPG, "TIFF (JPEG NEW)"},
-        {FF_UNCHANGED, "NONAME"},            {-1, "NONAME"},              {99, "NONAME"}};
+    const std::pair<int, std::string> descriptions[] = {{FF_TIFNO, "TIFF (no compression)"},
+                                                        {FF_DCX, "NONAME"},
+                                                        {FF_BMP_RLE4, "BMP (compressed)"},
+                                                        {FF_JPG_GOOD, "NONAME"},
+                                                        {FF_PDA, "Pelka's PDA"},
+                                                        {FF_XIF, "Quillmar's XIFF"},
+                                                        {FF_MAX_Q80, "NONAME"},
+                                                        {FF_PDF, "NONAME"},
+                                                        {FF_TIFJPG, "TIFF (JPEG NEW)"},
+                                                        {FF_UNCHANGED, "NONAME"},
+                                                        {-1, "NONAME"},
+                                                        {99, "NONAME"}};
     for (const auto& [format, text] : descriptions) {
         char buffer[40] = "";
         EXPECT_EQ(ImfGetFormatinfo(IMF_FORMAT(format), sizeof buffer, buffer), TAV_OK);
@@ -345,6 +352,18 @@ TEST_P(Interface, AJpegQualityOutsideItsRangeAndADepthThatDoesNotFitAreRefused) 
     EXPECT_EQ(ImfForceSave(path.c_str(), FF_JPG_GOOD, bilevel->Handle(), false), TAV_OK);
     EXPECT_EQ(LoadRaster(path).bits, 8);
     EXPECT_EQ(ImfForceSave(NewPath().c_str(), FF_BMP_RLE8, bilevel->Handle(), false), TAV_ERR_IMF_FORMAT);
+}
+
+TEST_P(Interface, TheSingleFileEngineStartsACompressedBmpPageButTakesNoLinesOfIt) {
+    HIMF file = nullptr;
+    const tagIMAGE header{nullptr, {8, 2}, 8, {300, 300}, 8};
+    const BYTE lines[16] = {};
+    ASSERT_EQ(ImfStart(NewPath().c_str(), IMF_WRITE, &file, FF_BMP_RLE8), TAV_OK);
+    const tagTAVERR started = ImfSaveHeader(file, &header, false, FF_BMP_RLE8, 0);
+    const tagTAVERR written = ImfSaveLines(file, &header, lines, 2, FF_BMP_RLE8);
+    ImfEnd(file);
+    EXPECT_EQ(std::pair(started, written),
+              IsObjectEngine() ? std::pair(TAV_OK, TAV_OK) : std::pair(TAV_OK, TAV_ERR_IMF_UNSUPPORTED));
 }
 
 TEST_P(Interface, ATiffFileWhoseFirstPageCannotBeReadIsDamagedNotUnknown) {

@@ -20,6 +20,15 @@ using namespace std::string_view_literals;
 
 constexpr size_t kHeadSize = 300;
 
+/// The fewest bytes in which each test finds what it looks for.
+constexpr int64_t kTiffHeadBytes = 12;
+constexpr int64_t kXifHeadBytes = 28;
+constexpr int64_t kBmpHeadBytes = bmp::kFileHeaderSize + 2;  ///< The file header and the size of the info header.
+constexpr int64_t kJpegHeadBytes = 18;
+constexpr int64_t kGifHeadBytes = 14;  ///< The signature and the logical screen descriptor.
+constexpr int64_t kDcxHeadBytes = 8;   ///< The signature and the offset of the first page.
+constexpr int64_t kMagicBytes = 4;
+
 /// The first bytes of a file.
 class Head {
 public:
@@ -45,12 +54,13 @@ private:
     std::array<uint8_t, kHeadSize> bytes_{};
 };
 
-bool IsTiffFile(const Head& head) { return head.Size() > 11 && tiff::ByteOrderOf(head.Bytes()); }
+bool IsTiffFile(const Head& head) { return head.Size() >= kTiffHeadBytes && tiff::ByteOrderOf(head.Bytes()); }
 
 bool HasXifSignature(const Head& head) {
     constexpr auto kVersion2 = "\x58\x45\x52\x4F\x58\x20\x44\x49\x46\x46\x02\x00"sv;
     constexpr auto kVersion3 = " eXtended \x03"sv;
-    return head.Size() >= 28 && IsTiffFile(head) && (head.Has(8, kVersion2) || head.Has(8, kVersion3));
+    constexpr size_t kAt = 8;  // after the byte order, the version and the first directory
+    return head.Size() >= kXifHeadBytes && IsTiffFile(head) && (head.Has(kAt, kVersion2) || head.Has(kAt, kVersion3));
 }
 
 bool HasMixedRasterPage(const Head& head) {
@@ -69,22 +79,23 @@ bool HasMixedRasterPage(const Head& head) {
 bool IsPlainTiffFile(const Head& head) { return IsTiffFile(head) && !HasXifSignature(head); }
 
 bool HasBmpInfoHeader(const Head& head) {
-    return head.Size() >= 16 && bmp::IsInfoHeaderSize(LoadLittle<uint16_t>(&head.Bytes()[bmp::kFileHeaderSize]));
+    return head.Size() >= kBmpHeadBytes &&
+           bmp::IsInfoHeaderSize(LoadLittle<uint16_t>(&head.Bytes()[bmp::kFileHeaderSize]));
 }
 
 bool IsSignedBmpFile(const Head& head) { return head.Has(0, "BM") && HasBmpInfoHeader(head); }
-bool IsJpegFile(const Head& head) { return head.Size() > 17 && head.Has(0, "\xFF\xD8\xFF"); }
+bool IsJpegFile(const Head& head) { return head.Size() >= kJpegHeadBytes && head.Has(0, "\xFF\xD8\xFF"); }
 bool IsJpegInFileLayer(const Head& head) { return !head.File().IsRaw() && IsJpegFile(head); }
 bool IsGifFile(const Head& head) { return head.Has(0, "GIF87a") || head.Has(0, "GIF89a"); }
-bool IsWholeGifHeader(const Head& head) { return head.Size() >= 14 && IsGifFile(head); }
+bool IsWholeGifHeader(const Head& head) { return head.Size() >= kGifHeadBytes && IsGifFile(head); }
 bool IsPcxFile(const Head& head) { return pcx::IsHeader(head.Bytes()); }
 bool IsDcxFile(const Head& head) {
-    return head.Size() > 3 && LoadLittle<uint32_t>(head.Bytes().data()) == pcx::kDcxMagic;
+    return head.Size() >= kMagicBytes && LoadLittle<uint32_t>(head.Bytes().data()) == pcx::kDcxMagic;
 }
 
 bool IsDcxFileWithPage(const Head& head) {
     uint8_t header[pcx::kHeaderSize];
-    return IsDcxFile(head) && head.Size() >= 8 &&
+    return IsDcxFile(head) && head.Size() >= kDcxHeadBytes &&
            head.File().ReadAt(LoadLittle<uint32_t>(&head.Bytes()[4]), header, sizeof header) && pcx::IsHeader(header);
 }
 
@@ -100,7 +111,7 @@ bool IsPdf(const Head& head) {
     return true;
 }
 
-bool IsMaxFile(const Head& head) { return head.Size() > 3 && head.Has(0, "ViG"); }
+bool IsMaxFile(const Head& head) { return head.Size() >= kMagicBytes && head.Has(0, "ViG"); }
 
 struct Test {
     bool (*matches)(const Head&);
