@@ -1,6 +1,8 @@
 // Images written as PDF files, checked by other programs, and the writer's settings.
 #include <tav/image.hpp>
 
+#include <filesystem>
+
 #include "imagefile/pdf/pdf_settings.h"
 #include "imagefile/raster.h"
 #include "support/temp_home.h"
@@ -64,6 +66,12 @@ TEST_F(PdfWriting, SavesARectangleOfAnImage) {
 
 TEST_F(PdfWriting, FailuresAreReported) {
     if (!EnterTempHome()) return;
+    // Before any load: where the sanitizers run, a module once loaded stays so.
+    const std::filesystem::path module = std::filesystem::read_symlink(HomePath("VPDFLib.dll"));
+    RemoveFromHome("VPDFLib.dll");
+    EXPECT_EQ(SaveRaster(folder_.Path("page.pdf"), FF_PDF, Raster::Pattern(8, 8, 1)), TAV_ERR_MODULE_LOAD);
+    std::filesystem::create_symlink(module, HomePath("VPDFLib.dll"));
+
     void* batch = nullptr;
     EXPECT_EQ(ImfBatchSaveOpen(folder_.Path("no/folder.pdf").c_str(), FF_PDF, &batch), TAV_ERR_FILE_OPEN);
     ASSERT_EQ(ImfBatchSaveOpen("/dev/full", FF_PDF, &batch), TAV_OK);
@@ -72,8 +80,6 @@ TEST_F(PdfWriting, FailuresAreReported) {
     undivided.SetResolution({0, 300});
     EXPECT_EQ(ImfBatchSave(undivided.Handle(), batch, FF_PDF), TAV_ERR_IMF_WRITE) << "a page of no resolution";
     EXPECT_EQ(ImfBatchSaveClose(batch), TAV_ERR_IMF_WRITE);
-    RemoveFromHome("VPDFLib.dll");
-    EXPECT_EQ(SaveRaster(folder_.Path("page.pdf"), FF_PDF, Raster::Pattern(8, 8, 1)), TAV_ERR_MODULE_LOAD);
 }
 
 std::vector<int32_t> ValuesOf(IPdfValueSet& set) {
