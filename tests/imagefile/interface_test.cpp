@@ -220,6 +220,13 @@ TEST_P(Interface, LimitsRefusePages) {
     EXPECT_EQ(LoadResult(path), TAV_ERR_IMF_UNSUPPORTED) << "LZW turned off is told before the size";
     size_limit_x = 0;
     EXPECT_EQ(LoadResult(path), TAV_ERR_IMF_UNSUPPORTED);
+    HIMG image = nullptr;
+    const RECT corner{0, 0, 4, 4};
+    EXPECT_EQ(ImfLoadPageRect(path.c_str(), 0, &corner, &image), TAV_ERR_IMF_UNSUPPORTED);
+    EXPECT_EQ(image, nullptr);
+    char text[64] = "";
+    TavGetLastError(nullptr, text, sizeof text);
+    EXPECT_STREQ(text, "LZW is turned off (ImfEL)");
     ImfEL(1);
 }
 

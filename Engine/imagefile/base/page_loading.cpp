@@ -100,7 +100,7 @@ tagTAVERR CImfReader::LoadPageRect(int page, HIMG& image, const RECT& rect) {
     image = nullptr;
     tagIMAGE header;
     if (const tagTAVERR error = LoadHeader(page, header)) return error;
-    if (IsLzwRefused(pageFormat_)) return TAV_ERR_IMF_UNSUPPORTED;
+    if (const tagTAVERR error = RefusePage()) return RecordFailure(error, 0, FailureText());
     const RECT area = Intersection(rect, RectOf(header.size));
     if (IsEmpty(area)) return TAV_ERR_ARGUMENT;
     const tagTAVERR result = ConvertArea(header, area, image);
