@@ -78,6 +78,24 @@ TEST_P(Interface, SeekingGivesTheLinesOfStraightReading) {
     }
 }
 
+TEST_P(Interface, StreamsThatCannotRestartDoNotSeekBack) {
+    // The single-file engine seeks only in the formats that can go back, and there in both directions.
+    for (const IMF_FORMAT format : {FF_PNG, FF_GIF}) {
+        const std::string path = NewPath();
+        ASSERT_EQ(SaveRaster(path, format, Raster::Pattern(16, 12, 8)), TAV_OK);
+        HIMF file = nullptr;
+        tagIMAGE header;
+        ASSERT_EQ(ImfStart(path.c_str(), IMF_READ, &file, IMF_TYPE_DETECT), TAV_OK);
+        ASSERT_EQ(ImfLoadHeader(file, 0, &header), TAV_OK);
+        const tagTAVERR forward = ImfSeekToLine(file, 6), back = ImfSeekToLine(file, 2);
+        ImfEnd(file);
+        EXPECT_EQ(std::pair(forward, back), IsObjectEngine()
+                                                ? std::pair(TAV_OK, TAV_ERR_IMF_UNSUPPORTED)
+                                                : std::pair(TAV_ERR_IMF_UNSUPPORTED, TAV_ERR_IMF_UNSUPPORTED))
+            << format;
+    }
+}
+
 TEST_P(Interface, DamagedFilesEndWithAResult) {
     std::mt19937 random;
     for (const std::string& path : FilesOfEveryLayout()) {

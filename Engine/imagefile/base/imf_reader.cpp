@@ -184,7 +184,13 @@ void CImfReader::PaintPaper(std::span<uint8_t> line) const {
     std::ranges::fill(line, sampleBits == 4 ? lightest << 4 | lightest : lightest);
 }
 
-bool CImfReader::CanSeekBack() const { return fileType_ <= IMF_TYPE_PDA && fileType_ != IMF_TYPE_AWD; }
+/// The formats whose page can be read again from its first line; the others decode through a module or a stream
+/// that cannot go back.
+bool CImfReader::CanSeekBack() const {
+    constexpr IMF_FILETYPE kRestartable[] = {IMF_TYPE_TIFF, IMF_TYPE_PCX,  IMF_TYPE_DCX, IMF_TYPE_SIMPLE,
+                                             IMF_TYPE_BMP,  IMF_TYPE_JPEG, IMF_TYPE_PDA};
+    return std::ranges::find(kRestartable, fileType_) != std::end(kRestartable);
+}
 
 tagTAVERR CImfReader::SeekToLine(int line) {
     if (!currentPage_) return TAV_ERR_IMF_READ;
