@@ -42,6 +42,15 @@ TEST_F(PdfWriting, BatchesKeepEveryPixelAndMayOverlap) {
     EXPECT_EQ(ImfBatchSaveClose(other), TAV_ERR_MODULE_LOAD);
     EXPECT_NE(ReadFileText(otherPath).find("/MediaBox[0 0 612 792]"), std::string::npos);
     EXPECT_NE(ReadFileText(otherPath).find("/Producer(Vardelin Kitvane V12.7)"), std::string::npos);
+    // The page is cut to whole points, and the image keeps its own size: 101 pixels at 200 and 300 dpi are 36.36
+    // and 24.24 points.
+    const std::string uneven = folder_.Path("uneven.pdf");
+    void* unevenBatch = nullptr;
+    ASSERT_EQ(ImfBatchSaveOpen(uneven.c_str(), FF_PDF, &unevenBatch), TAV_OK);
+    EXPECT_EQ(ImfBatchSave(NoiseImage({101, 101}, 1)->Handle(), unevenBatch, FF_PDF), TAV_OK);
+    EXPECT_EQ(ImfBatchSaveClose(unevenBatch), TAV_OK);
+    EXPECT_NE(ReadFileText(uneven).find("/MediaBox[0 0 36 24]"), std::string::npos);
+    EXPECT_NE(ReadFileText(uneven).find("q 36.3600 0 0 24.2400 0.0000 0.0000 cm"), std::string::npos);
 
     std::vector<RgbPixels> expected;
     for (const ImagePtr& image : {NoiseImage({33, 20}, 1), NoiseImage({33, 20}, 4), NoiseImage({33, 20}, 8),
@@ -52,6 +61,10 @@ TEST_F(PdfWriting, BatchesKeepEveryPixelAndMayOverlap) {
     EXPECT_EQ(ImfBatchSave(letter.Handle(), batch, FF_PNG), TAV_ERR_IMF_FORMAT);
     EXPECT_EQ(ImfBatchSaveClose(batch), TAV_OK);
     EXPECT_EQ(ImagesOf(path), expected);
+    // Each document names its images from image0 on.
+    EXPECT_NE(ReadFileText(otherPath).find("<</image0 "), std::string::npos);
+    EXPECT_NE(ReadFileText(path).find("<</image4 "), std::string::npos);
+    EXPECT_EQ(ReadFileText(path).find("<</image5 "), std::string::npos);
 }
 
 TEST_F(PdfWriting, SavesARectangleOfAnImage) {
