@@ -140,6 +140,11 @@ TEST(Intermediate, SpellsCharactersForItsFormatAndRestoresThePage) {
     EXPECT_THAT(Captured(output, "HTML Level 3"), HasSubstr(asUnicode));
     EXPECT_THAT(Captured(output, word), HasSubstr(asUnicode));
 
+    // Half of "ě" in 16 bits is ESC, which a converter would take for the start of a command.
+    page.Line(page.Zone({0, 400, 900, 800}), {0, 400}, u"ě");
+    output.Append(page);
+    EXPECT_THAT(Captured(output), HasSubstr("<XCS 819,1B><UCS 88>\x01<HNL>"));
+
     ChrSetExport("WordPerfect Old");
     const std::tuple<const char*, const char*, int> results[] = {
         {"12", word, TAV_OK}, {"5", "HTML Level 3", TAV_OK}, {"5", word, 2693}, {"7", word, 2695}};

@@ -3,6 +3,8 @@
 #include <tav/dmd.h>
 #include <tav/recognition_spelling.h>
 #include <tav/spell_settings.h>
+#include <tav/userdict.h>
+#include <tav/wordcheck.h>
 #include <tav/zones.h>
 
 #include <fstream>
@@ -269,6 +271,33 @@ TEST_F(Spelling, APersonalWordListSurvivesItsFile) {
     EXPECT_EQ(length, 3u);
 }
 
+TEST_F(Spelling, APersonalWordListLoadsEachWordOnceAndKeepsTheRestWhenOneGoes) {
+    // A word twice, and a last line without its line end.
+    ASSERT_EQ(SpellLoadPD(spell_, folder_.Write("words", "z o r k \r\nb l e'\r\nz o r k ").c_str()), TAV_OK);
+    const auto words = [&] {
+        std::vector<std::u16string> all;
+        WCHAR codes[64];
+        UINT length;
+        for (int end = SpellGetFirstFromPD(spell_, codes, &length, sizeof codes); !end;
+             end = SpellGetNextFromPD(spell_, codes, &length, sizeof codes)) {
+            all.push_back(Text({codes, codes + length}));
+        }
+        return all;
+    };
+    EXPECT_THAT(words(), ElementsAre(u"blé", u"zork"));
+    BOOL changed = true;
+    EXPECT_EQ(SpellGetPDState(spell_, &changed), TAV_OK);
+    EXPECT_FALSE(changed);
+
+    EXPECT_EQ(SpellDeleteWordFromPD(spell_, Codes(u"ZORK").data(), 4), TAV_OK);
+    EXPECT_EQ(SpellDeleteWordFromPD(spell_, Codes(u"zork").data(), 4), TAV_ERR_SPELL_WORD);
+    EXPECT_EQ(SpellAddWordToPD(spell_, Codes(u"(Abc)").data(), 5), TAV_OK);
+    EXPECT_THAT(words(), ElementsAre(u"abc", u"blé"));
+    EXPECT_TRUE(IsGoodInternally(u"Blé"));
+    EXPECT_EQ(SpellGetPDState(spell_, &changed), TAV_OK);
+    EXPECT_TRUE(changed);
+}
+
 TEST_F(Spelling, TheMaintenanceDictionaryServesRecognitionAndZoneChecks) {
     const std::string path = folder_.Path("user.ud");
     EXPECT_EQ(TavAddItemUD("names", u"Vardelin", 0), TAV_ERR_SPELL_NOT_READY);
@@ -309,6 +338,25 @@ TEST_F(Spelling, AUserDictionarySavesItsReplacementsInTheOldForm) {
     EXPECT_EQ(SpellReplaceWord(spell_, "a", u"Teh", replacement, 8, nullptr, nullptr), TAV_OK);
     EXPECT_EQ(std::u16string(replacement), u"the");
     EXPECT_EQ(SpellSectionWord(spell_, "b", Codes(u"teh").data(), 3, nullptr), TAV_ERR_SPELL_SECTION);
+
+    int sections = -1;
+    ASSERT_EQ(SpellLoadUD(spell_, folder_.Write("header.ud", ReadFileText(path).substr(0, 36)).c_str()), TAV_OK);
+    EXPECT_EQ(SpellGetSectNum(spell_, &sections), TAV_OK);
+    EXPECT_EQ(sections, 0);
+
+    // The word checker's own binary form, as TavSaveUD writes it, serves spelling too.
+    HCHKDICT words;
+    ASSERT_EQ(ChkLoadUserDict(nullptr, &words, nullptr), TAV_OK);
+    ChkCreateUDSection(words, "names");
+    ChkAddUDWord(words, "names", u"Vardelin", 0);
+    const std::string checkers = folder_.Path("checker.ud");
+    ASSERT_EQ(ChkSaveUD(words, checkers.c_str(), CHK_SAVE_BINARY, nullptr), TAV_OK);
+    ChkReleaseDict(words);
+    EXPECT_FALSE(ReadFileText(checkers).starts_with("Tulvarine"));
+    ASSERT_EQ(SpellLoadUD(spell_, checkers.c_str()), TAV_OK);
+    Verdict verdict = CW_NOT_CHECKED;
+    EXPECT_EQ(SpellSectionWord(spell_, "names", Codes(u"Vardelin").data(), 8, &verdict), TAV_OK);
+    EXPECT_EQ(verdict, CW_FOUND);
 }
 
 TEST_F(Spelling, HandlesAreSlotsAndLanguagesNameTheirFiles) {
@@ -320,6 +368,22 @@ TEST_F(Spelling, HandlesAreSlotsAndLanguagesNameTheirFiles) {
     SpellLangInit(LANG_NONE, &last);
     EXPECT_EQ(last, spell_);
     EXPECT_EQ(SpellCloseUD(-1), TAV_ERR_SPELL_HANDLE);
+    // A bad handle is recorded with its index; a count that cannot be a word is refused before the handle is looked at.
+    for (const HSPELL bad : {HSPELL{-1}, HSPELL{-0x8000}, HSPELL{99}}) {
+        EXPECT_EQ(SpellGetSectNum(bad, nullptr), TAV_ERR_SPELL_HANDLE);
+        int value = 0;
+        EXPECT_EQ(TavGetLastError(&value, nullptr, 0), TAV_ERR_SPELL_HANDLE);
+        EXPECT_EQ(value, bad);
+    }
+    EXPECT_EQ(SpellAddWordToPD(-1, Codes(std::u16string(65, u'a')).data(), 65), TAV_ERR_SPELL_WORD);
+    EXPECT_EQ(SpellSetLang(LANG_NONE), TAV_OK);
+    EXPECT_EQ(SpellSetLang(LANG_MALTESE), TAV_ERR_SPELL_LANGUAGE);
+    HSPELL handle = SPELL_NO_HANDLE;
+    EXPECT_EQ(SpellGetHandle(&handle), TAV_OK);
+    EXPECT_EQ(handle, last);
+    SpellLangClose(second);
+    EXPECT_EQ(SpellGetHandle(&handle), TAV_OK);
+    EXPECT_EQ(handle, SPELL_NO_HANDLE);
 
     char name[32];
     std::string names;
