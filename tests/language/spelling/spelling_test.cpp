@@ -226,6 +226,30 @@ TEST_F(Spelling, AlternativesComeFewestFirstAndFromTheLeft) {
     EXPECT_EQ(all, "axcde aycde abcze abcdw axcze axcdw aycze aycdw abczw ");
 }
 
+TEST_F(Spelling, TheConfusionTableKeepsAPairToTheModuleOfItsSection) {
+    if (!EnterTempHome()) return;
+    const auto useTable = [&](std::u16string text) {
+        RemoveFromHome("tev.szo");
+        std::string bytes;
+        for (const char16_t unit : text) bytes += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+        std::ofstream(HomePath("tev.szo"), std::ios::binary) << bytes;
+        ASSERT_EQ(SpellInit(), TAV_OK);
+        ASSERT_EQ(OcrSetUpSpell(page_->Handle(), nullptr), TAV_OK);
+        ASSERT_EQ(SpellSetLang(LANG_ENGLISH), TAV_OK);
+    };
+    const auto spelt = [&](tagRECOGNITIONMODULE module) {
+        Typeset(u"hqme hzme");
+        page_->Zone(0).rm = module;
+        return Spelt();
+    };
+    // A section name with anything after it is a comment, so the first pair stays with the automatic module.
+    useTable(u"\uFEFFpairs for all modules\r\nRM_DOT \r\nq o\r\n  rm_dot\r\nz o\r\n");
+    EXPECT_EQ(spelt(RM_AUTO), u"home hzme* ");
+    EXPECT_EQ(spelt(RM_DOT_MATRIX), u"hqme* home ");
+    useTable(u"\uFFFEq o\r\n");  // the other byte order
+    EXPECT_EQ(spelt(RM_AUTO), u"hqme* hzme* ");
+}
+
 TEST_F(Spelling, TheLevelDecidesWhichLettersStaySuspicious) {
     // Marked in a good word; marked and uncertain in a good word in doubt; marked and uncertain in a rejected word.
     const char* expected[] = {"------", "----SS", "---SSS", "--SSSS", "S-SSSS"};
