@@ -416,6 +416,7 @@ TEST_F(Spelling, HandlesAreSlotsAndLanguagesNameTheirFiles) {
         names += name + std::string(" ");
     }
     EXPECT_EQ(names, "QvDsDawg.dll eng.dmd ");
+    EXPECT_EQ(SpellGetNextFileName(name, 32), TAV_ERR_SPELL_LANGUAGE);
 }
 
 TEST(SpellingEngines, AUnicodeEngineIsGiven16BitTextAndLanguagesAreListedOnce) {
