@@ -234,6 +234,16 @@ TEST_F(PdfText, LettersHaveTheirWordsLinesAndPlaces) {
     EXPECT_EQ(rects[0].left, 50);
 }
 
+// The text runs off the page, and its box is cut at the edge.
+TEST_F(PdfText, ABoxMayEndAtTheEdgeOfThePage) {
+    const std::string path = Write("edge.pdf", {{"BT /F 12 Tf 120 48 Td (overflowing) Tj ET"}});
+    ASSERT_EQ(LoadResult(path), TAV_OK);
+    const Info info = InfoOf(path);
+    const std::span<RECT> rects = ArrayOf(ImfGetRectsFromPdfInfo, info.get());
+    ASSERT_EQ(rects.size(), 1);
+    EXPECT_EQ(std::pair(rects[0].left, rects[0].right), std::pair(500, 600));
+}
+
 TEST_F(PdfText, BlocksNeverMixPagesDocumentsOrThreads) {
     const std::string first = Write("first.pdf", {TextPage("one"), {kRedCorner}, TextPage("three")});
     const std::string second = Write("second.pdf", {TextPage("other"), TextPage("more")});
