@@ -101,7 +101,8 @@ public:
     /// Adds a rectangle. With a `mode` other than 0 the region is made a stack and joined to the rectangle; connecting
     /// pieces are kept between the two limits where possible.
     void Insert(RECT rect, int mode, LONG leftLimit, LONG rightLimit);
-    /// Answers whether the region has grown.
+    /// Answers 0 when the region covers every pixel of the rectangle (a segment or a point: when IsContain says so),
+    /// else 1. The other's form answers 1 when one of its rectangles did.
     int Union(RECT rect);
     int Union(TOLV_Shape& other);
 

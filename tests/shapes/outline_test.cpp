@@ -109,6 +109,9 @@ TEST(Outline, CornerContactSplitsTheRegion) {
         EXPECT_EQ(NodesOf(outline), (Points{{left, top}, {right, top}, {right, bottom}, {left, bottom}}));
         EXPECT_TRUE(outline.IsSplitted());
         EXPECT_FALSE(outline.IsHoled());
+        STL_EXT_SHAPE_LIST<TOLV_Shape> pieces;
+        EXPECT_EQ(outline.ExtractShapes2(pieces), 1) << "the first piece reaches across the corner";
+        EXPECT_EQ(RectsOf(pieces.front()), RectsOf(outline));
     }
 }
 
@@ -125,6 +128,10 @@ TEST(Outline, NodesAreEditedInEitherDirection) {
     EXPECT_EQ(*outline.GetCornerPoint(TAV_CORNER_TOP_RIGHT), (POINT{10, 0}));
     EXPECT_EQ(*outline.GetCornerPoint(TAV_CORNER_BOTTOM_RIGHT), (POINT{20, 20}));
     EXPECT_FALSE(outline.MoveNodeWithRect(0, 1, 0, nullptr)) << "these nodes name no rectangle";
+
+    TOLV_PolyShape square = OutlineOf({{0, 0}, {0, 10}, {10, 10}, {10, 0}});
+    square.InflateShape(1, 1);
+    EXPECT_EQ(RectsOf(square), (Rects{{-1, -1, 11, 11}}));
 }
 
 TEST(Outline, MoveNodeSweepsSnapsAndUndoes) {

@@ -54,6 +54,9 @@ TEST(RectOperators, OrderAndMeasure) {
     float ratio;
     EXPECT_FALSE(IsContain(square, {5, 0, 15, 10}, ratio));
     EXPECT_EQ(ratio, 0.5f);
+    const RECT huge{0, 0, 65536, 65536};  // its area wraps to 0
+    EXPECT_FALSE(IsContain(huge, huge, ratio));
+    EXPECT_EQ(ratio, 0.0f);
 }
 
 TEST(Region, SetOperationsMatchPixelSets) {
@@ -167,6 +170,7 @@ TEST(Region, UnionMissesNoPixelOfALargeRectangle) {
 TEST(Region, EmptyResultsAndOperationsWithItself) {
     TOLV_Shape empty, inverted(RECT{10, 10, 0, 0}), copy(empty);
     EXPECT_TRUE(copy == empty && inverted == empty);
+    EXPECT_EQ(copy.GetSize(), SIZE{});
 
     TOLV_Shape shape = ShapeOf({{0, 10, 20, 20}, {0, 0, 10, 10}});
     TOLV_Shape& same = shape;

@@ -6,9 +6,11 @@
 
 namespace {
 
+constexpr size_t kLongestLine = 160;  ///< Longer than any line of a dump.
+
 template <typename... Values>
 std::string Line(const char* format, Values... values) {
-    char line[160];
+    char line[kLongestLine];
     std::snprintf(line, sizeof line, format, values...);
     return line;
 }
