@@ -12,7 +12,9 @@ TAV_BEGIN_C
 
 TAV_API tagTAVERR TavGetImgFilePageCount(const char* file, int* count);
 TAV_API tagTAVERR TavGetImgFilePageInfo(const char* file, int page, IMG_INFO* info, IMF_FORMAT* format, BOOL* paletted);
-/** Loads a page whatever its resolution, and leaves the thread's file name and page alone. */
+/** Loads a page whatever its resolution, and leaves the thread's file name and page alone. A page that recognition
+ *  could not take, 22.75 inches a side, at its resolution nor at 600 dpi, is refused from its header with
+ *  TAV_ERR_IMG_TOO_LARGE and without an image, as TavLoadImg refuses it. */
 TAV_API tagTAVERR TavLoadImgFilePage(const char* file, int page, HIMG* image);
 
 /** Whether the image has the depth that the format needs. */

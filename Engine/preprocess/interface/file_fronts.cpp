@@ -6,6 +6,7 @@
 
 #include "platform/scope_exit.h"
 #include "preprocess/interface/front.h"
+#include "preprocess/loading/load_rules.h"
 
 using namespace tav;
 
@@ -52,6 +53,8 @@ tagTAVERR TavLoadImgFilePage(const char* file, int page, HIMG* image) {
     Trace("TavLoadImgFilePage(LPCSTR = %s, int = %d, HIMG * = %p)\n", api_trace_str(file), page, image);
     const auto load = [&] {
         *image = nullptr;
+        // A client loads a page this way to recognise it, as TavLoadImg does, and so meets the same limit.
+        const RecognisablePagesOnly limit;
         const tagTAVERR result = ImfLoadPage(file, page, image);
         if (*image) ImgSetPathName(*image, file, page);
         return result;

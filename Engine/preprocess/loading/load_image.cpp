@@ -11,7 +11,6 @@
 #include <string>
 #include <tav/binarise.hpp>
 
-#include "imagefile/base/page_limit.h"
 #include "platform/fault_guard.h"
 #include "platform/process_data.h"
 #include "platform/section_lock.h"
@@ -37,17 +36,6 @@ tagTAVERR CheckResolution(const CImage& image, const char* fileName) {
                              std::to_string(kHighestRecognitionDpi) + " dpi are read";
     return TavSetError(TAV_ERR_IMG_RESOLUTION, 0, text.c_str());
 }
-
-/// A page from a file that recognition could not take is refused from its header, before it costs its bitmap.
-class RecognisablePagesOnly : public ScopedPageLimit {
-public:
-    RecognisablePagesOnly()
-        : ScopedPageLimit([](SIZE size, SIZE dpi, int) -> PageRefusal {
-              std::string cause = BeyondRecognitionAtLikelyResolutions(size, dpi);
-              if (cause.empty()) return {};
-              return {TAV_ERR_IMG_TOO_LARGE, std::move(cause)};
-          }) {}
-};
 
 tagTAVERR LoadFromFile(HIMG& handle) {
     const std::string fileName = ThreadImageSettings().fileName;

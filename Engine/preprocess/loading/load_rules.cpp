@@ -78,4 +78,11 @@ std::string BeyondRecognitionAtLikelyResolutions(SIZE size, SIZE dpi) {
     return SideBeyondRecognition(size, dpi, {likely(dpi.cx), likely(dpi.cy)});
 }
 
+RecognisablePagesOnly::RecognisablePagesOnly()
+    : ScopedPageLimit([](SIZE size, SIZE dpi, int) -> PageRefusal {
+          std::string cause = BeyondRecognitionAtLikelyResolutions(size, dpi);
+          if (cause.empty()) return {};
+          return {TAV_ERR_IMG_TOO_LARGE, std::move(cause)};
+      }) {}
+
 }  // namespace tav

@@ -7,6 +7,8 @@
 
 #include <tav/thresholds.hpp>
 
+#include "imagefile/base/page_limit.h"
+
 namespace tav {
 
 extern INT_THRESHOLD img_load_display;
@@ -46,5 +48,12 @@ std::string BeyondRecognition(SIZE size, SIZE dpi);
 /// state a wrong one. The page is judged at its own resolution, but at no less than 600 dpi, the highest that
 /// ImgLoadImage2 takes, and at no more than 2400, the highest that recognition takes.
 std::string BeyondRecognitionAtLikelyResolutions(SIZE size, SIZE dpi);
+
+/// While it lives, a page from a file that recognition could not take at its likely resolutions is refused from its
+/// header with TAV_ERR_IMG_TOO_LARGE, before it costs its bitmap.
+class RecognisablePagesOnly : public ScopedPageLimit {
+public:
+    RecognisablePagesOnly();
+};
 
 }  // namespace tav

@@ -70,8 +70,9 @@ tagTAVERR ScanAndAppend(const char* path, IMF_FORMAT format, bool append, const 
     if (!append && FileExists(path)) return TavSetError(TAV_ERR_IMF_SINGLE_PAGE, 0, path);
     if (const tagTAVERR error = ScanIntoFile(temporary)) return error;
 
+    // The page is only copied, not recognised, so it is loaded without recognition's limit on its size.
     HIMG page = nullptr;
-    tagTAVERR result = TavLoadImgFilePage(temporary, 0, &page);
+    tagTAVERR result = ImfLoadPage(temporary, 0, &page);
     if (result == TAV_OK) {
         api_trace(kTraceFlushLeft, ".");
         result = TavSaveImg(path, format, page, append);

@@ -176,32 +176,36 @@ std::string ArithmeticJpeg(SIZE size, bool progressive) {
 }
 
 TEST_F(Loading, PagesTooLargeToReadAreRefusedFromTheirHeaders) {
+    constexpr tagTAVERR kTooLarge = TAV_ERR_IMG_TOO_LARGE, kResolution = TAV_ERR_IMG_RESOLUTION;
     const struct {
         std::string path;
-        tagTAVERR result;   ///< Of TavLoadImg, which hands the page on to recognition as it is.
-        tagTAVERR result2;  ///< Of ImgLoadImage2.
+        tagTAVERR result;      ///< Of TavLoadImg, which hands the page on to recognition as it is.
+        tagTAVERR ofFilePage;  ///< Of TavLoadImgFilePage, which takes any resolution.
+        tagTAVERR result2;     ///< Of ImgLoadImage2.
     } cases[] = {
         // Recognition takes 22.75 inches; the page may yet be given a resolution of up to 600 dpi, the highest that
         // ImgLoadImage2 takes, or one up to 2400 dpi with a file that states it.
-        {WhiteFaxPage(folder_.Path("widest.tif"), {13652, 60}, 300), TAV_OK, TAV_ERR_IMG_TOO_LARGE},
-        {WhiteFaxPage(folder_.Path("wider.tif"), {13653, 60}, 300), TAV_ERR_IMG_TOO_LARGE, TAV_ERR_IMG_TOO_LARGE},
-        {WhiteFaxPage(folder_.Path("72dpi.tif"), {13652, 60}, 72), TAV_ERR_IMG_RESOLUTION, TAV_ERR_IMG_RESOLUTION},
-        {WhiteFaxPage(folder_.Path("1200dpi.tif"), {27305, 60}, 1200), TAV_OK, TAV_ERR_IMG_RESOLUTION},
-        {WhiteFaxPage(folder_.Path("1200dpi-wider.tif"), {27306, 60}, 1200), TAV_ERR_IMG_TOO_LARGE, TAV_ERR_IMG_RESOLUTION},
-        {WhiteFaxPage(folder_.Path("huge.tif"), {100000, 100000}, 300), TAV_ERR_IMG_TOO_LARGE, TAV_ERR_IMG_TOO_LARGE},
-        {folder_.Write("huge.jpg", ArithmeticJpeg({40000, 40000}, false)), TAV_ERR_IMG_TOO_LARGE,
-         TAV_ERR_IMG_TOO_LARGE},
-        {folder_.Write("progressive.jpg", ArithmeticJpeg({40000, 40000}, true)), TAV_ERR_IMG_TOO_LARGE,
-         TAV_ERR_IMG_TOO_LARGE},
+        {WhiteFaxPage(folder_.Path("widest.tif"), {13652, 60}, 300), TAV_OK, TAV_OK, kTooLarge},
+        {WhiteFaxPage(folder_.Path("wider.tif"), {13653, 60}, 300), kTooLarge, kTooLarge, kTooLarge},
+        {WhiteFaxPage(folder_.Path("72dpi.tif"), {13652, 60}, 72), kResolution, TAV_OK, kResolution},
+        {WhiteFaxPage(folder_.Path("1200dpi.tif"), {27305, 60}, 1200), TAV_OK, TAV_OK, kResolution},
+        {WhiteFaxPage(folder_.Path("1200dpi-wider.tif"), {27306, 60}, 1200), kTooLarge, kTooLarge, kResolution},
+        {WhiteFaxPage(folder_.Path("huge.tif"), {100000, 100000}, 300), kTooLarge, kTooLarge, kTooLarge},
+        {folder_.Write("huge.jpg", ArithmeticJpeg({40000, 40000}, false)), kTooLarge, kTooLarge, kTooLarge},
+        {folder_.Write("progressive.jpg", ArithmeticJpeg({40000, 40000}, true)), kTooLarge, kTooLarge, kTooLarge},
     };
-    for (const auto& [path, result, result2] : cases) {
+    for (const auto& [path, result, ofFilePage, result2] : cases) {
         SCOPED_TRACE(path);
         TAV_MEMORY_STAT before, after;
         RmMemGetStat(&before);
         TavSetImgFileName(path.c_str());
         HIMG image = nullptr;
         EXPECT_EQ(TavLoadImg(&image), result);
-        EXPECT_EQ(image != nullptr, result != TAV_ERR_IMG_TOO_LARGE);
+        EXPECT_EQ(image != nullptr, result != kTooLarge);
+        TavFreeImg(image);
+        image = nullptr;
+        EXPECT_EQ(TavLoadImgFilePage(path.c_str(), 0, &image), ofFilePage);
+        EXPECT_EQ(image != nullptr, ofFilePage != kTooLarge);
         TavFreeImg(image);
         EXPECT_EQ(Load(path).result, result2);
         RmMemGetStat(&after);
