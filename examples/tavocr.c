@@ -153,8 +153,8 @@ static int FailedWriting(tagTAVERR result, const char* file) {
     return 1;
 }
 
-/* Whether `result` is a failure, which is then reported as one of `file`. */
-static int Failed(tagTAVERR result, const char* file) {
+/* Whether `result` is a failure, which is then reported as one of `file`, with `advice` after its cause. */
+static int FailedWith(tagTAVERR result, const char* file, const char* advice) {
     if (result == TAV_OK) return 0;
     ClearProgress();
     if (FailedWriting(result, file)) return 1;
@@ -162,15 +162,16 @@ static int Failed(tagTAVERR result, const char* file) {
     if (recorded) {
         /* A language lies in no file; the file is named once. */
         const int named = result == TAV_ERR_SPELL_LANGUAGE || strncmp(recorded, file, strlen(file)) == 0;
-        fprintf(stderr, "tavocr: %s%s%s%s (error %d)\n", named ? "" : file, named ? "" : ": ", recorded, Advice(result),
+        fprintf(stderr, "tavocr: %s%s%s%s (error %d)\n", named ? "" : file, named ? "" : ": ", recorded, advice,
                 (int)result);
         return 1;
     }
     const char* cause = Cause(result);
-    fprintf(stderr, "tavocr: %s: %s%s (error %d)\n", file, cause, strstr(cause, "--dpi") ? "" : Advice(result),
-            (int)result);
+    fprintf(stderr, "tavocr: %s: %s%s (error %d)\n", file, cause, strstr(cause, "--dpi") ? "" : advice, (int)result);
     return 1;
 }
+
+static int Failed(tagTAVERR result, const char* file) { return FailedWith(result, file, Advice(result)); }
 
 /* The same for a file that the user named to be read, where the system can tell why it could not be opened. */
 static int FailedReading(tagTAVERR result, const char* path) {
@@ -404,9 +405,10 @@ static tagTAVERR ChooseEngine(HIMG image, tagRECOGNITIONMODULE module) {
 }
 
 /* Loads the next page of the file and appends what it says to the text model. */
-static tagTAVERR ReadPage(const Options* options, const char* textModel) {
+static tagTAVERR ReadPage(const Options* options, const char* textModel, int* loaded) {
     HIMG image = NULL;
     tagTAVERR result = TavLoadImg(&image);
+    *loaded = image != NULL;
     if (options->dpi && (!result || result == TAV_ERR_IMG_RESOLUTION)) result = SetResolution(&image, options->dpi);
     if (!result) result = TavPreprocessImg(image);
     if (!result && options->engine) result = ChooseEngine(image, (tagRECOGNITIONMODULE)options->engine);
@@ -419,6 +421,7 @@ static tagTAVERR ReadPage(const Options* options, const char* textModel) {
 typedef struct PageReading {
     int page;     /* from 0; the one that failed when the reading did */
     int withText; /* pages before it that gave text */
+    int loaded;   /* whether the page that failed was loaded before it failed */
 } PageReading;
 
 /* Pages without text are passed over, unless all are such. The first page that fails ends the reading. */
@@ -427,7 +430,7 @@ static tagTAVERR ReadPages(const Options* options, const char* textModel, PageRe
     if (!result) result = TavSetImgFileName(options->page);
     for (int page = 0; !result && page >= 0; TavGetImgFilePage(&page)) {
         reading->page = page;
-        result = ReadPage(options, textModel);
+        result = ReadPage(options, textModel, &reading->loaded);
         if (result == TAV_OK) ++reading->withText;
         if (result == TAV_WARN_NO_TEXT || result == TAV_WARN_NO_ZONES) result = TAV_OK;
     }
@@ -443,10 +446,12 @@ static int FailedPage(tagTAVERR result, const char* path, const PageReading* rea
     int count = 0;
     const int severalPages = ImfGetPageCount(path, &count) == TAV_OK && count > 1;
     TavSetError(recorded, value, text); /* the count is no part of the answer */
-    if (!severalPages) return FailedReading(result, path);
+    /* --dpi relabels a page once it is loaded, so it cannot help a page that the loading refused for its size. */
+    const int refusedForSize = result == TAV_ERR_IMG_TOO_LARGE && !reading->loaded;
     char where[4096];
     snprintf(where, sizeof where, "%s, page %d", path, reading->page + 1);
-    return Failed(result, where);
+    if (refusedForSize) return FailedWith(result, severalPages ? where : path, "");
+    return severalPages ? Failed(result, where) : FailedReading(result, path);
 }
 
 static int Convert(const Options* options) {
@@ -465,7 +470,7 @@ static int Convert(const Options* options) {
     char textModel[1024];
     const tagTAVERR made = TavGetTmpFileName(NULL, "ocr", ".atm", textModel, sizeof textModel);
     if (Failed(made, "a temporary file")) return EXIT_FAILURE;
-    PageReading reading = {0, 0};
+    PageReading reading = {0, 0, 0};
     const tagTAVERR read = ReadPages(options, textModel, &reading);
     /* The library's page drivers convert what was read before a page that fails, and so does tavocr: the document
      * keeps the work done, and the failure is still the answer. */

@@ -356,7 +356,7 @@ TEST_F(Tavocr, AFailedPageIsNamedWithItsCauseAndTheDocumentKeepsThePagesBeforeIt
     EXPECT_EQ(Words(File("out.txt")), WordsOf(first) + WordsOf(second));
 }
 
-TEST_F(Tavocr, APageTooLargeForItsResolutionSaysSoAndPointsToTheDpiOption) {
+TEST_F(Tavocr, APageTooLargeForItsResolutionSaysSoAndPointsToTheDpiOptionWhereThatCanHelp) {
     const TestPage page({2480, 600}, 300);
     const ImagePtr image = ToImage(page);
     image->SetResolution({100, 100});
@@ -366,6 +366,18 @@ TEST_F(Tavocr, APageTooLargeForItsResolutionSaysSoAndPointsToTheDpiOption) {
         File("errors"),
         "tavocr: in.tif: the page is 24.80 inches wide at the 100 dpi that it states, and a page of at most 22.75 "
         "inches is read; if the file states a wrong resolution, give the right one with --dpi (error 781)\n");
+
+    // A page too large even at 600 dpi is refused as it is loaded, before --dpi could give it another resolution.
+    Save(*ToImage(TestPage({14000, 600}, 300)));
+    EXPECT_EQ(Run("--engine 2 --dpi 1200 in.tif out.txt"), 1);
+    EXPECT_EQ(File("errors").find("in.tif, page 2 of 2: the page is 46.66 inches wide"), 0u + strlen("tavocr: "));
+    EXPECT_EQ(File("errors").find("--dpi"), std::string::npos);
+    std::filesystem::remove(folder_.Path("in.tif"));
+    Save(*ToImage(TestPage({14000, 600}, 300)));
+    EXPECT_EQ(Run("--engine 2 --dpi 1200 in.tif out.txt"), 1);
+    EXPECT_EQ(File("errors"),
+              "tavocr: in.tif: the page is 46.66 inches wide at the 300 dpi that it states and 23.33 inches at 600, and "
+              "a page of at most 22.75 inches is read (error 781)\n");
 }
 
 TEST_F(Tavocr, WhatIsNoSettingsFileIsRefusedAndAnUnknownSectionIsNamed) {
