@@ -86,10 +86,11 @@ tagTAVERR CImfReader::RefusePage() {
 tagTAVERR CImfReader::LoadPage(int page, HIMG& image) {
     image = nullptr;
     tagIMAGE header;
-    wholePageLoad_ = true;
-    const tagTAVERR headerResult = LoadHeader(page, header);
-    wholePageLoad_ = false;
-    if (headerResult != TAV_OK) return headerResult;
+    {
+        wholePageLoad_ = true;
+        const ScopeExit headerRead([this] { wholePageLoad_ = false; });
+        if (const tagTAVERR error = LoadHeader(page, header)) return error;
+    }
     if (const tagTAVERR error = RefusePage()) return RecordFailure(error, 0, FailureText());
     // The text of the first damaged line is the answer, whatever the end of the conversion records.
     const tagTAVERR result = ConvertArea(header, RectOf(header.size), image);

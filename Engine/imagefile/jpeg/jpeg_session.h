@@ -78,8 +78,6 @@ public:
     bool Start();
     /// jpeg_read_scanlines of one line.
     bool ReadLine(uint8_t* line);
-    /// The first output line that lacks some of the file's data; empty while they are whole.
-    std::optional<int> DamagedFrom() const { return damagedFrom_; }
 
     jpeg_decompress_struct record{};
 
@@ -96,7 +94,7 @@ private:
 
     jpeg_source_mgr source_{};
     jpeg_progress_mgr progress_{};
-    std::optional<int> damagedFrom_;
+    std::optional<int> damagedFrom_;  ///< The first output line that lacks some of the file's data.
     std::optional<int> damagedInput_;  ///< While a file of several scans is read whole: the first row of blocks.
     std::vector<bool> scannedComponents_;
     int watchedScan_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <tav/fax_codec.hpp>
 
 #include "imagefile/base/formats.h"
@@ -13,13 +14,28 @@ namespace {
 constexpr double kCentimetresPerInch = 2.54;
 constexpr size_t kMaxColours = 256;
 
+/// A value of a field, with the name by which a refusal calls it.
+using ValueName = std::pair<uint32_t, const char*>;
+
+constexpr ValueName kInterpretationNames[] = {
+    {kRgb, "RGB"},     {kYCbCr, "YCbCr"},       {4, "transparency mask"}, {8, "CIE L*a*b*"},
+    {9, "ICC L*a*b*"}, {kItuLab, "ITU L*a*b*"}, {32844, "LogL"},          {32845, "LogLuv"}};
+constexpr ValueName kCompressionNames[] = {
+    {kHuffman, "Huffman"}, {kGroup3, "Group 3"}, {kGroup4, "Group 4"},  {kOldJpeg, "old-style JPEG"},
+    {kJpeg, "JPEG"},       {8, "Deflate"},       {32946, "Deflate"},    {9, "JBIG"},
+    {10, "JBIG"},          {34661, "JBIG"},      {34712, "JPEG 2000"},  {34925, "LZMA"},
+    {50000, "Zstandard"},  {50001, "WebP"},      {32809, "ThunderScan"}};
+
+/// The name that `names` give `value`; null where they give none.
+const char* NameOf(std::span<const ValueName> names, uint32_t value) {
+    const auto named = std::ranges::find(names, value, &ValueName::first);
+    return named == names.end() ? nullptr : named->second;
+}
+
 std::string InterpretationName(uint32_t interpretation) {
-    static constexpr std::pair<uint32_t, const char*> kNames[] = {
-        {kRgb, "RGB"},     {kYCbCr, "YCbCr"},       {4, "transparency mask"}, {8, "CIE L*a*b*"},
-        {9, "ICC L*a*b*"}, {kItuLab, "ITU L*a*b*"}, {32844, "LogL"},          {32845, "LogLuv"}};
-    const auto named = std::ranges::find(kNames, interpretation, &std::pair<uint32_t, const char*>::first);
     const std::string number = "photometric interpretation " + std::to_string(interpretation);
-    return named == std::end(kNames) ? number : named->second + (" (" + number + ")");
+    const char* name = NameOf(kInterpretationNames, interpretation);
+    return name ? name + (" (" + number + ")") : number;
 }
 
 class PageParser {
@@ -262,14 +278,9 @@ private:
 }  // namespace
 
 std::string CompressionName(uint32_t compression) {
-    static constexpr std::pair<uint32_t, const char*> kNames[] = {
-        {kHuffman, "Huffman"}, {kGroup3, "Group 3"}, {kGroup4, "Group 4"},  {kOldJpeg, "old-style JPEG"},
-        {kJpeg, "JPEG"},       {8, "Deflate"},       {32946, "Deflate"},    {9, "JBIG"},
-        {10, "JBIG"},          {34661, "JBIG"},      {34712, "JPEG 2000"},  {34925, "LZMA"},
-        {50000, "Zstandard"},  {50001, "WebP"},      {32809, "ThunderScan"}};
-    const auto named = std::ranges::find(kNames, compression, &std::pair<uint32_t, const char*>::first);
     const std::string number = "compression " + std::to_string(compression);
-    return named == std::end(kNames) ? number : named->second + (" " + number);
+    const char* name = NameOf(kCompressionNames, compression);
+    return name ? name + (" " + number) : number;
 }
 
 tagTAVERR ReadPage(const Directory& directory, ImfEngine engine, Page& page) {

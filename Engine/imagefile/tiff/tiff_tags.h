@@ -25,7 +25,6 @@ enum Tag : uint16_t {
     kTagT6Options = 293,
     kTagResolutionUnit = 296,
     kTagPredictor = 317,
-    kTagTileWidth = 322,
     kTagTileOffsets = 324,
     kTagColorMap = 320,
     kTagInkSet = 332,
