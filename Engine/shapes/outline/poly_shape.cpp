@@ -176,7 +176,7 @@ int TOLV_PolyShape::IsSplitted() {
 
 int TOLV_PolyShape::IsPizzaBox() {
     if (HasFlag(FIsBaseChanged)) return TOLV_Shape::IsPizzaBox();
-    const bool stacked = !IsHoled() && !IsSplitted() && Nodes.size() > 3 && !IsCrossedTwice(Nodes);
+    const bool stacked = !IsHoled() && !IsSplitted() && Nodes.size() >= kFewestCorners && !IsCrossedTwice(Nodes);
     SetFlags(FIsPizzaBoxComputed | FIsPizzaBox);
     if (!stacked) ClearFlags(FIsPizzaBox);
     return stacked;

@@ -12,8 +12,6 @@ using namespace tav::shapes;
 
 namespace {
 
-constexpr size_t kFewestCorners = 4;
-
 using EdgeList = std::list<VerticalEdge>;
 
 /// Replaces the edge by what remains of it below and above the rectangle, in that order.

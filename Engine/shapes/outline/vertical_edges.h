@@ -8,6 +8,8 @@
 
 namespace tav::shapes {
 
+constexpr size_t kFewestCorners = 4;  ///< Of a closed rectilinear outline.
+
 struct VerticalEdge {
     int x;
     int top;
