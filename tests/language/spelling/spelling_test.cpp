@@ -266,6 +266,49 @@ TEST_F(Spelling, TheLevelDecidesWhichLettersStaySuspicious) {
     }
 }
 
+TEST_F(Spelling, WithoutSpellingOnlyTheMarksAreSettled) {
+    SpellEnable(false);
+    TavSetSuspectLevel(SUSPECT_IN_REJECTED_WORDS);
+    const std::span<tagLETTER> letters = Typeset(u"hxuse ab");
+    for (tagLETTER& letter : letters.first(5)) letter.doubt = TAV_DOUBT_SUSPECT_WORD;
+    letters[0].info = TAV_INFO_UNCERTAIN;
+    letters[1].marks = TAV_MARK_OUTSIDE_FILTER;
+    letters[2].doubt |= TAV_DOUBT_SUSPICIOUS_LETTER;
+    letters[5].doubt = TAV_DOUBT_SUSPICIOUS_LETTER;
+    EXPECT_EQ(Spelt(), u"hxuse ab ");
+    std::string marks;
+    for (const tagLETTER& letter : page_->Letters()) marks += IsSuspicious(letter) ? 'S' : '-';
+    EXPECT_EQ(marks, "SSS----");
+    int corrected = -1;
+    SpellGetCorrWordNum(&corrected, nullptr, nullptr, nullptr);
+    EXPECT_EQ(corrected, 0);
+}
+
+TEST_F(Spelling, AZoneOfSuspectsHasOnlyItsMarkedWordsChecked) {
+    page_->Zone(0).reserved = ZONE_SPELL_CHECK | ZONE_SPELL_SUSPECTS_ONLY;
+    const std::span<tagLETTER> letters = Typeset(u"qx qz");
+    letters[0].doubt = TAV_DOUBT_SUSPECT_WORD;
+    EXPECT_EQ(Spelt(), u"qx* qz ");
+}
+
+TEST_F(Spelling, ProgressIsReportedFivePointsApartAndAtTheEnd) {
+    static std::vector<int> reported;
+    reported.clear();
+    SpellSetCallback([](tagPROGRESSMONITOR* progress) {
+        reported.push_back(progress->percent);
+        return TAV_OK;
+    });
+    std::u16string text;
+    for (int word = 0; word < 60; ++word) text += u"ab ";
+    Typeset(text);
+    Spelt();
+    SpellSetCallback(nullptr);
+    ASSERT_FALSE(reported.empty());
+    EXPECT_EQ(reported.back(), 100);
+    for (size_t i = 1; i < reported.size(); ++i) EXPECT_GE(reported[i] - reported[i - 1], 5) << i;
+    EXPECT_GT(reported.size(), 10u);
+}
+
 TEST_F(Spelling, ACancelStopsTheWalkWithSuccess) {
     Typeset(u"a rnodern");
     SpellSetCallback([](tagPROGRESSMONITOR*) { return TAV_ERR_CANCELLED; });
