@@ -126,6 +126,16 @@ TEST_F(Spelling, SuggestionsAreRankedAndKeepPunctuationAndCase) {
     EXPECT_THAT(Suggestions(), ElementsAre(u"(Relieve),", u"(Receive),"));
     EXPECT_TRUE(IsGoodInternally(u"example"));
     EXPECT_THAT(Suggestions(), ElementsAre(u"example", testing::_, testing::_));
+    // The first suggestion for a good word is the word itself, and it comes only once. Of two words one edit away,
+    // that with more letters in place comes first.
+    EXPECT_TRUE(IsGoodInternally(u"cot"));
+    const std::vector<std::u16string> forCot = Suggestions();
+    ASSERT_FALSE(forCot.empty());
+    EXPECT_EQ(forCot.front(), u"cot");
+    EXPECT_EQ(std::ranges::count(forCot, u"cot"), 1);
+    const auto place = [&](const char16_t* word) { return std::ranges::find(forCot, word) - forCot.begin(); };
+    ASSERT_LT(place(u"coat"), std::ssize(forCot));
+    EXPECT_LT(place(u"cat"), place(u"coat"));
     EXPECT_FALSE(IsGoodInternally(u"aaaaaa"));
     EXPECT_THAT(Suggestions(), ElementsAre());
 
