@@ -15,8 +15,8 @@ TAV_API tagTAVERR TavSaveSettings(const char* path);
 
 /** Applies the settings that a file names. A bad line does not stop the loading: the result is TAV_ERR_SETTING_NAME
  * when some name was unknown, else TAV_ERR_SETTING_VALUE when some value was refused. A section of another name than
- * [Img], [Imf], [Scan] and [Ocr] (which are matched with their case) is skipped with its lines and counts as an unknown
- * name. A file whose first line, after comments and blank lines, is no section is no settings file: it changes nothing
+ * [Img], [Imf], [Scan] and [Ocr] (which are matched with their case) ends the reading and counts as an unknown name;
+ * the sections before it stay applied. A file whose first line, after comments and blank lines, is no section is no settings file: it changes nothing
  * and gives TAV_ERR_SETTING_NAME. The text of the error names the file, the line and what was wrong with the first bad
  * line, and how many more there were. An image file name that gives a memory address is refused. TAV_ERR_FILE_OPEN
  * when the file cannot be opened. */

@@ -78,7 +78,7 @@ TEST_F(Settings, AFileRestoresWhatWasSaved) {
     EXPECT_EQ(threshold, 99);
 }
 
-TEST_F(Settings, LoadingGoesOnAfterBadLinesAndSectionsAndNamesTheFirst) {
+TEST_F(Settings, LoadingGoesOnAfterBadLinesStopsAtAnUnknownSectionAndNamesTheFirst) {
     const struct {
         const char* content;
         tagTAVERR result;
@@ -89,8 +89,9 @@ TEST_F(Settings, LoadingGoesOnAfterBadLinesAndSectionsAndNamesTheFirst) {
         {"[scan]\nContrast = 1\n", TAV_ERR_SETTING_NAME, "Contrast = 50",
          ", line 1: no section is named [scan]; the sections are [Img], [Imf], [Scan] and [Ocr]"},
         {";\n\n[Scan]\r\n\nContrast = 2", TAV_OK, "Contrast = 2", nullptr},
-        {"[Scan]\nContrast = 3\n[Other]\nContrast = 7\n[Scan]\nBrightnes = 1\n", TAV_ERR_SETTING_NAME, "Contrast = 3",
-         ", line 3: no section is named [Other]; the sections are [Img], [Imf], [Scan] and [Ocr] (and 1 more)"},
+        // A section of another name ends the reading.
+        {"[Scan]\nContrast = 3\n[Other]\nContrast = 7\n[Scan]\nContrast = 8\nBrightnes = 1\n", TAV_ERR_SETTING_NAME,
+         "Contrast = 3", ", line 3: no section is named [Other]; the sections are [Img], [Imf], [Scan] and [Ocr]"},
         {"[Img]\nBrightness = 101\n[Imf]\nResolution = 1\n[Scan]\nContrast = 4\n", TAV_ERR_SETTING_NAME, "Contrast = 4",
          ", line 4: [Imf] has no setting named Resolution (and 1 more)"},
         {"[Imf]\nImage Filename = \"*4096,10\"\n[Scan]\nContrast = 5\n", TAV_ERR_SETTING_VALUE, "Contrast = 5",
@@ -105,7 +106,9 @@ TEST_F(Settings, LoadingGoesOnAfterBadLinesAndSectionsAndNamesTheFirst) {
     const std::string path = folder.Path("load.set");
     for (const auto& [content, result, line, text] : cases) {
         EXPECT_EQ(Load(content), result) << content;
-        if (text) EXPECT_EQ(LastErrorText(), path + text);
+        if (text) {
+            EXPECT_EQ(LastErrorText(), path + text);
+        }
         EXPECT_TRUE(ScannerHas(line)) << content;
     }
     EXPECT_EQ(SettingsText(ImfGetAllSettings).find("4096"), std::string::npos);

@@ -139,31 +139,28 @@ private:
 constexpr std::string_view kKnownSections = "the sections are [Img], [Imf], [Scan] and [Ocr]";
 
 /// Applies the lines of a file. A file that does not begin with a section, after its comments, is no settings file
-/// and changes nothing. A section of another name is skipped with its lines, as a setting of another name is: both are
-/// named in the answer, and the load goes on.
+/// and changes nothing. A section of another name ends the reading, as the end of the file does, and the answer names
+/// it: the settings of this library end where a section that it does not know begins.
 void ApplySections(HTAVFILE file, const char* path, LoadFaults& faults) {
     const Section* section = nullptr;
-    bool inUnknownSection = false;
     char line[kLineSize];
     for (int number = 1; api_read_line(line, sizeof line, file); ++number) {
         const std::string_view text = WithoutLineEnd(line);
-        const bool beforeSections = !section && !inUnknownSection;
-        if (beforeSections && (text.empty() || text.starts_with(';'))) continue;
-        if (beforeSections && !text.starts_with('[')) {
+        if (!section && (text.empty() || text.starts_with(';'))) continue;
+        if (!section && !text.starts_with('[')) {
             faults.Refuse(path + std::string(" is no settings file: line ") + std::to_string(number) +
                           " is no section such as [Img]");
             return;
         }
         if (text.starts_with('[')) {
             section = FindSection(line);
-            inUnknownSection = !section;
-            if (inUnknownSection) {
+            if (!section) {
                 faults.Add(TAV_ERR_SETTING_NAME, number,
                            "no section is named " + std::string(text) + "; " + std::string(kKnownSections));
+                return;
             }
             continue;
         }
-        if (inUnknownSection) continue;
         const tagTAVERR result = section->change(line);
         const std::string name(NameOf(text)), header(section->header);
         if (result == TAV_ERR_SETTING_NAME) {
