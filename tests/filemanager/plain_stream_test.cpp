@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <random>
@@ -23,6 +24,9 @@ protected:
 
 TEST(FileManagerError, KeepsTheFirstErrorUntilItIsRead) {
     CFMError error;
+    error.set_m_Str("CSharedMemoryFile::ReAlloc");
+    error.set_m_Str(error.get_m_Str() + std::strlen("CSharedMemoryFile::"));  // a part of its own text
+    EXPECT_STREQ(error.get_m_Str(), "ReAlloc");
     error.SetError("A::b", FM_ACCESS_DENIED);
     error.SetError("C::d", FM_READ_ERROR);
     error.set_m_Str(error.get_m_Str());

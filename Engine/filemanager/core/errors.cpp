@@ -1,6 +1,7 @@
 #include "filemanager/core/errors.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include "platform/text.h"
@@ -21,11 +22,16 @@ int CFMError::operator!=(const CFMError& other) const { return !operator==(other
 void CFMError::set_m_Id(_FM_ERROR id) { m_Id = id; }
 _FM_ERROR CFMError::get_m_Id() const { return m_Id; }
 
-// When the copy cannot be made, no text is left.
+// The copy is made before the old text goes, since the new text may be a part of it. When the copy cannot be made, no
+// text is left.
 void CFMError::set_m_Str(const char* text) {
     if (text && text == get_m_Str()) return;
-    m_Str.reset();
-    if (text) m_Str.emplace(text);
+    try {
+        m_Str = text ? std::optional<std::string>(text) : std::nullopt;
+    } catch (const std::bad_alloc&) {
+        m_Str.reset();
+        throw;
+    }
 }
 const char* CFMError::get_m_Str() const { return m_Str ? m_Str->c_str() : nullptr; }
 
