@@ -2,6 +2,7 @@
 #pragma once
 
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -42,5 +43,13 @@ private:
 
     int number_;
 };
+
+/// Gives the file of `to` the owner, group and permissions that `from` describes, as far as the process may and the
+/// file system can. Where the group cannot be kept, what the permissions grant a group is not granted to another.
+inline void CopyOwnerAndPermissions(const struct stat& from, const Descriptor& to) {
+    const bool sameGroup = fchown(to.Number(), from.st_uid, from.st_gid) == 0 ||
+                           fchown(to.Number(), static_cast<uid_t>(-1), from.st_gid) == 0;
+    fchmod(to.Number(), from.st_mode & (sameGroup ? ACCESSPERMS : S_IRWXU | S_IRWXO));
+}
 
 }  // namespace tav

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 #include <random>
 
 #include "API/last_error.h"
@@ -280,12 +281,17 @@ std::string TempFolderPath() {
     return folder;
 }
 
-TEST(Documents, AConversionThatCannotBeFinishedLeavesTheEarlierDocumentAsItWas) {
-    TextOutput output;
+/// A page whose document in any format is larger than 1000 bytes.
+void AppendFullPage(TextOutput& output) {
     LetterPage page;
     const int zone = page.Zone({100, 100, 2500, 3200});
     for (int y = 100; y < 3100; y += 50) page.Line(zone, {100, y}, u"a line of words that fills some of the width");
     output.Append(page);
+}
+
+TEST(Documents, AConversionThatCannotBeFinishedLeavesTheEarlierDocumentAsItWas) {
+    TextOutput output;
+    AppendFullPage(output);
     const std::vector<std::string> withoutDocument = output.folder.Names();
     for (const char* format : kFormats) {
         // Without a document before, none is left; with one, it keeps its bytes, and the failure names it.
@@ -312,6 +318,87 @@ TEST(Documents, AConversionThatCannotBeFinishedLeavesTheEarlierDocumentAsItWas) 
         EXPECT_EQ(status.st_mode & ACCESSPERMS, 0640U) << format;
         std::remove(output.document.c_str());
         EXPECT_EQ(output.folder.Names(), withoutDocument) << format;
+    }
+}
+
+/// What a converter's document beside the old one looked like while it was written.
+struct SiblingSeen {
+    std::string folder;
+    mode_t mode = 0;
+} siblingSeen;
+
+tagTAVERR NoteTheSibling(tagPROGRESSMONITOR* progress) {
+    if (progress->process != TAV_PROCESS_WRITE_DOCUMENT) return TAV_OK;
+    for (const auto& entry : std::filesystem::directory_iterator(siblingSeen.folder)) {
+        struct stat status;
+        const bool isSibling = entry.path().filename().native().starts_with(".document-");
+        if (isSibling && stat(entry.path().c_str(), &status) == 0) siblingSeen.mode = status.st_mode & ACCESSPERMS;
+    }
+    return TAV_OK;
+}
+
+TEST(Documents, ANewDocumentIsTheUsersAloneWhileItIsWrittenAndThenTakesTheOldOnesOwnerAndPermissions) {
+    TextOutput output(NoteTheSibling);
+    AppendLine(output, u"text");
+    siblingSeen.folder = output.folder.Path();
+    // Only a process of the super-user may give a file to a group of which it is no member.
+    constexpr gid_t kAnotherGroup = 4321;
+    const bool givesGroups = geteuid() == 0;
+    for (const char* format : kFormats) {
+        output.folder.Write("document", "earlier work");
+        ASSERT_EQ(chmod(output.document.c_str(), 0440), 0);
+        if (givesGroups) {
+            ASSERT_EQ(chown(output.document.c_str(), static_cast<uid_t>(-1), kAnotherGroup), 0);
+        }
+        siblingSeen.mode = 0;
+        EXPECT_EQ(output.Convert(format), TAV_OK) << format;
+        EXPECT_EQ(siblingSeen.mode, 0600U) << format;
+        EXPECT_THAT(ReadFileText(output.document), HasSubstr("text")) << format;
+        struct stat status;
+        ASSERT_EQ(stat(output.document.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & ACCESSPERMS, 0440U) << format;
+        if (givesGroups) {
+            EXPECT_EQ(status.st_gid, kAnotherGroup) << format;
+        }
+        std::remove(output.document.c_str());
+    }
+}
+
+TEST(Documents, ADocumentNamedByALinkIsWrittenWhereTheLinkLeads) {
+    TextOutput output;
+    AppendFullPage(output);
+    const std::string elsewhere = output.folder.Path("elsewhere/");
+    ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+    const std::string kept = elsewhere + "kept.txt", fresh = elsewhere + "fresh.txt";
+    const std::string keptLink = output.folder.Path("kept"), freshLink = output.folder.Path("fresh");
+    ASSERT_EQ(symlink("elsewhere/kept.txt", keptLink.c_str()), 0);
+    ASSERT_EQ(symlink(fresh.c_str(), freshLink.c_str()), 0);
+    const auto convertTo = [&](const std::string& path) {
+        const TXTCONVERT job{output.model.c_str(), path.c_str(), 0};
+        return TxtConvert(&job);
+    };
+    const auto isLink = [](const std::string& path) {
+        struct stat status;
+        return lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+    };
+    for (const char* format : kFormats) {
+        ASSERT_EQ(TxtSetTextformat(format), TAV_OK);
+        WriteFileText(kept, "earlier work");
+        {
+            const FullMedium full(1000);
+            EXPECT_NE(convertTo(keptLink), TAV_OK) << format;
+        }
+        EXPECT_EQ(ReadFileText(kept), "earlier work") << format;
+        EXPECT_EQ(convertTo(keptLink), TAV_OK) << format;
+        EXPECT_EQ(convertTo(freshLink), TAV_OK) << format;
+        EXPECT_TRUE(isLink(keptLink) && isLink(freshLink)) << format;
+        EXPECT_GT(ReadFileText(kept).size(), 1000U) << format;
+        EXPECT_EQ(ReadFileText(fresh), ReadFileText(kept)) << format;
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(elsewhere)) names.push_back(entry.path().filename());
+        std::ranges::sort(names);
+        EXPECT_THAT(names, testing::ElementsAre("fresh.txt", "kept.txt")) << format;
+        std::remove(fresh.c_str());
     }
 }
 

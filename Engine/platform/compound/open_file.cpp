@@ -104,14 +104,6 @@ Descriptor OpenAndLock(const std::string& path, Mode mode) {
     }
 }
 
-/// As far as the process may and the file system can; else the file is its maker's alone.
-void CopyOwnerAndPermissions(const Descriptor& from, const Descriptor& to) {
-    const struct stat status = StatusOf(from);
-    const bool sameGroup = fchown(to.Number(), status.st_uid, status.st_gid) == 0 ||
-                           fchown(to.Number(), static_cast<uid_t>(-1), status.st_gid) == 0;
-    fchmod(to.Number(), status.st_mode & (sameGroup ? ACCESSPERMS : S_IRWXU | S_IRWXO));
-}
-
 }  // namespace
 
 std::shared_ptr<OpenFile> OpenFile::Acquire(const std::string& path, Mode mode) {
@@ -165,7 +157,7 @@ void OpenFile::Flush() {
 
     LockWithoutWaiting(sibling, LOCK_EX);
     std::vector<StoredStream> streams = WriteTree(*root, descriptor, sibling);
-    CopyOwnerAndPermissions(descriptor, sibling);
+    CopyOwnerAndPermissions(StatusOf(descriptor), sibling);
     if (fsync(sibling.Number()) != 0 || std::rename(siblingPath.c_str(), path_.c_str()) != 0) {
         ThrowSystemFailure(Status::WriteFault);
     }
