@@ -319,20 +319,46 @@ static int ChooseFormat(const Options* options) {
     return Failed(TavSetTextFormat(name), wanted) ? EXIT_FAILURE : EXIT_SUCCESS;
 }
 
+enum { kPathSize = 4096, kMostLinks = 40 };
+
+/* The length of the folder part of `path`, its last "/" included. */
+static size_t FolderLength(const char* path) {
+    const char* slash = strrchr(path, '/');
+    return slash ? (size_t)(slash - path) + 1 : 0;
+}
+
+/* The file that a document's name stands for, into `file` of kPathSize: where a symbolic link leads, also when no file
+ * is there yet, for the library writes that file and leaves the link. Gives 0 when the name is too long. */
+static int FileNamedBy(const char* name, char* file) {
+    if (strlen(name) >= kPathSize) return 0;
+    strcpy(file, name);
+    for (int links = 0; links < kMostLinks; ++links) {
+        char target[kPathSize];
+        const ssize_t length = readlink(file, target, sizeof target - 1);
+        if (length < 0) break;
+        target[length] = '\0';
+        const size_t folder = target[0] == '/' ? 0 : FolderLength(file);
+        if (folder + (size_t)length >= kPathSize) return 0;
+        memmove(file + folder, target, (size_t)length + 1);
+    }
+    return 1;
+}
+
 /* Why the document could not be written, or NULL when it can be. The library writes a new document beside the old one
  * in its folder and then renames it; a device such as /dev/null it writes as it is. */
 static const char* WhyUnwritable(const char* document) {
+    char file[kPathSize];
+    if (!FileNamedBy(document, file)) return "the name is too long";
     struct stat status;
-    if (stat(document, &status) == 0) {
+    if (stat(file, &status) == 0) {
         if (S_ISDIR(status.st_mode)) return "this is a folder";
-        if (!(status.st_mode & 0222) || access(document, W_OK) != 0) return "the file is read-only";
+        if (!(status.st_mode & 0222) || access(file, W_OK) != 0) return "the file is read-only";
         if (!S_ISREG(status.st_mode)) return NULL;
     }
-    char folder[4096];
-    const char* slash = strrchr(document, '/');
-    const size_t length = slash ? (size_t)(slash - document) + 1 : 0;
-    if (length >= sizeof folder) return "the name is too long";
-    memcpy(folder, document, length);
+    char folder[kPathSize];
+    const size_t length = FolderLength(file);
+    if (length + 2 > sizeof folder) return "the name is too long";
+    memcpy(folder, file, length);
     strcpy(folder + length, ".");
     if (stat(folder, &status) != 0 || !S_ISDIR(status.st_mode)) return "the folder does not exist";
     if (access(folder, W_OK | X_OK) != 0) return "the folder cannot be written to";
@@ -454,6 +480,57 @@ static int FailedPage(tagTAVERR result, const char* path, const PageReading* rea
     return severalPages ? Failed(result, where) : FailedReading(result, path);
 }
 
+/* Whether the document is a file that is there already, also through a link. */
+static int IsExistingFile(const char* document) {
+    struct stat status;
+    return stat(document, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+/* Makes an empty file beside the document, whose name has ".partial" before the extension, "out.partial.txt", or a
+ * number after it when that is taken, "out.partial-2.txt", into `name` of kPathSize. Gives 0 when none can be made. */
+static int MakePartialFile(const char* document, char* name) {
+    enum { kMostTries = 100 };
+    const size_t folder = FolderLength(document);
+    const char* dot = strrchr(document + folder, '.');
+    const size_t stem = dot && dot != document + folder ? (size_t)(dot - document) : strlen(document);
+    for (int number = 1; number <= kMostTries; ++number) {
+        char suffix[32] = ".partial";
+        if (number > 1) snprintf(suffix, sizeof suffix, ".partial-%d", number);
+        if (strlen(document) + strlen(suffix) >= kPathSize) return 0;
+        snprintf(name, kPathSize, "%.*s%s%s", (int)stem, document, suffix, document + stem);
+        const int file = open(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (file >= 0) {
+            close(file);
+            return 1;
+        }
+        if (errno != EEXIST) return 0;
+    }
+    return 0;
+}
+
+/* After a page that failed, converts the pages read before it, as the library's page drivers do, for the work done:
+ * into the document when there is none yet, else into a file beside it. A document that is there already stays whole,
+ * since a user who reads a file again expects no less than before. */
+static void KeepPagesRead(const char* textModel, const char* document, const PageReading* reading) {
+    char partial[kPathSize];
+    const int failedPage = reading->page + 1;
+    const int beside = IsExistingFile(document);
+    if (beside && !MakePartialFile(document, partial)) {
+        fprintf(stderr, "tavocr: %s is kept as it was; the pages before page %d cannot be written beside it\n",
+                document, failedPage);
+        return;
+    }
+    const char* written = beside ? partial : document;
+    if (Failed(TavConvert2Doc(textModel, written), written)) {
+        if (beside) remove(partial);
+    } else if (beside) {
+        fprintf(stderr, "tavocr: %s is kept as it was; %s holds the text of the pages before page %d\n", document,
+                partial, failedPage);
+    } else {
+        fprintf(stderr, "tavocr: %s holds the text of the pages before page %d\n", document, failedPage);
+    }
+}
+
 static int Convert(const Options* options) {
     if (ReplacesInput(options)) return kExitUsage;
     if (options->settings && FailedReading(TavLoadSettings(options->settings), options->settings)) return EXIT_FAILURE;
@@ -472,18 +549,15 @@ static int Convert(const Options* options) {
     if (Failed(made, "a temporary file")) return EXIT_FAILURE;
     PageReading reading = {0, 0, 0};
     const tagTAVERR read = ReadPages(options, textModel, &reading);
-    /* The library's page drivers convert what was read before a page that fails, and so does tavocr: the document
-     * keeps the work done, and the failure is still the answer. */
-    const int readFailed = FailedPage(read, options->page, &reading);
-    const int keepsPages = readFailed && read != TAV_WARN_NO_TEXT && reading.withText > 0;
-    const int failed =
-        readFailed && !keepsPages ? 1 : Failed(TavConvert2Doc(textModel, options->document), options->document);
-    if (keepsPages && !failed) {
-        fprintf(stderr, "tavocr: %s holds the text of the pages before page %d\n", options->document, reading.page + 1);
+    int failed = FailedPage(read, options->page, &reading);
+    if (!failed) {
+        failed = Failed(TavConvert2Doc(textModel, options->document), options->document);
+    } else if (read != TAV_WARN_NO_TEXT && reading.withText > 0) {
+        KeepPagesRead(textModel, options->document, &reading);
     }
     remove(textModel);
     ClearProgress();
-    return failed || readFailed ? EXIT_FAILURE : EXIT_SUCCESS;
+    return failed ? EXIT_FAILURE : EXIT_SUCCESS;
 }
 
 int main(int argc, char** argv) {

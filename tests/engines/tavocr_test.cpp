@@ -229,6 +229,8 @@ TEST_F(Tavocr, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyPageIsRead) {
     folder_.Write("kept.txt", "earlier work");
     ASSERT_EQ(chmod(folder_.Path("kept.txt").c_str(), 0444), 0);
     ASSERT_EQ(mkdir(folder_.Path("folder.txt").c_str(), 0755), 0);
+    // A link stands for the file where it leads, which the library writes.
+    ASSERT_EQ(symlink("no/such/folder/out.txt", folder_.Path("link.txt").c_str()), 0);
     const struct {
         const char* document;
         const char* why;
@@ -237,6 +239,7 @@ TEST_F(Tavocr, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyPageIsRead) {
         {"notes.tif/out.txt", "the folder does not exist"},
         {"kept.txt", "the file is read-only"},
         {"folder.txt", "this is a folder"},
+        {"link.txt", "the folder does not exist"},
     };
     for (const auto& [document, why] : kCases) {
         EXPECT_EQ(Run(std::string("notes.tif ") + document), 1) << document;
@@ -348,12 +351,27 @@ TEST_F(Tavocr, AFailedPageIsNamedWithItsCauseAndTheDocumentKeepsThePagesBeforeIt
     std::string file = File("in.tif");
     AppendDeflatePage(file);
     folder_.Write("in.tif", file);
+    const std::string failure = "tavocr: in.tif, page 3 of 3: Deflate compression 8 is not read (error 519)\n";
 
     EXPECT_EQ(Run("--engine 2 in.tif out.txt"), 1);
-    EXPECT_EQ(File("errors"),
-              "tavocr: in.tif, page 3 of 3: Deflate compression 8 is not read (error 519)\n"
-              "tavocr: out.txt holds the text of the pages before page 3\n");
+    EXPECT_EQ(File("errors"), failure + "tavocr: out.txt holds the text of the pages before page 3\n");
     EXPECT_EQ(Words(File("out.txt")), WordsOf(first) + WordsOf(second));
+
+    // A document that is there already stays whole, also through a link; the pages read go beside it.
+    folder_.Write("out.txt", "earlier work");
+    ASSERT_EQ(symlink("out.txt", folder_.Path("link.txt").c_str()), 0);
+    for (const char* partial : {"out.partial.txt", "out.partial-2.txt"}) {
+        EXPECT_EQ(Run("--engine 2 in.tif out.txt"), 1);
+        EXPECT_EQ(File("errors"), failure + "tavocr: out.txt is kept as it was; " + partial +
+                                      " holds the text of the pages before page 3\n");
+        EXPECT_EQ(File("out.txt"), "earlier work");
+        EXPECT_EQ(Words(File(partial)), WordsOf(first) + WordsOf(second));
+    }
+    EXPECT_EQ(Run("--engine 2 in.tif link.txt"), 1);
+    EXPECT_EQ(
+        File("errors"),
+        failure + "tavocr: link.txt is kept as it was; link.partial.txt holds the text of the pages before page 3\n");
+    EXPECT_EQ(File("out.txt"), "earlier work");
 }
 
 TEST_F(Tavocr, APageTooLargeForItsResolutionSaysSoAndPointsToTheDpiOptionWhereThatCanHelp) {

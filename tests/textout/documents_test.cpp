@@ -395,7 +395,9 @@ TEST(Documents, ADocumentNamedByALinkIsWrittenWhereTheLinkLeads) {
         EXPECT_GT(ReadFileText(kept).size(), 1000U) << format;
         EXPECT_EQ(ReadFileText(fresh), ReadFileText(kept)) << format;
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(elsewhere)) names.push_back(entry.path().filename());
+        for (const auto& entry : std::filesystem::directory_iterator(elsewhere)) {
+            names.push_back(entry.path().filename());
+        }
         std::ranges::sort(names);
         EXPECT_THAT(names, testing::ElementsAre("fresh.txt", "kept.txt")) << format;
         std::remove(fresh.c_str());
