@@ -240,6 +240,7 @@ TEST_P(Interface, LimitsRefusePages) {
     EXPECT_EQ(LoadResult(path), TAV_ERR_IMF_UNSUPPORTED);
     HIMG image = nullptr;
     const RECT corner{0, 0, 4, 4};
+    TavSetError(TAV_OK, 0, "");  // so that the text below is the rectangle's own
     EXPECT_EQ(ImfLoadPageRect(path.c_str(), 0, &corner, &image), TAV_ERR_IMF_UNSUPPORTED);
     EXPECT_EQ(image, nullptr);
     char text[64] = "";
