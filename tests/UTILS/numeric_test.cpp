@@ -103,6 +103,20 @@ TEST(RunningStatistics, EqualSamplesHaveNoSpread) {
     EXPECT_NEAR(samples.sd(), 0.0866025, 1e-6);
 }
 
+// A point of weight w adds w times each of its terms: w·x², not (w·x)·x, which may differ in the last bit.
+TEST(RunningStatistics, AWeightedPointAddsItsWeightTimesItsTerms) {
+    STAT_1D samples;
+    samples.add(0.1), samples.add(0.3, 3);
+    const double sum = 0.1 + 3 * 0.3, squares = 0.1 * 0.1 + 3 * (0.3 * 0.3);
+    EXPECT_EQ(samples.sd(), std::sqrt((squares - sum * sum / 4) / 4));
+
+    LINLSQ line;
+    line.add(0.1, 0.2), line.add(0.3, 0.7, 3);
+    const double sumX = 0.1 + 3 * 0.3, sumY = 0.2 + 3 * 0.7;
+    const double sumXX = 0.1 * 0.1 + 3 * (0.3 * 0.3), sumXY = 0.1 * 0.2 + 3 * (0.3 * 0.7);
+    EXPECT_EQ(line.m(), (sumXY - sumX * sumY / 4) / (sumXX - sumX * sumX / 4));
+}
+
 TEST(TrimmedMean, EqualsSortingAndTrimming) {
     std::mt19937 random(6);
     CMean mean;
