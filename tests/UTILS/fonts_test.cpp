@@ -3,7 +3,9 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -158,6 +160,24 @@ std::span<SF_FONT> FreshTable() {
     return {table, static_cast<size_t>(count)};
 }
 
+/// Files of this process grow no larger than `bytes` while it lives, as on a disk that fills up.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : signal_(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        const rlimit limit{bytes, saved_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, signal_);
+    }
+
+private:
+    void (*signal_)(int);
+    rlimit saved_{};
+};
+
 TEST(SystemFonts, CacheServesWhileTheSameFilesAreListed) {
     if (!EnterTempHome()) return;
     const StartedLibrary library;
@@ -189,12 +209,25 @@ TEST(SystemFonts, CacheServesWhileTheSameFilesAreListed) {
     const OutlinePtr outline(garbled.LoadCharOutline('A'));
 
     WriteFileText(HomePath("registry.conf"), registry + "mono=string:" + kMono + "\n");
+    const std::string older = ReadFileText(cache);
+    {
+        const FileSizeLimit fullDisk(22 + 544 + 100);
+        FreeSysFontDataTables();
+        openedFonts = 0;
+        EXPECT_EQ(InitSysFontDataTables(), TAV_ERR_INIT) << "the first font's image does not fit into the cache";
+        EXPECT_EQ(openedFonts, 1) << "the build stops there";
+        SF_FONT* table = nullptr;
+        int16_t count = -1;
+        GetSysFontInfoTable(table, &count);
+        EXPECT_EQ(count, 0);
+    }
+    EXPECT_TRUE(ReadFileText(cache) == older) << "the cache is replaced only by a whole one";
     EXPECT_EQ(FreshTable().size(), 3);
     EXPECT_EQ(openedFonts, 3);
     const std::string cacheFolder = cache.substr(0, cache.rfind('/'));
     std::filesystem::rename(cacheFolder, cacheFolder + ".aside");
     WriteFileText(cacheFolder, "a file where the folder was");
-    EXPECT_EQ(FreshTable().size(), 3) << "a cache that cannot be written costs the table nothing";
+    EXPECT_EQ(FreshTable().size(), 3) << "a cache that cannot be made only means that there is none";
     std::filesystem::remove(cacheFolder);
     std::filesystem::rename(cacheFolder + ".aside", cacheFolder);
     RemoveFromHome("registry.conf");

@@ -37,7 +37,7 @@ std::string CacheFolder() {
     return folder.empty() ? HomeFolder() : folder;
 }
 
-ByteWriter HeaderOf(const FontTable& table) {
+ByteWriter HeaderOf(size_t count) {
     const std::time_t now = std::time(nullptr);
     std::tm today{};
     char date[kDateSize] = {};
@@ -45,22 +45,9 @@ ByteWriter HeaderOf(const FontTable& table) {
 
     ByteWriter header;
     for (const uint16_t word : kVersionWords) header.Write<uint16_t>(word);
-    header.Write<uint16_t>(table.records.size());
+    header.Write<uint16_t>(count);
     header.Append(date, sizeof date);
     return header;
-}
-
-bool WriteTable(const std::string& path, const FontTable& table) {
-    File file;
-    if (file.Open(path, TAV_OPEN_WRITE) != TAV_OK || file.Write(HeaderOf(table).Bytes()) != TAV_OK) return false;
-    for (const SF_FONT& record : table.records) {
-        std::array<uint8_t, kRecordSize> bytes{};
-        const FieldWriter field(bytes);
-        RecordLayout(field, record);
-        field.Path(kPathOffset, record.path);
-        if (file.Write(bytes) != TAV_OK || (record.font && !record.font->WriteKXFile(file.Handle()))) return false;
-    }
-    return file.Close() == TAV_OK;
 }
 
 /// Moves the entry's file from `unseen` into the table. The cache knows it only in capitals.
@@ -124,15 +111,34 @@ std::optional<FontTable> LoadFontCache(const std::vector<std::string>& paths) {
     return table;
 }
 
-void SaveFontCache(const FontTable& table) {
-    const std::string folder = CacheFolder();
+bool FontCacheDraft::Open() {
+    folder_ = CacheFolder();
     std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    if (access(folder.c_str(), W_OK) != 0) return;
+    std::filesystem::create_directories(folder_, ignored);
+    if (access(folder_.c_str(), W_OK) != 0 || draft_.Create("~f", nullptr, folder_.c_str()) != TAV_OK) return true;
+    if (file_.Open(draft_.Path(), TAV_OPEN_WRITE) != TAV_OK) {
+        draft_.Remove();
+        return true;
+    }
+    return file_.Write(HeaderOf(0).Bytes()) == TAV_OK;
+}
 
-    TempFile draft;
-    if (draft.Create("~f", nullptr, folder.c_str()) != TAV_OK || !WriteTable(draft.Path(), table)) return;
-    if (std::rename(draft.Path().c_str(), (folder + kFileName).c_str()) == 0) draft.Keep();
+bool FontCacheDraft::Add(const SF_FONT& record) {
+    if (!file_.IsOpen()) return true;
+    std::array<uint8_t, kRecordSize> bytes{};
+    const FieldWriter field(bytes);
+    RecordLayout(field, record);
+    field.Path(kPathOffset, record.path);
+    return file_.Write(bytes) == TAV_OK && (!record.font || record.font->WriteKXFile(file_.Handle()));
+}
+
+bool FontCacheDraft::Finish(size_t count) {
+    if (!file_.IsOpen()) return true;
+    const bool written = file_.Seek(0) == TAV_OK && file_.Write(HeaderOf(count).Bytes()) == TAV_OK;
+    if (file_.Close() != TAV_OK || !written) return false;
+    // A place that cannot take the file is a cache that cannot be made.
+    if (std::rename(draft_.Path().c_str(), (folder_ + kFileName).c_str()) == 0) draft_.Keep();
+    return true;
 }
 
 }  // namespace tav::truetype

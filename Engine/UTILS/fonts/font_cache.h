@@ -7,6 +7,8 @@
 #include <tav/system_fonts.hpp>
 #include <vector>
 
+#include "platform/file.h"
+
 namespace tav::truetype {
 
 struct FontTable {
@@ -20,7 +22,22 @@ struct FontTable {
 /// Nothing unless the cache is whole and holds exactly these files, which all differ by more than case.
 std::optional<FontTable> LoadFontCache(const std::vector<std::string>& paths);
 
-/// Replaces the cache at one stroke, or leaves it as it is.
-void SaveFontCache(const FontTable& table);
+/// The cache as the table is built: written record by record beside its place, and moved there whole, so that no
+/// process reads one that another is still writing.
+class FontCacheDraft {
+public:
+    /// Makes the draft and writes its header. False when that write failed; a cache that cannot be made at all only
+    /// means that there is none.
+    bool Open();
+    /// False when a write failed. Without a draft there is nothing to write, and that never fails.
+    bool Add(const SF_FONT& record);
+    /// Counts the records in the header and puts the draft in the cache's place.
+    bool Finish(size_t count);
+
+private:
+    std::string folder_;
+    TempFile draft_;
+    File file_;
+};
 
 }  // namespace tav::truetype

@@ -29,14 +29,18 @@ std::vector<std::string> UsablePaths(const std::vector<std::string>& listed) {
     return paths;
 }
 
-FontTable BuildTable(const std::vector<std::string>& paths) {
+/// Nothing once a write to the cache has failed: the build stops there, and the table is refused.
+std::optional<FontTable> BuildTable(const std::vector<std::string>& paths) {
     FontTable table;
+    FontCacheDraft cache;
     for (const std::string& path : paths) {
         auto font = std::make_unique<TT_Font>(false);
         const bool readable = font->Init(path.c_str()) && font->GetInitError();
         table.Add(path, readable ? std::move(font) : nullptr);
+        const bool isFirst = table.records.size() == 1;
+        if ((isFirst && !cache.Open()) || !cache.Add(table.records.back())) return std::nullopt;
     }
-    if (!paths.empty()) SaveFontCache(table);
+    if (!cache.Finish(table.records.size())) return std::nullopt;
     return table;
 }
 
@@ -50,7 +54,7 @@ tagTAVERR InitSysFontDataTables() try {
     const std::vector<std::string> paths = UsablePaths(*listed);
     table = LoadFontCache(paths);
     if (!table) table = BuildTable(paths);
-    return TAV_OK;
+    return table ? TAV_OK : TAV_ERR_INIT;
 } catch (const std::bad_alloc&) {
     return TAV_ERR_INIT;
 }
