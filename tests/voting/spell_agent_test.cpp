@@ -137,6 +137,20 @@ TEST_F(SpellAgent, SettlesDisputedBlanks) {
     });
 }
 
+TEST_F(SpellAgent, TakesALetterSpacedWordThatTheThirdEngineReadsWhole) {
+    // The letters stand wide apart. The third engine reads them as a known word where the first has blanks between
+    // most of them; the third's letters are taken one by one and keep the blanks.
+    Learn(u"TEXT");
+    Check({
+        {"of T E_X Q was", "of T_E X_Q was", "of T_E_X_T was", "of T E X T was"},
+        {"of T E X_Q was", "of T E X Q was", "of T_E_X_T was", "of T E X T was"},
+        {"of T E X_T was", "of T_E X_T was", "of T_E_X_T was", "of T E X T was"},
+    });
+    // Brought here by the third engine's blanks, a first word may reach past the second word that replaces it; the
+    // second engine's letters for all of it are taken, so that none of the first word is lost.
+    Check({{"of t e_x_q was", "of T E X_T was", "of T_E X_T was", "of t EX T was"}});
+}
+
 TEST_F(SpellAgent, JudgesCaseAndPunctuationByTheSentence) {
     Check({
         {"of text. page here", "of text. Page here", "", "of text. Page here"},

@@ -85,7 +85,8 @@ void WidenToThird(SpellRun& run, SpacedWord& word) {
 }
 
 bool ThinnedWords(SpellRun& run, SpacedWord word, const Words& words) {
-    // The first word against the third: where most of its gaps are disputed blanks, the third has the whole word.
+    // Where the third engine has blanks, wide ones, in most gaps of the first word, the words are taken as wide as
+    // the third's.
     if (word.third.Exists() && HasWideBreaks(words.firstToThird, word.first.Count())) WidenToThird(run, word);
     const Reading second(word.second);
     if (second.census.periods > second.Length() / 2 || (second.census.capitals == 0 && second.Length() <= 2))
@@ -93,9 +94,14 @@ bool ThinnedWords(SpellRun& run, SpacedWord word, const Words& words) {
 
     const std::optional<Source> better = BetterSource(run, word);
     if (better == Source::kSecond) {
-        TakeLetterByLetter(run, word.first, second, Source::kSecond, kToggleBlank);
+        // The first word may reach past the second's partners when the third engine's blanks brought the word here;
+        // the letters that answer to all of it are taken, or the rest of the first word would be lost.
+        ObjectRange letters = second;
+        letters.Include(run.partners12.GetSyncObjs(word.first).value_or(letters));
+        TakeLetterByLetter(run, word.first, letters, Source::kSecond, kToggleBlank);
     } else if (better == Source::kThird) {
         word.first.Include(run.partners31.GetSyncObjs(word.third).value_or(word.first));
+        // The third's letters get blanks between them where its word and the first disagree on blanks.
         TakeLetterByLetter(run, word.first, word.third, Source::kThird,
                            words.third.links.HasBreaks() ? kToggleBlank : kNoToggle);
     }
@@ -109,7 +115,8 @@ bool Thinned(SpellRun& run, Words& words) {
     const Word& second = words.second;
     const Phrase first = SyncWord(run.partners21, second);
     if (second.links.Crosses() || !first.Exists()) return false;
-    // Or the third engine's word has blanks that the first lacks, as the word-end rule hands its censuses on.
+    // Or the first engine has wide blanks in most gaps of the third engine's word: the word-end rule hands on the
+    // third word's census against the first as the one to weigh here.
     if (!IsSpacedOut(second) && !HasWideBreaks(words.third.links, first.Count())) return false;
     if (!ThinnedWords(run, {first, second, SyncWord(run.partners23, second), second.known}, words)) return false;
     words.next = first.end;
