@@ -42,15 +42,15 @@ TEST_F(PdfWriting, BatchesKeepEveryPixelAndMayOverlap) {
     EXPECT_EQ(ImfBatchSaveClose(other), TAV_ERR_MODULE_LOAD);
     EXPECT_NE(ReadFileText(otherPath).find("/MediaBox[0 0 612 792]"), std::string::npos);
     EXPECT_NE(ReadFileText(otherPath).find("/Producer(Vardelin Kitvane V12.7)"), std::string::npos);
-    // The page is cut to whole points, and the image keeps its own size: 101 pixels at 200 and 300 dpi are 36.36
-    // and 24.24 points.
+    // The page is cut to whole points, not rounded, and the image keeps its own size: 102 pixels at 200 dpi and 103 at
+    // 300 are 36.72 and 24.72 points.
     const std::string uneven = folder_.Path("uneven.pdf");
     void* unevenBatch = nullptr;
     ASSERT_EQ(ImfBatchSaveOpen(uneven.c_str(), FF_PDF, &unevenBatch), TAV_OK);
-    EXPECT_EQ(ImfBatchSave(NoiseImage({101, 101}, 1)->Handle(), unevenBatch, FF_PDF), TAV_OK);
+    EXPECT_EQ(ImfBatchSave(NoiseImage({102, 103}, 1)->Handle(), unevenBatch, FF_PDF), TAV_OK);
     EXPECT_EQ(ImfBatchSaveClose(unevenBatch), TAV_OK);
     EXPECT_NE(ReadFileText(uneven).find("/MediaBox[0 0 36 24]"), std::string::npos);
-    EXPECT_NE(ReadFileText(uneven).find("q 36.3600 0 0 24.2400 0.0000 0.0000 cm"), std::string::npos);
+    EXPECT_NE(ReadFileText(uneven).find("q 36.7200 0 0 24.7200 0.0000 0.0000 cm"), std::string::npos);
 
     std::vector<RgbPixels> expected;
     for (const ImagePtr& image : {NoiseImage({33, 20}, 1), NoiseImage({33, 20}, 4), NoiseImage({33, 20}, 8),
