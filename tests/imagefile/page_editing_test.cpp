@@ -73,7 +73,7 @@ TEST_P(PageEditing, AMoveWhoseLinksCannotBeWrittenIsAWriteFailure) {
     ASSERT_EQ(SaveRaster(path, FF_TIFG4, first), TAV_OK);
     ASSERT_EQ(SaveRaster(path, FF_TIFG4, last, true), TAV_OK);
     for (const auto& [mode, result, pages] : {std::tuple{TAV_OPEN_READ, TAV_ERR_IMF_WRITE, std::vector{first, last}},
-                                               std::tuple{TAV_OPEN_UPDATE, TAV_OK, std::vector{last, first}}}) {
+                                              std::tuple{TAV_OPEN_UPDATE, TAV_OK, std::vector{last, first}}}) {
         FileHandle file = FileHandle::Open(path.c_str(), mode);
         tiff::PageChain chain(file);
         ASSERT_EQ(chain.Walk(), TAV_OK);
