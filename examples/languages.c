@@ -120,6 +120,12 @@ static const char* OtherNames(int language) {
 
 enum { kLongestName = 64 };
 
+/* The lead bytes of UTF-8 characters of two, three and four bytes, and the bytes that continue a character, which
+ * carry six bits each. The bits of a lead byte under its mark of length are those of the character. */
+enum { kLeadOfTwo = 0xC0, kLeadOfThree = 0xE0, kLeadOfFour = 0xF0, kContinuation = 0x80, kSixBits = 0x3F };
+
+static int ContinuesCharacter(unsigned char byte) { return (byte & ~kSixBits) == kContinuation; }
+
 /* The next character of UTF-8 text that ends at `end`, moving the text on. A byte that begins no character of two or
  * three bytes stands for itself: names are compared, never decoded for display. */
 static unsigned NextCharacter(const char** text, const char* end) {
@@ -127,11 +133,12 @@ static unsigned NextCharacter(const char** text, const char* end) {
     const ptrdiff_t left = end - *text;
     unsigned character = *at;
     int length = 1;
-    if (character >= 0xC0 && character < 0xE0 && left >= 2 && (at[1] & 0xC0) == 0x80) {
-        character = (character & 0x1F) << 6 | (at[1] & 0x3F);
+    if (character >= kLeadOfTwo && character < kLeadOfThree && left >= 2 && ContinuesCharacter(at[1])) {
+        character = (character & ~kLeadOfThree) << 6 | (at[1] & kSixBits);
         length = 2;
-    } else if (character >= 0xE0 && character < 0xF0 && left >= 3 && (at[1] & 0xC0) == 0x80 && (at[2] & 0xC0) == 0x80) {
-        character = (character & 0x0F) << 12 | (at[1] & 0x3F) << 6 | (at[2] & 0x3F);
+    } else if (character >= kLeadOfThree && character < kLeadOfFour && left >= 3 && ContinuesCharacter(at[1]) &&
+               ContinuesCharacter(at[2])) {
+        character = (character & ~kLeadOfFour) << 12 | (at[1] & kSixBits) << 6 | (at[2] & kSixBits);
         length = 3;
     }
     *text += length;

@@ -393,9 +393,10 @@ TEST_F(Tavocr, APageTooLargeForItsResolutionSaysSoAndPointsToTheDpiOptionWhereTh
     std::filesystem::remove(folder_.Path("in.tif"));
     Save(*ToImage(TestPage({14000, 600}, 300)));
     EXPECT_EQ(Run("--engine 2 --dpi 1200 in.tif out.txt"), 1);
-    EXPECT_EQ(File("errors"),
-              "tavocr: in.tif: the page is 46.66 inches wide at the 300 dpi that it states and 23.33 inches at 600, and "
-              "a page of at most 22.75 inches is read (error 781)\n");
+    EXPECT_EQ(
+        File("errors"),
+        "tavocr: in.tif: the page is 46.66 inches wide at the 300 dpi that it states and 23.33 inches at 600, and "
+        "a page of at most 22.75 inches is read (error 781)\n");
 }
 
 TEST_F(Tavocr, WhatIsNoSettingsFileIsRefusedAndAnUnknownSectionIsNamed) {

@@ -12,6 +12,8 @@
 namespace tav {
 namespace {
 
+constexpr const char* kModuleName = "mrcr3_1s.dll";
+
 /// The modes in order of preference, with their bits per pixel; 0 for the one that is refused.
 constexpr std::pair<MrcColorMode, int> kColorModes[] = {{MRC_MODE_DIRECT, 24},  {MRC_MODE_COLOR_256, 8},
                                                         {MRC_MODE_COLOR_16, 0}, {MRC_MODE_GRAY_256, 8},
@@ -41,7 +43,7 @@ tagTAVERR CXifReader::GetPageCount(int& count) {
 bool CXifReader::LoadModule() {
     if (mrc_) return true;
     decltype(CreateMrcReader)* create = nullptr;
-    if (module_.Load(HomeFile("mrcr3_1s.dll")) != TAV_OK || module_.Bind({{"CreateMrcReader", &create}}) != TAV_OK)
+    if (module_.Load(HomeFile(kModuleName)) != TAV_OK || module_.Bind({{"CreateMrcReader", &create}}) != TAV_OK)
         return false;
     IMrcReader* const made = create();
     if (made && made->Initialise()) {
@@ -75,8 +77,8 @@ std::string CXifReader::WhatNeedsTheModule() {
 
 tagTAVERR CXifReader::OpenPage(tagIMAGE& header) {
     if (!LoadModule()) {
-        return Refuse(TAV_ERR_IMF_UNSUPPORTED,
-                      WhatNeedsTheModule() + " is read only by the XIF module mrcr3_1s.dll, which is not installed");
+        return Refuse(TAV_ERR_IMF_UNSUPPORTED, WhatNeedsTheModule() + " is read only by the XIF module " + kModuleName +
+                                                   ", which is not installed");
     }
     int16_t pageCount = 0;
     int currentPage = 0;

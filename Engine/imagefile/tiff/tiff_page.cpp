@@ -17,9 +17,9 @@ constexpr size_t kMaxColours = 256;
 /// A value of a field, with the name by which a refusal calls it.
 using ValueName = std::pair<uint32_t, const char*>;
 
-constexpr ValueName kInterpretationNames[] = {
-    {kRgb, "RGB"},     {kYCbCr, "YCbCr"},       {4, "transparency mask"}, {8, "CIE L*a*b*"},
-    {9, "ICC L*a*b*"}, {kItuLab, "ITU L*a*b*"}, {32844, "LogL"},          {32845, "LogLuv"}};
+constexpr ValueName kInterpretationNames[] = {{kRgb, "RGB"},     {kYCbCr, "YCbCr"}, {4, "transparency mask"},
+                                              {8, "CIE L*a*b*"}, {9, "ICC L*a*b*"}, {kItuLab, "ITU L*a*b*"},
+                                              {32844, "LogL"},   {32845, "LogLuv"}};
 constexpr ValueName kCompressionNames[] = {
     {kHuffman, "Huffman"}, {kGroup3, "Group 3"}, {kGroup4, "Group 4"},  {kOldJpeg, "old-style JPEG"},
     {kJpeg, "JPEG"},       {8, "Deflate"},       {32946, "Deflate"},    {9, "JBIG"},
