@@ -146,9 +146,22 @@ TEST_F(SpellAgent, TakesALetterSpacedWordThatTheThirdEngineReadsWhole) {
         {"of T E X_Q was", "of T E X Q was", "of T_E_X_T was", "of T E X T was"},
         {"of T E X_T was", "of T_E X_T was", "of T_E_X_T was", "of T E X T was"},
     });
-    // Brought here by the third engine's blanks, a first word may reach past the second word that replaces it; the
-    // second engine's letters for all of it are taken, so that none of the first word is lost.
-    Check({{"of t e_x_q was", "of T E X_T was", "of T_E X_T was", "of t EX T was"}});
+}
+
+// The engines split the spaced letters into words in different places. Whatever the rules take, each letter stands
+// once: none of the first engine's letters is lost, and none comes twice.
+TEST_F(SpellAgent, EachLetterOfALetterSpacedWordStandsOnce) {
+    Learn(u"TEXT");
+    Check({
+        // The word that replaces the first one letter by letter is shorter than it, from the second or the third.
+        {"of t e_x_q was", "of T E X_T was", "of T_E X_T was", "of t EX T was"},
+        {"of t e_x_q was", "of T E_x q was", "of T_E_X T was", "of T E XT was"},
+        {"of t_e x q was", "of t e_x_q was", "of T E_X_T was", "of TE X T was"},
+        // The second word starts inside the first engine's word, and its partners run on past that word.
+        {"of t_e x q was", "of T E_X_T was", "of T E_X_T was", "of TE X T was"},
+        // The third word replaces what the second has replaced already.
+        {"of T_E X_T was", "of T E_X T was", "of T_E_X_T was", "of T EX T was"},
+    });
 }
 
 TEST_F(SpellAgent, JudgesCaseAndPunctuationByTheSentence) {

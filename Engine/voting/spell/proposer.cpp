@@ -177,6 +177,9 @@ UINT Proposer::TouchLeadingFree(ObjectRange range) {
 bool Proposer::RecordOnFreeObjects(const Change& change, UINT firstTaken) {
     bool recorded = firstTaken > change.target.first;
     if (recorded) Record({{change.target.first, firstTaken}, change.source, change.kind, change.from});
+    // With the first objects taken, the whole source would go to a later free object. Where the other engine's
+    // reading of that source has been brought in already, its text would stand twice.
+    if (!recorded && change.IsExchange() && IsInsertedFromOther(change.source, change.from)) return false;
     for (UINT object = firstTaken; object < change.target.end; ++object) {
         if (touched_[object]) continue;
         touched_[object] = true;

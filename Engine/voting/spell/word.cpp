@@ -71,7 +71,7 @@ std::optional<ObjectRange> Links::GetSyncWord(ObjectRange range) const {
     const std::optional<ObjectRange> partners = GetSyncObjs(range);
     if (!partners) return std::nullopt;
     const ObjectRange word = WordAround(*to_, partners->first);
-    return Run(word.first, std::max(partners->Count(), word.Count()));
+    return ObjectRange{word.first, std::max(partners->end, word.end)};
 }
 
 wco Links::MapWordObj(ObjectRange range) const {

@@ -168,7 +168,7 @@ public:
 
     /// The partners of a range as one run, when they make one.
     std::optional<ObjectRange> GetSyncObjs(ObjectRange range) const;
-    /// The same, from the start of the word that holds the first of them, and at least as long as that word.
+    /// The same, from the start of the word that holds the first of them, through the last of them and that word.
     std::optional<ObjectRange> GetSyncWord(ObjectRange range) const;
     /// The whole word at PlaceOf(); absent at the end of the other result.
     Phrase PartnerWord(UINT object) const { return WordAt(*to_, PlaceOf(object)); }

@@ -45,6 +45,13 @@ void TakeLetterByLetter(SpellRun& run, ObjectRange target, ObjectRange source, S
     }
 }
 
+/// The source's letters for all of the first word. The engines split a letter-spaced word in different places, so
+/// the first word may reach past the source's word, and the rest of it would be lost.
+ObjectRange LettersForAll(const Links& toSource, const Phrase& first, ObjectRange source) {
+    source.Include(toSource.GetSyncObjs(first).value_or(source));
+    return source;
+}
+
 /// A dictionary word is better than a first reading that is none, and so is a word of capitals.
 std::optional<Source> BetterSource(SpellRun& run, const SpacedWord& word) {
     if (run.IsKnown(word.first)) return std::nullopt;
@@ -94,15 +101,12 @@ bool ThinnedWords(SpellRun& run, SpacedWord word, const Words& words) {
 
     const std::optional<Source> better = BetterSource(run, word);
     if (better == Source::kSecond) {
-        // The first word may reach past the second's partners when the third engine's blanks brought the word here;
-        // the letters that answer to all of it are taken, or the rest of the first word would be lost.
-        ObjectRange letters = second;
-        letters.Include(run.partners12.GetSyncObjs(word.first).value_or(letters));
-        TakeLetterByLetter(run, word.first, letters, Source::kSecond, kToggleBlank);
+        TakeLetterByLetter(run, word.first, LettersForAll(run.partners12, word.first, second), Source::kSecond,
+                           kToggleBlank);
     } else if (better == Source::kThird) {
         word.first.Include(run.partners31.GetSyncObjs(word.third).value_or(word.first));
         // The third's letters get blanks between them where its word and the first disagree on blanks.
-        TakeLetterByLetter(run, word.first, word.third, Source::kThird,
+        TakeLetterByLetter(run, word.first, LettersForAll(run.partners13, word.first, word.third), Source::kThird,
                            words.third.links.HasBreaks() ? kToggleBlank : kNoToggle);
     }
     SpaceOutEarlierWords(run, word.first);
