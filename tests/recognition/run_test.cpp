@@ -8,6 +8,7 @@
 #include <tav/recognition_settings.h>
 #include <tav/spell_settings.h>
 #include <tav/text_model.h>
+#include <tav/zones.h>
 
 #include <algorithm>
 #include <bit>
@@ -19,6 +20,7 @@
 
 #include "API/last_error.h"
 #include "imagefile/pdf/pdf_info.h"
+#include "platform/scope_exit.h"
 #include "support/real_fault.h"
 #include "support/scripted_engines.h"
 #include "support/started_library.h"
@@ -58,6 +60,41 @@ TEST(Recognition, RefusesBadPages) {
     EXPECT_EQ(Recognize(PageWithZones({{.rm = tagRECOGNITIONMODULE(-1)}})), TAV_ERR_ARGUMENT);
     EXPECT_EQ(Recognize(PageWithZones({{.type = ZONE_TYPE_GRAPHICS}})), TAV_WARN_NO_TEXT);
     EXPECT_EQ(Recognize(PageWithZones({{.fm = FM_OMR}, {}})), TAV_WARN_ZONE_SKIPPED);
+}
+
+TEST(Recognition, APageWhoseLettersAllTurnOutToBeAPictureHasNoText) {
+    if (!EnterTempHome()) return;
+    EngineScript& script = InstallEngines({"ZAN.DLL", "xocr.dll"});
+    const StartedLibrary library;
+    // Four doubtful letters in the corner of a square zone: the consolidation after the reading takes the zone for a
+    // picture and drops them, as it does with the print that an engine reads into a photograph.
+    const RECT square{1000, 1000, 1200, 1200};
+    script.readers["CoreRecognize"] = [&](EngineCall& call) {
+        tagLETTER letter = call.letters[0];
+        call.letters.clear();
+        for (const char character : std::string_view("wxyz")) {
+            SetBox(letter, {square.left, square.top, square.left + 20, square.top + 30});
+            SetUncertainty(letter, 90);
+            letter.code = character;
+            letter.pointSize = 6;
+            call.letters.push_back(letter);
+        }
+        return call.Read();
+    };
+    IMG_DECOMP method = DECOMP_AUTO;
+    ASSERT_EQ(OcrGetDecompMethod(&method), TAV_OK);
+    const ScopeExit restoreMethod([&] { OcrSetDecompMethod(method); });
+    ASSERT_EQ(OcrSetDecompMethod(DECOMP_STANDARD), TAV_OK);
+    const ImagePtr page = BlankImage({2400, 3000});
+    TavLocateZones(page->Handle(), nullptr);  // the zoning module finds nothing, and its zones are the page's
+    AppendZone(*page, square);
+
+    const std::string model = HomePath("page.atm");
+    EXPECT_EQ(TavRecognize(page->Handle(), model.c_str()), TAV_WARN_NO_TEXT);
+    ASSERT_EQ(page->ZoneCount(), 1);
+    EXPECT_EQ(page->Zone(0).type, ZONE_TYPE_GRAPHICS);
+    EXPECT_TRUE(page->Letters().empty());
+    EXPECT_EQ(OcrReadAtm(page->Handle(), model.c_str(), 0), TAV_WARN_NO_TEXT) << "the text model has the page";
 }
 
 TEST(Recognition, AZoneWhoseEngineIsMissingNamesItsModuleAlsoOnAPageLeftBlank) {

@@ -94,6 +94,11 @@ tagTAVERR SpellAndWrite(CImage& image, const char* textModelFile, STATISTIC& sta
     return Traced(OcrWriteAtm(image.Handle(), textModelFile));
 }
 
+/// The refinement may take away every letter that the engines read, as the consolidation does with the print that
+/// they find in a photograph. Such a page is as blank as one on which they found nothing, and answers the same. The
+/// letters that `_MakeEmptyATM` keeps aside are not taken away.
+bool LostAllLetters(const CImage& image) { return image.Letters().empty() && keptLetters.IsEmpty(); }
+
 tagTAVERR RecognizeZonedPage(CImage& image, const char* textModelFile, STATISTIC& statistics) {
     OCRGLOBALDATA& data = OcrData();
     std::atomic_ref(data.abortRequested) = false;
@@ -117,6 +122,10 @@ tagTAVERR RecognizeZonedPage(CImage& image, const char* textModelFile, STATISTIC
         result = TavSetError(reading.warning, 0, reading.warningText.c_str());
     } else if (result == TAV_OK) {
         result = reading.warning;
+    }
+    if (result == TAV_OK && LostAllLetters(image)) {
+        statistics.characters = statistics.words = statistics.rejected = 0;
+        result = Recorded(TAV_WARN_NO_TEXT);
     }
     api_trace(kTraceDetailLeave, "OcrRecognize End nChars:%d, rc: %x\n", static_cast<int>(image.Letters().size()),
               result);
