@@ -90,6 +90,10 @@ TEST_P(DamagedData, ACutFileGivesItsCodeWithWhatCouldBeRead) {
         EXPECT_EQ(ImfLoadPage(path.c_str(), 0, &image), each.result);
         const Raster loaded = TakeRaster(image);
         const int height = each.page.height;
+        // The answer says how far the page was whole.
+        const std::string text = LastErrorText();
+        EXPECT_EQ(text.rfind("the data end early or are damaged after ", 0), 0u) << text;
+        EXPECT_TRUE(text.ends_with(" of the page's " + std::to_string(height) + " lines")) << text;
         if (!IsObjectEngine()) {
             // The lines before the failure.
             EXPECT_LT(loaded.height, height);

@@ -178,6 +178,15 @@ void ExpectPageRefused(const std::string& path, tagTAVERR infoResult) {
     HIMG image = nullptr;
     EXPECT_EQ(ImfLoadPage(path.c_str(), 0, &image), TAV_ERR_IMF_READ);
     EXPECT_EQ(image, nullptr);
+    const std::string text = LastErrorText();
+    EXPECT_EQ(text.rfind("the file is cut short: the ", 0), 0u) << text;
+    EXPECT_TRUE(text.ends_with(" for them")) << text;
+}
+
+std::string LastErrorText() {
+    char text[512] = "";
+    TavGetLastError(nullptr, text, sizeof text - 1);
+    return text;
 }
 
 int CountPages(const std::string& path) {

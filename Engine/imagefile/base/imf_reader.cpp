@@ -111,6 +111,7 @@ tagTAVERR CImfReader::StartPage(int page, tagIMAGE& header) {
     failureText_.clear();
     lineCounter_ = 0;
     tooShort_ = lineDamaged_ = false;
+    cutShortCause_.clear();
     photometric_ = Photometric::ZeroIsWhite;
     input_.Start(BufferedInput::Mode::Continuous);
     // A reader that works through a module may have closed the file.
@@ -144,7 +145,23 @@ tagTAVERR CImfReader::LoadHeader(int page, tagIMAGE& header) {
 
 tagTAVERR CImfReader::DamagedLine(tagTAVERR failure) {
     lineDamaged_ = !IsSingleFileEngine();
+    // The first damage is the answer: the lines after it may be damaged only for its sake.
+    if (failureText_.empty()) {
+        failureText_ = "the data end early or are damaged after " + std::to_string(lineCounter_ / LinesPerRow()) +
+                       " of the page's " + std::to_string(height_) + " lines";
+    }
     return failure;
+}
+
+void CImfReader::NoteDataBytes(int64_t available, int64_t fewestForPage) {
+    tooShort_ = available < fewestForPage;
+    cutShortCause_ = tooShort_ ? CutShortCause(available, fewestForPage) : std::string();
+}
+
+std::string CImfReader::CutShortCause(int64_t available, int64_t fewestForPage) const {
+    return "the file is cut short: the " + std::to_string(width_) + " x " + std::to_string(height_) +
+           " pixels of the page take at least " + std::to_string(fewestForPage) +
+           " bytes in its coding, and the file has " + std::to_string(std::max<int64_t>(available, 0)) + " for them";
 }
 
 tagTAVERR CImfReader::NextLine(uint8_t* line) {
@@ -214,7 +231,8 @@ tagTAVERR CImfReader::SeekToLine(int line) {
 
 tagTAVERR CImfReader::LoadBody(uint8_t*& body) {
     body = nullptr;
-    if (!currentPage_ || tooShort_) return TAV_ERR_IMF_READ;
+    if (!currentPage_) return TAV_ERR_IMF_READ;
+    if (tooShort_) return Refuse(TAV_ERR_IMF_READ, cutShortCause_);
     if (lineCounter_ > 0) {
         if (const tagTAVERR error = SeekToLine(0)) return error;
     }

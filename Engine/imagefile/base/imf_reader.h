@@ -77,13 +77,16 @@ protected:
     int LineLength() const { return lineBytes_ / LinesPerRow(); }
 
     /// What ReadLine returns for damaged data: `failure`, with a white line. The object engine may read on past such
-    /// a line, the single-file engine stops.
+    /// a line, the single-file engine stops. Unless the format has told what is wrong, the failure text says after
+    /// how many lines of the page the damage came.
     tagTAVERR DamagedLine(tagTAVERR failure);
 
     /// Called by ReadPageHeader with the bytes that the page's data can have at most in the file, and the fewest in
     /// which its coding can hold all of its lines (codecs/least_coded_bytes.h). A page whose data are shorter cannot
     /// be whole, and is not loaded.
-    void NoteDataBytes(int64_t available, int64_t fewestForPage) { tooShort_ = available < fewestForPage; }
+    void NoteDataBytes(int64_t available, int64_t fewestForPage);
+    /// Why a page whose data are shorter than its coding needs is refused, in words for a user.
+    std::string CutShortCause(int64_t available, int64_t fewestForPage) const;
 
     BufferedInput input_{file_};
     Photometric photometric_ = Photometric::ZeroIsWhite;
@@ -114,6 +117,7 @@ private:
     std::optional<int> pageCount_;
     std::optional<int> currentPage_;  ///< Empty until a header has been read.
     bool tooShort_ = false;           ///< See NoteDataBytes.
+    std::string cutShortCause_;       ///< The failure text of such a page.
     bool lineDamaged_ = false;        ///< The last line was damaged, and the page may be read on.
     bool wholePageLoad_ = false;      ///< LoadPage is reading the header.
 };

@@ -38,7 +38,7 @@ private:
 
 tagTAVERR CImfReader::ConvertArea(const tagIMAGE& header, const RECT& area, HIMG& image) {
     const ScopeExit endLoad([this] { EndPageLoad(); });
-    if (tooShort_) return TAV_ERR_IMF_READ;
+    if (tooShort_) return Refuse(TAV_ERR_IMF_READ, cutShortCause_);
 
     // A band of an interlaced page does not come in the passes of a page of its own height, so it is sorted first.
     const bool sortRows = (layout_ & IMF_ATTRIB_INTERLACED) && Height(area) < height_;

@@ -65,8 +65,9 @@ tagTAVERR CJpegReader::StartDecoding(JpegInput& input, tagIMAGE& header) {
     // too short for the image are refused here, and not only when the page is loaded.
     if (const tagTAVERR result = SetGeometry(record.image_width, record.image_height, color ? 24 : 8, dpi, header))
         return result;
-    if (!record.arith_code && file_.Size() < least_bytes::HuffmanJpeg(MostBlocksOfAComponent(record))) {
-        return TAV_ERR_IMF_READ;
+    if (const int64_t fewest = least_bytes::HuffmanJpeg(MostBlocksOfAComponent(record));
+        !record.arith_code && file_.Size() < fewest) {
+        return Refuse(TAV_ERR_IMF_READ, CutShortCause(file_.Size(), fewest));
     }
     if ((stated.cx == 0 || stated.cy == 0) && HasCameraSize(width_, height_) && !IsSingleFileEngine())
         layout_ = IMF_ATTRIB_ASSUMED_DPI;
