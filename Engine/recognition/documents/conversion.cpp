@@ -14,8 +14,8 @@ namespace {
 
 constexpr int kConversionFaultFlag = 37;
 
-/// A conversion without a text model takes the temporary one of the recognitions since the last such conversion, which
-/// a recognition writes unless it fails or finds no zone.
+/// A conversion without a text model takes the temporary one, which holds the last page recognised without a text
+/// model since the last such conversion: each such recognition writes it anew, unless it fails or finds no zone.
 constexpr char kNoTextModel[] =
     "no page has been recognised into the temporary text model since the last conversion without a text model";
 
