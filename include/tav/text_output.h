@@ -170,7 +170,9 @@ TAV_BEGIN_C
 TAV_API int TxtGetVer(void);
 
 /** Learns the installed formats, selects the first and sets OL_FULL_FORMAT. The callback, which may be null, receives
- * the progress of conversions. TAV_ERR_TXT_NO_MORE_FORMATS when no converter is installed.
+ * the progress of conversions. TAV_ERR_TXT_NO_MORE_FORMATS when no converter is installed; TAV_ERR_FILE_NOT_FOUND,
+ * with the two folders in the text of the last error, when the list below can be kept neither in the home folder nor
+ * in the user's data folder.
  *
  * What the modules offer is kept in "CONVLIST.TXT": delete that file after adding or removing a converter. */
 TAV_API tagTAVERR TxtInit(LPCALLBACKFN callback);
