@@ -3,6 +3,7 @@
 #include <tav/diagnostics.h>
 #include <tiffio.h>
 
+#include "API/last_error.h"
 #include "platform/byte_order.h"
 #include "raster.h"
 

@@ -7,6 +7,8 @@
 #include <random>
 #include <tav/locked_bitmap.hpp>
 
+#include "API/last_error.h"
+
 namespace tav::test {
 namespace {
 
@@ -181,12 +183,6 @@ void ExpectPageRefused(const std::string& path, tagTAVERR infoResult) {
     const std::string text = LastErrorText();
     EXPECT_EQ(text.rfind("the file is cut short: the ", 0), 0u) << text;
     EXPECT_TRUE(text.ends_with(" for them")) << text;
-}
-
-std::string LastErrorText() {
-    char text[512] = "";
-    TavGetLastError(nullptr, text, sizeof text - 1);
-    return text;
 }
 
 int CountPages(const std::string& path) {

@@ -51,8 +51,6 @@ tagTAVERR LoadResult(const std::string& path, int page = 0);
 /// Holds that the first page describes itself with `infoResult` and is refused with 512, with no image made, for data
 /// too short for its pixels: the text of the error says so.
 void ExpectPageRefused(const std::string& path, tagTAVERR infoResult);
-/// The text of the last error.
-std::string LastErrorText();
 int CountPages(const std::string& path);
 
 /// Tags and their values, beyond or in place of those that the raster implies.
