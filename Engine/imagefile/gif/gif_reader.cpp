@@ -40,8 +40,10 @@ tagTAVERR CGifReader::ReadPageHeader(int, tagIMAGE& header) {
     uint8_t rootBits;
     if (!file_.ReadExactly(&rootBits, 1)) return TAV_ERR_IMF_READ;
     input_.Start(BufferedInput::Mode::Blocks);
-    if (!decoder_.InitDecoder(BufferedInput::ReadCallback, &input_, CLzwCodec::Mode::Gif, rootBits))
-        return TAV_ERR_IMF_FORMAT;
+    if (!decoder_.InitDecoder(BufferedInput::ReadCallback, &input_, CLzwCodec::Mode::Gif, rootBits)) {
+        return Refuse(TAV_ERR_IMF_FORMAT, "an LZW code size of " + std::to_string(rootBits) +
+                                              " bits is not read, only of 2 to 8, as GIF has them");
+    }
     decoder_.SetSymbolBits(depth);
     if (const tagTAVERR result = SetGeometry(screen.cx, screen.cy, depth, {kDefaultDpi, kDefaultDpi}, header)) {
         return result;

@@ -52,7 +52,10 @@ tagTAVERR CJpegReader::ReadPageHeader(int, tagIMAGE& header) {
 tagTAVERR CJpegReader::StartDecoding(JpegInput& input, tagIMAGE& header) {
     jpeg_decompress_struct& record = input.record;
     const bool color = record.num_components == 3;
-    if (!color && record.num_components != 1) return TAV_ERR_IMF_FORMAT;
+    if (!color && record.num_components != 1) {
+        return Refuse(TAV_ERR_IMF_FORMAT, "JPEG of " + std::to_string(record.num_components) +
+                                              " components, such as CMYK, is not read, only gray and colour of 3");
+    }
     if (colorSpace_ != ColorSpaceOverride::None)
         record.jpeg_color_space = colorSpace_ == ColorSpaceOverride::Rgb ? JCS_RGB : JCS_YCbCr;
 

@@ -69,6 +69,8 @@ TEST_P(Gif, RefusesWhatItCannotRead) {
     for (const auto& each : cases) EXPECT_EQ(Read(each.first).result, each.second) << &each - cases;
     EXPECT_EQ(Read(screen + ",\1" + image.substr(2)).result, TAV_ERR_IMF_UNSUPPORTED);
     EXPECT_EQ(LastErrorText(), "an image that does not fill the screen of its GIF file is not read");
+    EXPECT_EQ(Read(screen + Image("\0\1\2\3"s, {}, 0, 11)).result, TAV_ERR_IMF_FORMAT);
+    EXPECT_EQ(LastErrorText(), "an LZW code size of 11 bits is not read, only of 2 to 8, as GIF has them");
 }
 
 TEST_P(Gif, WritesEveryIndexedDepthExactly) {

@@ -5,6 +5,7 @@
 #include <jpeglib.h>
 #include <tiffio.h>
 
+#include "API/last_error.h"
 #include "imagefile/raster.h"
 #include "imagefile/rgb_page.h"
 
@@ -82,6 +83,7 @@ TEST_P(Jpeg, ReadsWholeFilesAndRefusesCutOnes) {
         EXPECT_TRUE(Read(file.insert(2, longComment)).pixels == Decompressed(file));
     }
     EXPECT_EQ(Read(Compressed(noise, size, JCS_CMYK)).result, TAV_ERR_IMF_FORMAT);
+    EXPECT_EQ(LastErrorText(), "JPEG of 4 components, such as CMYK, is not read, only gray and colour of 3");
 }
 
 /// Lines of dark specks on the upper half, and white paper below, as on a page of text.
