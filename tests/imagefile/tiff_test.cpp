@@ -219,6 +219,22 @@ TEST_P(Tiff, AFailedPageIsNamedWithItsFileAndItsCause) {
     TakeRaster(image);
 }
 
+TEST_P(Tiff, AFileCutBeforeItsDirectoryIsSaidToBeCut) {
+    // The directory follows the strips, as most writers lay it out.
+    const std::string saved = NewPath();
+    WriteWithLibtiff(saved, "w", Raster::Pattern(64, 64, 8), {});
+    const std::string whole = ReadFileText(saved);
+    const std::string path = FileOf(whole.substr(0, whole.size() / 2));
+    const std::string cause = "the directory of page 1 cannot be read, as in a file that is cut short";
+    HIMG image = nullptr;
+    EXPECT_EQ(ImfLoadPage(path.c_str(), 0, &image), TAV_ERR_IMF_READ);
+    EXPECT_EQ(LastErrorText(), cause);
+    ASSERT_EQ(TavSetImgFileName(path.c_str()), TAV_OK);
+    EXPECT_EQ(ImfLoad(&image), TAV_ERR_IMF_READ);
+    EXPECT_EQ(LastErrorText(), path + ": " + cause);
+    EXPECT_EQ(image, nullptr);
+}
+
 TEST_P(Tiff, DamagedDataAreReported) {
     const std::string path = FileOf(HandMade({{TIFFTAG_BITSPERSAMPLE, kAbsent}, {kCompression, Short(4)}}, "\x66\x66"));
     HIMG image = nullptr;

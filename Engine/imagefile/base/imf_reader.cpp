@@ -56,7 +56,9 @@ tagTAVERR CImfReader::GetPageCount(int& count) {
 tagTAVERR CImfReader::PageCount(int& count) {
     if (!pageCount_) {
         int counted = 0;
-        if (const tagTAVERR error = GetPageCount(counted)) return error;
+        if (const tagTAVERR error = GetPageCount(counted)) {
+            return failureText_.empty() ? error : RecordFailure(error, 0, failureText_.c_str());
+        }
         pageCount_ = counted;
     }
     count = *pageCount_;

@@ -44,7 +44,10 @@ std::string FailureText(const char* path, const CImfReader& reader, int page, in
 /// Loads a page and makes the one after it the thread's next. `text` becomes the text of a failure.
 tagTAVERR LoadAndAdvance(const OpenFile& file, int page, HIMG& image, std::string& text) {
     int count = 0;
-    if (const tagTAVERR error = file.Reader().PageCount(count)) return error;
+    if (const tagTAVERR error = file.Reader().PageCount(count)) {
+        text = FailureText(text.c_str(), file.Reader(), page, count);
+        return error;
+    }
     if (!IsInside(page, count)) {
         if (!file.IsSingleFileEngine()) TavSetImgFilePage(kAfterLastPage);
         return TAV_ERR_IMF_PAGE;

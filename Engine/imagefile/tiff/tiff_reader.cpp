@@ -32,16 +32,26 @@ void UndoDifferencing(std::span<uint8_t> line, int samples) {
 
 }  // namespace
 
+tagTAVERR CTiffReader::RefuseUnreadDirectory(tagTAVERR failure, const PageChain& chain) {
+    // Writers put a page's directory after its strips, so a file cut short loses the directory first.
+    return Refuse(failure, "the directory of page " + std::to_string(chain.PageCount() + 1) +
+                               " cannot be read, as in a file that is cut short");
+}
+
 tagTAVERR CTiffReader::GetPageCount(int& count) {
     PageChain chain(file_);
-    if (const tagTAVERR error = chain.Walk()) return chain.BrokeAtLink() ? TAV_ERR_IMF_PAGE_CHAIN : error;
+    if (const tagTAVERR error = chain.Walk()) {
+        return chain.BrokeAtLink() ? TAV_ERR_IMF_PAGE_CHAIN : RefuseUnreadDirectory(error, chain);
+    }
     count = chain.PageCount();
     return count == 0 && !IsSingleFileEngine() ? TAV_ERR_IMF_FORMAT : TAV_OK;
 }
 
 tagTAVERR CTiffReader::ReadDirectory(int page) {
     PageChain chain(file_);
-    if (const tagTAVERR error = chain.Walk(page)) return error;
+    if (const tagTAVERR error = chain.Walk(page)) {
+        return chain.BrokeAtLink() ? error : RefuseUnreadDirectory(error, chain);
+    }
     if (!chain.HasPage(page)) return IsSingleFileEngine() ? TAV_ERR_IMF_FORMAT : TAV_ERR_IMF_PAGE;
     return directory_.Read(file_, chain.ByteOrder(), chain.DirectoryOffset(page));
 }

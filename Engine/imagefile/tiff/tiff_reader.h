@@ -7,6 +7,7 @@
 #include "imagefile/codecs/lzw_codec.h"
 #include "imagefile/codecs/pack_bits_codec.h"
 #include "imagefile/tiff/jpeg_strips.h"
+#include "imagefile/tiff/page_chain.h"
 #include "imagefile/tiff/tiff_page.h"
 
 namespace tav {
@@ -25,6 +26,8 @@ private:
     tagTAVERR ReadLine(uint8_t* line) override;
 
     tagTAVERR ReadDirectory(int page);
+    /// The failure of a walk of the chain that found no directory where a link pointed.
+    tagTAVERR RefuseUnreadDirectory(tagTAVERR failure, const tiff::PageChain& chain);
     void SetColours();
     tagTAVERR StartInput();
     tagTAVERR StartDecoder();
