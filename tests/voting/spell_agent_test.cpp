@@ -148,10 +148,11 @@ TEST_F(SpellAgent, TakesALetterSpacedWordThatTheThirdEngineReadsWhole) {
     });
 }
 
-// The engines split the spaced letters into words in different places. Whatever the rules take, each letter stands
-// once: none of the first engine's letters is lost, and none comes twice.
-TEST_F(SpellAgent, EachLetterOfALetterSpacedWordStandsOnce) {
+// The three engines split a word in different places. Whatever the rules take, each letter stands once: none of the
+// first engine's letters is lost, and none comes twice.
+TEST_F(SpellAgent, EachLetterStandsOnceWhereTheEnginesSplitAWordApart) {
     Learn(u"TEXT");
+    Learn(u"WORDS");
     Check({
         // The word that replaces the first one letter by letter is shorter than it, from the second or the third.
         {"of t e_x_q was", "of T E X_T was", "of T_E X_T was", "of t EX T was"},
@@ -159,8 +160,13 @@ TEST_F(SpellAgent, EachLetterOfALetterSpacedWordStandsOnce) {
         {"of t_e x q was", "of t e_x_q was", "of T E_X_T was", "of TE X T was"},
         // The second word starts inside the first engine's word, and its partners run on past that word.
         {"of t_e x q was", "of T E_X_T was", "of T E_X_T was", "of TE X T was"},
-        // The third word replaces what the second has replaced already.
+        // Taken as wide as the third's word, the first and second words no longer answer to each other.
+        {"of W|O R_D|S was", "of WO R_DS was", "of W|O_R DS was", "of W OR D S was"},
+        // The second and third engines read the text alike, and the second's word begins before it.
+        {"of WO|RDS was", "of W|OR|DS was", "of WO|R|DS was", "of WO R DS was"},
+        // The third word replaces what the second has replaced already, in full or in part.
         {"of T_E X_T was", "of T E_X T was", "of T_E_X_T was", "of T EX T was"},
+        {"of W|OR|DS was", "of W|O|RD|S was", "of WORDS was", "of W O RD S was"},
     });
 }
 

@@ -117,6 +117,19 @@ bool Proposer::IsInsertedFromOther(ObjectRange source, Source from) const {
     });
 }
 
+bool Proposer::RepeatsOtherSource(ObjectRange source, Source from) const {
+    if (!page_.HasThird()) return false;
+    const Links& across = from == Source::kThird ? page_.partners32 : page_.partners23;
+    const auto isBroughtIn = [&](UINT object) {
+        if (across.IsUnpaired(object)) return false;
+        const UINT place = across.PlaceOf(object);
+        return std::ranges::any_of(agent_.GetAgentArray(), [&](const CVAgentObj& proposal) {
+            return SourceOf(proposal) != from && SourceObjects(proposal).Contains(place);
+        });
+    };
+    return std::ranges::any_of(source.Indexes(), isBroughtIn);
+}
+
 bool Proposer::CanInsert(ObjectRange source, Source from) const {
     return !source.IsEmpty() && IsInside({{}, source, kNoToggle, from}) && !FindAgentObj2(source, from) &&
            !IsInsertedFromOther(source, from);
@@ -157,6 +170,11 @@ Outcome Proposer::RecordRange(Change change) {
     // The proposal on the object before the last has settled that blank.
     if (change.IsDeletion() && target.end >= 2 && IsTouched(target.end - 2)) change.kind &= ~kToggleBlank;
 
+    // Where earlier proposals hold some of the target, the whole source goes to its free objects; if the other engine's
+    // reading of some of that source has been brought in already, that text would stand twice.
+    const bool partlyTaken = std::ranges::any_of(target.Indexes(), [&](UINT object) { return touched_[object]; });
+    if (partlyTaken && change.IsExchange() && RepeatsOtherSource(change.source, change.from)) return {true, false};
+
     const UINT firstTaken = TouchLeadingFree(target);
     const bool keepsPoint = target.Contains(splitPos) && !change.IsDeletion();
     const bool recorded = keepsPoint ? RecordAroundPoint(change) : RecordOnFreeObjects(change, firstTaken);
@@ -177,9 +195,6 @@ UINT Proposer::TouchLeadingFree(ObjectRange range) {
 bool Proposer::RecordOnFreeObjects(const Change& change, UINT firstTaken) {
     bool recorded = firstTaken > change.target.first;
     if (recorded) Record({{change.target.first, firstTaken}, change.source, change.kind, change.from});
-    // With the first objects taken, the whole source would go to a later free object. Where the other engine's
-    // reading of that source has been brought in already, its text would stand twice.
-    if (!recorded && change.IsExchange() && IsInsertedFromOther(change.source, change.from)) return false;
     for (UINT object = firstTaken; object < change.target.end; ++object) {
         if (touched_[object]) continue;
         touched_[object] = true;

@@ -105,6 +105,8 @@ private:
     bool LosesWord(const Change& change) const;
     bool LosesLineEnd(const Change& change) const;
     bool IsInsertedFromOther(ObjectRange source, Source from) const;
+    /// Whether some object of the source answers to one that a proposal from the other engine has brought in.
+    bool RepeatsOtherSource(ObjectRange source, Source from) const;
     bool RecordPoint(const Change& change);
     Outcome RecordRange(Change change);
     bool RecordOnFreeObjects(const Change& change, UINT firstTaken);

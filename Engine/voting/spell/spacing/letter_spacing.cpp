@@ -101,6 +101,8 @@ bool ThinnedWords(SpellRun& run, SpacedWord word, const Words& words) {
 
     const std::optional<Source> better = BetterSource(run, word);
     if (better == Source::kSecond) {
+        // Widened to the third's word, the two words need not answer to each other any more.
+        word.first.Include(run.partners21.GetSyncObjs(second).value_or(word.first));
         TakeLetterByLetter(run, word.first, LettersForAll(run.partners12, word.first, second), Source::kSecond,
                            kToggleBlank);
     } else if (better == Source::kThird) {

@@ -123,7 +123,8 @@ Verdict BothOthersSplitAlike(SpellRun& run, Words& words) {
         !std::ranges::equal(second.Objects(), third.Objects(), {}, &CVoteObj::EndsWord, &CVoteObj::EndsWord)) {
         return kDeclined;
     }
-    run.propose.Replace(first, Run(words.second.first, second.Count()));
+    // The text that was compared, which need not start where the second engine's word does.
+    run.propose.Replace(first, second);
     return kSettled;
 }
 
