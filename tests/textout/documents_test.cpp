@@ -404,6 +404,25 @@ TEST(Documents, ADocumentNamedByALinkIsWrittenWhereTheLinkLeads) {
     }
 }
 
+TEST(Documents, APageThatCannotBeAppendedLeavesTheTextModelAsItWas) {
+    TextOutput output;
+    AppendLine(output, u"first");
+    const std::string before = ReadFileText(output.model);
+    LetterPage page;
+    const int zone = page.Zone({100, 100, 2500, 3200});
+    for (int y = 100; y < 3100; y += 50) page.Line(zone, {100, y}, u"a line of words that fills some of the width");
+    page.Sort();
+    {
+        const FullMedium full(before.size() + 3000);
+        EXPECT_NE(AtmConvert(page.image->Handle(), output.model.c_str(), 0), TAV_OK);
+    }
+    EXPECT_EQ(ReadFileText(output.model), before);
+
+    // The pages appended afterwards follow the earlier ones, not a cut page.
+    AppendLine(output, u"last");
+    EXPECT_EQ(output.Document("Text - Standard"), "first\n\n\flast\n");
+}
+
 TEST(Documents, AFullMediumIsNamedOnEitherRoute) {
     TextOutput output;
     AppendLine(output, u"text");

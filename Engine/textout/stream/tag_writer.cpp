@@ -1,5 +1,7 @@
 #include "textout/stream/tag_writer.h"
 
+#include <unistd.h>
+
 #include <utility>
 
 #include "textout/stream/text_failure.h"
@@ -15,7 +17,15 @@ tagTAVERR WriteFailure(tagTAVERR result) {
     return result == TAV_OK || result == TAV_ERR_DISK_FULL ? result : TAV_ERR_FILE_WRITE;
 }
 
+/// A name that the system's calls reach as it stands: not a memory file, nor a stream in a storage.
+bool IsPlainFileName(const std::string& name) { return !name.starts_with('*') && !name.starts_with('|'); }
+
 }  // namespace
+
+TagWriter::~TagWriter() {
+    Close();
+    if (unfinished_) CutBackToStart();
+}
 
 void TagWriter::TagPutByte(BYTE byte) {
     if (!active_) return;
@@ -75,7 +85,10 @@ std::vector<BYTE> TagWriter::TakeBytes() {
 }
 
 void TagWriter::FlushICFWriteBuffer() {
-    if (const tagTAVERR error = Close()) FailText(error, fileName_);
+    const tagTAVERR error = Close();
+    if (error) CutBackToStart();
+    unfinished_ = false;
+    if (error) FailText(error, fileName_);
 }
 
 void TagWriter::PutHexDigits(BYTE byte) {
@@ -107,7 +120,10 @@ void TagWriter::Open() {
         FailText(TAV_ERR_FILE_CREATE, fileName_);
     }
     file_ = file;
-    if (TavSeek(file_, 0, TAV_SEEK_END) != TAV_OK) FailText(TAV_ERR_FILE_SEEK, fileName_);
+    if (TavSeek(file_, 0, TAV_SEEK_END) != TAV_OK || TavTell(file_, &start_) != TAV_OK) {
+        FailText(TAV_ERR_FILE_SEEK, fileName_);
+    }
+    unfinished_ = true;
 }
 
 tagTAVERR TagWriter::WriteBlock() {
@@ -124,6 +140,11 @@ tagTAVERR TagWriter::Close() {
     buffer_.clear();
     used_ = 0;
     return written != TAV_OK ? written : closed;
+}
+
+/// A file that cannot be cut keeps what it holds: there is nobody left to tell.
+void TagWriter::CutBackToStart() const {
+    if (IsPlainFileName(fileName_)) static_cast<void>(truncate(fileName_.c_str(), start_));
 }
 
 }  // namespace tav

@@ -1,4 +1,7 @@
-// Appends a tagged command stream to a file, or gathers it in memory. Failures are thrown as TextFailure.
+// Appends a tagged command stream to a file, or gathers it in memory. Failures are thrown as TextFailure. What a writer
+// appended is taken off the file again unless it was closed without a failure, so that a page cut on a full medium or
+// by a failure of its own never stands after the whole ones: a reader would take the file for damaged, and every later
+// page would follow the cut one.
 //
 //     out.Command(Tag::Ruler, Hex2{1}, count, position, "L");
 #pragma once
@@ -32,7 +35,7 @@ public:
     TagWriter(const TagWriter&) = delete;
     TagWriter& operator=(const TagWriter&) = delete;
     /// Ends the writer quietly.
-    ~TagWriter() { Close(); }
+    ~TagWriter();
 
     /// While the writer is not active, it drops every byte.
     void SetActive(bool active) { active_ = active; }
@@ -84,10 +87,13 @@ private:
     void Open();
     tagTAVERR WriteBlock();
     tagTAVERR Close();
+    void CutBackToStart() const;
 
     const bool inMemory_ = false;
     std::string fileName_;
     HTAVFILE file_ = 0;
+    DWORD start_ = 0;           ///< where the file ended when it was opened
+    bool unfinished_ = false;   ///< The file has bytes of this writer that were not closed with success.
     std::vector<BYTE> buffer_;  ///< empty until the first byte
     UINT used_ = 0;
     bool active_ = true;
