@@ -487,7 +487,8 @@ static int IsExistingFile(const char* document) {
 }
 
 /* Makes an empty file beside the document, whose name has ".partial" before the extension, "out.partial.txt", or a
- * number after it when that is taken, "out.partial-2.txt", into `name` of kPathSize. Gives 0 when none can be made. */
+ * number after it when that is taken, "out.partial-2.txt", into `name` of kPathSize. Gives 0, with errno saying why,
+ * when none can be made. */
 static int MakePartialFile(const char* document, char* name) {
     enum { kMostTries = 100 };
     const size_t folder = FolderLength(document);
@@ -496,7 +497,10 @@ static int MakePartialFile(const char* document, char* name) {
     for (int number = 1; number <= kMostTries; ++number) {
         char suffix[32] = ".partial";
         if (number > 1) snprintf(suffix, sizeof suffix, ".partial-%d", number);
-        if (strlen(document) + strlen(suffix) >= kPathSize) return 0;
+        if (strlen(document) + strlen(suffix) >= kPathSize) {
+            errno = ENAMETOOLONG;
+            return 0;
+        }
         snprintf(name, kPathSize, "%.*s%s%s", (int)stem, document, suffix, document + stem);
         const int file = open(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
         if (file >= 0) {
@@ -516,8 +520,8 @@ static void KeepPagesRead(const char* textModel, const char* document, const Pag
     const int failedPage = reading->page + 1;
     const int beside = IsExistingFile(document);
     if (beside && !MakePartialFile(document, partial)) {
-        fprintf(stderr, "tavocr: %s is kept as it was; the pages before page %d cannot be written beside it\n",
-                document, failedPage);
+        fprintf(stderr, "tavocr: %s is kept as it was; the pages before page %d cannot be written beside it: %s\n",
+                document, failedPage, strerror(errno));
         return;
     }
     const char* written = beside ? partial : document;

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -372,6 +373,15 @@ TEST_F(Tavocr, AFailedPageIsNamedWithItsCauseAndTheDocumentKeepsThePagesBeforeIt
         File("errors"),
         failure + "tavocr: link.txt is kept as it was; link.partial.txt holds the text of the pages before page 3\n");
     EXPECT_EQ(File("out.txt"), "earlier work");
+
+    // A name with no room for ".partial" keeps the document too, and the answer says why nothing is beside it.
+    const std::string longest = std::string(NAME_MAX - 4, 'n') + ".txt";
+    folder_.Write(longest, "earlier work");
+    EXPECT_EQ(Run("--engine 2 in.tif " + longest), 1);
+    EXPECT_EQ(File("errors"), failure + "tavocr: " + longest +
+                                  " is kept as it was; the pages before page 3 cannot be written beside it: " +
+                                  strerror(ENAMETOOLONG) + "\n");
+    EXPECT_EQ(File(longest), "earlier work");
 }
 
 TEST_F(Tavocr, APageTooLargeForItsResolutionSaysSoAndPointsToTheDpiOptionWhereThatCanHelp) {
