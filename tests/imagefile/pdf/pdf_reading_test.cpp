@@ -244,6 +244,19 @@ TEST_F(PdfText, ABoxMayEndAtTheEdgeOfThePage) {
     EXPECT_EQ(std::pair(rects[0].left, rects[0].right), std::pair(500, 600));
 }
 
+// The block of a document's last page closes the document, and the page's boxes go with it, also from a block
+// without text.
+TEST_F(PdfText, TheLastPagesBlockLetsTheBoxesGo) {
+    const std::string path = Write("one.pdf", {TextPage("only")});
+    ASSERT_EQ(LoadResult(path), TAV_OK);
+    ASSERT_TRUE(set_value("imf_LoadAsImage", "1"));
+    EXPECT_EQ(AttributesOf(InfoOf(path)), PDF_ATTRIB_NO_TEXT);
+    ASSERT_TRUE(set_value("imf_LoadAsImage", "0"));
+    const Info info = InfoOf(path);
+    EXPECT_EQ(TextOf(info), "only\n");
+    EXPECT_EQ(ArrayOf(ImfGetRectsFromPdfInfo, info.get()).size(), 0);
+}
+
 TEST_F(PdfText, BlocksNeverMixPagesDocumentsOrThreads) {
     const std::string first = Write("first.pdf", {TextPage("one"), {kRedCorner}, TextPage("three")});
     const std::string second = Write("second.pdf", {TextPage("other"), TextPage("more")});
