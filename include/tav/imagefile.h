@@ -132,7 +132,7 @@ TAV_API tagTAVERR ImfPackFile(const char* path);
 
 /* Many pages into one PDF file. */
 
-/** `format` must be FF_PDF. */
+/** `format` must be FF_PDF. A file of that name is replaced only when the batch is closed with success. */
 TAV_API tagTAVERR ImfBatchSaveOpen(const char* path, IMF_FORMAT format, void** batch);
 /** `format` is FF_PDF or FF_UNCHANGED. */
 TAV_API tagTAVERR ImfBatchSave(HIMG image, void* batch, IMF_FORMAT format);

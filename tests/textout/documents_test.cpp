@@ -1,13 +1,12 @@
 // The documents of the shipped converters.
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <random>
 
 #include "API/last_error.h"
+#include "support/full_medium.h"
 #include "textout/text_pages.h"
 
 namespace tav::test {
@@ -253,27 +252,6 @@ TEST(Documents, ReplaceOnlyTheNamedFileAndReportFailures) {
     EXPECT_EQ(convertTo(output.folder.Path()), TAV_ERR_TXT_REPLACE);
     EXPECT_EQ(convertTo(output.folder.Path("no/folder")), TAV_ERR_TXT_CONVERTER + 4);
 }
-
-/// Files may grow to a size in its scope, as on a medium that is nearly full.
-class FullMedium {
-public:
-    explicit FullMedium(rlim_t room) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        const rlimit limit{room, saved_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    FullMedium(const FullMedium&) = delete;
-    FullMedium& operator=(const FullMedium&) = delete;
-    ~FullMedium() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, signalAction_);
-    }
-
-private:
-    rlimit saved_{};
-    // A write beyond the limit then fails, rather than ending the process.
-    const sighandler_t signalAction_ = std::signal(SIGXFSZ, SIG_IGN);
-};
 
 std::string TempFolderPath() {
     char folder[512] = "";

@@ -15,6 +15,10 @@ constexpr const char* kModuleName = "VPDFLib.dll";
 constexpr const char* kProductName = "Vardelin Kitvane V12.7";
 constexpr double kPointsPerInch = 72;
 
+tagTAVERR WriteFailureOf(int errorNumber) {
+    return FileDraft::IsMediumFull(errorNumber) ? TAV_ERR_DISK_FULL : TAV_ERR_IMF_WRITE;
+}
+
 class OpenDocuments {
 public:
     void* Add(std::shared_ptr<PdfDocument> document) {
@@ -54,6 +58,10 @@ PdfDocument::~PdfDocument() {
 
 tagTAVERR PdfDocument::Open(const char* path) {
     if (const tagTAVERR error = module_.Load(HomeFile(kModuleName))) return error;
+    draft_ = std::make_unique<FileDraft>(path);
+    if (const int refusal = draft_->Refusal()) {
+        return FileDraft::IsMediumFull(refusal) ? TAV_ERR_DISK_FULL : TAV_ERR_FILE_OPEN;
+    }
     decltype(InitLib)* init = nullptr;
     module_.Bind({{"InitLib", &init, Entry::kOptional}});
     if (init) init();
@@ -63,7 +71,7 @@ tagTAVERR PdfDocument::Open(const char* path) {
     PdfSettings settings;
     settings.Set(IPdfSettings::Producer, kProductName);
     settings.Set(IPdfSettings::Creator, kProductName);
-    return create(path, &settings, &instance_) == 0 ? TAV_OK : TAV_ERR_FILE_OPEN;
+    return create(draft_->Path(), &settings, &instance_) == 0 ? TAV_OK : TAV_ERR_FILE_OPEN;
 }
 
 tagTAVERR PdfDocument::WritePage(CImage& image) {
@@ -77,7 +85,12 @@ tagTAVERR PdfDocument::WritePage(CImage& image) {
     return instance_->PlaceImage(name.c_str(), image, 0, height, width, 0) == 0 ? TAV_OK : TAV_ERR_IMF_WRITE;
 }
 
-tagTAVERR PdfDocument::Finish() { return instance_->Finish() == 0 ? TAV_OK : TAV_ERR_IMF_WRITE; }
+tagTAVERR PdfDocument::Finish() {
+    if (instance_->Finish() != 0) return TAV_ERR_IMF_WRITE;
+    if (const int cause = draft_->WriteOut()) return WriteFailureOf(cause);
+    if (const int cause = draft_->TakePlace()) return WriteFailureOf(cause);
+    return TAV_OK;
+}
 
 tagTAVERR PdfWriteOpen(const char* path, void*& handle) {
     handle = nullptr;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "imagefile/base/imf_writer.h"
+#include "platform/file_draft.h"
 #include "platform/module.h"
 
 class CImage;
@@ -13,7 +14,9 @@ class PdfCapiInstance;
 
 namespace tav {
 
-/// A document that is being written. Each holds a load of the module, so any number can be open.
+/// A document that is being written. Each holds a load of the module, so any number can be open. It is written beside
+/// a file of its name and takes that one's place only when it is finished, so a batch that fails or is never closed
+/// leaves an earlier document whole.
 class PdfDocument {
 public:
     PdfDocument() = default;
@@ -27,6 +30,7 @@ public:
     tagTAVERR Finish();
 
 private:
+    std::unique_ptr<FileDraft> draft_;
     Module module_;
     PdfCapiInstance* instance_ = nullptr;
     int pageCount_ = 0;

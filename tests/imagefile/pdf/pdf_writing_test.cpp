@@ -1,10 +1,13 @@
 // Images written as PDF files, checked by other programs, and the writer's settings.
 #include <tav/image.hpp>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "imagefile/pdf/pdf_settings.h"
 #include "imagefile/raster.h"
+#include "support/full_medium.h"
 #include "support/temp_home.h"
 
 namespace tav::test {
@@ -65,6 +68,31 @@ TEST_F(PdfWriting, BatchesKeepEveryPixelAndMayOverlap) {
     EXPECT_NE(ReadFileText(otherPath).find("<</image0 "), std::string::npos);
     EXPECT_NE(ReadFileText(path).find("<</image4 "), std::string::npos);
     EXPECT_EQ(ReadFileText(path).find("<</image5 "), std::string::npos);
+}
+
+TEST_F(PdfWriting, ABatchReplacesAnEarlierDocumentOnlyOnceItIsFinished) {
+    const std::string path = folder_.Write("batch.pdf", "earlier work");
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    const ImagePtr image = NoiseImage({333, 200}, 24);
+    void* batch = nullptr;
+    {
+        const FullMedium full(1000);
+        ASSERT_EQ(ImfBatchSaveOpen(path.c_str(), FF_PDF, &batch), TAV_OK);
+        EXPECT_EQ(ImfBatchSave(image->Handle(), batch, FF_PDF), TAV_ERR_IMF_WRITE);
+        EXPECT_EQ(ImfBatchSaveClose(batch), TAV_ERR_IMF_WRITE);
+    }
+    EXPECT_EQ(ReadFileText(path), "earlier work");
+    EXPECT_EQ(folder_.Names(), std::vector<std::string>{"batch.pdf"});
+
+    ASSERT_EQ(ImfBatchSaveOpen(path.c_str(), FF_PDF, &batch), TAV_OK);
+    EXPECT_EQ(ImfBatchSave(image->Handle(), batch, FF_PDF), TAV_OK);
+    EXPECT_EQ(ReadFileText(path), "earlier work") << "while the batch is open";
+    EXPECT_EQ(ImfBatchSaveClose(batch), TAV_OK);
+    EXPECT_EQ(ImagesOf(path), std::vector<RgbPixels>{RgbPixelsOf(*image)});
+    struct stat status;
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & ACCESSPERMS, 0640U);
+    EXPECT_EQ(folder_.Names(), std::vector<std::string>{"batch.pdf"});
 }
 
 TEST_F(PdfWriting, SavesARectangleOfAnImage) {

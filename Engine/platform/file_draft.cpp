@@ -1,0 +1,106 @@
+#include "platform/file_draft.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+#include "platform/file.h"
+#include "platform/paths.h"
+#include "platform/trace.h"
+
+namespace tav {
+namespace {
+
+constexpr char kSiblingPrefix[] = ".document-";
+constexpr unsigned kSiblingNumbers = 1'000'000;
+/// As many links as the system follows in one name.
+constexpr int kMostLinks = 40;
+
+/// Whether anything is there under the name, a link that leads nowhere too.
+bool HoldsAnything(const std::string& path) {
+    struct stat status;
+    return IsMemoryPath(path) ? FileExists(path) : lstat(path.c_str(), &status) == 0;
+}
+
+/// Whether the name is that of a memory file or a plain file, not a link or a device.
+bool HoldsFile(const std::string& path) {
+    struct stat status;
+    return IsMemoryPath(path) ? FileExists(path) : lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+/// The file that a name stands for: where a symbolic link leads, also when no file is there yet, as when the name is
+/// opened to be written. So the link stays a link, and a user who keeps documents elsewhere finds them there.
+std::string FileNamedBy(const std::string& path) {
+    if (IsMemoryPath(path)) return path;
+    std::string file = path;
+    for (int links = 0; links < kMostLinks; ++links) {
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::read_symlink(file, error);
+        if (error) break;
+        file = target.is_absolute() ? target.native() : std::string(FolderOf(file)) + target.native();
+    }
+    return file;
+}
+
+}  // namespace
+
+FileDraft::FileDraft(std::string file)
+    : target_(FileNamedBy(file)), path_(target_), wasFree_(!HoldsAnything(target_)) {
+    if (IsMemoryPath(target_)) return;
+    struct stat status;
+    const bool reachesSomething = stat(target_.c_str(), &status) == 0;
+    if (reachesSomething && S_ISDIR(status.st_mode)) {
+        refusal_ = EISDIR;
+        return;
+    }
+    if (reachesSomething && !S_ISREG(status.st_mode)) return;
+    replaces_ = reachesSomething;
+    MakeSibling();
+}
+
+/// A sibling of a new file has the permissions that the user's mask gives, as if it had been created under the file's
+/// name. One that replaces a file is the user's alone until it is whole, since the old one may be another's or kept
+/// from others: a reader who opened it before it took the old one's permissions could read on.
+void FileDraft::MakeSibling() {
+    const std::string folder(FolderOf(target_));
+    const mode_t mode = replaces_ ? S_IRUSR | S_IWUSR : DEFFILEMODE;
+    std::random_device random;
+    while (!sibling_.IsOpen()) {
+        path_ = folder + kSiblingPrefix + std::to_string(random() % kSiblingNumbers);
+        sibling_ = Descriptor(open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+        if (sibling_.IsOpen() || errno == EEXIST) continue;
+        const int cause = errno;
+        path_ = target_;
+        // Without an old file to keep, the writer makes the file, and says why it cannot.
+        if (!wasFree_) refusal_ = cause;
+        return;
+    }
+}
+
+FileDraft::~FileDraft() {
+    if (finished_) return;
+    if (IsSibling()) {
+        unlink(path_.c_str());
+    } else if (wasFree_ && HoldsFile(path_)) {
+        TraceDetail("Info :Unfinished document: %s, removed.\n", path_.c_str());
+        RemoveFile(path_);
+    }
+}
+
+int FileDraft::WriteOut() const {
+    if (!IsSibling()) return 0;
+    struct stat old;
+    if (replaces_ && stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) CopyOwnerAndPermissions(old, sibling_);
+    return fsync(sibling_.Number()) == 0 ? 0 : errno;
+}
+
+int FileDraft::TakePlace() {
+    if (IsSibling() && std::rename(path_.c_str(), target_.c_str()) != 0) return errno;
+    finished_ = true;
+    return 0;
+}
+
+}  // namespace tav
