@@ -1,5 +1,7 @@
 #include "imagefile/base/probe.h"
 
+#include <tav/kernel.h>
+
 #include <algorithm>
 #include <string_view>
 
@@ -113,6 +115,15 @@ bool IsPdf(const Head& head) {
 
 bool IsMaxFile(const Head& head) { return head.Size() >= kMagicBytes && head.Has(0, "ViG"); }
 
+/// TIFF's byte orders with the version of 64-bit offsets, which the readers do not take.
+bool IsBigTiffFile(const Head& head) { return head.Has(0, "II\x2B\0"sv) || head.Has(0, "MM\0\x2B"sv); }
+
+/// The refusal of a file that no reader takes, which names the kind where it is known.
+tagTAVERR RefuseUnknownFile(const Head& head) {
+    if (!IsBigTiffFile(head)) return TAV_ERR_IMF_FORMAT;
+    return TavSetError(TAV_ERR_IMF_FORMAT, 0, "BigTIFF files, of 64-bit offsets, are not read, only TIFF");
+}
+
 struct Test {
     bool (*matches)(const Head&);
     IMF_FILETYPE type;
@@ -146,7 +157,7 @@ tagTAVERR ProbeImageFile(const char* path, IMF_FILETYPE& type, FileHandle& file)
     if (!head.IsReadable()) return TAV_ERR_IMF_READ;
     type = FirstMatch(kObjectEngineTests, head);
     if (type == IMF_TYPE_UNKNOWN && ProbeAwdFile(path) == TAV_OK) type = IMF_TYPE_AWD;
-    return type == IMF_TYPE_UNKNOWN ? TAV_ERR_IMF_FORMAT : TAV_OK;
+    return type == IMF_TYPE_UNKNOWN ? RefuseUnknownFile(head) : TAV_OK;
 }
 
 tagTAVERR IMG_Probe(FileHandle& file, IMF_FILETYPE& type) {

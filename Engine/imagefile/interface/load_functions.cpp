@@ -41,6 +41,14 @@ std::string FailureText(const char* path, const CImfReader& reader, int page, in
     return text + ": " + reader.FailureText();
 }
 
+/// The file's name, and why it could not be opened where the probe has recorded that since the last error was
+/// cleared: "a.tif: BigTIFF files, of 64-bit offsets, are not read, only TIFF".
+std::string OpeningFailureText(const char* path, tagTAVERR failure) {
+    char cause[IMF_PATH_SIZE] = "";
+    const bool told = TavGetLastError(nullptr, cause, sizeof cause - 1) == failure && *cause;
+    return told ? std::string(path) + ": " + cause : std::string(path);
+}
+
 /// Loads a page and makes the one after it the thread's next. `text` becomes the text of a failure.
 tagTAVERR LoadAndAdvance(const OpenFile& file, int page, HIMG& image, std::string& text) {
     int count = 0;
@@ -84,11 +92,15 @@ tagTAVERR ImfLoad(HIMG* image) {
     TavGetImgFilePage(&page);
     int errorValue = 0;
     std::string text = path;
+    bool opened = false;
+    TavSetError(TAV_OK, 0, "");
     const tagTAVERR result = LoadFrom({.path = path}, image, [&](const OpenFile& file) {
+        opened = true;
         const tagTAVERR loaded = LoadAndAdvance(file, page, *image, text);
         if (loaded == TAV_ERR_IMF_PAGE && file.IsSingleFileEngine()) errorValue = page;
         return loaded;
     });
+    if (!opened) text = OpeningFailureText(path, result);
     return RecordFailure(result, errorValue, text.c_str());
 }
 
