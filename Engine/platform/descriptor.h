@@ -1,6 +1,7 @@
 // An owned file descriptor of the system.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,6 +51,13 @@ inline void CopyOwnerAndPermissions(const struct stat& from, const Descriptor& t
     const bool sameGroup = fchown(to.Number(), from.st_uid, from.st_gid) == 0 ||
                            fchown(to.Number(), static_cast<uid_t>(-1), from.st_gid) == 0;
     fchmod(to.Number(), from.st_mode & (sameGroup ? ACCESSPERMS : S_IRWXU | S_IRWXO));
+}
+
+/// Makes a rename in the folder last, so that a crash cannot bring back the name's old file afterwards. Not every folder
+/// can be opened and synced.
+inline void SyncFolder(const char* folder) {
+    const Descriptor opened(open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (opened.IsOpen()) fsync(opened.Number());
 }
 
 }  // namespace tav

@@ -98,7 +98,11 @@ int FileDraft::WriteOut() const {
 }
 
 int FileDraft::TakePlace() {
-    if (IsSibling() && std::rename(path_.c_str(), target_.c_str()) != 0) return errno;
+    if (IsSibling()) {
+        if (std::rename(path_.c_str(), target_.c_str()) != 0) return errno;
+        const std::string folder(FolderOf(target_));
+        SyncFolder(folder.empty() ? "." : folder.c_str());
+    }
     finished_ = true;
     return 0;
 }

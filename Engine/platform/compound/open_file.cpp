@@ -47,12 +47,6 @@ void LockWithoutWaiting(const Descriptor& file, int kind) {
     if (flock(file.Number(), kind | LOCK_NB) != 0) ThrowSystemFailure(Status::ShareViolation);
 }
 
-/// Makes a rename last. Not every folder can be opened and synced.
-void SyncFolder(const fs::path& folder) {
-    const Descriptor opened(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (opened.IsOpen()) fsync(opened.Number());
-}
-
 /// Moves a file to a name that is free, and tells whether the name was free. Some file systems do not know the flag of
 /// the rename; a hard link never replaces either.
 bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
@@ -82,7 +76,7 @@ void CreateEmptyFile(const std::string& path) {
     // When another process has made the file in the meantime, that one is opened as it is.
     if (!MoveWithoutReplacing(siblingPath, path)) return;
     removeSibling.Dismiss();
-    SyncFolder(folder);
+    SyncFolder(folder.c_str());
 }
 
 Descriptor OpenAndLock(const std::string& path, Mode mode) {
@@ -166,7 +160,7 @@ void OpenFile::Flush() {
     descriptor = std::move(sibling);
     for (StoredStream& stored : streams) stored.stream->content = std::move(stored.content);
     hasChanged = false;
-    SyncFolder(folder);
+    SyncFolder(folder.c_str());
 }
 
 }  // namespace tav::compound
