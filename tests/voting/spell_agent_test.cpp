@@ -167,6 +167,9 @@ TEST_F(SpellAgent, EachLetterStandsOnceWhereTheEnginesSplitAWordApart) {
         // The third word replaces what the second has replaced already, in full or in part.
         {"of T_E X_T was", "of T E_X T was", "of T_E_X_T was", "of T EX T was"},
         {"of W|OR|DS was", "of W|O|RD|S was", "of WORDS was", "of W O RD S was"},
+        // The first engine runs two words together, and a word rebuilt from the second's reading begins before the
+        // first engine's next word.
+        {"of_TE|XT was", "of zEXT was", "of TEXT was", "of TEXT was"},
     });
 }
 

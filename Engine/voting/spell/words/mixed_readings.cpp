@@ -157,6 +157,8 @@ bool CollectWordFromOthers(SpellRun& run, const Phrase& word, ObjectRange target
     if (isSecond) {
         const auto partners = run.partners21.GetSyncObjs(word);
         if (!partners || partners->first > target.end || partners->end < target.first) return false;
+        // The text spells the first engine's letters of the second word, also those before the target.
+        target.first = std::min(target.first, partners->first);
     }
     const Codes text = mixer.Text();
     const UINT half = word.Length() / 2;
