@@ -487,10 +487,13 @@ static int IsExistingFile(const char* document) {
 }
 
 /* Makes an empty file beside the document, whose name has ".partial" before the extension, "out.partial.txt", or a
- * number after it when that is taken, "out.partial-2.txt", into `name` of kPathSize. Gives 0, with errno saying why,
- * when none can be made. */
+ * number after it when that is taken, "out.partial-2.txt", into `name` of kPathSize. It may be read by no one whom the
+ * document keeps out, since it holds the same text. Gives 0, with errno saying why, when none can be made. */
 static int MakePartialFile(const char* document, char* name) {
     enum { kMostTries = 100 };
+    struct stat status;
+    if (stat(document, &status) != 0) return 0;
+    const mode_t documentMode = status.st_mode & 0666;
     const size_t folder = FolderLength(document);
     const char* dot = strrchr(document + folder, '.');
     const size_t stem = dot && dot != document + folder ? (size_t)(dot - document) : strlen(document);
@@ -502,7 +505,7 @@ static int MakePartialFile(const char* document, char* name) {
             return 0;
         }
         snprintf(name, kPathSize, "%.*s%s%s", (int)stem, document, suffix, document + stem);
-        const int file = open(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
+        const int file = open(name, O_WRONLY | O_CREAT | O_EXCL, documentMode);
         if (file >= 0) {
             close(file);
             return 1;

@@ -374,6 +374,13 @@ TEST_F(Tavocr, AFailedPageIsNamedWithItsCauseAndTheDocumentKeepsThePagesBeforeIt
         failure + "tavocr: link.txt is kept as it was; link.partial.txt holds the text of the pages before page 3\n");
     EXPECT_EQ(File("out.txt"), "earlier work");
 
+    // The pages beside a private document are as private as it is.
+    ASSERT_EQ(chmod(folder_.Path("out.txt").c_str(), 0600), 0);
+    EXPECT_EQ(Run("--engine 2 in.tif out.txt"), 1);
+    struct stat partial;
+    ASSERT_EQ(stat(folder_.Path("out.partial-3.txt").c_str(), &partial), 0);
+    EXPECT_EQ(partial.st_mode & 0777, 0600u);
+
     // A name with no room for ".partial" keeps the document too, and the answer says why nothing is beside it.
     const std::string longest = std::string(NAME_MAX - 4, 'n') + ".txt";
     folder_.Write(longest, "earlier work");
