@@ -71,6 +71,31 @@ TEST_P(PlainFormats, BmpRowsAndCodes) {
     for (const auto& [content, pixels] : cases) EXPECT_EQ(ReadBody(FileOf(content)).pixels, pixels);
 }
 
+// A move goes right and on to later rows of the file, which are higher on the page; what it passes keeps entry 0.
+TEST_P(PlainFormats, BmpRunLengthMovesLeaveWhatTheyPassBlank) {
+    const std::pair<std::string, Bytes> cases[] = {
+        // Right by 2 within the bottom row; up 2 rows, from column 2; up 1 to a row that its first code ends.
+        {Bmp({4, 6}, 8, 1, kBlackWhite,
+             "\1\7\0\2\2\0\1\x09\0\0"
+             "\2\5\0\2\0\2"
+             "\1\6\0\2\0\1"
+             "\0\0"
+             "\1\3\0\1"s),
+         {3, 0, 0, 0, /**/ 0, 0, 0, 0, /**/ 0, 0, 6, 0, /**/ 0, 0, 0, 0, /**/ 5, 5, 0, 0, /**/ 7, 0, 0, 9}},
+        // Four bits: right by 1 to the high half of a byte; far beyond the right edge; up beyond the last row, after
+        // which the codes are not read.
+        {Bmp({5, 4}, 4, 2, kBlackWhite,
+             "\0\3\x12\x30\0\2\1\0\1\x40\0\0"
+             "\0\2\xFF\0\0\0"
+             "\2\x77\0\2\1\xC8"
+             "\5\x99\0\1"s),
+         {0, 0, 0, /**/ 0x77, 0, 0, /**/ 0, 0, 0, /**/ 0x12, 0x30, 0x40}}};
+    for (const auto& [content, pixels] : cases) EXPECT_EQ(ReadBody(FileOf(content)).pixels, pixels);
+
+    EXPECT_EQ(LoadResult(FileOf(Bmp({4, 2}, 8, 1, kBlackWhite, "\1\7\0\2\1"s))), TAV_ERR_IMF_READ)
+        << "a move cut short";
+}
+
 TEST_P(PlainFormats, BmpPaletteOfTwoColoursStaysUnlessSwitchedOff) {
     const std::string path = FileOf(Bmp({1, 1}, 8, 0, "\1\2\3\0\4\5\6\0"s, "\1"));
     Bytes palette{3, 2, 1, 6, 5, 4};

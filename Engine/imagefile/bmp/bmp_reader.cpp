@@ -125,10 +125,11 @@ tagTAVERR CBmpReader::ReadPageHeader(int /*page*/, tagIMAGE& header) {
 
     if (const tagTAVERR error = ReadPalette(info)) return error;
     run_.length = run_.used = 0;
+    landing_.reset();
     bitmapEnded_ = false;
     if (pixelOffset != 0 && !file_.Seek(pixelOffset)) return TAV_ERR_IMF_READ;
-    // The last line need not be padded. Run-length data have no lower bound, since the end of the bitmap leaves the
-    // lines after it blank; only the plausibility of their header is checked above.
+    // The last line need not be padded. Run-length data have no lower bound, since the end of the bitmap and moves
+    // leave lines blank; only the plausibility of their header is checked above.
     if (pageFormat_ == FF_BMP_NO) {
         const int64_t lineStride = WordAlignedLineBytes(width_, bitsPerPixel_);
         NoteDataBytes(file_.Size() - file_.Tell(), least_bytes::Uncompressed(height_ - 1, lineStride) + lineBytes_);
@@ -149,7 +150,11 @@ CBmpReader::Code CBmpReader::ReadCode() {
     const uint8_t value = bytes[1];
     if (count == 0 && value == kEndOfLine) return Code::EndOfLine;
     if (count == 0 && value == kEndOfBitmap) return Code::EndOfBitmap;
-    if (count == 0 && value == kDelta) return input_.Skip(2) ? Code::Delta : Code::Damaged;
+    if (count == 0 && value == kDelta) {
+        if (!input_.ReadExactly(bytes, 2)) return Code::Damaged;
+        move_ = {bytes[0], bytes[1]};
+        return Code::Delta;
+    }
 
     const int length = count > 0 ? count : value;
     const int byteCount = static_cast<int>(PackedLineBytes(length, bitsPerPixel_));
@@ -180,29 +185,45 @@ int CBmpReader::PaintRun(uint8_t* line, int x) {
 }
 
 // For the object engine a line goes on to its end-of-line code, and pixels beyond it are dropped. For the
-// single-file engine it ends when it is full: the rest of a run goes into the next line, which also meets the code.
-CBmpReader::Code CBmpReader::ReadRleLine(uint8_t* line) {
+// single-file engine it ends when it is full: the rest of a run goes into the next line, and an end-of-line code that
+// opens a line closes the full one before it. A full line has thus left the position at the start of the next, and a
+// move counts from there. A move to a later row ends the line; a row that it reaches opens with its own codes.
+bool CBmpReader::ReadRleLine(uint8_t* line) {
     const bool endsWhenFull = IsSingleFileEngine();
     std::fill_n(line, lineBytes_, 0);
-    int x = endsWhenFull ? PaintRun(line, 0) : 0;
-    for (bool firstCode = true; !bitmapEnded_ && !(endsWhenFull && x == width_); firstCode = false) {
+    int x = 0;
+    bool reachedByMove = false;
+    if (landing_ && landing_->blankRows > 0) {
+        --landing_->blankRows;
+        return true;
+    }
+    if (landing_) {
+        x = landing_->column;
+        reachedByMove = true;
+        landing_.reset();
+    }
+    if (endsWhenFull) x = PaintRun(line, x);
+    for (bool opensLine = !reachedByMove; !bitmapEnded_ && !(endsWhenFull && x == width_); opensLine = false) {
         const Code code = ReadCode();
-        if (code == Code::Damaged || code == Code::Delta) return code;
-        if (code == Code::EndOfLine && !(endsWhenFull && firstCode)) break;
+        if (code == Code::Damaged) return false;
+        if (code == Code::EndOfLine && !(endsWhenFull && opensLine)) break;
         if (code == Code::EndOfBitmap) bitmapEnded_ = true;
         if (code == Code::Run) x = PaintRun(line, x);
+        if (code == Code::Delta) {
+            // Pixels beyond the line are dropped, and rows beyond the page are never read, so both stay in bounds.
+            x = std::min(x + move_.right, width_);
+            if (move_.down > 0) {
+                landing_ = Landing{move_.down - 1, x};
+                break;
+            }
+        }
     }
-    return Code::EndOfLine;
+    return true;
 }
 
 tagTAVERR CBmpReader::ReadLine(uint8_t* line) {
     if (pageFormat_ == FF_BMP_NO) return ReadRawLine(line) ? TAV_OK : DamagedLine(TAV_ERR_IMF_READ);
-    const Code end = ReadRleLine(line);
-    if (end == Code::Damaged) return DamagedLine(TAV_ERR_IMF_READ);
-    // The object engine gives a blank line for a move, which skips pixels that the file leaves to the reader.
-    if (end == Code::Delta && IsSingleFileEngine()) return TAV_ERR_IMF_READ;
-    if (end == Code::Delta) std::fill_n(line, lineBytes_, 0);
-    return TAV_OK;
+    return ReadRleLine(line) ? TAV_OK : DamagedLine(TAV_ERR_IMF_READ);
 }
 
 }  // namespace tav

@@ -1,6 +1,9 @@
 // Reads BMP files: uncompressed, RLE8 and RLE4. Lines come in the order of the file, which is mostly bottom-up.
 #pragma once
 
+#include <array>
+#include <optional>
+
 #include "imagefile/base/imf_reader.h"
 
 namespace tav {
@@ -19,6 +22,16 @@ private:
         int used = 0;
     };
     enum class Code { Run, EndOfLine, EndOfBitmap, Delta, Damaged };
+    /// A delta code: the position goes right and on to later rows of the file, leaving the pixels between blank.
+    struct Move {
+        int right = 0;
+        int down = 0;
+    };
+    /// Where a move to a later row has left the position: the rows before it stay blank.
+    struct Landing {
+        int blankRows = 0;
+        int column = 0;
+    };
 
     tagTAVERR ReadPageHeader(int page, tagIMAGE& header) override;
     tagTAVERR ReadLine(uint8_t* line) override;
@@ -26,12 +39,14 @@ private:
     tagTAVERR ReadInfoHeader(int64_t offset, InfoHeader& info);
     tagTAVERR ReadPalette(const InfoHeader& info);
     bool ReadRawLine(uint8_t* line);
-    /// EndOfLine when the line is read, Delta when it met a move, which is not followed, or Damaged.
-    Code ReadRleLine(uint8_t* line);
+    /// False when the codes end early or are damaged.
+    bool ReadRleLine(uint8_t* line);
     Code ReadCode();
     int PaintRun(uint8_t* line, int x);
 
     Run run_;
+    Move move_;
+    std::optional<Landing> landing_;
     bool bitmapEnded_ = false;
 };
 
