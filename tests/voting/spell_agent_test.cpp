@@ -170,6 +170,8 @@ TEST_F(SpellAgent, EachLetterStandsOnceWhereTheEnginesSplitAWordApart) {
         // The first engine runs two words together, and a word rebuilt from the second's reading begins before the
         // first engine's next word.
         {"of_TE|XT was", "of zEXT was", "of TEXT was", "of TEXT was"},
+        // The second and third engines agree on a word that begins inside the first engine's word before.
+        {"of|WO RDSt was", "ofW|O_RDSt was", "of|W|O_RDSt was", "of WORDSt was"},
     });
 }
 

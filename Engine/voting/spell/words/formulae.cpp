@@ -154,7 +154,14 @@ private:
         };
         if (run_.HasThird()) {
             const UINT place = run_.partners13.PlaceOf(word_.first);
-            if (WordAt(*run_.third, place).Text() == second_.Text()) return take(second_, Source::kSecond);
+            if (WordAt(*run_.third, place).Text() == second_.Text()) {
+                // The second engine's word may reach into the first engine's words beside this one, whose letters
+                // it spells too.
+                ObjectRange target = word_;
+                target.Include(run_.partners21.GetSyncObjs(second_).value_or(target));
+                run_.propose.Replace(target, second_);
+                return true;
+            }
             if (const Phrase third = WordFrom(*run_.third, place); isBetterTerm(third))
                 return take(third, Source::kThird);
         }
