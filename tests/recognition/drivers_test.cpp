@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 #include <tav/charcode.hpp>
 
 #include "API/last_error.h"
@@ -17,12 +18,13 @@ namespace {
 
 class Drivers : public testing::Test {
 protected:
-    /// The engine reads each page as one letter: 'a', then 'b', and so on.
+    /// The engine reads each page as one letter: 'a', then 'b', and so on; the page `textlessPage_` it reads as none.
     [[nodiscard]] bool Start() {
         if (!EnterTempHome()) return false;
         EngineScript& script = InstallEngines({"ZAN.DLL"});
         script.readers["CoreRecognize"] = [this](EngineCall& call) {
             if (++pagesRead_ == failingPage_) return TAV_ERR_CANCELLED;
+            if (pagesRead_ == textlessPage_) return TAV_OK;
             call.letters.resize(1);
             call.letters[0].code = MakeCode('a' + (pagesRead_ - 1) % 8);
             return call.Read();
@@ -52,7 +54,7 @@ protected:
     const TempFolder folder_;
     const std::string document_ = folder_.Path("out.txt");
     std::optional<StartedLibrary> library_;
-    int pagesRead_ = 0, failingPage_ = 0;
+    int pagesRead_ = 0, failingPage_ = 0, textlessPage_ = 0;
 };
 
 std::ptrdiff_t TempFileCount() {
@@ -110,6 +112,27 @@ TEST_F(Drivers, AFailedPageGivesWhatCameBeforeAndABadTemplateNothing) {
     failingPage_ = 3;
     EXPECT_EQ(TavProcessPages(document_.c_str(), nullptr, nullptr), TAV_ERR_CANCELLED);
     EXPECT_EQ(DocumentLetters(), "ab");
+}
+
+std::vector<int> pageResults;
+
+TEST_F(Drivers, APageWithoutTextIsPassedOverAndTheOthersAreWritten) {
+    if (!Start()) return;
+    WritePages("in.tif", "ttt");
+    textlessPage_ = 2;
+    pageResults.clear();
+    const auto notePage = [](int more) {
+        pageResults.push_back(TavGetLastError(nullptr, nullptr, 0));
+        return more;
+    };
+    EXPECT_EQ(TavProcessPages(document_.c_str(), notePage, nullptr), TAV_OK);
+    EXPECT_EQ(pageResults, (std::vector<int>{TAV_OK, TAV_WARN_NO_TEXT, TAV_OK}));
+    EXPECT_EQ(DocumentLetters(), "ac");
+
+    TavSetImgFilePage(0);
+    textlessPage_ = pagesRead_ + 1;
+    EXPECT_EQ(TavProcessPage(document_.c_str(), nullptr), TAV_WARN_NO_TEXT);
+    EXPECT_EQ(DocumentLetters(), "ac") << "a page without text is no document";
 }
 
 TEST_F(Drivers, OnePageIsConvertedIntoMemory) {
