@@ -170,6 +170,59 @@ TEST(Documents, EachParagraphStatesItsLanguage) {
     TavSetLanguages(saved);
 }
 
+/// In a table too: each cell states the language of its own words. Where a table is written as lines with tab stops,
+/// the intermediate route has a paragraph for each line of a row, which states the language of the row's words.
+TEST(Documents, EachCellStatesTheLanguageOfItsWords) {
+    TextOutput output;
+    LANG_ENA saved[LANG_COUNT];
+    ASSERT_EQ(TavGetLanguages(saved), TAV_OK);
+    LANG_ENA languages[LANG_COUNT] = {};
+    languages[LANG_ENGLISH] = languages[LANG_GERMAN] = 1;
+    ASSERT_EQ(TavSetLanguages(languages), TAV_OK);
+
+    // Each word's letters carry the language that the recogniser noted for it.
+    const auto line = [](LetterPage& page, int zone, POINT corner, std::u16string_view text,
+                         std::vector<int> wordLanguages) {
+        const std::span<tagLETTER> letters = page.Line(zone, corner, text);
+        size_t word = 0;
+        for (tagLETTER& letter : letters) {
+            if (letter.spaces && &letter != &letters.front()) ++word;
+            letter.language = static_cast<int16_t>(wordLanguages.at(word));
+        }
+    };
+    constexpr int de = LANG_GERMAN;
+    constexpr int en = LANG_ENGLISH;
+    LetterPage page;
+    line(page, page.Zone({100, 100, 2400, 200}), {100, 100}, u"Die Fahrpreise der Stadt", {de, de, de, de});
+    const int table = page.Table({100, 300, 2100, 500}, {{100, 300, 600, 400}, {600, 300, 2100, 400},
+                                                         {100, 400, 600, 500}, {600, 400, 2100, 500}});
+    line(page, table, {110, 310}, u"Erwachsene\tadult fare", {de, en, en});
+    line(page, table, {110, 410}, u"children\tweekly travel", {en, en, en});
+    line(page, page.Zone({100, 600, 2400, 700}), {100, 600}, u"Hunde fahren frei", {de, de, de});
+    output.Append(page);
+
+    for (const OUTPUTLEVEL level : {OL_FULL_FORMAT, OL_PART_FORMAT}) {
+        ASSERT_EQ(TxtSetoutputLevel(level), TAV_OK);
+        for (const char* format : {"RTF Word 97", "Rich Text Format for Windows"}) {
+            const std::string rtf = output.Document(format);
+            const std::string where = std::string(format) + ", level " + std::to_string(level);
+            EXPECT_EQ(LocaleBefore(rtf, "Die Fahrpreise"), "1031") << where;
+            EXPECT_EQ(LocaleBefore(rtf, "children"), "2057") << where;
+            EXPECT_EQ(LocaleBefore(rtf, "weekly"), "2057") << where;
+            EXPECT_EQ(LocaleBefore(rtf, "Hunde"), "1031") << where;
+            const bool rowsAreParagraphs = level == OL_PART_FORMAT && format[0] == 'R' && format[1] == 'i';
+            if (rowsAreParagraphs) {
+                EXPECT_EQ(LocaleBefore(rtf, "Erwachsene"), LocaleBefore(rtf, "adult")) << where;
+            } else {
+                EXPECT_EQ(LocaleBefore(rtf, "Erwachsene"), "1031") << where;
+                EXPECT_EQ(LocaleBefore(rtf, "adult"), "2057") << where;
+            }
+        }
+    }
+    TxtSetoutputLevel(OL_FULL_FORMAT);
+    TavSetLanguages(saved);
+}
+
 /// Whether the paragraph that holds the word is centred.
 bool IsCentred(const std::string& document, const std::string& word, bool html) {
     const size_t place = document.find(word);

@@ -6,11 +6,10 @@
 #include <utility>
 
 #include "platform/rect.h"
-#include "textout/formats/language_count.h"
 #include "textout/formats/txt_io.h"
 #include "textout/intermediate/icf_pictures.h"
 #include "textout/intermediate/icf_tables.h"
-#include "textout/intermediate/look_ahead.h"
+#include "textout/intermediate/language_ahead.h"
 #include "textout/intermediate/paper_choice.h"
 #include "textout/intermediate/traced_step.h"
 #include "textout/stream/copy_command.h"
@@ -182,7 +181,8 @@ private:
     }
 
     void ResetTable() {
-        table_ = settings_.TablesByTabs() ? TableByTabs(in_, out_, page_, settings_) : TableByCells(in_, out_, page_);
+        table_ = settings_.TablesByTabs() ? TableByTabs(in_, out_, page_, languages_, settings_)
+                                          : TableByCells(in_, out_, page_, languages_);
     }
 
     void CloseTextBox() {
@@ -232,22 +232,10 @@ private:
     void StartParagraph() {
         paragraph_ = ReadParagraph(in_);
         if (!inTable_) {
-            out_.WriteParagraphLanguage(LanguageOfParagraph());
+            out_.WriteParagraphLanguage(languages_.UpTo({Tag::Paragraph, Tag::Window, Tag::PageEnd, Tag::Page}));
             out_.WriteParagraphFormat(paragraph_, paper_);
         }
         StartLine();
-    }
-
-    /// That of most of the words up to the next paragraph; the page's when none of them tells one.
-    int LanguageOfParagraph() {
-        paragraphLanguages_.Clear();
-        LookAhead(in_, {Tag::Paragraph, Tag::Window, Tag::PageEnd, Tag::Page}, [&](Tag tag) {
-            if (tag == Tag::Letter) return paragraphLanguages_.Add(ReadLetter(in_, page_));
-            paragraphLanguages_.EndWord();
-            SkipElement(in_, tag, page_);
-        });
-        const int leading = paragraphLanguages_.Leading();
-        return leading != LANG_NONE ? leading : page_.language;
     }
 
     void WriteTabStops() {
@@ -344,13 +332,13 @@ private:
     PageDescriptor page_;
     PageImage pageImage_;
     bool pageDone_ = false;
+    LanguageAhead languages_{in_, page_};
 
     bool boxOpen_ = false;
     bool inTable_ = false;
     std::unique_ptr<IcfTable> table_;
 
     ParagraphRecord paragraph_;
-    LanguageCount paragraphLanguages_;
     bool atLineStart_ = false;
     bool dropTab_ = false;  ///< the first tab of a line in a table leads to its first cell, which has its own stop
 

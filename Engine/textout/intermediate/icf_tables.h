@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "textout/intermediate/icf_writer.h"
+#include "textout/intermediate/language_ahead.h"
 
 namespace tav {
 
@@ -19,11 +20,13 @@ public:
     virtual void NextLine() = 0;
 };
 
-/// A grid of columns, with rows and cells.
-std::unique_ptr<IcfTable> TableByCells(TagReader& in, IcfWriter& out, const PageDescriptor& page);
+/// A grid of columns, with rows and cells. Each cell states the language of its words.
+std::unique_ptr<IcfTable> TableByCells(TagReader& in, IcfWriter& out, const PageDescriptor& page,
+                                       LanguageAhead& languages);
 
-/// A line of text for each line of a row, with a tab stop for each cell.
+/// A line of text for each line of a row, with a tab stop for each cell. Each row states the language of its words,
+/// since its lines are paragraphs of the document.
 std::unique_ptr<IcfTable> TableByTabs(TagReader& in, IcfWriter& out, const PageDescriptor& page,
-                                      const IcfSettings& settings);
+                                      LanguageAhead& languages, const IcfSettings& settings);
 
 }  // namespace tav

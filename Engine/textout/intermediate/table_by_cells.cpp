@@ -23,7 +23,8 @@ int ClampedIndex(const std::vector<int>& edges, int index) {
 
 class CellTable final : public IcfTable {
 public:
-    CellTable(TagReader& in, IcfWriter& out, const PageDescriptor& page) : in_(in), out_(out), page_(page) {}
+    CellTable(TagReader& in, IcfWriter& out, const PageDescriptor& page, LanguageAhead& languages)
+        : in_(in), out_(out), page_(page), languages_(languages) {}
 
     void StartRow() override {
         cellEdges_ = ReadRowEdges(in_);
@@ -34,7 +35,7 @@ public:
             row_ = 0;
         }
         column_ = cell_ = 0;
-        WriteCellStart(FindCellTabKind());
+        StartCell();
     }
 
     void NextCell() override {
@@ -43,7 +44,7 @@ public:
         out_.TagPutEmpty(Tag::CellEnd);
         ++column_;
         ++cell_;
-        WriteCellStart(FindCellTabKind());
+        StartCell();
     }
 
     void EndRow() override {
@@ -89,6 +90,12 @@ private:
             MergeCellBoundaries(ReadRowEdges(in_));
             ++lastRow_;
         });
+    }
+
+    void StartCell() {
+        WriteCellStart(FindCellTabKind());
+        out_.WriteParagraphLanguage(
+            languages_.UpTo({Tag::NextCell, Tag::RowEnd, Tag::Window, Tag::PageEnd, Tag::Page}));
     }
 
     /// The alignment of most lines of the cell that begins here.
@@ -151,6 +158,7 @@ private:
     TagReader& in_;
     IcfWriter& out_;
     const PageDescriptor& page_;
+    LanguageAhead& languages_;
     bool started_ = false;
     std::vector<int> columnEdges_;
     std::vector<int> cellEdges_;
@@ -162,8 +170,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<IcfTable> TableByCells(TagReader& in, IcfWriter& out, const PageDescriptor& page) {
-    return std::make_unique<CellTable>(in, out, page);
+std::unique_ptr<IcfTable> TableByCells(TagReader& in, IcfWriter& out, const PageDescriptor& page,
+                                       LanguageAhead& languages) {
+    return std::make_unique<CellTable>(in, out, page, languages);
 }
 
 }  // namespace tav

@@ -10,8 +10,9 @@ constexpr int kMinFirstStop = 14;
 /// Reads a row once for each of its lines, and silences the writer during all other lines of each cell.
 class TabTable final : public IcfTable {
 public:
-    TabTable(TagReader& in, IcfWriter& out, const PageDescriptor& page, const IcfSettings& settings)
-        : in_(in), out_(out), page_(page), settings_(settings) {}
+    TabTable(TagReader& in, IcfWriter& out, const PageDescriptor& page, LanguageAhead& languages,
+             const IcfSettings& settings)
+        : in_(in), out_(out), page_(page), languages_(languages), settings_(settings) {}
 
     void StartRow() override {
         cellEdges_ = ReadRowEdges(in_);
@@ -79,6 +80,7 @@ private:
     }
 
     void WriteRowLineRuler() {
+        out_.WriteParagraphLanguage(languages_.UpTo({Tag::RowEnd, Tag::Window, Tag::PageEnd, Tag::Page}));
         std::vector<TabStop> stops = BuildRowLineRuler();
         // A tab could not reach a stop at the very start of the line.
         const int clearance = !stops.empty() && stops.front().position < kMinFirstStop ? kMinFirstStop : 0;
@@ -90,6 +92,7 @@ private:
     TagReader& in_;
     IcfWriter& out_;
     const PageDescriptor& page_;
+    LanguageAhead& languages_;
     const IcfSettings& settings_;
     std::vector<int> cellEdges_;
     std::optional<TagReader::Bookmark> rowStart_;
@@ -101,8 +104,8 @@ private:
 }  // namespace
 
 std::unique_ptr<IcfTable> TableByTabs(TagReader& in, IcfWriter& out, const PageDescriptor& page,
-                                      const IcfSettings& settings) {
-    return std::make_unique<TabTable>(in, out, page, settings);
+                                      LanguageAhead& languages, const IcfSettings& settings) {
+    return std::make_unique<TabTable>(in, out, page, languages, settings);
 }
 
 }  // namespace tav
