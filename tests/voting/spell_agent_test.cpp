@@ -172,6 +172,8 @@ TEST_F(SpellAgent, EachLetterStandsOnceWhereTheEnginesSplitAWordApart) {
         {"of_TE|XT was", "of zEXT was", "of TEXT was", "of TEXT was"},
         // The second and third engines agree on a word that begins inside the first engine's word before.
         {"of|WO RDSt was", "ofW|O_RDSt was", "of|W|O_RDSt was", "of WORDSt was"},
+        // The third word reaches back over a word that a text rebuilt from both readings has replaced.
+        {"of|QEXT wa_s WOR_D|S", "o|fTEXT wa s_WOR_DS", "of|TEXT_wa_s WOR_DS", "of TEXT was WORD S"},
     });
 }
 

@@ -130,6 +130,22 @@ bool Proposer::RepeatsOtherSource(ObjectRange source, Source from) const {
     return std::ranges::any_of(source.Indexes(), isBroughtIn);
 }
 
+bool Proposer::SpellsTakenObjects(const Change& change) const {
+    // A removal holds its objects without a letter, and the source may well bring that letter back.
+    const auto holdsLetter = [&](UINT object) {
+        return std::ranges::any_of(agent_.GetAgentArray(), [&](const CVAgentObj& proposal) {
+            return object >= proposal.position && object < proposal.End() &&
+                   (proposal.IsMark() || proposal.NewCount() > 0);
+        });
+    };
+    const Links& back = page_.LinksFrom(change.from);
+    return std::ranges::any_of(change.source.Indexes(), [&](UINT object) {
+        return std::ranges::any_of(back.Partners(object), [&](UINT partner) {
+            return change.target.Contains(partner) && IsTouched(partner) && holdsLetter(partner);
+        });
+    });
+}
+
 bool Proposer::CanInsert(ObjectRange source, Source from) const {
     return !source.IsEmpty() && IsInside({{}, source, kNoToggle, from}) && !FindAgentObj2(source, from) &&
            !IsInsertedFromOther(source, from);
@@ -171,9 +187,13 @@ Outcome Proposer::RecordRange(Change change) {
     if (change.IsDeletion() && target.end >= 2 && IsTouched(target.end - 2)) change.kind &= ~kToggleBlank;
 
     // Where earlier proposals hold some of the target, the whole source goes to its free objects; if the other engine's
-    // reading of some of that source has been brought in already, that text would stand twice.
+    // reading of some of that source has been brought in already, or some of the source spells objects that they keep
+    // or replace, that text would stand twice.
     const bool partlyTaken = std::ranges::any_of(target.Indexes(), [&](UINT object) { return touched_[object]; });
-    if (partlyTaken && change.IsExchange() && RepeatsOtherSource(change.source, change.from)) return {true, false};
+    if (partlyTaken && change.IsExchange() &&
+        (RepeatsOtherSource(change.source, change.from) || SpellsTakenObjects(change))) {
+        return {true, false};
+    }
 
     const UINT firstTaken = TouchLeadingFree(target);
     const bool keepsPoint = target.Contains(splitPos) && !change.IsDeletion();

@@ -107,6 +107,8 @@ private:
     bool IsInsertedFromOther(ObjectRange source, Source from) const;
     /// Whether some object of the source answers to one that a proposal from the other engine has brought in.
     bool RepeatsOtherSource(ObjectRange source, Source from) const;
+    /// Whether some object of the source answers to one of the target on which an earlier proposal leaves a letter.
+    bool SpellsTakenObjects(const Change& change) const;
     bool RecordPoint(const Change& change);
     Outcome RecordRange(Change change);
     bool RecordOnFreeObjects(const Change& change, UINT firstTaken);
