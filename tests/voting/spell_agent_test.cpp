@@ -174,6 +174,8 @@ TEST_F(SpellAgent, EachLetterStandsOnceWhereTheEnginesSplitAWordApart) {
         {"of|WO RDSt was", "ofW|O_RDSt was", "of|W|O_RDSt was", "of WORDSt was"},
         // The third word reaches back over a word that a text rebuilt from both readings has replaced.
         {"of|QEXT wa_s WOR_D|S", "o|fTEXT wa s_WOR_DS", "of|TEXT_wa_s WOR_DS", "of TEXT was WORD S"},
+        // The third's letters would go in letter by letter where a word split off by the second is settled.
+        {"the lf T_EX T was", "the o|f T eX_T was", "the o|F_T EX_T was", "the of TEX T was"},
     });
 }
 

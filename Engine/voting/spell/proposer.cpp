@@ -130,19 +130,19 @@ bool Proposer::RepeatsOtherSource(ObjectRange source, Source from) const {
     return std::ranges::any_of(source.Indexes(), isBroughtIn);
 }
 
+bool Proposer::HoldsLetter(UINT position) const {
+    // A removal holds its objects without a letter, and another proposal may well bring that letter back.
+    return IsTouched(position) && std::ranges::any_of(agent_.GetAgentArray(), [&](const CVAgentObj& proposal) {
+               return position >= proposal.position && position < proposal.End() &&
+                      (proposal.IsMark() || proposal.NewCount() > 0);
+           });
+}
+
 bool Proposer::SpellsTakenObjects(const Change& change) const {
-    // A removal holds its objects without a letter, and the source may well bring that letter back.
-    const auto holdsLetter = [&](UINT object) {
-        return std::ranges::any_of(agent_.GetAgentArray(), [&](const CVAgentObj& proposal) {
-            return object >= proposal.position && object < proposal.End() &&
-                   (proposal.IsMark() || proposal.NewCount() > 0);
-        });
-    };
     const Links& back = page_.LinksFrom(change.from);
     return std::ranges::any_of(change.source.Indexes(), [&](UINT object) {
-        return std::ranges::any_of(back.Partners(object), [&](UINT partner) {
-            return change.target.Contains(partner) && IsTouched(partner) && holdsLetter(partner);
-        });
+        return std::ranges::any_of(back.Partners(object),
+                                   [&](UINT partner) { return change.target.Contains(partner) && HoldsLetter(partner); });
     });
 }
 

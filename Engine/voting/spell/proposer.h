@@ -76,6 +76,8 @@ public:
     const CVArray<CVAgentObj>& Undecided() const { return agent_.GetDNArray(); }
     /// Whether a guarded proposal covers an object of the first result.
     bool IsTouched(UINT position) const { return position < touched_.size() && touched_[position]; }
+    /// Whether such a proposal leaves a letter on the object, the first engine's or another: it keeps or replaces it.
+    bool HoldsLetter(UINT position) const;
 
     struct Match {
         UINT index = 0;
@@ -107,7 +109,7 @@ private:
     bool IsInsertedFromOther(ObjectRange source, Source from) const;
     /// Whether some object of the source answers to one that a proposal from the other engine has brought in.
     bool RepeatsOtherSource(ObjectRange source, Source from) const;
-    /// Whether some object of the source answers to one of the target on which an earlier proposal leaves a letter.
+    /// Whether some object of the source answers to one of the target that holds a letter.
     bool SpellsTakenObjects(const Change& change) const;
     bool RecordPoint(const Change& change);
     Outcome RecordRange(Change change);

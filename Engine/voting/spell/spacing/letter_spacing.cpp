@@ -39,6 +39,9 @@ bool IsAllCapitals(const Phrase& word) { return word.Exists() && Reading(word).c
 void TakeLetterByLetter(SpellRun& run, ObjectRange target, ObjectRange source, Source from, DWORD between) {
     const auto canInsert = [&](UINT object) { return run.propose.CanInsert(Run(object, 1), from); };
     if (!std::ranges::all_of(source.Indexes(), canInsert)) return;
+    // A letter that an earlier proposal has put or kept there would stand beside the source's.
+    const auto holdsLetter = [&](UINT object) { return run.propose.HoldsLetter(object); };
+    if (std::ranges::any_of(target.Indexes(), holdsLetter)) return;
     run.propose.Delete(target);
     for (UINT object : source.Indexes()) {
         run.propose.Insert(target.first, Run(object, 1), object == source.first ? kNoToggle : between, from);
