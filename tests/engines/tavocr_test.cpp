@@ -78,6 +78,19 @@ protected:
     }
     std::string File(std::string_view name) const { return ReadFileText(folder_.Path(name)); }
 
+    /// A command line that tavocr refuses, and the answer that it gives after "tavocr: ".
+    struct Refusal {
+        std::string arguments;
+        std::string answer;
+    };
+    /// Runs each command line, which must end with `status` and the one line of its answer followed by `ending`.
+    void ExpectRefusals(std::initializer_list<Refusal> refusals, int status, std::string_view ending = "") {
+        for (const auto& [arguments, answer] : refusals) {
+            EXPECT_EQ(Run(arguments), status) << arguments;
+            EXPECT_EQ(File("errors"), "tavocr: " + answer + std::string(ending) + "\n") << arguments;
+        }
+    }
+
     StartedLibrary library_;
     TempFolder folder_;
 };
@@ -232,20 +245,15 @@ TEST_F(Tavocr, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyPageIsRead) {
     ASSERT_EQ(mkdir(folder_.Path("folder.txt").c_str(), 0755), 0);
     // A link stands for the file where it leads, which the library writes.
     ASSERT_EQ(symlink("no/such/folder/out.txt", folder_.Path("link.txt").c_str()), 0);
-    const struct {
-        const char* document;
-        const char* why;
-    } kCases[] = {
-        {"no/such/folder/out.txt", "the folder does not exist"},
-        {"notes.tif/out.txt", "the folder does not exist"},
-        {"kept.txt", "the file is read-only"},
-        {"folder.txt", "this is a folder"},
-        {"link.txt", "the folder does not exist"},
-    };
-    for (const auto& [document, why] : kCases) {
-        EXPECT_EQ(Run(std::string("notes.tif ") + document), 1) << document;
-        EXPECT_EQ(File("errors"), std::string("tavocr: ") + document + ": " + why + "\n");
-    }
+    ExpectRefusals(
+        {
+            {"notes.tif no/such/folder/out.txt", "no/such/folder/out.txt: the folder does not exist"},
+            {"notes.tif notes.tif/out.txt", "notes.tif/out.txt: the folder does not exist"},
+            {"notes.tif kept.txt", "kept.txt: the file is read-only"},
+            {"notes.tif folder.txt", "folder.txt: this is a folder"},
+            {"notes.tif link.txt", "link.txt: the folder does not exist"},
+        },
+        1);
     EXPECT_EQ(File("kept.txt"), "earlier work");
 }
 
@@ -255,21 +263,16 @@ TEST_F(Tavocr, AnOutputThatIsAnInputIsRefusedBeforeAnyWork) {
     folder_.Write("settings.ini", "");
     ASSERT_EQ(link(folder_.Path("in.tif").c_str(), folder_.Path("hard.tif").c_str()), 0);
     ASSERT_EQ(symlink("in.tif", folder_.Path("soft.tif").c_str()), 0);
-    const struct {
-        const char* arguments;
-        const char* answer;
-    } kCases[] = {
-        {"in.tif in.tif", "in.tif: this is the image file to be read"},
-        {"in.tif ./in.tif", "./in.tif: this is the image file to be read, in.tif"},
-        {"in.tif hard.tif", "hard.tif: this is the image file to be read, in.tif"},
-        {"in.tif soft.tif", "soft.tif: this is the image file to be read, in.tif"},
-        {"soft.tif in.tif", "in.tif: this is the image file to be read, soft.tif"},
-        {"--settings settings.ini in.tif settings.ini", "settings.ini: this is the settings file"},
-    };
-    for (const auto& [arguments, answer] : kCases) {
-        EXPECT_EQ(Run(std::string("--format txt ") + arguments), 2) << arguments;
-        EXPECT_EQ(File("errors"), std::string("tavocr: ") + answer + "; give the document another name\n");
-    }
+    ExpectRefusals(
+        {
+            {"--format txt in.tif in.tif", "in.tif: this is the image file to be read"},
+            {"--format txt in.tif ./in.tif", "./in.tif: this is the image file to be read, in.tif"},
+            {"--format txt in.tif hard.tif", "hard.tif: this is the image file to be read, in.tif"},
+            {"--format txt in.tif soft.tif", "soft.tif: this is the image file to be read, in.tif"},
+            {"--format txt soft.tif in.tif", "in.tif: this is the image file to be read, soft.tif"},
+            {"--format txt --settings settings.ini in.tif settings.ini", "settings.ini: this is the settings file"},
+        },
+        2, "; give the document another name");
     EXPECT_EQ(File("in.tif"), scan);
     EXPECT_EQ(File("settings.ini"), "");
 }
