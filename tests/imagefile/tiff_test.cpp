@@ -269,8 +269,28 @@ TEST_P(Tiff, ConvertsTheResolution) {
     }
 }
 
+/// The four bytes of the value field of the first page's description entry, and the bytes that its count covers
+/// wherever they lie. The file is in Intel order, as the writers save it.
+std::pair<std::string, std::string> DescriptionEntry(const std::string& file) {
+    const auto at = [&](size_t offset) { return file.data() + offset; };
+    const uint32_t directory = LoadLittle<uint32_t>(at(4));
+    const uint16_t count = LoadLittle<uint16_t>(at(directory));
+    for (uint32_t index = 0; index < count; ++index) {
+        const size_t entry = directory + 2 + 12 * index;
+        if (LoadLittle<uint16_t>(at(entry)) != TIFFTAG_IMAGEDESCRIPTION) continue;
+        const uint32_t length = LoadLittle<uint32_t>(at(entry + 4));
+        const std::string field = file.substr(entry + 8, 4);
+        const size_t start = length <= 4 ? entry + 8 : LoadLittle<uint32_t>(at(entry + 8));
+        return {field, file.substr(start, length)};
+    }
+    return {};
+}
+
 TEST_P(Tiff, KeepsADescriptionInsideOrOutsideItsEntry) {
+    // With its terminator, a text of three characters fills the entry's value field; a longer one lies elsewhere, and
+    // the field holds its offset.
     for (const std::string text : {"abc", "abcd"}) {
+        SCOPED_TRACE(text);
         const std::string path = NewPath();
         const Raster page = Raster::Pattern(5, 5, 24);
         ImfSetImageDescription(text.c_str());
@@ -279,7 +299,17 @@ TEST_P(Tiff, KeepsADescriptionInsideOrOutsideItsEntry) {
         char read[16];
         ImfGetImageDescription(read, sizeof read);
         EXPECT_EQ(read, text);
+
+        const std::string stored = text + '\0';
+        const auto [field, bytes] = DescriptionEntry(ReadFileText(path));
+        EXPECT_EQ(bytes, stored);
+        if (stored.size() <= 4) {
+            EXPECT_EQ(field, stored);
+        } else {
+            EXPECT_NE(field.substr(0, 4), stored.substr(0, 4));
+        }
     }
+    ImfSetImageDescription("");
 }
 
 }  // namespace
