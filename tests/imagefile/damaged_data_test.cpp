@@ -169,6 +169,58 @@ TEST_P(DamagedData, DataTooShortForTheirLinesAreRefusedBeforeABitmapIsMade) {
     }
 }
 
+/// A GIF of 4 by 2 pixels of the first of two colours, coded with root codes of 2 bits and with `codes` of 3 bits
+/// and then, from the sixth code on, of 4.
+std::string TwoColourGif(const std::vector<int>& codes) {
+    using namespace std::string_literals;
+    std::string data;
+    uint32_t bits = 0;
+    int bitCount = 0;
+    for (size_t i = 0; i < codes.size(); ++i) {
+        bits |= codes[i] << bitCount;
+        for (bitCount += i < 5 ? 3 : 4; bitCount >= 8; bitCount -= 8, bits >>= 8) data += static_cast<char>(bits);
+    }
+    if (bitCount > 0) data += static_cast<char>(bits);
+    return "GIF89a\4\0\2\0\x80\0\0\0\0\0\xFF\xFF\xFF,\0\0\0\0\4\0\2\0\0\2"s + static_cast<char>(data.size()) + data +
+           "\0;"s;
+}
+
+/// Codes that the coding cannot hold, where the data would still give all the lines.
+TEST_P(DamagedData, CodesThatTheCodingForbidsAreDamage) {
+    const Raster blank = White(16, 4, 1);
+    const std::string pcxPath = NewPath();
+    ASSERT_EQ(SaveRaster(pcxPath, FF_PCX, blank), TAV_OK);
+    const std::string pcx = ReadFileText(pcxPath);
+    constexpr size_t kPcxData = 128;
+    const std::string twoWhiteBytes = "\xC2\xFF";
+    ASSERT_EQ(pcx.substr(kPcxData, 2), twoWhiteBytes);
+    // Clear, a pixel, a string of two, three, one, one, end. In place of the string of two, a code that the table
+    // does not have yet.
+    constexpr int kClear = 4, kEnd = 5, kNextFree = 6;
+    const std::vector<int> gifCodes = {kClear, 0, kNextFree, kNextFree + 1, 0, 0, kEnd};
+    std::vector<int> gifCodeBeyond = gifCodes;
+    gifCodeBeyond[2] = kNextFree + 1;
+
+    const struct {
+        std::string whole;
+        std::string damaged;
+        Raster page;
+    } cases[] = {
+        // A run of three bytes across the end of a row of two.
+        {pcx, std::string(pcx).replace(kPcxData, 1, "\xC3"), blank},
+        {TwoColourGif(gifCodes), TwoColourGif(gifCodeBeyond), White(4, 2, 1).Inverted()},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(&each - cases);
+        EXPECT_EQ(LoadRaster(FileOf(each.whole)), each.page);
+        HIMG image = nullptr;
+        EXPECT_EQ(ImfLoadPage(FileOf(each.damaged).c_str(), 0, &image), TAV_ERR_IMF_CODEC);
+        const Raster loaded = TakeRaster(image);
+        if (IsObjectEngine())
+            EXPECT_EQ(std::pair(loaded.width, loaded.height), std::pair(each.page.width, each.page.height));
+    }
+}
+
 /// A white page is the best that each coding can compress: it must still be believed.
 TEST_P(DamagedData, WhitePagesAreWholeInEveryCoding) {
     for (const IMF_FORMAT format :

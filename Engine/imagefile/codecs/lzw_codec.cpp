@@ -114,14 +114,15 @@ void CLzwCodec::DecodeStrings(size_t wanted) {
             ResetTable();
             continue;
         }
-        // Only a root can begin a table; anything else there is damage, and ends the data too.
-        if (code == EndCode() || (previousCode_ == kNoCode && code > clearCode_)) {
+        // Only a root can begin a table, and after that a code can name at most the entry that it makes itself.
+        // Anything else is damage, and ends the data too.
+        const bool beyondTable = previousCode_ == kNoCode ? code > clearCode_ : code > nextCode_;
+        if (code == EndCode() || beyondTable) {
             ended_ = true;
             break;
         }
         if (previousCode_ != kNoCode && nextCode_ < kTableSize) {
             const bool known = code < nextCode_;
-            if (!known) code = nextCode_;
             AddString(previousCode_, strings[known ? code : previousCode_].first);
         }
         previousCode_ = code;

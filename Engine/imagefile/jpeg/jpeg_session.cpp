@@ -11,6 +11,8 @@ namespace tav {
 namespace {
 
 constexpr int kWarning = -1;
+/// Below the 512 bytes for each block of a unit of coding from which the library takes its faster road.
+constexpr size_t kLibraryPiece = 511;
 
 void TraceMessage(j_common_ptr record) {
     char text[JMSG_LENGTH_MAX];
@@ -31,18 +33,25 @@ void JpegSession::JpegErrorExit(j_common_ptr record) {
     std::longjmp(Of(record).recovery_, 1);
 }
 
-/// The end of the file is an error here; the library's own source would invent the rest of the image.
+/// The end of the file is an error here; the library's own source would invent the rest of the image. The library
+/// gets the buffer in small pieces: given more, it decodes by a faster road that passes over codes that no table has,
+/// so that a file would read differently by how much of it is at hand.
 boolean JpegSession::JpegReadFile(j_decompress_ptr record) {
+    // The library may hold its place in the data apart while it decodes, so the source keeps its own.
     JpegSession& session = Of(record);
-    if (const JOCTET* filled = record->src->next_input_byte; filled) {
-        const JOCTET* const end = filled + record->src->bytes_in_buffer;
-        session.historySize_ = std::min<size_t>(end - session.buffer_.data(), session.history_.size());
-        std::copy(end - session.historySize_, end, session.history_.begin());
+    const JOCTET* const filledEnd = session.buffer_.data() + session.filled_;
+    if (session.handedOut_ == session.filled_) {
+        session.historySize_ = std::min<size_t>(session.filled_, session.history_.size());
+        std::copy(filledEnd - session.historySize_, filledEnd, session.history_.begin());
+        const int64_t count = session.file_.Read(session.buffer_.data(), session.buffer_.size());
+        if (count <= 0) ERREXIT(record, JERR_INPUT_EOF);
+        session.filled_ = static_cast<size_t>(count);
+        session.handedOut_ = 0;
     }
-    const int64_t count = session.file_.Read(session.buffer_.data(), session.buffer_.size());
-    if (count <= 0) ERREXIT(record, JERR_INPUT_EOF);
-    record->src->next_input_byte = session.buffer_.data();
-    record->src->bytes_in_buffer = count;
+    const size_t piece = std::min(kLibraryPiece, session.filled_ - session.handedOut_);
+    record->src->next_input_byte = session.buffer_.data() + session.handedOut_;
+    record->src->bytes_in_buffer = piece;
+    session.handedOut_ += piece;
     return TRUE;
 }
 
@@ -51,6 +60,8 @@ void JpegSession::SkipInput(j_decompress_ptr record, long count) {
     jpeg_source_mgr& source = *record->src;
     while (static_cast<size_t>(count) > source.bytes_in_buffer) {
         count -= static_cast<long>(source.bytes_in_buffer);
+        source.next_input_byte += source.bytes_in_buffer;
+        source.bytes_in_buffer = 0;
         JpegReadFile(record);
     }
     source.next_input_byte += count;
@@ -117,6 +128,10 @@ bool JpegInput::ReadLine(uint8_t* line) {
     JDIMENSION linesRead = 0;
     if (!Run([&] { linesRead = jpeg_read_scanlines(&record, &line, 1); }) || linesRead != 1) return false;
     Watch();
+    // The library reads what follows the last scan only at the end, where bytes that the scan left over or a
+    // missing end of image are reported.
+    if (record.output_scanline == record.output_height && !Run([this] { jpeg_finish_decompress(&record); }))
+        return false;
     return !damagedFrom_ || row < *damagedFrom_;
 }
 
@@ -128,6 +143,7 @@ bool JpegInput::IsDataDamage(int messageCode) {
         case JWRN_ARITH_BAD_CODE:
         case JWRN_MUST_RESYNC:
         case JWRN_JPEG_EOF:
+        case JWRN_EXTRANEOUS_DATA:
             return true;
         default:
             return false;
@@ -166,7 +182,9 @@ void JpegInput::Watch() {
 }
 
 void JpegInput::NoteDamage() {
-    const int row = static_cast<int>(record.input_iMCU_row) * record.max_v_samp_factor * DCTSIZE;
+    // Damage found after the last row of blocks, as before the marker that ends the image, falls on the last line.
+    const int row = std::min(static_cast<int>(record.input_iMCU_row) * record.max_v_samp_factor * DCTSIZE,
+                             static_cast<int>(record.image_height) - 1);
     std::optional<int>& first = started_ ? damagedFrom_ : damagedInput_;
     first = std::min(first.value_or(row), row);
 }

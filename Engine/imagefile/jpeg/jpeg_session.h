@@ -60,6 +60,8 @@ private:
     jpeg_error_mgr errors_{};
     std::jmp_buf recovery_;
     std::array<JOCTET, 32768> buffer_;
+    size_t filled_ = 0;     ///< The bytes of the buffer that hold data.
+    size_t handedOut_ = 0;  ///< The bytes of those that the library has been given.
     /// The end of the buffer's previous content, for a look back across a refill.
     std::array<JOCTET, 16> history_{};
     size_t historySize_ = 0;
@@ -76,7 +78,7 @@ public:
     bool Open();
     /// jpeg_start_decompress, which reads a file of several scans whole.
     bool Start();
-    /// jpeg_read_scanlines of one line.
+    /// jpeg_read_scanlines of one line, and after the last one jpeg_finish_decompress.
     bool ReadLine(uint8_t* line);
 
     jpeg_decompress_struct record{};
@@ -94,7 +96,7 @@ private:
 
     jpeg_source_mgr source_{};
     jpeg_progress_mgr progress_{};
-    std::optional<int> damagedFrom_;  ///< The first output line that lacks some of the file's data.
+    std::optional<int> damagedFrom_;   ///< The first output line that lacks some of the file's data.
     std::optional<int> damagedInput_;  ///< While a file of several scans is read whole: the first row of blocks.
     std::vector<bool> scannedComponents_;
     int watchedScan_ = 0;

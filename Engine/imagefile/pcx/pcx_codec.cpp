@@ -44,8 +44,9 @@ bool CPcxCodec::DecodeRow() {
             count = value - kCountBase;
             value = NextByte();
         }
-        if (value == kNoInput) return false;
-        out = std::fill_n(out, std::min(count, row_.end() - out), value);
+        // Each row is coded on its own: a run that goes on past the row's end is damage.
+        if (value == kNoInput || count > row_.end() - out) return false;
+        out = std::fill_n(out, count, value);
     }
     return true;
 }

@@ -16,7 +16,7 @@ public:
 
     CPcxCodec(BufferedInput& source, size_t planeBytes, int planes);
 
-    /// False when the input ends first.
+    /// False when the input ends first, or a run goes on past the end of the row.
     bool DecodeRow();
     const uint8_t* Plane(int plane) const { return &row_[plane * planeBytes_]; }
 

@@ -1,7 +1,10 @@
+#include <csetjmp>
 #include <cstdio>
 #include <functional>
+#include <random>
 
 // After <cstdio>, which it needs.
+#include <jerror.h>
 #include <jpeglib.h>
 #include <tiffio.h>
 
@@ -183,6 +186,93 @@ TEST_P(Jpeg, AFileThatEndsEarlyIsAnErrorWithWhatCouldBeRead) {
             }
         }
     }
+}
+
+/// Whether libjpeg, given the file a byte at a time and read to its end, warns of damage or gives up. So fed, it
+/// checks every code.
+bool LibraryFindsDamage(const std::string& file) {
+    struct Source {
+        jpeg_source_mgr manager{};
+        const std::string* file;
+        size_t next = 0;
+    } source{.file = &file};
+    source.manager.init_source = source.manager.term_source = [](j_decompress_ptr) {};
+    source.manager.fill_input_buffer = [](j_decompress_ptr record) -> boolean {
+        Source& from = *reinterpret_cast<Source*>(record->src);
+        if (from.next >= from.file->size()) ERREXIT(record, JERR_INPUT_EOF);
+        from.manager.next_input_byte = reinterpret_cast<const JOCTET*>(from.file->data()) + from.next++;
+        from.manager.bytes_in_buffer = 1;
+        return TRUE;
+    };
+    source.manager.skip_input_data = [](j_decompress_ptr record, long count) {
+        for (; count > 0; --count) {
+            if (record->src->bytes_in_buffer == 0) record->src->fill_input_buffer(record);
+            ++record->src->next_input_byte;
+            --record->src->bytes_in_buffer;
+        }
+    };
+    source.manager.resync_to_restart = jpeg_resync_to_restart;
+
+    struct Errors {
+        jpeg_error_mgr manager;
+        std::jmp_buf recovery;
+    } errors;
+    jpeg_decompress_struct record{};
+    record.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = [](j_common_ptr common) {
+        std::longjmp(reinterpret_cast<Errors*>(common->err)->recovery, 1);
+    };
+    errors.manager.output_message = [](j_common_ptr) {};
+    jpeg_create_decompress(&record);
+    record.src = &source.manager;
+    bool gaveUp = true;
+    if (setjmp(errors.recovery) == 0) {
+        jpeg_read_header(&record, TRUE);
+        jpeg_start_decompress(&record);
+        std::vector<JSAMPLE> line(record.output_width * record.output_components);
+        for (JSAMPROW row = line.data(); record.output_scanline < record.output_height;)
+            jpeg_read_scanlines(&record, &row, 1);
+        jpeg_finish_decompress(&record);
+        gaveUp = false;
+    }
+    const bool damaged = gaveUp || errors.manager.num_warnings > 0;
+    jpeg_destroy_decompress(&record);
+    return damaged;
+}
+
+// Bytes left over before the end of the image, and bytes changed at random in the scan data: each damage that libjpeg
+// reports when it reads the file a byte at a time is reported, with the page, however much of the file the reader
+// has at hand.
+TEST_P(Jpeg, DamageThatTheLibraryFindsIsReported) {
+    const SIZE size{400, 320};
+    const RgbPixels page = HalfWrittenPage(size);
+    std::vector<std::string> damaged;
+    for (const std::string& file : {Compressed(page, size, JCS_GRAYSCALE), Compressed(page, size, JCS_RGB)}) {
+        damaged.push_back(file.substr(0, file.size() - 2) + "\x12\x34" + kEndOfImage);
+        const size_t scan = file.find("\xFF\xDA") + 20;
+        std::mt19937 random(5);
+        for (int copy = 0; copy < 12; ++copy) {
+            std::string changed = file;
+            for (int flip = 0; flip < 16; ++flip) {
+                changed[scan + random() % (file.size() - 2 - scan)] ^= static_cast<char>(1 << random() % 8);
+            }
+            damaged.push_back(changed);
+        }
+    }
+    int found = 0;
+    for (const std::string& file : damaged) {
+        SCOPED_TRACE(&file - damaged.data());
+        const bool isDamaged = LibraryFindsDamage(file);
+        found += isDamaged;
+        EXPECT_EQ(Read(file).result != TAV_OK, isDamaged);
+        if (!isDamaged || !IsObjectEngine()) continue;
+        HIMG image = nullptr;
+        EXPECT_EQ(ImfLoadPage(folder_.Write("damaged.jpg", file).c_str(), 0, &image), TAV_ERR_IMF_READ);
+        const Raster loaded = TakeRaster(image);
+        EXPECT_EQ(std::pair(loaded.width, loaded.height), std::pair(size.cx, size.cy));
+    }
+    // The left-over bytes, and most of the changed copies.
+    EXPECT_GE(found, 2 + 12);
 }
 
 TEST_P(Jpeg, ArithmeticDataOfZerosAreNoPage) {
