@@ -101,7 +101,9 @@ tagTAVERR CImfReader::CheckLoadLimits(int64_t width, int64_t height, int bitsPer
     }
     const auto clamped = [](int64_t side) { return static_cast<LONG>(std::min<int64_t>(side, INT32_MAX)); };
     PageRefusal refusal = wholePageLoad_ && !IsSingleFileEngine() ? SizeLimitRefusal(width, height) : PageRefusal{};
-    if (refusal.code == TAV_OK) refusal = CheckPageLimit({clamped(width), clamped(height)}, dpi, bitsPerPixel);
+    // PDF pages are drawn at a resolution that the reader chooses.
+    const PageResolution resolution = fileType_ == IMF_TYPE_PDF ? PageResolution::Drawn : PageResolution::Stated;
+    if (refusal.code == TAV_OK) refusal = CheckPageLimit({clamped(width), clamped(height)}, dpi, bitsPerPixel, resolution);
     return refusal.code == TAV_OK ? TAV_OK : Refuse(refusal.code, std::move(refusal.cause));
 }
 

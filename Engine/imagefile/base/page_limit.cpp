@@ -13,8 +13,8 @@ ScopedPageLimit::ScopedPageLimit(PageLimit limit) : limit_(std::move(limit)), pr
 
 ScopedPageLimit::~ScopedPageLimit() { threadLimit = previous_; }
 
-PageRefusal CheckPageLimit(SIZE size, SIZE dpi, int bitsPerPixel) {
-    return threadLimit && *threadLimit ? (*threadLimit)(size, dpi, bitsPerPixel) : PageRefusal{};
+PageRefusal CheckPageLimit(SIZE size, SIZE dpi, int bitsPerPixel, PageResolution resolution) {
+    return threadLimit && *threadLimit ? (*threadLimit)(size, dpi, bitsPerPixel, resolution) : PageRefusal{};
 }
 
 }  // namespace tav

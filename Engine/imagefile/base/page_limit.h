@@ -15,7 +15,11 @@ struct PageRefusal {
     std::string cause{};
 };
 
-using PageLimit = std::function<PageRefusal(SIZE size, SIZE dpi, int bitsPerPixel)>;
+/// Where a page's resolution comes from: its file, which may state a wrong one, or the reader that draws the page at a
+/// resolution of its own choice (PDF), which is true.
+enum class PageResolution { Stated, Drawn };
+
+using PageLimit = std::function<PageRefusal(SIZE size, SIZE dpi, int bitsPerPixel, PageResolution resolution)>;
 
 /// Sets the limit of the calling thread while it lives. An empty limit lifts the one before, as for the parts of a
 /// page, which its own header has answered for.
@@ -32,6 +36,6 @@ private:
 };
 
 /// The answer of the calling thread's limit; TAV_OK without one.
-PageRefusal CheckPageLimit(SIZE size, SIZE dpi, int bitsPerPixel);
+PageRefusal CheckPageLimit(SIZE size, SIZE dpi, int bitsPerPixel, PageResolution resolution = PageResolution::Stated);
 
 }  // namespace tav

@@ -4,10 +4,12 @@
 
 #include "imagefile/base/factories.h"
 #include "imagefile/base/probe.h"
+#include "imagefile/pdf/rasteriser.h"
 #include "imagefile/pdf/text_module.h"
 #include "platform/paths.h"
 #include "platform/process_data.h"
 #include "platform/run_program.h"
+#include "platform/section_lock.h"
 #include "platform/text.h"
 #include "platform/trace.h"
 
@@ -15,6 +17,8 @@ namespace tav {
 namespace {
 
 constexpr const char* kProgramName = "gsbmp\\gsbmp.exe";
+/// The program writes pages in 24-bit colour.
+constexpr int kDrawnDepth = 24;
 
 struct CountedFile {
     std::string path;
@@ -70,8 +74,21 @@ tagTAVERR PdfProgramReader::OpenBitmap() {
     return TAV_OK;
 }
 
+tagTAVERR PdfProgramReader::CheckSizeBeforeDrawing(int page) {
+    // Measuring needs the rasteriser alone, not the fonts of the text module.
+    if (const tagTAVERR error = BindP4Module()) return error;
+    SIZE size{}, dpi{};
+    {
+        const SectionLock lock(TAV_SECTION_PAGE_HEADER);
+        if (const tagTAVERR error = MeasurePdfPage(path_.c_str(), page, size, dpi)) return error;
+    }
+    tagIMAGE drawn;
+    return SetGeometry(size.cx, size.cy, kDrawnDepth, dpi, drawn);
+}
+
 tagTAVERR PdfProgramReader::ReadPageHeader(int page, tagIMAGE& header) {
     bitmap_.reset();
+    if (const tagTAVERR error = CheckSizeBeforeDrawing(page)) return error;
     if (!bitmapFile_.emplace().Exists()) return TAV_ERR_IMF_TEMP_FILE;
     // Without the program the file stays empty, and is refused as such.
     if (WriteBitmapFile(path_, page, bitmapFile_->Path()) == ProgramEnd::Failed) return TAV_ERR_IMF_CODEC;

@@ -22,6 +22,9 @@ protected:
 
 private:
     tagTAVERR OpenBitmap();
+    /// Measures the page as the rasteriser would draw it and holds it against the limits, since the program draws the
+    /// whole page before anything of it can be asked.
+    tagTAVERR CheckSizeBeforeDrawing(int page);
 
     std::string path_;
     std::optional<TemporaryFile> bitmapFile_;

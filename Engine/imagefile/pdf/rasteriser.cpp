@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <tav/pdf_raster_module.hpp>
 
@@ -44,7 +45,7 @@ RasterModule& Rasteriser() {
 /// Looks for text in the object map, then feeds the image to a line converter.
 class PageSink final : public P4ImageSink {
 public:
-    explicit PageSink(bool wantPixels) : wantPixels_(wantPixels) {}
+    explicit PageSink(bool wantPixels, bool measureOnly = false) : wantPixels_(wantPixels), measureOnly_(measureOnly) {}
     PageSink(const PageSink&) = delete;
     PageSink& operator=(const PageSink&) = delete;
     ~PageSink() {
@@ -59,8 +60,14 @@ public:
         const SIZE size{side(width), side(height)};
         // The map, a line of 32 bits for every line of the page, comes before the depth is chosen.
         const auto depth = static_cast<WORD>(inObjectMap_ ? kColourDepth : bitsPerSample * samplesPerPixel);
+        if (measureOnly_) {
+            measured_ = {size, dpi};
+            return false;
+        }
         refusal_ = SizeLimitRefusal(width, height);
-        if (refusal_.code == TAV_OK && wantPixels_) refusal_ = CheckPageLimit(size, {dpi, dpi}, depth);
+        if (refusal_.code == TAV_OK && wantPixels_) {
+            refusal_ = CheckPageLimit(size, {dpi, dpi}, depth, PageResolution::Drawn);
+        }
         if (refusal_.code != TAV_OK) return false;
         if (inObjectMap_) return true;
         if (wantPixels_) return StartConverter(size, dpi, depth);
@@ -84,6 +91,8 @@ public:
     /// Why the page was refused at its beginning: its size, or the loader's limit.
     const PageRefusal& Refusal() const { return refusal_; }
     bool IsImageOnly() const { return imageOnly_; }
+    /// The size and resolution of a page whose run was only to measure it, once the run has begun.
+    const std::optional<std::pair<SIZE, int>>& Measured() const { return measured_; }
     std::unique_ptr<CImage> TakeImage() { return std::move(image_); }
 
 private:
@@ -110,6 +119,8 @@ private:
     }
 
     bool wantPixels_;
+    bool measureOnly_;
+    std::optional<std::pair<SIZE, int>> measured_;
     bool inObjectMap_ = true;
     bool imageOnly_ = true;
     PageRefusal refusal_;
@@ -209,6 +220,16 @@ tagTAVERR DoVesk(Run& run, const char* path, int page) {
 }
 
 }  // namespace
+
+tagTAVERR MeasurePdfPage(const char* path, int page, SIZE& size, SIZE& dpi) {
+    Run run{PageSink(false, true)};
+    DoVesk(run, path, page);
+    const auto& measured = run.sink.Measured();
+    if (!measured) return run.outOfMemory ? TAV_ERR_IMF_MEMORY : TAV_ERR_IMF_CODEC;
+    size = measured->first;
+    dpi = {measured->second, measured->second};
+    return TAV_OK;
+}
 
 tagTAVERR BindP4Module() {
     RasterModule& rasteriser = Rasteriser();

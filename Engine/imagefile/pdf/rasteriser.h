@@ -18,4 +18,8 @@ tagTAVERR BindP4Module();
 tagTAVERR CreateVeskHimg(const char* path, int page, bool wantPixels, std::unique_ptr<CImage>& image,
                          PageFindings& findings, std::string& refusal);
 
+/// The size of a page in pixels and the resolution at which it would be drawn, taken before anything of it is drawn;
+/// the caller holds the page-header section.
+tagTAVERR MeasurePdfPage(const char* path, int page, SIZE& size, SIZE& dpi);
+
 }  // namespace tav

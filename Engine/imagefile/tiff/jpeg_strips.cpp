@@ -48,7 +48,7 @@ tagTAVERR JpegStrips::Open(size_t strip) {
     tagIMAGE header;
     // The page's header has answered for the size already. A strip larger than its page is refused before the strip
     // is decoded, which for a progressive one happens at its header; its resolution does not matter.
-    const ScopedPageLimit withinPage([this](SIZE size, SIZE, int) -> PageRefusal {
+    const ScopedPageLimit withinPage([this](SIZE size, SIZE, int, PageResolution) -> PageRefusal {
         if (static_cast<uint32_t>(size.cx) <= page_.width && static_cast<uint32_t>(size.cy) <= page_.height) return {};
         return {TAV_ERR_IMF_FORMAT, "a JPEG strip of " + std::to_string(size.cx) + " x " + std::to_string(size.cy) +
                                         " pixels is larger than its page"};

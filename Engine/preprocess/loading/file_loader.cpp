@@ -61,7 +61,7 @@ private:
         LoadError refusal;
         tagIMAGE header;
         {
-            const ScopedPageLimit limit([&](SIZE size, SIZE dpi, int bitsPerPixel) {
+            const ScopedPageLimit limit([&](SIZE size, SIZE dpi, int bitsPerPixel, PageResolution) {
                 refusal = CheckPageLimits(size, dpi, bitsPerPixel);
                 return PageRefusal{refusal.code};
             });

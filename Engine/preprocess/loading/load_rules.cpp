@@ -26,7 +26,9 @@ std::string Inches(int64_t hundredths) {
 }
 
 /// The first side that is longer than recognition takes at the resolution `judged`, in the words of a refusal.
-std::string SideBeyondRecognition(SIZE size, SIZE stated, SIZE judged) {
+std::string SideBeyondRecognition(SIZE size, SIZE stated, SIZE judged,
+                                  PageResolution resolution = PageResolution::Stated) {
+    const char* origin = resolution == PageResolution::Drawn ? " dpi at which it is drawn" : " dpi that it states";
     const struct {
         int pixels, stated, judged;
         const char* side;
@@ -35,7 +37,7 @@ std::string SideBeyondRecognition(SIZE size, SIZE stated, SIZE judged) {
         if (int64_t{side.pixels} * kTwipsPerInch <= int64_t{side.judged} * kMaxTwips) continue;
         const auto inchesAt = [&](int dpi) { return Inches(int64_t{side.pixels} * 100 / std::max(dpi, 1)); };
         std::string text = "the page is " + inchesAt(side.stated) + " " + side.side + " at the " +
-                           std::to_string(side.stated) + " dpi that it states";
+                           std::to_string(side.stated) + origin;
         if (side.judged != side.stated) text += " and " + inchesAt(side.judged) + " at " + std::to_string(side.judged);
         return text + ", and a page of at most " + Inches(int64_t{kMaxTwips} * 100 / kTwipsPerInch) + " is read";
     }
@@ -73,14 +75,16 @@ LoadError CheckPageLimits(SIZE size, SIZE dpi, int bitsPerPixel) {
 
 std::string BeyondRecognition(SIZE size, SIZE dpi) { return SideBeyondRecognition(size, dpi, dpi); }
 
-std::string BeyondRecognitionAtLikelyResolutions(SIZE size, SIZE dpi) {
+std::string BeyondRecognitionAtLikelyResolutions(SIZE size, SIZE dpi, PageResolution resolution) {
+    // A page drawn at a resolution of the reader's choice has its true size: no other resolution could make it fit.
+    if (resolution == PageResolution::Drawn) return SideBeyondRecognition(size, dpi, dpi, resolution);
     const auto likely = [](int stated) { return std::clamp(stated, kHighestLoadDpi, kHighestRecognitionDpi); };
     return SideBeyondRecognition(size, dpi, {likely(dpi.cx), likely(dpi.cy)});
 }
 
 RecognisablePagesOnly::RecognisablePagesOnly()
-    : ScopedPageLimit([](SIZE size, SIZE dpi, int) -> PageRefusal {
-          std::string cause = BeyondRecognitionAtLikelyResolutions(size, dpi);
+    : ScopedPageLimit([](SIZE size, SIZE dpi, int, PageResolution resolution) -> PageRefusal {
+          std::string cause = BeyondRecognitionAtLikelyResolutions(size, dpi, resolution);
           if (cause.empty()) return {};
           return {TAV_ERR_IMG_TOO_LARGE, std::move(cause)};
       }) {}

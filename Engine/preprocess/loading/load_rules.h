@@ -46,8 +46,9 @@ LoadError CheckPageLimits(SIZE size, SIZE dpi, int bitsPerPixel);
 std::string BeyondRecognition(SIZE size, SIZE dpi);
 /// The same for a page that is being loaded, which its client may still give another resolution, since files often
 /// state a wrong one. The page is judged at its own resolution, but at no less than 600 dpi, the highest that
-/// ImgLoadImage2 takes, and at no more than 2400, the highest that recognition takes.
-std::string BeyondRecognitionAtLikelyResolutions(SIZE size, SIZE dpi);
+/// ImgLoadImage2 takes, and at no more than 2400, the highest that recognition takes. A page that its reader draws is
+/// judged at the resolution at which it is drawn, which is true.
+std::string BeyondRecognitionAtLikelyResolutions(SIZE size, SIZE dpi, PageResolution resolution);
 
 /// While it lives, a page from a file that recognition could not take at its likely resolutions is refused from its
 /// header with TAV_ERR_IMG_TOO_LARGE, before it costs its bitmap.

@@ -115,18 +115,39 @@ TEST_P(PdfPages, AreRasterisedAsTheyAreTurnedAndCropped) {
 }
 
 TEST_P(PdfPages, TavLoadImgRefusesAPageThatRecognitionCannotTake) {
-    // 45.8 inches wide, 13,750 pixels at the 300 dpi of rendering; recognition takes 22.75 inches, and the page might
-    // be given 600 dpi.
-    const std::string path = FileOf(MakePdf({{kRedCorner, "/MediaBox[0 0 3300 50]"}}));
+    // Recognition takes 22.75 inches. A PDF page has its true size at the 300 dpi at which it is drawn, so no other
+    // resolution could make it fit: 1,700 points are 23.61 inches, and 3,300 points 45.83 inches.
+    for (const auto& [width, inches] : {std::pair("1700", "23.61"), std::pair("3300", "45.83")}) {
+        const std::string path = FileOf(MakePdf({{kRedCorner, "/MediaBox[0 0 " + std::string(width) + " 50]"}}));
+        TavSetImgFileName(path.c_str());
+        HIMG image = nullptr;
+        EXPECT_EQ(TavLoadImg(&image), TAV_ERR_IMG_TOO_LARGE) << width;
+        EXPECT_EQ(image, nullptr);
+        char text[512] = "";
+        TavGetLastError(nullptr, text, sizeof text);
+        EXPECT_NE(std::string(text).find(std::string(inches) + " inches wide at the 300 dpi at which it is drawn"),
+                  std::string::npos)
+            << text;
+        // Not for the image-file functions, which know no such limit.
+        EXPECT_EQ(LoadResult(path), TAV_OK);
+    }
+}
+
+TEST_P(PdfPages, PageTooLargeIsRefusedBeforeTheProgramDrawsIt) {
+    if (IsObjectEngine() || !EnterTempHome()) return;
+    // A program that only notes that it ran.
+    const std::string marker = folder_.Path("drawn");
+    RemoveFromHome("gsbmp");
+    ASSERT_EQ(mkdir(HomePath("gsbmp").c_str(), 0700), 0);
+    WriteFileText(HomePath("gsbmp/gsbmp.exe"), "#!/bin/sh\ntouch '" + marker + "'\nexit 1\n");
+    chmod(HomePath("gsbmp/gsbmp.exe").c_str(), 0700);
+    const std::string path = FileOf(MakePdf({{kRedCorner, "/MediaBox[0 0 1700 50]"}}));
     TavSetImgFileName(path.c_str());
     HIMG image = nullptr;
     EXPECT_EQ(TavLoadImg(&image), TAV_ERR_IMG_TOO_LARGE);
-    EXPECT_EQ(image, nullptr);
-    char text[512] = "";
-    TavGetLastError(nullptr, text, sizeof text);
-    EXPECT_NE(std::string(text).find("45.83 inches wide"), std::string::npos) << text;
-    // Not for the image-file functions, which know no such limit.
-    EXPECT_EQ(LoadResult(path), TAV_OK);
+    EXPECT_FALSE(std::filesystem::exists(marker));
+    EXPECT_NE(LoadResult(FileOf(MakePdf({{kRedCorner}}))), TAV_OK);
+    EXPECT_TRUE(std::filesystem::exists(marker)) << "a page that fits is drawn by the program";
 }
 
 TEST_P(PdfPages, PathIsNeverTakenForSwitches) {
