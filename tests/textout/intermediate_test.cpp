@@ -233,5 +233,19 @@ TEST(Intermediate, PicturesAreCutFromTheImageFile) {
     EXPECT_EQ(output.Convert("Captured"), TAV_OK);
 }
 
+TEST(Intermediate, APictureWhoseFileHoldsAPageTooLargeToRecogniseIsLeftOut) {
+    if (!EnterHomeWithCapture()) return;
+    TextOutput output;
+    const std::string file = output.folder.Path("page.bmp");
+    ImagePtr image = BlankImage({320, 300});
+    image->SetPathName(file.c_str(), 0);
+    LetterPage page(std::move(image));
+    page.Zone({40, 10, 240, 210}, ZONE_TYPE_GRAPHICS);
+    output.Append(page);
+    // The file that the model names now holds a page 23.33 inches wide even at 600 dpi, which is not loaded.
+    ASSERT_EQ(TavSaveImg(file.c_str(), FF_BMP_NO, BlankImage({14000, 300})->Handle(), 0), TAV_OK);
+    EXPECT_THAT(Spelled(output.Document("Captured")), Not(HasSubstr("<PCT")));
+}
+
 }  // namespace
 }  // namespace tav::test

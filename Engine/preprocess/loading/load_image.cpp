@@ -54,6 +54,9 @@ tagTAVERR ImgLoadFromMemory(HIMG& image) {
     const IMG_INFO info = settings.memoryInfo;
     const BYTE* const bits = settings.memoryBits;
     if (!bits) return ImgSetErrorReturn(TAV_ERR_ARGUMENT);
+    // The loader's limit holds a page in memory as it does one from a file, before the page is built.
+    const PageRefusal refusal = CheckPageLimit(info.Size, info.DPI, info.BitsPerPixel);
+    if (refusal.code != TAV_OK) return TavSetError(refusal.code, 0, refusal.cause.c_str());
 
     void* converter = nullptr;
     const int layout = settings.rgbOrder == IMG_RGBORDER_BGR ? CONV_BGR : 0;

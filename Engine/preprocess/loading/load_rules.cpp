@@ -62,7 +62,7 @@ INT_THRESHOLD img_load_usepaletteimg("img_load_usepaletteimg", 0);
 INT_THRESHOLD img_load_enhancementbeforedeskew("img_load_enhancementbeforedeskew", 0);
 INT_THRESHOLD img_load_progress("img_load_progress", 1);
 
-tagTAVERR LoadError::Record() const { return TavSetError(code, value, nullptr); }
+tagTAVERR LoadError::Record() const { return TavSetError(code, value, cause.empty() ? nullptr : cause.c_str()); }
 
 LoadError CheckPageLimits(SIZE size, SIZE dpi, int bitsPerPixel) {
     for (const int resolution : {dpi.cx, dpi.cy})

@@ -32,6 +32,8 @@ constexpr int kSmallestPageSide = 50;
 struct LoadError {
     tagTAVERR code = TAV_OK;
     int value = 0;
+    /// Recorded as the error's text where it says more than the code.
+    std::string cause{};
 
     explicit operator bool() const { return code != TAV_OK; }
     /// Makes it the last error, and returns the code.

@@ -7,6 +7,7 @@
 #include <tav/binarise.hpp>
 #include <utility>
 
+#include "imagefile/base/page_limit.h"
 #include "platform/trace.h"
 #include "preprocess/loading/download.h"
 #include "preprocess/loading/file_loader.h"
@@ -40,7 +41,10 @@ private:
 
     tagTAVERR OnStartOfFile() override { return OnWaiting(/*forScanner=*/false); }
 
+    // The loader's limit holds a scanned page as it does one from a file, before its lines are stored.
     LoadError OnStart(const ScannedPage& page) override {
+        PageRefusal refusal = CheckPageLimit(page.size, page.dpi, page.bitsPerPixel);
+        if (refusal.code != TAV_OK) return {refusal.code, 0, std::move(refusal.cause)};
         return {ImgStartConv(page.size.cx, page.size.cy, page.bitsPerPixel, page.dpi.cx, page.dpi.cy, page.layout,
                              &converter_)};
     }

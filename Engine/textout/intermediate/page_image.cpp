@@ -6,6 +6,7 @@
 #include "platform/file.h"
 #include "platform/scope_exit.h"
 #include "platform/trace.h"
+#include "preprocess/loading/load_rules.h"
 #include "textout/intermediate/icf_pictures.h"
 #include "textout/intermediate/traced_step.h"
 
@@ -68,7 +69,9 @@ std::string NameToLoad(const ModelFiles& model, const StoredPage& stored) {
 }
 
 tagTAVERR TryToLoad(const std::string& name, int page, HIMG& image) {
-    // The name comes from a file, and must not make the file layer read memory.
+    // The name comes from a file, and must not make the file layer read memory. The page was recognised, so it meets
+    // the loader's limit; a name that leads elsewhere is refused before a larger page is built.
+    const RecognisablePagesOnly limit;
     const tagTAVERR result = IsAddressPath(name) ? TAV_ERR_IMF_OPEN : ImfLoadPage(name.c_str(), page, &image);
     TraceDetail("ImfLoadPage (\"%s\", %d, %p) = %04X\n", name.c_str(), page, &image, result);
     // What could be read of a damaged file is not the page.

@@ -125,6 +125,22 @@ TEST_F(Loading, TakesABottomUpBlueFirstBitmapFromMemory) {
     TavSetImgSource(IMG_SOURCE_FILE);
 }
 
+TEST_F(Loading, RefusesAPageInMemoryTooLargeToRecognise) {
+    // 46.67 inches wide at 300 dpi, and still 23.33 at 600: beyond the 22.75 inches of recognition.
+    const IMG_INFO info = {{14000, 8}, {300, 300}, 1752, 1};
+    std::vector<BYTE> bits(size_t{1752} * 8);
+    TavSetImgFormat(IMG_LINEORDER_TOPDOWN, IMG_PADDING_DWORD, IMG_RGBORDER_RGB);
+    TavSetImgMemory(bits.data(), &info);
+    TavSetImgSource(IMG_SOURCE_MEMORY);
+    const ScopeExit fromFiles([] { TavSetImgSource(IMG_SOURCE_FILE); });
+    HIMG image = nullptr;
+    EXPECT_EQ(TavLoadImg(&image), TAV_ERR_IMG_TOO_LARGE);
+    EXPECT_EQ(Own(image), nullptr);
+    char text[512] = "";
+    TavGetLastError(nullptr, text, sizeof text);
+    EXPECT_NE(std::string(text).find("23.33 inches at 600"), std::string::npos) << text;
+}
+
 TEST_F(Loading, RefusesPagesBeyondTheLimits) {
     const struct {
         SIZE size;

@@ -162,6 +162,18 @@ TEST(Scanner, DeliversLinesOrItsFailure) {
     EXPECT_EQ(Scan(TAV_ERR_GENERAL), nullptr);
 }
 
+TEST(Scanner, RefusesAPageTooLargeToRecogniseBeforeStoringIt) {
+    if (!EnterTempHome()) return;
+    const ScriptedScanner scanner;
+    // 46.67 inches wide at 300 dpi, and still 23.33 at 600: beyond the 22.75 inches of recognition.
+    constexpr int kWidth = 14000, kHeight = 60;
+    scanner->page = {nullptr, 0, 300, kWidth, kWidth, kHeight, 8, 1, 0, 0, 0};
+    scanner->lines.assign(size_t{kWidth} * kHeight, 0xFF);
+    ASSERT_EQ(TavScanInit(nullptr, nullptr), TAV_OK);
+    EXPECT_EQ(Scan(TAV_ERR_IMG_TOO_LARGE), nullptr);
+    EXPECT_NE(LastErrorText().find("23.33 inches at 600"), std::string::npos) << LastErrorText();
+}
+
 TEST(Scanner, FindsTheBrightnessFromAGrayScanAndLoadsForRecognition) {
     if (!EnterTempHome()) return;
     const ScriptedScanner scanner;
