@@ -33,16 +33,12 @@ void SetConversion(ConversionRequest& request, tagIMG_CONVERSION conversion) {
     request.conversion = request.flags & (CONV_SPLIT_UPWARD | CONV_SPLIT_DOWNWARD) ? IMG_CONVERSION_AUTO : conversion;
 }
 
-enum class LineOrder { AsStored, FromTop };
-
-tagTAVERR FeedLines(LineConverter& converter, CImage& source, LineOrder order) {
+/// Feeds the lines from the top of the page down, whichever way the bitmap stores them.
+tagTAVERR FeedLines(LineConverter& converter, CImage& source) {
     const LockedBitmap bitmap(source);
     if (!bitmap) return GetImgErrorCode();
     for (int y = 0; y < bitmap.Height(); ++y) {
-        const BYTE* stored = bitmap.Bits() + std::ptrdiff_t{y} * bitmap.LineSize();
-        if (const tagTAVERR error = converter.Convert(order == LineOrder::AsStored ? stored : bitmap.Row(y))) {
-            return error;
-        }
+        if (const tagTAVERR error = converter.Convert(bitmap.Row(y))) return error;
     }
     return TAV_OK;
 }
@@ -55,7 +51,7 @@ bool MakesBlackAndWhite(tagIMG_CONVERSION conversion) {
 }
 
 tagTAVERR CutAdaptively(CImage& output, CImage& source, LineConverter& converter) {
-    if (const tagTAVERR error = FeedLines(converter, source, LineOrder::FromTop)) return error;
+    if (const tagTAVERR error = FeedLines(converter, source)) return error;
     const std::unique_ptr<CImage> cut(output.ImageConstructor(0));
     if (!cut) return ImgSetErrorReturn(TAV_ERR_MEMORY);
     if (const tagTAVERR error = converter.Finish(cut.get())) return error;
@@ -81,7 +77,7 @@ tagTAVERR ConvertImage2BW(CImage& source, tagIMG_CONVERSION conversion, WORD bri
 
     LineConverter converter;
     if (const tagTAVERR error = converter.Start(request)) return error;
-    if (const tagTAVERR error = FeedLines(converter, source, LineOrder::AsStored)) return error;
+    if (const tagTAVERR error = FeedLines(converter, source)) return error;
     if (const tagTAVERR error = converter.Finish(&output)) return error;
 
     output.SetActSlope(slope);
@@ -148,5 +144,5 @@ int ImageCutT(CImage* image) {
     if (image->BitsPerPixel() == 8) converter.ObserveThresholds(clipLine);
     if (converter.Start(request) != TAV_OK) return 0;
     if (image->GetBin()) image->AttachBin(nullptr, 1.0f, 0);  // it will no longer match
-    return FeedLines(converter, *image, LineOrder::FromTop) == TAV_OK && converter.Finish(nullptr) == TAV_OK;
+    return FeedLines(converter, *image) == TAV_OK && converter.Finish(nullptr) == TAV_OK;
 }

@@ -291,6 +291,17 @@ TEST(Convert2BW, SplitSearchesChooseAmongThreeShades) {
     EXPECT_EQ(blackShades(IMG_CONVERSION_AUTO_GLOBAL, {60, 80, 80, 80}), 1);
 }
 
+TEST(Convert2BW, KeepsAPageStoredBottomUpUpright) {
+    CImage page, converted, cut;
+    Paint(page, MakeGrid({64, 64}, [](int x, int y) { return x < 32 && y < 16 ? 0 : 255; }), 8);
+    page.SetFormat(IMAGE_BOTTOM_UP);
+    const PixelGrid dark = MakeGrid(page.Size(), [&, gray = GridOf(page)](int x, int y) { return gray[y][x] < 128; });
+    ASSERT_EQ(ImgConvert2BW(&page, IMG_CONVERSION_SET, 50, 128, IMG_RESENH_NO, &converted), TAV_OK);
+    EXPECT_TRUE(GridOf(converted) == dark);
+    ASSERT_TRUE(ImageCutAuto(&cut, &page, 50));
+    EXPECT_TRUE(GridOf(cut) == dark);
+}
+
 TEST(Convert2BW, PassesOnSlopeAndEnlargement) {
     CImage page, output;
     Paint(page, {{0, 255, 255, 0}, {0, 255, 255, 0}}, 8, {200, 200});
