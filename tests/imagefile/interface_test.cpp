@@ -12,6 +12,7 @@
 #include <random>
 
 #include "API/last_error.h"
+#include "failing_allocations.h"
 #include "platform/scope_exit.h"
 #include "raster.h"
 
@@ -436,6 +437,16 @@ TEST_P(Interface, FormatsNameTheirDepth) {
     HIMF file = nullptr;
     EXPECT_EQ(ImfStart(NewPath().c_str(), IMF_WRITE, &file, FF_PDA), TAV_ERR_IMF_CREATE);
     EXPECT_TRUE(folder_.Names().empty());
+}
+
+TEST_P(Interface, ADescriptionThatCannotBeKeptIsAFailure) {
+    const std::string text(4000, 'd');
+    {
+        const FailingAllocations outOfMemory(text.size());
+        EXPECT_EQ(ImfSetImageDescription(text.c_str()), TAV_ERR_IMF_MEMORY);
+    }
+    EXPECT_EQ(ImfSetImageDescription(text.c_str()), TAV_OK);
+    EXPECT_EQ(ImfSetImageDescription(nullptr), TAV_OK);
 }
 
 }  // namespace

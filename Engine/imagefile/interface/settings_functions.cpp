@@ -138,6 +138,7 @@ tagTAVERR ImfSetImageDescription(const char* text) {
         ImfGlobals().writeDescription.Set(std::string(TextOrEmpty(text)));
     } catch (const std::bad_alloc&) {
         ImfGlobals().writeDescription.Set({});
+        return TAV_ERR_IMF_MEMORY;
     }
     return TAV_OK;
 }
