@@ -170,6 +170,35 @@ TEST(Documents, EachParagraphStatesItsLanguage) {
     TavSetLanguages(saved);
 }
 
+/// A spelling language that the client has chosen is the page's, whatever most of its words are; the paragraphs
+/// whose words tell keep their own.
+TEST(Documents, AChosenSpellingLanguageIsThePagesLanguage) {
+    TextOutput output;
+    LANG_ENA saved[LANG_COUNT];
+    ASSERT_EQ(TavGetLanguages(saved), TAV_OK);
+    LANG_ENA languages[LANG_COUNT] = {};
+    languages[LANG_ENGLISH] = languages[LANG_GERMAN] = 1;
+    ASSERT_EQ(TavSetLanguages(languages), TAV_OK);
+    // Each page is put into the text model under its own setting.
+    const auto appendGermanPage = [&](tagLANGUAGES spelling, std::u16string_view wordless) {
+        ASSERT_EQ(TavSetSpellLanguage(spelling), TAV_OK);
+        LetterPage page;
+        const std::span<tagLETTER> words = page.Line(page.Zone({100, 100, 2400, 200}), {100, 100}, u"Die Stadt");
+        for (tagLETTER& letter : words) letter.language = LANG_GERMAN;
+        page.Line(page.Zone({100, 300, 2400, 400}), {100, 300}, wordless);
+        output.Append(page);
+    };
+    appendGermanPage(LANG_ANY, u"1914 - 1918");
+    appendGermanPage(LANG_ENGLISH, u"1939 - 1945");
+    TavSetSpellLanguage(LANG_ANY);
+
+    const std::string rtf = output.Document("RTF Word 97");
+    EXPECT_EQ(LocaleBefore(rtf, "Die Stadt"), "1031");
+    EXPECT_EQ(LocaleBefore(rtf, "1914 -"), "1031");
+    EXPECT_EQ(LocaleBefore(rtf, "1939 -"), "2057");
+    TavSetLanguages(saved);
+}
+
 /// In a table too: each cell states the language of its own words. Where a table is written as lines with tab stops,
 /// the intermediate route has a paragraph for each line of a row, which states the language of the row's words.
 TEST(Documents, EachCellStatesTheLanguageOfItsWords) {

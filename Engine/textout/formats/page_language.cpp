@@ -9,10 +9,28 @@
 
 namespace tav {
 
-int PageLanguage() {
+namespace {
+
+/// LANG_NONE when the setting cannot be read.
+tagLANGUAGES SpellLanguageSetting() {
     tagLANGUAGES spelling = LANG_NONE;
     TavGetSpellLanguage(&spelling);
-    if (spelling != LANG_NONE && spelling != LANG_ANY) return spelling;
+    return spelling;
+}
+
+/// LANG_ANY follows the recognition languages: the client has chosen none.
+bool IsChosen(tagLANGUAGES spelling) { return spelling != LANG_NONE && spelling != LANG_ANY; }
+
+}  // namespace
+
+std::optional<int> ChosenSpellLanguage() {
+    const tagLANGUAGES spelling = SpellLanguageSetting();
+    return IsChosen(spelling) ? std::optional<int>(spelling) : std::nullopt;
+}
+
+int PageLanguage() {
+    const tagLANGUAGES spelling = SpellLanguageSetting();
+    if (IsChosen(spelling)) return spelling;
 
     int32_t enabled[LANG_COUNT] = {};
     if (TavGetLanguages(enabled) != TAV_OK) return LANG_NONE;

@@ -70,9 +70,10 @@ private:
         out_.TagPutEnd();
     }
 
-    /// That of most of its words, so that a page of one of several languages is not taken for the first of them.
-    /// When no word tells, the language of the settings.
+    /// The spelling language where the client has chosen one. Otherwise that of most of its words, so that a page of
+    /// one of several languages is not taken for the first of them, and when no word tells, the first enabled one.
     int LanguageOfPage() const {
+        if (const std::optional<int> chosen = ChosenSpellLanguage()) return *chosen;
         LanguageCount count;
         for (const AtmLine& line : model_.lines) {
             for (const tagLETTER& letter : line.letters) {
