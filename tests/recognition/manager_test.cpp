@@ -165,7 +165,9 @@ TEST(CoreFunctions, PassValuesThrough) {
     EXPECT_EQ(OcrGetTree(name, sizeof name), TAV_OK);
     EXPECT_STREQ(name, "tre");
     EXPECT_EQ(OcrLoadTree(nullptr), TAV_OK);
-    EXPECT_EQ(script.TakeCalls("Tree"), (Calls{"CoreLoadTree trees/mine", "CoreEmptyTree"}));
+    EXPECT_EQ(OcrLoadTree2(nullptr), TAV_OK);
+    EXPECT_EQ(script.TakeCalls("Tree"),
+              (Calls{"CoreLoadTree trees/mine", "CoreEmptyTree", "CoreEmptyTree", "CoreLoadTree (null)"}));
 }
 
 }  // namespace

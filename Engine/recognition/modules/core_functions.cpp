@@ -61,7 +61,7 @@ tagTAVERR OcrLoadTree(const char* path) {
 
 tagTAVERR OcrLoadTree2(const char* path) {
     if (const tagTAVERR result = OcrLoadTree(path)) return result;
-    return CallOrZero(Api().CoreLoadTree, Core().userTree.c_str());
+    return CallOrZero(Api().CoreLoadTree, path ? Core().userTree.c_str() : nullptr);
 }
 
 tagTAVERR OcrGetTree(char* path, int size) {

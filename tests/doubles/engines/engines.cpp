@@ -101,7 +101,7 @@ GIVES(CoreGetTextTopWindow, BOOL, 0)
 NOTED(tagTAVERR, CoreSetHCHK, (HCHK))
 NOTED(int, CoreIsEnabled, (TAV_VALUE feature), feature)
 NOTED(int, CoreGetWarning, ())
-NOTED(tagTAVERR, CoreLoadTree, (const char* path), path)
+tagTAVERR CoreLoadTree(const char* path) { return Script().Note("CoreLoadTree", path ? path : "(null)"); }
 tagTAVERR CoreGetTree(char* path, int) { *path = '\0'; return TAV_OK; }
 NOTED(tagTAVERR, CoreSaveTree, (const char* path), path)
 NOTED(tagTAVERR, CoreEmptyTree, ())
