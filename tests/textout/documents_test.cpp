@@ -134,14 +134,25 @@ std::string LocaleBefore(const std::string& rtf, const std::string& word) {
     return rtf.substr(mark + 5, rtf.find_first_not_of("0123456789", mark + 5) - mark - 5);
 }
 
+/// Enables only the given languages while it lives.
+class EnabledLanguages {
+public:
+    explicit EnabledLanguages(std::initializer_list<tagLANGUAGES> enabled) {
+        EXPECT_EQ(TavGetLanguages(saved_), TAV_OK);
+        LANG_ENA languages[LANG_COUNT] = {};
+        for (const tagLANGUAGES language : enabled) languages[language] = 1;
+        EXPECT_EQ(TavSetLanguages(languages), TAV_OK);
+    }
+    ~EnabledLanguages() { TavSetLanguages(saved_); }
+
+private:
+    LANG_ENA saved_[LANG_COUNT];
+};
+
 /// The language of a paragraph is that in whose dictionary most of its words were found, and else the page's.
 TEST(Documents, EachParagraphStatesItsLanguage) {
     TextOutput output;
-    LANG_ENA saved[LANG_COUNT];
-    ASSERT_EQ(TavGetLanguages(saved), TAV_OK);
-    LANG_ENA languages[LANG_COUNT] = {};
-    languages[LANG_ENGLISH] = languages[LANG_GERMAN] = languages[LANG_FRENCH] = 1;
-    ASSERT_EQ(TavSetLanguages(languages), TAV_OK);
+    const EnabledLanguages languages({LANG_ENGLISH, LANG_GERMAN, LANG_FRENCH});
 
     const auto paragraph = [](LetterPage& page, int y, std::u16string_view text, std::vector<int> wordLanguages) {
         const std::span<tagLETTER> letters = page.Line(page.Zone({100, y, 2400, y + 100}), {100, y}, text);
@@ -167,18 +178,13 @@ TEST(Documents, EachParagraphStatesItsLanguage) {
         EXPECT_EQ(LocaleBefore(rtf, "The Waterfront"), "2057") << format;
         EXPECT_EQ(LocaleBefore(rtf, "Le port"), "1036") << format;
     }
-    TavSetLanguages(saved);
 }
 
 /// A spelling language that the client has chosen is the page's, whatever most of its words are; the paragraphs
 /// whose words tell keep their own.
 TEST(Documents, AChosenSpellingLanguageIsThePagesLanguage) {
     TextOutput output;
-    LANG_ENA saved[LANG_COUNT];
-    ASSERT_EQ(TavGetLanguages(saved), TAV_OK);
-    LANG_ENA languages[LANG_COUNT] = {};
-    languages[LANG_ENGLISH] = languages[LANG_GERMAN] = 1;
-    ASSERT_EQ(TavSetLanguages(languages), TAV_OK);
+    const EnabledLanguages languages({LANG_ENGLISH, LANG_GERMAN});
     // Each page is put into the text model under its own setting.
     const auto appendGermanPage = [&](tagLANGUAGES spelling, std::u16string_view wordless) {
         ASSERT_EQ(TavSetSpellLanguage(spelling), TAV_OK);
@@ -196,18 +202,13 @@ TEST(Documents, AChosenSpellingLanguageIsThePagesLanguage) {
     EXPECT_EQ(LocaleBefore(rtf, "Die Stadt"), "1031");
     EXPECT_EQ(LocaleBefore(rtf, "1914 -"), "1031");
     EXPECT_EQ(LocaleBefore(rtf, "1939 -"), "2057");
-    TavSetLanguages(saved);
 }
 
 /// In a table too: each cell states the language of its own words. Where a table is written as lines with tab stops,
 /// the intermediate route has a paragraph for each line of a row, which states the language of the row's words.
 TEST(Documents, EachCellStatesTheLanguageOfItsWords) {
     TextOutput output;
-    LANG_ENA saved[LANG_COUNT];
-    ASSERT_EQ(TavGetLanguages(saved), TAV_OK);
-    LANG_ENA languages[LANG_COUNT] = {};
-    languages[LANG_ENGLISH] = languages[LANG_GERMAN] = 1;
-    ASSERT_EQ(TavSetLanguages(languages), TAV_OK);
+    const EnabledLanguages languages({LANG_ENGLISH, LANG_GERMAN});
 
     // Each word's letters carry the language that the recogniser noted for it.
     const auto line = [](LetterPage& page, int zone, POINT corner, std::u16string_view text,
@@ -249,7 +250,6 @@ TEST(Documents, EachCellStatesTheLanguageOfItsWords) {
         }
     }
     TxtSetoutputLevel(OL_FULL_FORMAT);
-    TavSetLanguages(saved);
 }
 
 /// Whether the paragraph that holds the word is centred.
