@@ -72,21 +72,19 @@ struct ArraySorter {
 /// The rules of `QSort`: the pivot stays among the items, and its equals go to the lower half.
 struct IndexSorter {
     static constexpr unsigned kLargestShortRange = 2;
-    /// From this length on, a range that ties with its pivot throughout is taken to be all equal.
-    static constexpr unsigned kLongRunOfTies = 512;
 
     int (*compare)(unsigned, unsigned, void*);
     void (*swap)(unsigned, unsigned, void*);
     void* context;
 
+    /// An item ties with itself even where the comparison says otherwise, which would take the partition out of its
+    /// range.
     int Compare(unsigned a, unsigned b) const { return a == b ? 0 : compare(a, b, context); }
     void Swap(unsigned a, unsigned b) const { swap(a, b, context); }
     static unsigned Middle(Range range) { return range.start + (range.size() - 1) / 2; }
 
     Halves Partition(Range range) const {
         unsigned pivot = Middle(range);
-        if (IsLongRunOfTies(range, pivot)) return {PartitionTies(range), {}};
-
         unsigned up = range.start;
         unsigned down = range.last();
         while (true) {
@@ -98,21 +96,6 @@ struct IndexSorter {
         }
         if (up != pivot + 1) Swap(pivot, up - 1);
         return {{range.start, up - 1}, {up, range.end}};
-    }
-
-    bool IsLongRunOfTies(Range range, unsigned pivot) const {
-        if (range.size() < kLongRunOfTies) return false;
-        for (unsigned index = range.start; index < range.end; ++index) {
-            if (Compare(pivot, index) != 0) return false;
-        }
-        return true;
-    }
-
-    /// Among equal items each partition only moves its pivot to the end. The same moves without the comparisons leave
-    /// the same order in linear instead of quadratic time.
-    Range PartitionTies(Range range) const {
-        for (; range.size() > kLargestShortRange; --range.end) Swap(Middle(range), range.last());
-        return range;
     }
 
     void SortShort(Range range) const {
