@@ -109,12 +109,6 @@ TEST(RunningStatistics, AWeightedPointAddsItsWeightTimesItsTerms) {
     samples.add(0.1), samples.add(0.3, 3);
     const double sum = 0.1 + 3 * 0.3, squares = 0.1 * 0.1 + 3 * (0.3 * 0.3);
     EXPECT_EQ(samples.sd(), std::sqrt((squares - sum * sum / 4) / 4));
-
-    LINLSQ line;
-    line.add(0.1, 0.2), line.add(0.3, 0.7, 3);
-    const double sumX = 0.1 + 3 * 0.3, sumY = 0.2 + 3 * 0.7;
-    const double sumXX = 0.1 * 0.1 + 3 * (0.3 * 0.3), sumXY = 0.1 * 0.2 + 3 * (0.3 * 0.7);
-    EXPECT_EQ(line.m(), (sumXY - sumX * sumY / 4) / (sumXX - sumX * sumX / 4));
 }
 
 TEST(TrimmedMean, EqualsSortingAndTrimming) {
@@ -183,6 +177,19 @@ TEST(LeastSquares, LeaveResidualsOrthogonalToThePoints) {
     for (const double moment : moments) EXPECT_NEAR(moment, 0, 1e-8);
     EXPECT_NEAR(line.rms(m, line.c(m)), std::sqrt(lineSquares / 200), 1e-9);
     EXPECT_NEAR(plane.rms(a, b, plane.c(a, b)), std::sqrt(planeSquares / 200), 1e-9);
+}
+
+// (0, 1) twice, (1, 2) and (2, 6): about x = 3/4 and y = 10/4 the centred sums are Sxx = 11/4 and Sxy = 26/4, so the
+// line is y = 26/11 x + 8/11. Its residuals 3/11 (twice), -12/11 and 6/11 give a mean square of 18/11 / 4 = 9/22.
+// Counted once, (0, 1) would give the line y = 2.5 x + 0.5 instead.
+TEST(LeastSquares, AWeightedPointCountsAsThatManyPoints) {
+    LINLSQ line;
+    line.add(0, 1, 2), line.add(1, 2), line.add(2, 6);
+    const double m = line.m();
+    EXPECT_EQ(line.count(), 4);
+    EXPECT_NEAR(m, 26.0 / 11, 1e-12);
+    EXPECT_NEAR(line.c(m), 8.0 / 11, 1e-12);
+    EXPECT_NEAR(line.rms(m, line.c(m)), std::sqrt(9.0 / 22), 1e-12);
 }
 
 TEST(LeastSquares, GateRefusesOutliers) {

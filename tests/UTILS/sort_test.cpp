@@ -43,8 +43,8 @@ struct NamedComparison {
     bool orders;  ///< whether the result is in ascending order of key
 };
 
-const NamedComparison kComparisons[] = {{"three-way", ThreeWay, true}, {"before", Before, true},
-                                        {"arbitrary", Arbitrary, false}};
+const NamedComparison kComparisons[] = {
+    {"three-way", ThreeWay, true}, {"before", Before, true}, {"arbitrary", Arbitrary, false}};
 
 /// The array sort: the middle item waits at the front as the pivot, and two to seven items get a selection sort.
 void ArraySortModel(std::span<Item> items, Comparison compare) {
@@ -122,7 +122,7 @@ std::vector<Input> Inputs() {
     const auto equal = [](int) { return 0; };
     const auto organPipe = [](int index) { return std::min(index, 2000 - index); };
     const std::pair<const char*, std::function<int(int)>> kinds[] = {
-        {"uniform", uniform},     {"few values", fewValues}, {"two common values", twoCommonValues},
+        {"uniform", uniform},     {"few values", fewValues},  {"two common values", twoCommonValues},
         {"ascending", ascending}, {"descending", descending}, {"all equal", equal},
         {"organ pipe", organPipe}};
 
