@@ -255,6 +255,64 @@ TEST_P(Tiff, ABrokenChainEndsTheCountAndTheAppend) {
     }
 }
 
+/// The positions of the links to the pages of a little-endian file, and of the link after the last page.
+std::vector<size_t> LinkPositions(const std::string& file) {
+    std::vector<size_t> links = {4};
+    for (uint32_t offset; (offset = LoadLittle<uint32_t>(&file[links.back()])) != 0;) {
+        links.push_back(offset + 2 + 12 * LoadLittle<uint16_t>(&file[offset]));
+    }
+    return links;
+}
+
+std::string Linked(std::string file, size_t link, uint32_t target) {
+    for (int byte = 0; byte < 4; ++byte) file[link + byte] = static_cast<char>(target >> 8 * byte);
+    return file;
+}
+
+// Three pages whose last link leads back to the second: the two before the loop are read, and then the answer names
+// the loop, also where the file changes between the calls without changing its size.
+TEST_P(Tiff, PagesBeforeALoopInTheChainAreRead) {
+    const std::string saved = NewPath();
+    const Raster pages[] = {Raster::Pattern(24, 8, 1, 1), Raster::Pattern(24, 8, 1, 2), Raster::Pattern(24, 8, 1, 3)};
+    for (const Raster& page : pages) ASSERT_EQ(SaveRaster(saved, FF_TIFNO, page, &page != pages), TAV_OK);
+    const std::string whole = ReadFileText(saved);
+    const std::vector<size_t> links = LinkPositions(whole);
+    ASSERT_EQ(links.size(), 4u);
+    const std::string path = FileOf(whole);
+    int count = 0;
+    ASSERT_EQ(ImfGetPageCount(path.c_str(), &count), TAV_OK);
+    EXPECT_EQ(count, 3);
+
+    WriteFileText(path, Linked(whole, links[3], LoadLittle<uint32_t>(&whole[links[1]])));
+    const std::string cause = "the link after page 3 leads back to page 2: the pages go round in a loop";
+    EXPECT_EQ(ImfGetPageCount(path.c_str(), &count), TAV_ERR_IMF_PAGE_CHAIN);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(LastErrorText(), cause);
+    for (int page = 0; page < 3; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(LoadRaster(path, page), pages[page]);
+        EXPECT_EQ(LastErrorText(), "");
+    }
+    EXPECT_EQ(LoadResult(path, 3), TAV_ERR_IMF_PAGE_CHAIN);
+    EXPECT_EQ(LastErrorText(), cause);
+
+    // A client that follows the file's pages gets the three, and then the loop.
+    ASSERT_EQ(TavSetImgFileName(path.c_str()), TAV_OK);
+    for (int page = 0; page < 3; ++page) {
+        HIMG image = nullptr;
+        EXPECT_EQ(ImfLoad(&image), TAV_OK);
+        EXPECT_EQ(TakeRaster(image), pages[page]);
+    }
+    HIMG image = nullptr;
+    EXPECT_EQ(ImfLoad(&image), TAV_ERR_IMF_PAGE_CHAIN);
+    EXPECT_EQ(image, nullptr);
+    EXPECT_EQ(LastErrorText(), path + ": " + cause);
+
+    WriteFileText(path, Linked(whole, links[2], 0));
+    EXPECT_EQ(ImfGetPageCount(path.c_str(), &count), TAV_OK);
+    EXPECT_EQ(count, 2);
+}
+
 TEST_P(Tiff, ConvertsTheResolution) {
     const std::string ratios("\xE9\0\0\0\2\0\0\0\1\0\0\0\0\0\0\0", 16);  // 233 / 2 and 1 / 0
     for (const auto& [unit, dpi] : {std::pair{RESUNIT_INCH, 117}, {RESUNIT_CENTIMETER, 296}, {RESUNIT_NONE, 300}}) {

@@ -52,6 +52,9 @@ public:
     int64_t Tell();
     int64_t Size();
 
+    /// The file's name where it was opened here by one; empty otherwise.
+    const std::string& Path() const { return path_; }
+
     /// Cuts off what a failed write left. Only plain files can be cut; the others stay as they are.
     void Truncate(int64_t size);
 

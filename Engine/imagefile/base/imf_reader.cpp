@@ -1,5 +1,6 @@
 #include "imagefile/base/imf_reader.h"
 
+#include <tav/kernel.h>
 #include <tav/diagnostics.hpp>
 
 #include <algorithm>
@@ -56,12 +57,22 @@ tagTAVERR CImfReader::GetPageCount(int& count) {
 tagTAVERR CImfReader::PageCount(int& count) {
     if (!pageCount_) {
         int counted = 0;
-        if (const tagTAVERR error = GetPageCount(counted)) {
+        if (const tagTAVERR error = GetPageCount(counted); error == TAV_ERR_IMF_PAGE_CHAIN && counted > 0) {
+            chainBreak_ = failureText_;
+        } else if (error) {
             return failureText_.empty() ? error : RecordFailure(error, 0, failureText_.c_str());
         }
         pageCount_ = counted;
     }
     count = *pageCount_;
+    return chainBreak_ ? RecordFailure(TAV_ERR_IMF_PAGE_CHAIN, 0, chainBreak_->c_str()) : TAV_OK;
+}
+
+tagTAVERR CImfReader::PageCountFor(int page, int& count) {
+    const tagTAVERR result = PageCount(count);
+    if (result != TAV_ERR_IMF_PAGE_CHAIN || page < 0 || page >= count) return result;
+    // The break lies after the page, and is no part of its answer.
+    TavSetError(TAV_OK, 0, "");
     return TAV_OK;
 }
 
@@ -140,7 +151,7 @@ tagTAVERR CImfReader::LoadHeader(int page, tagIMAGE& header) {
     header = {};
     if (IsSingleFileEngine()) {
         ImfGlobals().readDescription.Set({});
-    } else if (int count; const tagTAVERR error = PageCount(count)) {
+    } else if (int count; const tagTAVERR error = PageCountFor(page, count)) {
         return error;
     }
     const tagTAVERR result = StartPage(page, header);

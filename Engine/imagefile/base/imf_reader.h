@@ -26,8 +26,12 @@ class CImfReader : public CImfFile {
 public:
     static constexpr int kDefaultDpi = 300;
 
-    /// Asks the format once.
+    /// Asks the format once. When the chain of a file's pages breaks after a page, TAV_ERR_IMF_PAGE_CHAIN with the pages before the break.
     tagTAVERR PageCount(int& count);
+    /// PageCount for the reading of `page`: a page before a break in the chain may be read.
+    tagTAVERR PageCountFor(int page, int& count);
+    /// Whether the pages that PageCount gives are those before a break in their chain.
+    bool ChainBreaks() const { return chainBreak_.has_value(); }
     /// The geometry of a page, without preparing its pixels. `path` may be null.
     virtual tagTAVERR GetPageInfo(const char* path, int page, IMG_INFO& info, IMF_FORMAT& format);
 
@@ -115,11 +119,12 @@ private:
     tagTAVERR ConvertArea(const tagIMAGE& header, const RECT& area, HIMG& image);
 
     std::optional<int> pageCount_;
-    std::optional<int> currentPage_;  ///< Empty until a header has been read.
-    bool tooShort_ = false;           ///< See NoteDataBytes.
-    std::string cutShortCause_;       ///< The failure text of such a page.
-    bool lineDamaged_ = false;        ///< The last line was damaged, and the page may be read on.
-    bool wholePageLoad_ = false;      ///< LoadPage is reading the header.
+    std::optional<std::string> chainBreak_;  ///< Why the chain of the pages breaks after them.
+    std::optional<int> currentPage_;         ///< Empty until a header has been read.
+    bool tooShort_ = false;                  ///< See NoteDataBytes.
+    std::string cutShortCause_;              ///< The failure text of such a page.
+    bool lineDamaged_ = false;               ///< The last line was damaged, and the page may be read on.
+    bool wholePageLoad_ = false;             ///< LoadPage is reading the header.
 };
 
 }  // namespace tav

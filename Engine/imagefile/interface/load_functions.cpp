@@ -52,8 +52,9 @@ std::string OpeningFailureText(const char* path, tagTAVERR failure) {
 /// Loads a page and makes the one after it the thread's next. `text` becomes the text of a failure.
 tagTAVERR LoadAndAdvance(const OpenFile& file, int page, HIMG& image, std::string& text) {
     int count = 0;
-    if (const tagTAVERR error = file.Reader().PageCount(count)) {
-        text = FailureText(text.c_str(), file.Reader(), page, count);
+    if (const tagTAVERR error = file.Reader().PageCountFor(page, count)) {
+        // A break in the chain of pages is of the file, not of a page.
+        text = FailureText(text.c_str(), file.Reader(), page, file.Reader().ChainBreaks() ? 0 : count);
         return error;
     }
     if (!IsInside(page, count)) {
@@ -64,7 +65,8 @@ tagTAVERR LoadAndAdvance(const OpenFile& file, int page, HIMG& image, std::strin
     const tagTAVERR result = reader.LoadPage(page, image);
     if (result != TAV_OK) text = FailureText(text.c_str(), reader, page, count);
     NameImage(image, CurrentPath(), page);
-    TavSetImgFilePage(page + 1 < count ? page + 1 : kAfterLastPage);
+    // Past the pages before a break in their chain comes the failure that names it.
+    TavSetImgFilePage(page + 1 < count || file.Reader().ChainBreaks() ? page + 1 : kAfterLastPage);
     return result;
 }
 
@@ -73,7 +75,7 @@ tagTAVERR LoadPage(const FileRef& source, int page, HIMG* image) {
     const tagTAVERR result = LoadFrom(source, image, [&](const OpenFile& file) {
         if (!file.IsSingleFileEngine()) {
             int count = 0;
-            if (const tagTAVERR error = file.Reader().PageCount(count)) return error;
+            if (const tagTAVERR error = file.Reader().PageCountFor(page, count)) return error;
             if (!IsInside(page, count)) return TAV_ERR_IMF_PAGE;
         }
         const tagTAVERR loaded = file.Reader(page).LoadPage(page, *image);

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <climits>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -18,19 +19,24 @@ std::optional<std::endian> ByteOrderOf(std::span<const uint8_t> header);
 class PageChain {
 public:
     static constexpr int kToTheEnd = INT_MAX;
+    /// Where the header holds the link to the first page.
+    static constexpr int64_t kFirstLink = 4;
 
     explicit PageChain(FileHandle& file) : file_(file) {}
 
     /// Finds the pages up to `lastPage`. TAV_ERR_IMF_FORMAT when the file is not TIFF, TAV_ERR_IMF_READ when the chain
-    /// cannot be followed.
+    /// cannot be followed. The chain of a file on disk is walked once for as long as the file stays as it was, so
+    /// that reading its pages one call after another costs no more than their number.
     tagTAVERR Walk(int lastPage = kToTheEnd);
     /// Whether the last walk failed after a page, at a link that cannot be read or that leads back into the chain.
-    bool BrokeAtLink() const { return brokeAtLink_; }
+    bool BrokeAtLink() const { return found_->brokeAtLink; }
+    /// The page to which the link after the last page leads back, when that is why the walk failed.
+    std::optional<int> LoopsBackTo() const { return found_->loopsBackTo; }
 
     std::endian ByteOrder() const { return order_; }
-    int PageCount() const { return static_cast<int>(directories_.size()); }
+    int PageCount() const { return static_cast<int>(found_->directories.size()); }
     bool HasPage(int page) const { return page >= 0 && page < PageCount(); }
-    int64_t DirectoryOffset(int page) const { return directories_[page]; }
+    int64_t DirectoryOffset(int page) const { return found_->directories[page]; }
 
     /// Gives an empty file a little-endian header without pages.
     tagTAVERR WriteHeader();
@@ -41,15 +47,29 @@ public:
     /// Does nothing when `position` is the last page or no page.
     tagTAVERR MoveLastTo(int position);
 
+    /// What a walk found. It is shared with the walks of the same file that come after it.
+    struct Found {
+        std::endian order = std::endian::little;
+        std::vector<int64_t> directories;
+        /// The position of the link to each page, and of the one after the last.
+        std::vector<int64_t> links{kFirstLink};
+        /// Why the walk ended before a link of 0.
+        tagTAVERR failure = TAV_OK;
+        bool brokeAtLink = false;
+        std::optional<int> loopsBackTo;
+    };
+
 private:
     std::optional<uint32_t> ReadLink(int64_t position);
     bool WriteLink(int64_t position, int64_t target);
+    /// Walks from the header, and with `lastPage` kToTheEnd to the end of the chain or the failure.
+    Found WalkFromHeader(int lastPage);
+    /// Whether what an earlier walk found still holds where the page lies.
+    bool StillLinks(const Found& found, int page);
 
     FileHandle& file_;
     std::endian order_ = std::endian::little;
-    std::vector<int64_t> directories_;
-    std::vector<int64_t> links_;  ///< The position of the link to each page, and of the link after the last.
-    bool brokeAtLink_ = false;
+    std::shared_ptr<const Found> found_ = std::make_shared<const Found>();
 };
 
 }  // namespace tav::tiff

@@ -38,19 +38,27 @@ tagTAVERR CTiffReader::RefuseUnreadDirectory(tagTAVERR failure, const PageChain&
                                " cannot be read, as in a file that is cut short");
 }
 
+tagTAVERR CTiffReader::RefuseBrokenChain(const PageChain& chain) {
+    const std::string after = "the link after page " + std::to_string(chain.PageCount());
+    if (const std::optional<int> target = chain.LoopsBackTo()) {
+        return Refuse(TAV_ERR_IMF_PAGE_CHAIN,
+                      after + " leads back to page " + std::to_string(*target + 1) + ": the pages go round in a loop");
+    }
+    return Refuse(TAV_ERR_IMF_PAGE_CHAIN, after + " cannot be read");
+}
+
 tagTAVERR CTiffReader::GetPageCount(int& count) {
     PageChain chain(file_);
-    if (const tagTAVERR error = chain.Walk()) {
-        return chain.BrokeAtLink() ? TAV_ERR_IMF_PAGE_CHAIN : RefuseUnreadDirectory(error, chain);
-    }
+    const tagTAVERR error = chain.Walk();
     count = chain.PageCount();
+    if (error) return chain.BrokeAtLink() ? RefuseBrokenChain(chain) : RefuseUnreadDirectory(error, chain);
     return count == 0 && !IsSingleFileEngine() ? TAV_ERR_IMF_FORMAT : TAV_OK;
 }
 
 tagTAVERR CTiffReader::ReadDirectory(int page) {
     PageChain chain(file_);
     if (const tagTAVERR error = chain.Walk(page)) {
-        return chain.BrokeAtLink() ? error : RefuseUnreadDirectory(error, chain);
+        return chain.BrokeAtLink() ? RefuseBrokenChain(chain) : RefuseUnreadDirectory(error, chain);
     }
     if (!chain.HasPage(page)) return IsSingleFileEngine() ? TAV_ERR_IMF_FORMAT : TAV_ERR_IMF_PAGE;
     return directory_.Read(file_, chain.ByteOrder(), chain.DirectoryOffset(page));

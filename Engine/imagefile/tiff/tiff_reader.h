@@ -28,6 +28,8 @@ private:
     tagTAVERR ReadDirectory(int page);
     /// The failure of a walk of the chain that found no directory where a link pointed.
     tagTAVERR RefuseUnreadDirectory(tagTAVERR failure, const tiff::PageChain& chain);
+    /// The failure of a walk that found pages and then a link that cannot be read or that leads back.
+    tagTAVERR RefuseBrokenChain(const tiff::PageChain& chain);
     void SetColours();
     tagTAVERR StartInput();
     tagTAVERR StartDecoder();
