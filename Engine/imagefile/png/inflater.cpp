@@ -160,7 +160,8 @@ void Inflater::ReadStreamHeader() {
     const uint32_t flags = reader.Bits(8);
     if (methodAndWindow % 16 != kDeflateMethod) throw EPngError("Invalid Compression Method - Not (8) Deflate");
     if ((methodAndWindow * 256 + flags) % kHeaderCheckDivisor != 0) throw EPngError("Invalid IDAT flags");
-    if (methodAndWindow / 16 != kWindowCode32K) throw EPngError("Invalid Compression Window");
+    // A smaller window only promises nearer distances, which the window of 32K holds too.
+    if (methodAndWindow / 16 > kWindowCode32K) throw EPngError("Invalid Compression Window");
     if (flags & kPresetDictionary) throw EPngError("Preset dictionary flag set");
 }
 

@@ -161,7 +161,10 @@ void PngDecoder::CheckAncillaryChunk() const {
         }
         case ChunkType("tRNS"):
             Require(!imageDataSeen_, "tRNS chunk cannot occur before IDAT chunks");
-            return Require(afterPalette, "tRNS chunk must occur after PLTE chunk");
+            // Gray and colour images name their transparent value themselves.
+            return Require(
+                afterPalette || header_->colorType == ColorType::kGray || header_->colorType == ColorType::kRgb,
+                "tRNS chunk must occur after PLTE chunk");
         case ChunkType("tIME"):
             return Require(length == 7, "tIME chunk size invalid");
         case ChunkType("tEXt"):

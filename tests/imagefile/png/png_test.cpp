@@ -162,6 +162,9 @@ TEST_P(Png, InflatesEveryKindOfBlockHoweverItIsCutIntoChunks) {
 TEST_P(Png, DamageGivesItsCodeAndText) {
     const std::string gray = Start(2, 1, 8, 0), stream = Deflated("\0ab"s), data = Chunk("IDAT", stream);
     const std::string resolution = Chunk("pHYs", BigEndian(11811) + BigEndian(11811) + "\1");
+    const std::string palette = Start(2, 1, 8, 3);
+    // A window of 64K, which the format does not have, with the check bits that make the header whole.
+    const std::string largerWindow = "\x88\x1C" + stream.substr(2);
     std::string wrongCrc = Chunk("zzZz", "x");
     wrongCrc.back() ^= 1;
     const auto withStream = [&](const std::string& bytes) { return gray + Chunk("IDAT", bytes) + kEnd; };
@@ -178,13 +181,12 @@ TEST_P(Png, DamageGivesItsCodeAndText) {
         {gray + BigEndian(INT32_MAX) + "IDAT", 3, "Premature End-Of-File"},
         {Start(2, 1, 8, 0, 2) + data, 3, "Invalid Compression Method"},
         {Start(2, 1, 4, 2) + data, 3, "Invalid Bit Depth for Color Type"},
-        {gray + Chunk("tRNS", "\0\0"s) + data, 3, "tRNS chunk must occur after PLTE chunk"},
-        {gray + resolution + Chunk("tRNS", "\0\0"s) + data, 521, "tRNS chunk must occur after PLTE chunk"},
+        {palette + Chunk("tRNS", "\0\0"s) + data, 3, "tRNS chunk must occur after PLTE chunk"},
         {gray + kEnd, 521, "Image Contains no Pixel Data"},
         {Start(2, 1, 8, 3) + data, 521, "PLTE block must occur before IDAT"},
         {gray + data + Chunk("zzZz") + data, 521, "Image Contains Multiple Data Segments"},
         {withStream(stream.substr(0, 3)), 521, "IDAT Block Expected"},
-        {withStream(Deflated("\0ab"s, 6, Z_DEFAULT_STRATEGY, 14)), 521, "Invalid Compression Window"},
+        {withStream(largerWindow), 521, "Invalid Compression Window"},
         {withStream(Deflated("\0a"s)), 521, "Premature End-Of-File"},
         {withStream(Deflated("\0abc"s)), 521, "Missing End Marker"},
         {withStream(Deflated("\5ab"s)), 521, "Invalid Filter Method"},
@@ -207,12 +209,41 @@ TEST_P(Png, DamageGivesItsCodeAndText) {
         }
     }
     // A whole page keeps the code and the text of its first failure, whatever the end of its conversion records.
-    const std::string window = folder_.Write("window", withStream(Deflated("\0ab"s, 6, Z_DEFAULT_STRATEGY, 14)));
+    const std::string window = folder_.Write("window", withStream(largerWindow));
     EXPECT_EQ(ImfLoadPage(window.c_str(), 0, &image), TAV_ERR_IMF_CODEC);
     char text[100] = {};
     EXPECT_EQ(TavGetLastError(nullptr, text, sizeof text - 1), TAV_ERR_IMF_CODEC);
     EXPECT_STREQ(text, "Invalid Compression Window");
     const ImagePtr partly(image ? CImage::CheckHandle(image) : nullptr);
+}
+
+// Streams of every window that the format has, as encoders choose for small images, and gray and colour images that
+// name a transparent value.
+TEST_P(Png, ValidFilesOfEveryWindowAndTransparencyAreRead) {
+    const std::string row = "\0ab"s;
+    for (int windowBits = 8; windowBits <= 15; ++windowBits) {
+        SCOPED_TRACE(windowBits);
+        const RgbPage read =
+            Read(Start(2, 1, 8, 0) + Chunk("IDAT", Deflated(row, 6, Z_DEFAULT_STRATEGY, windowBits)) + kEnd);
+        EXPECT_EQ(read.result, TAV_OK);
+        EXPECT_EQ(read.pixels, (RgbPixels{'a', 'a', 'a', 'b', 'b', 'b'}));
+    }
+    const struct {
+        std::string header;
+        std::string transparent;
+        std::string row;
+        RgbPixels pixels;
+    } cases[] = {
+        {Start(2, 1, 8, 0), "\0a"s, row, {'a', 'a', 'a', 'b', 'b', 'b'}},
+        {Start(1, 1, 8, 2), "\0a\0b\0c"s, "\0abc"s, {'a', 'b', 'c'}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(&each - cases);
+        const RgbPage read =
+            Read(each.header + Chunk("tRNS", each.transparent) + Chunk("IDAT", Deflated(each.row)) + kEnd);
+        EXPECT_EQ(read.result, TAV_OK);
+        EXPECT_EQ(read.pixels, each.pixels);
+    }
 }
 
 TEST_P(Png, APaletteOfOneColourMakesPaperOrInk) {
