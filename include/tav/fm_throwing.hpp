@@ -19,7 +19,7 @@ class CFMFile;
 
 class CFMStorageExcp;
 
-/// Property sets are not interpreted; they are ordinary streams.
+/// <tav/property_sets.hpp>
 struct IPropertySetStorage;
 
 /// Taking paths apart and putting them together. A result that does not fit its buffer is cut without a report.
@@ -190,7 +190,8 @@ public:
     /// The name may hold wildcards.
     bool IsExistingElement(const char* name);
 
-    /// Always null.
+    /// The property sets of a compound storage, with one reference for the caller (<tav/property_sets.hpp>); null for
+    /// a storage of another kind, or one that is not open.
     IPropertySetStorage* GetIPropertySetStorage();
 
     static bool IsExistingStorage(const char* name);

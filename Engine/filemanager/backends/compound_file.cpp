@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "filemanager/backends/normal_file.h"
+#include "filemanager/backends/property_sets.h"
 #include "filemanager/core/manager.h"
 #include "platform/ansi.h"
 
@@ -351,6 +352,17 @@ std::string CCompoundFile::GetStorageFMName(const CFileHandle& parent, const std
 
 std::string CCompoundFile::GetStreamFMName(const CFileHandle& parent, const std::string& name) {
     return GetStreamFullName(&parent, name);
+}
+
+IPropertySetStorage* CCompoundFile::GetPropertySetStorage(CFileHandle& storage) {
+    const std::unique_ptr<compound::Storage>& held = Compound(storage.Working()).m_pStorage;
+    if (!held) return nullptr;
+    const bool writable = ChangesElement(storage.m_Mode) && !(storage.m_Mode & FM_COPYONWRITE);
+    try {
+        return NewPropertySetStorage(*held, writable);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 void CCompoundFile::EmptyStorage(CFileHandle& storage) {

@@ -2,6 +2,8 @@
 // file that the process has open share it, with the access of the open that came first.
 #pragma once
 
+#include <tav/property_sets.hpp>
+
 #include "filemanager/core/back_end.h"
 #include "platform/compound/store.h"
 
@@ -83,6 +85,9 @@ public:
     std::string GetStreamFMName(const CFileHandle& parent, const std::string& name) override;
 
     static void EmptyStorage(CFileHandle& storage);
+    /// The property sets of a storage, null when they cannot be had. Those of a storage that is open copy-on-write are
+    /// the primary's, and only read: the storage has no copy of its own for them.
+    static IPropertySetStorage* GetPropertySetStorage(CFileHandle& storage);
     /// Replaces the content of `target`.
     static void DuplicateStorage(CFileHandle& source, CFileHandle& target);
 

@@ -1,5 +1,6 @@
 #include <tav/fm_throwing.hpp>
 
+#include "filemanager/backends/compound_file.h"
 #include "filemanager/core/checks.h"
 #include "filemanager/interface/element.h"
 #include "filemanager/paths/identity.h"
@@ -300,7 +301,10 @@ bool CFMStorageExcp::IsExistingElement(const char* name) {
     });
 }
 
-IPropertySetStorage* CFMStorageExcp::GetIPropertySetStorage() { return nullptr; }
+IPropertySetStorage* CFMStorageExcp::GetIPropertySetStorage() {
+    if (!m_Handle || !m_Handle->IsOpened() || !(m_Handle->m_Type & FM_TYPE_COMPOUND)) return nullptr;
+    return CCompoundFile::GetPropertySetStorage(*m_Handle);
+}
 
 bool CFMStorageExcp::IsExistingStorage(const char* name) {
     RequireFileManager(nullptr);

@@ -1,0 +1,230 @@
+#include "filemanager/backends/property_sets.h"
+
+#include <atomic>
+
+#include "filemanager/core/open_mode.h"
+#include "platform/ansi.h"
+#include "platform/byte_order.h"
+#include "platform/compound/property_set.h"
+
+namespace tav {
+namespace {
+
+using compound::PropertySection;
+using compound::Status;
+using compound::StoredValue;
+
+PropertySetResult ResultOf(Status status) { return static_cast<PropertySetResult>(status); }
+
+/// The result of a call, or the code of its failure.
+template <class Call>
+PropertySetResult Try(const Call& call) {
+    try {
+        call();
+        return PROPSET_OK;
+    } catch (const compound::Failure& failure) {
+        return ResultOf(failure.status);
+    } catch (const std::bad_alloc&) {
+        return ResultOf(Status::InsufficientMemory);
+    }
+}
+
+compound::Guid GuidOf(const FMTID& id) {
+    compound::Guid bytes{};
+    StoreLittle<uint32_t>(bytes.data(), id.Data1);
+    StoreLittle<uint16_t>(bytes.data() + 4, id.Data2);
+    StoreLittle<uint16_t>(bytes.data() + 6, id.Data3);
+    std::copy(std::begin(id.Data4), std::end(id.Data4), bytes.begin() + 8);
+    return bytes;
+}
+
+/// Frees the object with its last reference.
+template <class Interface, class Self>
+class Counted : public Interface {
+public:
+    uint32_t AddRef() override { return ++references_; }
+    uint32_t Release() override {
+        const uint32_t left = --references_;
+        if (left == 0) delete static_cast<Self*>(this);
+        return left;
+    }
+
+private:
+    std::atomic<uint32_t> references_ = 1;
+};
+
+bool IsClientId(PROPID id) {
+    return id != compound::kDictionaryId && id != compound::kCodePageId && id < compound::kFirstFormatId;
+}
+
+bool HasUtf16Texts(const PropertySection& section) {
+    const auto codePage = section.values.find(compound::kCodePageId);
+    return codePage != section.values.end() && compound::IntegerOf(codePage->second) == compound::kUtf16CodePage;
+}
+
+std::string StoredBytesOf(const std::u16string& text) {
+    std::string bytes;
+    for (const char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+std::u16string UnitsOf(const std::string& bytes) {
+    std::u16string text;
+    for (size_t at = 0; at + 1 < bytes.size(); at += 2) {
+        text += static_cast<char16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
+    }
+    return text;
+}
+
+PropertyValue ValueOf(const PropertySection& section, PROPID id) {
+    const auto stored = section.values.find(id);
+    if (id == compound::kDictionaryId || stored == section.values.end()) return {};
+    const uint16_t type = compound::TypeOf(stored->second);
+    switch (type) {
+        case compound::kStoredShort:
+        case compound::kStoredInteger:
+            return {.type = PROPERTY_INTEGER, .integer = compound::IntegerOf(stored->second), .text = {}};
+        case compound::kStoredText: {
+            const bool isUtf16 = HasUtf16Texts(section);
+            const std::string bytes = compound::TextOf(stored->second, isUtf16);
+            return {.type = PROPERTY_TEXT, .text = isUtf16 ? WideToAnsi(UnitsOf(bytes)) : bytes};
+        }
+        default:
+            return {.type = type, .integer = 0, .text = {}};
+    }
+}
+
+StoredValue Stored(const PropertyValue& value, bool isUtf16) {
+    switch (value.type) {
+        case PROPERTY_INTEGER:
+            return compound::StoredInteger(value.integer);
+        case PROPERTY_TEXT:
+            compound::Require(value.text.find('\0') == std::string::npos, Status::InvalidParameter);
+            return compound::StoredText(isUtf16 ? StoredBytesOf(AnsiToWide(value.text)) : value.text, isUtf16);
+        default:
+            throw compound::Failure{Status::InvalidParameter};
+    }
+}
+
+class PropertySet final : public Counted<IPropertyStorage, PropertySet> {
+public:
+    explicit PropertySet(compound::Stream stream) : stream_(std::move(stream)) {}
+
+    PropertySetResult ReadMultiple(uint32_t count, const PROPID ids[], PropertyValue values[]) override {
+        if (count > 0 && (!ids || !values)) return PROPSET_INVALID_PARAMETER;
+        bool found = false;
+        const PropertySetResult result = Try([&] {
+            const PropertySection section = Load();
+            for (uint32_t index = 0; index < count; ++index) {
+                values[index] = ValueOf(section, ids[index]);
+                found = found || values[index].type != PROPERTY_EMPTY;
+            }
+        });
+        return result == PROPSET_OK && !found ? PROPSET_NONE_FOUND : result;
+    }
+
+    PropertySetResult WriteMultiple(uint32_t count, const PROPID ids[], const PropertyValue values[]) override {
+        if (count > 0 && (!ids || !values)) return PROPSET_INVALID_PARAMETER;
+        return Change(count, ids, [&](PropertySection& section, uint32_t index) {
+            if (values[index].type == PROPERTY_EMPTY) {
+                section.values.erase(ids[index]);
+            } else {
+                section.values[ids[index]] = Stored(values[index], HasUtf16Texts(section));
+            }
+        });
+    }
+
+    PropertySetResult DeleteMultiple(uint32_t count, const PROPID ids[]) override {
+        if (count > 0 && !ids) return PROPSET_INVALID_PARAMETER;
+        return Change(count, ids, [&](PropertySection& section, uint32_t index) { section.values.erase(ids[index]); });
+    }
+
+    PropertySetResult Commit() override {
+        return Try([&] { stream_.Commit(); });
+    }
+
+    /// Writes an empty set.
+    void Clear(const compound::Guid& formatId) { Save(PropertySection::Empty(formatId)); }
+
+    PropertySection Load() {
+        std::vector<uint8_t> bytes(stream_.Size());
+        stream_.Seek(0, compound::Stream::Origin::Start);
+        bytes.resize(stream_.Read(bytes));
+        return PropertySection::Parse(bytes);
+    }
+
+private:
+    /// Makes the change for each id, and writes the set when all have been made.
+    template <class ChangeOne>
+    PropertySetResult Change(uint32_t count, const PROPID ids[], const ChangeOne& changeOne) {
+        return Try([&] {
+            PropertySection section = Load();
+            // A writer that knows only the first section would drop the others.
+            compound::Require(!section.hasFurtherSections, Status::AccessDenied);
+            for (uint32_t index = 0; index < count; ++index) {
+                compound::Require(IsClientId(ids[index]), Status::InvalidParameter);
+                changeOne(section, index);
+            }
+            Save(section);
+        });
+    }
+
+    void Save(const PropertySection& section) {
+        const std::vector<uint8_t> bytes = section.Serialise();
+        stream_.Seek(0, compound::Stream::Origin::Start);
+        stream_.Write(bytes);
+        stream_.SetSize(bytes.size());
+    }
+
+    compound::Stream stream_;
+};
+
+class PropertySetStorage final : public Counted<IPropertySetStorage, PropertySetStorage> {
+public:
+    PropertySetStorage(compound::Storage storage, bool writable) : storage_(std::move(storage)), writable_(writable) {}
+
+    PropertySetResult Create(const FMTID& id, IPropertyStorage** set) override {
+        return OpenSet(id, {.write = true, .create = true}, set);
+    }
+
+    PropertySetResult Open(const FMTID& id, uint32_t mode, IPropertyStorage** set) override {
+        return OpenSet(id, {.write = AllowsWriting(mode)}, set);
+    }
+
+    PropertySetResult Delete(const FMTID& id) override {
+        if (!writable_) return PROPSET_ACCESS_DENIED;
+        return Try([&] { storage_.DestroyElement(compound::PropertySetStreamName(GuidOf(id))); });
+    }
+
+private:
+    PropertySetResult OpenSet(const FMTID& id, compound::Mode mode, IPropertyStorage** set) {
+        if (!set) return PROPSET_INVALID_PARAMETER;
+        *set = nullptr;
+        if (mode.Changes() && !writable_) return PROPSET_ACCESS_DENIED;
+        return Try([&] {
+            const compound::Guid formatId = GuidOf(id);
+            auto opened = std::make_unique<PropertySet>(
+                storage_.OpenStream(compound::PropertySetStreamName(formatId), mode));
+            if (mode.create) {
+                opened->Clear(formatId);
+            } else {
+                opened->Load();
+            }
+            *set = opened.release();
+        });
+    }
+
+    compound::Storage storage_;
+    bool writable_;
+};
+
+}  // namespace
+
+IPropertySetStorage* NewPropertySetStorage(const compound::Storage& storage, bool writable) {
+    return new PropertySetStorage(storage, writable);
+}
+
+}  // namespace tav

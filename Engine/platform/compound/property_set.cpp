@@ -1,0 +1,201 @@
+#include "platform/compound/property_set.h"
+
+#include <algorithm>
+#include <ranges>
+#include <set>
+
+#include "platform/byte_order.h"
+#include "platform/compound/failure.h"
+#include "platform/compound/format.h"
+
+namespace tav::compound {
+namespace {
+
+constexpr uint16_t kHighestVersion = 1;
+/// Byte order, version, system id, class id and the number of sections.
+constexpr uint32_t kStreamHeaderSize = 2 + 2 + 4 + 16 + 4;
+/// The id of the first section and its offset.
+constexpr uint32_t kSectionListEntrySize = 16 + 4;
+/// The size of a section and the number of its values.
+constexpr uint32_t kSectionHeadSize = 4 + 4;
+/// The id of a value and its offset in the section.
+constexpr uint32_t kValueListEntrySize = 4 + 4;
+constexpr uint32_t kTypeSize = 4;
+constexpr uint32_t kAlignment = 4;
+
+/// The first 32 letters and digits, one for each five bits of the id.
+constexpr std::string_view kNameCharacters = "abcdefghijklmnopqrstuvwxyz012345";
+constexpr uint32_t kBitsPerCharacter = 5;
+
+constexpr Guid kSummaryInformation = {0xE0, 0x85, 0x9F, 0xF2, 0xF9, 0x4F, 0x68, 0x10,
+                                      0xAB, 0x91, 0x08, 0x00, 0x2B, 0x27, 0xB3, 0xD9};
+constexpr Guid kDocumentSummaryInformation = {0x02, 0xD5, 0xCD, 0xD5, 0x9C, 0x2E, 0x1B, 0x10,
+                                              0x93, 0x97, 0x08, 0x00, 0x2B, 0x2C, 0xF9, 0xAE};
+
+void RequireSound(bool condition) { Require(condition, Status::Corrupt); }
+
+Guid ReadGuid(ByteReader& in) {
+    Guid id{};
+    const std::span<const uint8_t> bytes = in.Take(id.size());
+    RequireSound(in.Ok());
+    std::ranges::copy(bytes, id.begin());
+    return id;
+}
+
+void PadToAlignment(ByteWriter& out) { out.Pad((kAlignment - out.Size() % kAlignment) % kAlignment); }
+
+ByteWriter TypedValue(StoredType type) {
+    ByteWriter out;
+    out.Write<uint16_t>(type);
+    out.Write<uint16_t>(0);
+    return out;
+}
+
+StoredValue Finished(ByteWriter& out) {
+    PadToAlignment(out);
+    return out.Bytes();
+}
+
+/// Each value runs from its offset to the next value's, or to the end of the section.
+std::map<uint32_t, StoredValue> ReadValues(std::span<const uint8_t> section, uint32_t count) {
+    ByteReader in(section);
+    in.Skip(kSectionHeadSize);
+    std::map<uint32_t, uint32_t> offsets;
+    std::set<uint32_t> starts = {static_cast<uint32_t>(section.size())};
+    const uint64_t listEnd = kSectionHeadSize + uint64_t{count} * kValueListEntrySize;
+    RequireSound(listEnd <= section.size());
+    for (uint32_t index = 0; index < count; ++index) {
+        const uint32_t id = in.Read<uint32_t>();
+        const uint32_t offset = in.Read<uint32_t>();
+        RequireSound(offset >= listEnd && offset < section.size() && offsets.emplace(id, offset).second);
+        starts.insert(offset);
+    }
+    std::map<uint32_t, StoredValue> values;
+    for (const auto& [id, offset] : offsets) {
+        const uint32_t end = *starts.upper_bound(offset);
+        RequireSound(id == kDictionaryId || end - offset >= kTypeSize);
+        values.emplace(id, StoredValue(section.begin() + offset, section.begin() + end));
+    }
+    return values;
+}
+
+}  // namespace
+
+PropertySection PropertySection::Empty(const Guid& formatId) {
+    PropertySection section;
+    section.formatId = formatId;
+    section.values[kCodePageId] = StoredShort(kWesternCodePage);
+    return section;
+}
+
+PropertySection PropertySection::Parse(std::span<const uint8_t> stream) {
+    ByteReader in(stream);
+    PropertySection section;
+    RequireSound(in.Read<uint16_t>() == kByteOrderMark);
+    section.version = in.Read<uint16_t>();
+    section.systemId = in.Read<uint32_t>();
+    section.classId = ReadGuid(in);
+    const uint32_t sections = in.Read<uint32_t>();
+    section.formatId = ReadGuid(in);
+    const uint32_t offset = in.Read<uint32_t>();
+    RequireSound(in.Ok() && section.version <= kHighestVersion && sections >= 1);
+    section.hasFurtherSections = sections > 1;
+
+    RequireSound(offset <= stream.size() && stream.size() - offset >= kSectionHeadSize);
+    ByteReader head(stream.subspan(offset));
+    const uint32_t size = head.Read<uint32_t>();
+    const uint32_t count = head.Read<uint32_t>();
+    RequireSound(size >= kSectionHeadSize && size <= stream.size() - offset);
+    section.values = ReadValues(stream.subspan(offset, size), count);
+    return section;
+}
+
+std::vector<uint8_t> PropertySection::Serialise() const {
+    ByteWriter out;
+    out.Write<uint16_t>(kByteOrderMark);
+    out.Write<uint16_t>(version);
+    out.Write<uint32_t>(systemId);
+    out.Append(classId);
+    out.Write<uint32_t>(1);
+    out.Append(formatId);
+    out.Write<uint32_t>(kStreamHeaderSize + kSectionListEntrySize);
+
+    ByteWriter section;
+    section.Write<uint32_t>(0);
+    section.Write<uint32_t>(values.size());
+    uint32_t offset = kSectionHeadSize + values.size() * kValueListEntrySize;
+    for (const auto& [id, value] : values) {
+        section.Write<uint32_t>(id);
+        section.Write<uint32_t>(offset);
+        offset += UnitsFor(value.size(), kAlignment) * kAlignment;
+    }
+    for (const StoredValue& value : values | std::views::values) {
+        section.Append(value);
+        PadToAlignment(section);
+    }
+    section.Patch<uint32_t>(0, section.Size());
+    out.Append(section.Bytes());
+    return out.Bytes();
+}
+
+StoredValue StoredShort(int16_t value) {
+    ByteWriter out = TypedValue(kStoredShort);
+    out.Write<int16_t>(value);
+    return Finished(out);
+}
+
+StoredValue StoredInteger(int32_t value) {
+    ByteWriter out = TypedValue(kStoredInteger);
+    out.Write<int32_t>(value);
+    return Finished(out);
+}
+
+StoredValue StoredText(std::string_view text, bool isUtf16) {
+    const size_t terminator = isUtf16 ? 2 : 1;
+    ByteWriter out = TypedValue(kStoredText);
+    out.Write<uint32_t>(text.size() + terminator);
+    out.Append(text.data(), text.size());
+    out.Pad(terminator);
+    return Finished(out);
+}
+
+uint16_t TypeOf(const StoredValue& value) { return value.size() < kTypeSize ? 0 : LoadLittle<uint16_t>(value.data()); }
+
+int32_t IntegerOf(const StoredValue& value) {
+    ByteReader in(value);
+    in.Skip(kTypeSize);
+    return TypeOf(value) == kStoredShort ? in.Read<int16_t>() : in.Read<int32_t>();
+}
+
+std::string TextOf(const StoredValue& value, bool isUtf16) {
+    ByteReader in(value);
+    in.Skip(kTypeSize);
+    const uint32_t size = in.Read<uint32_t>();
+    const std::span<const uint8_t> bytes = in.Take(std::min<size_t>(size, in.Remaining()));
+    std::string text(bytes.begin(), bytes.end());
+    const size_t unit = isUtf16 ? 2 : 1;
+    for (size_t at = 0; at + unit <= text.size(); at += unit) {
+        if (std::all_of(text.begin() + at, text.begin() + at + unit, [](char byte) { return byte == 0; })) {
+            return text.substr(0, at);
+        }
+    }
+    return text.substr(0, text.size() / unit * unit);
+}
+
+std::u16string PropertySetStreamName(const Guid& formatId) {
+    std::u16string name = u"\5";
+    if (formatId == kSummaryInformation) return name + u"SummaryInformation";
+    if (formatId == kDocumentSummaryInformation) return name + u"DocumentSummaryInformation";
+    // The bits of the id from the lowest of its first byte on, five to a character; the last has three.
+    const uint32_t bits = formatId.size() * 8;
+    for (uint32_t first = 0; first < bits; first += kBitsPerCharacter) {
+        uint32_t value = 0;
+        for (uint32_t bit = first; bit < std::min(first + kBitsPerCharacter, bits); ++bit) {
+            value |= ((formatId[bit / 8] >> (bit % 8)) & 1u) << (bit - first);
+        }
+        name += static_cast<char16_t>(kNameCharacters[value]);
+    }
+    return name;
+}
+
+}  // namespace tav::compound
