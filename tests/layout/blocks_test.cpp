@@ -313,6 +313,18 @@ TEST_F(Blocks, OverlappingPicturesMergeUnlessTextIsInTheWay) {
     EXPECT_EQ(decomp.regionCount, 4);
 }
 
+/// Two bars that form an L: where they overlap counts once, so the thinner pair covers less than half of its union.
+TEST_F(Blocks, PicturesMergeWhenTheyCoverHalfOfTheirUnion) {
+    const auto addL = [&](int top, int thickness) {
+        Add({100, top, 1100, top + thickness}, RegionType::Graphics);
+        Add({100, top, 100 + thickness, top + 1000}, RegionType::Graphics);
+    };
+    addL(100, 280);
+    addL(1500, 300);
+    MergeGraphicsRegions(decomp);
+    EXPECT_EQ(Rects(), (RectList{{380, 100, 1100, 380}, {100, 100, 380, 1100}, {100, 1500, 1100, 2500}}));
+}
+
 TEST_F(Blocks, FinishingCarvesTablesMergesRunsAndTrimsPictures) {
     AddParagraph(100, 100, 980, 10);
     DECOMPREGION& table = Add({600, 245, 1400, 395}, RegionType::Table);
