@@ -83,9 +83,13 @@ TEST_F(ZoneEditing, RefusesBadRectanglesAndRepairsSettings) {
     for (const RECT& rect : {RECT{-1, 0, 5, 5}, RECT{0, 0, 1001, 5}, RECT{0, 0, 5, 801}, RECT{6, 0, 5, 5}}) {
         zone.rect = rect;
         EXPECT_EQ(ZoneInsert(page_, &zone, 0), TAV_ERR_ZONE_RECT);
-        EXPECT_EQ(ZoneAddRect(page_, &zone, 0), TAV_ERR_ZONE_RECT);
     }
     EXPECT_EQ(image_->ZoneCount(), 1);
+    // A further rectangle of a zone is not checked, like the rectangle of an update.
+    zone.rect = {0, 0, 1001, 5};
+    EXPECT_EQ(ZoneAddRect(page_, &zone, 0), TAV_OK);
+    EXPECT_EQ(image_->Zone(1).rect, zone.rect);
+    EXPECT_EQ(image_->Zone(1).seq, image_->Zone(0).seq);
 }
 
 TEST_F(ZoneEditing, AnUpdateKeepsEngineDataAndFitsTheTable) {

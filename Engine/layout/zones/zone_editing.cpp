@@ -137,8 +137,9 @@ tagTAVERR ZoneAddRect(HIMG handle, const tagZONE* source, int index) {
     CImage* image = CImage::CheckHandle(handle);
     if (!image) return Record(TAV_ERR_NO_IMAGE);
     if (index < 0 || index >= image->ZoneCount()) return Record(TAV_ERR_ZONE);
-    if (const tagTAVERR error = CheckNewRect(*image, source)) return Record(error);
+    if (!source) return Record(TAV_ERR_ARGUMENT);
 
+    // The rectangle is taken as it is, as an update takes it.
     tagZONE part = image->Zone(index);
     part.rect = source->rect;
     while (index < image->ZoneCount() && image->Zone(index).seq == part.seq) ++index;
