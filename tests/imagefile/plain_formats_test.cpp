@@ -67,8 +67,18 @@ TEST_P(PlainFormats, BmpRowsAndCodes) {
         {Bmp({4, 3}, 8, 1, kBlackWhite, "\1\7\0\3\1\2\3\0\0\0\2\5\0\1"s), {0, 0, 0, 0, 5, 5, 0, 0, 7, 1, 2, 3}},
         {Bmp({8, 1}, 4, 2, kBlackWhite, "\3\x12\2\x34\0\3\x56\x70\0\1"s), {0x12, 0x13, 0x45, 0x67}},
         {Bmp({2, -2}, 8, 1, kBlackWhite, "\3\7\0\0\1\5\0\0"s),
-         IsObjectEngine() ? Bytes{7, 7, 5, 0} : Bytes{7, 7, 7, 5}}};
+         IsObjectEngine() ? Bytes{7, 7, 5, 0} : Bytes{7, 7, 7, 5}},
+        // Run-length codes at other depths: RLE8 repeats bytes of the line, RLE4 halves of bytes.
+        {Bmp({2, 1}, 24, 1, "", "\6\x09\0\1"s), {9, 9, 9, 9, 9, 9}},
+        {Bmp({16, 1}, 1, 1, kWhiteBlack, "\2\x3C\0\1"s), {0x3C, 0x3C}},
+        {Bmp({2, 1}, 8, 2, kBlackWhite, "\4\x12\0\1"s), {0x12, 0x12}},
+        {Bmp({16, 1}, 1, 2, kWhiteBlack, "\3\x5A\0\1"s), {0x5A, 0x50}}};
     for (const auto& [content, pixels] : cases) EXPECT_EQ(ReadBody(FileOf(content)).pixels, pixels);
+}
+
+TEST_P(PlainFormats, BmpWithoutAFileHeaderReadsFromItsInfoHeader) {
+    const std::string bare = Bmp({8, 2}, 1, 0, kWhiteBlack, "\x0F\0\0\0\x01"s).substr(14);
+    EXPECT_EQ(ReadBody(FileOf(bare), 0, IMF_TYPE_BMP).pixels, (Bytes{0x01, 0x0F}));
 }
 
 // A move goes right and on to later rows of the file, which are higher on the page; what it passes keeps entry 0.

@@ -129,11 +129,11 @@ tagTAVERR SaveRaster(const std::string& path, IMF_FORMAT format, const Raster& r
     return ImfSave(path.c_str(), format, ImageOf(raster)->Handle(), append);
 }
 
-Raster ReadBody(const std::string& path, int page) {
+Raster ReadBody(const std::string& path, int page, int type) {
     HIMF file = nullptr;
     tagIMAGE header{};
     BYTE* body = nullptr;
-    tagTAVERR result = ImfStart(path.c_str(), IMF_READ, &file, IMF_TYPE_DETECT);
+    tagTAVERR result = ImfStart(path.c_str(), IMF_READ, &file, type);
     if (result == TAV_OK) result = ImfLoadHeader(file, page, &header);
     if (result == TAV_OK) result = ImfLoadBody(file, &body);
     EXPECT_EQ(result, TAV_OK);

@@ -44,7 +44,7 @@ Raster TakeRaster(HIMG image);
 
 tagTAVERR SaveRaster(const std::string& path, IMF_FORMAT format, const Raster& raster, bool append = false);
 /// Through ImfLoadBody. Empty, with a test failure, when the page cannot be read.
-Raster ReadBody(const std::string& path, int page = 0);
+Raster ReadBody(const std::string& path, int page = 0, int type = IMF_TYPE_DETECT);
 /// Through ImfLoadPage.
 Raster LoadRaster(const std::string& path, int page = 0);
 tagTAVERR LoadResult(const std::string& path, int page = 0);

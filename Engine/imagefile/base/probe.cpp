@@ -85,6 +85,11 @@ bool HasBmpInfoHeader(const Head& head) {
            bmp::IsInfoHeaderSize(LoadLittle<uint16_t>(&head.Bytes()[bmp::kFileHeaderSize]));
 }
 
+/// A BMP file without its file header, which only the single-file engine looks for.
+bool IsBareBmpInfoHeader(const Head& head) {
+    return head.Size() >= kBmpHeadBytes && bmp::IsInfoHeaderSize(LoadLittle<uint32_t>(head.Bytes().data()));
+}
+
 bool IsSignedBmpFile(const Head& head) { return head.Has(0, "BM") && HasBmpInfoHeader(head); }
 bool IsJpegFile(const Head& head) { return head.Size() >= kJpegHeadBytes && head.Has(0, "\xFF\xD8\xFF"); }
 bool IsJpegInFileLayer(const Head& head) { return !head.File().IsRaw() && IsJpegFile(head); }
@@ -138,11 +143,11 @@ constexpr Test kObjectEngineTests[] = {
     {IsMaxFile, IMF_TYPE_MAX},       {HasBmpInfoHeader, IMF_TYPE_BMP}};
 
 constexpr Test kSingleFileEngineTests[] = {
-    {IsPlainTiffFile, IMF_TYPE_TIFF},   {IsPcxFile, IMF_TYPE_PCX},       {IsDcxFileWithPage, IMF_TYPE_DCX},
-    {IsSimpleFile, IMF_TYPE_SIMPLE},    {IsSignedBmpFile, IMF_TYPE_BMP}, {IsWholeGifHeader, IMF_TYPE_GIF},
-    {IsJpegInFileLayer, IMF_TYPE_JPEG}, {IsPdaFile, IMF_TYPE_PDA},       {IsPngFile, IMF_TYPE_PNG},
-    {HasXifSignature, IMF_TYPE_XIF},    {IsMaxFile, IMF_TYPE_MAX},       {IsPdf, IMF_TYPE_PDF},
-    {HasBmpInfoHeader, IMF_TYPE_BMP}};
+    {IsPlainTiffFile, IMF_TYPE_TIFF},   {IsPcxFile, IMF_TYPE_PCX},          {IsDcxFileWithPage, IMF_TYPE_DCX},
+    {IsSimpleFile, IMF_TYPE_SIMPLE},    {IsSignedBmpFile, IMF_TYPE_BMP},    {IsWholeGifHeader, IMF_TYPE_GIF},
+    {IsJpegInFileLayer, IMF_TYPE_JPEG}, {IsPdaFile, IMF_TYPE_PDA},          {IsPngFile, IMF_TYPE_PNG},
+    {HasXifSignature, IMF_TYPE_XIF},    {IsMaxFile, IMF_TYPE_MAX},          {IsPdf, IMF_TYPE_PDF},
+    {HasBmpInfoHeader, IMF_TYPE_BMP},   {IsBareBmpInfoHeader, IMF_TYPE_BMP}};
 
 IMF_FILETYPE FirstMatch(std::span<const Test> tests, const Head& head) {
     const auto match = std::ranges::find_if(tests, [&](const Test& test) { return test.matches(head); });

@@ -41,9 +41,10 @@ struct CBmpReader::InfoHeader {
     uint32_t colours = 0;
 
     std::optional<IMF_FORMAT> Format() const {
-        if (compression == kUncompressed && IsSupportedDepth(bitsPerPixel)) return FF_BMP_NO;
-        if (compression == kRle8 && bitsPerPixel == 8) return FF_BMP_RLE8;
-        if (compression == kRle4 && bitsPerPixel == 4) return FF_BMP_RLE4;
+        if (!IsSupportedDepth(bitsPerPixel)) return std::nullopt;
+        if (compression == kUncompressed) return FF_BMP_NO;
+        if (compression == kRle8) return FF_BMP_RLE8;
+        if (compression == kRle4) return FF_BMP_RLE4;
         return std::nullopt;
     }
 
@@ -157,25 +158,32 @@ CBmpReader::Code CBmpReader::ReadCode() {
     }
 
     const int length = count > 0 ? count : value;
-    const int byteCount = static_cast<int>(PackedLineBytes(length, bitsPerPixel_));
+    const int byteCount = static_cast<int>(PackedLineBytes(length, UnitBits()));
     if (count > 0) {
         std::fill_n(bytes, byteCount, value);
     } else if (!input_.ReadExactly(bytes, byteCount + byteCount % 2)) {
         return Code::Damaged;
     }
     for (int i = 0; i < length; ++i) {
-        run_.pixels[i] = bitsPerPixel_ == 8 ? bytes[i] : bytes[i / 2] >> (i % 2 ? 0 : 4) & 0x0F;
+        run_.pixels[i] = UnitBits() == 8 ? bytes[i] : bytes[i / 2] >> (i % 2 ? 0 : 4) & 0x0F;
     }
     run_.length = length;
     run_.used = 0;
     return Code::Run;
 }
 
-/// Paints as much of the current run as fits from column `x`, and returns the column after it.
+int CBmpReader::UnitBits() const { return pageFormat_ == FF_BMP_RLE8 ? 8 : 4; }
+
+int CBmpReader::UnitsPerLine() const {
+    return static_cast<int>((int64_t{width_} * bitsPerPixel_ + UnitBits() - 1) / UnitBits());
+}
+
+/// Paints as much of the current run as fits from unit `x`, and returns the unit after it.
 int CBmpReader::PaintRun(uint8_t* line, int x) {
-    for (; x < width_ && run_.used < run_.length; ++x) {
+    const int end = UnitsPerLine();
+    for (; x < end && run_.used < run_.length; ++x) {
         const uint8_t pixel = run_.pixels[run_.used++];
-        if (bitsPerPixel_ == 8) {
+        if (UnitBits() == 8) {
             line[x] = pixel;
         } else {
             line[x / 2] |= pixel << (x % 2 ? 0 : 4);
@@ -203,7 +211,8 @@ bool CBmpReader::ReadRleLine(uint8_t* line) {
         landing_.reset();
     }
     if (endsWhenFull) x = PaintRun(line, x);
-    for (bool opensLine = !reachedByMove; !bitmapEnded_ && !(endsWhenFull && x == width_); opensLine = false) {
+    const int end = UnitsPerLine();
+    for (bool opensLine = !reachedByMove; !bitmapEnded_ && !(endsWhenFull && x == end); opensLine = false) {
         const Code code = ReadCode();
         if (code == Code::Damaged) return false;
         if (code == Code::EndOfLine && !(endsWhenFull && opensLine)) break;
@@ -211,7 +220,7 @@ bool CBmpReader::ReadRleLine(uint8_t* line) {
         if (code == Code::Run) x = PaintRun(line, x);
         if (code == Code::Delta) {
             // Pixels beyond the line are dropped, and rows beyond the page are never read, so both stay in bounds.
-            x = std::min(x + move_.right, width_);
+            x = std::min(x + move_.right, end);
             if (move_.down > 0) {
                 landing_ = Landing{move_.down - 1, x};
                 break;

@@ -42,6 +42,9 @@ private:
     /// False when the codes end early or are damaged.
     bool ReadRleLine(uint8_t* line);
     Code ReadCode();
+    /// What one pixel of a code is at any depth: a byte of the line for RLE8, half a byte for RLE4.
+    int UnitBits() const;
+    int UnitsPerLine() const;
     int PaintRun(uint8_t* line, int x);
 
     Run run_;
