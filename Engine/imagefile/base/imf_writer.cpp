@@ -30,7 +30,8 @@ tagTAVERR CImfWriter::StartPage(const tagIMAGE& header, bool append, IMF_FORMAT 
     // A writer that works through a module may have closed the file.
     const int64_t length = file_.IsOpen() ? file_.SeekToEnd() : 0;
     if (length < 0) return TAV_ERR_IMF_READ;
-    if (!append && length != 0) return TAV_ERR_IMF_NOT_EMPTY;
+    // The MAX module replaces a file that is saved again without append.
+    if (!append && length != 0 && !IsMax(format)) return TAV_ERR_IMF_NOT_EMPTY;
 
     pageStart_ = length;
     pageNumber_ = 0;

@@ -37,7 +37,8 @@ void QuitMaxModule() {
 }
 
 CMaxApi::CMaxApi(std::string path) : path_(std::move(path)) {
-    if (module_.Load(HomeFile("JWMAXAPI.DLL")) != TAV_OK) return;
+    // Found in the home folder first, and else on the system's search path.
+    if (module_.Load("JWMAXAPI.DLL") != TAV_OK) return;
     module_.Bind({{"MAXAPI_FileOpen", &fileOpen_},
                   {"MAXAPI_FileCreate", &fileCreate_},
                   {"MAXAPI_FileClose", &fileClose_},

@@ -70,13 +70,14 @@ tagTAVERR CMaxWriter::WriteHeader(const tagIMAGE& header, bool append, IMF_FORMA
     if (!max_.IsReady() || writtenDepth_ == 0) return TAV_ERR_IMF_UNSUPPORTED;
     row_.assign(WordAlignedLineBytes(width_ + 1, writtenDepth_), 0);  // nibbles are widened in pairs
 
-    // The module opens the file by its path, and wants to create one that has no pages yet.
+    // The module opens the file by its path, and wants to create one that has no pages yet. Without append a file
+    // with pages is replaced by one with this page alone.
     if (const tagTAVERR result = file_.Close()) return result;
     std::error_code error;
     const bool hasPages = std::filesystem::file_size(max_.Path(), error) > 0 && !error;
-    if (hasPages && !append) return TAV_ERR_IMF_NOT_EMPTY;
-    if (!hasPages && (error || !std::filesystem::remove(max_.Path(), error))) return TAV_ERR_IMF_WRITE;
-    return max_.AddPage(hasPages, info, QualityOf(format), pageNumber_);
+    const bool appends = append && hasPages;
+    if (!appends && (error || !std::filesystem::remove(max_.Path(), error))) return TAV_ERR_IMF_WRITE;
+    return max_.AddPage(appends, info, QualityOf(format), pageNumber_);
 }
 
 void CMaxWriter::ConvertLine(std::span<const uint8_t> line) {

@@ -97,7 +97,6 @@ TEST_P(ModuleFormats, MaxPagesAreSavedAppendedAndRead) {
     const std::string path = Saved(*images[0], FF_MAX_Q80);
     for (const ImagePtr& image : std::span(images).subspan(1))
         ASSERT_EQ(ImfSave(path.c_str(), FF_MAX_Q60, image->Handle(), true), TAV_OK);
-    EXPECT_EQ(ImfSave(path.c_str(), FF_MAX_Q0, images[0]->Handle(), false), TAV_ERR_IMF_NOT_EMPTY);
 
     EXPECT_EQ(PageCountOf(path), 5);
     for (int page = 0; page < 5; ++page) EXPECT_EQ(ReadRgbPage(path, page).pixels, RgbPixelsOf(*images[page])) << page;
@@ -110,6 +109,11 @@ TEST_P(ModuleFormats, MaxPagesAreSavedAppendedAndRead) {
     ImfGetAppendMode(FF_MAX_Q0, &canAppend);
     ImfMatchFileformat(NoiseImage({8, 8}, 4)->Handle(), FF_MAX_Q0, &depth);
     EXPECT_EQ(std::pair(canAppend, int{depth}), std::pair(1, 8));
+
+    // Saved without append, the file holds that page alone.
+    ASSERT_EQ(ImfSave(path.c_str(), FF_MAX_Q0, images[2]->Handle(), false), TAV_OK);
+    EXPECT_EQ(PageCountOf(path), 1);
+    EXPECT_EQ(ReadRgbPage(path).pixels, RgbPixelsOf(*images[2]));
 }
 
 TEST_P(ModuleFormats, XifPagesAreDecodedByTheModule) {
