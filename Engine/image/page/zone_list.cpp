@@ -84,8 +84,9 @@ int CImage::CopyZones(const CImage* source, float factor) try {
     for (int i = 0; i < ZoneCount(); ++i) {
         zones_[i] = source->Zone(i);
         const RECT& from = zones_[i].rect;
-        const RECT rect = {scaled(from.left), scaled(from.top), std::min(scaled(from.right), Width() - 1),
-                           std::min(scaled(from.bottom), Height() - 1)};
+        // Rectangles end before their right and bottom edges, so a zone may reach the last column and row.
+        const RECT rect = {scaled(from.left), scaled(from.top), std::min(scaled(from.right), Width()),
+                           std::min(scaled(from.bottom), Height())};
         if (rect.left >= Width() || rect.top >= Height()) return 0;
         RescaleZone(i, &rect);
     }

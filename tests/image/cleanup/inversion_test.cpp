@@ -38,10 +38,8 @@ TEST_F(Inversion, OnlyTextZonesAreInvertedAndOnlyInsideTheImage) {
     AppendZone(page, {0, 200, 900, 400}, ZONE_TYPE_LARGE_GRAPHICS);
     page.Zone(AppendZone(page, {0, 400, 900, 600})).rect.bottom = 5000;
     ASSERT_EQ(ImageAutoInvertZones(page.Handle()), TAV_OK);
-    // The zones of the black-and-white companion end one pixel short of its right and bottom edges.
-    const auto staysInverse = [](int x, int y) { return y / 200 == 1 || (y >= 400 && (x == 899 || y == 599)); };
-    EXPECT_TRUE(GridOf(page) ==
-                MakeGrid(kSize, [&](int x, int y) { return (staysInverse(x, y) ? inverse : text)[y][x]; }));
+    // The zone that reaches the right and bottom edges is inverted up to its last column and row.
+    EXPECT_TRUE(GridOf(page) == MakeGrid(kSize, [&](int x, int y) { return (y / 200 == 1 ? inverse : text)[y][x]; }));
     EXPECT_EQ(page.GetLockCounter(), 0);
 }
 

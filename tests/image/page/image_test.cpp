@@ -131,7 +131,7 @@ TEST(Image, BlackAndWhitePartnerGetsScaledZonesAndDiesWithItsOwner) {
     gray.AttachBin(bin, 0, 77);
     EXPECT_EQ(gray.Or2Bn(10), 20);
     EXPECT_EQ(gray.Bn2Or(21), 10);
-    EXPECT_EQ(bin->Zone(0).rect, (RECT{20, 40, 199, 100}));
+    EXPECT_EQ(bin->Zone(0).rect, (RECT{20, 40, 200, 100}));
     EXPECT_EQ(bin->GetBinmode(), 77);
     EXPECT_FALSE(bin->GetAutoCompress());
     EXPECT_STREQ(bin->GetGrayPathName(), "gray.png");
