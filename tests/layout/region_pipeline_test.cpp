@@ -186,13 +186,25 @@ TEST_F(PipelineSteps, FourRulesWithTextBetweenThemAreATable) {
     }
 }
 
-TEST_F(PipelineSteps, NarrowColumnsAreATableOnlyWhileThoseAreLookedFor) {
-    for (const bool lookedFor : {true, false}) {
-        Clear();
-        decomp.nonGriddedTables = lookedFor;
-        AddText({{200, 500, 500, 1000}, {900, 500, 1020, 1000}, {1400, 500, 1520, 1000}, {1900, 500, 2020, 1000}});
-        RegionPipeline(decomp, 0);
-        EXPECT_EQ(Types(), lookedFor ? "t" : "0000");
+TEST_F(PipelineSteps, NarrowColumnsAreATableAndSpacedLinesAParagraphOnlyWhileTablesWithoutRulesAreLookedFor) {
+    struct Case {
+        Rectangles text;
+        const char* typesLookingForTables;
+        const char* typesOtherwise;
+    };
+    // The lines' gaps lie beyond the tenth of an inch under which neighbours are joined anyway.
+    const Case cases[] = {
+        {{{200, 500, 500, 1000}, {900, 500, 1020, 1000}, {1400, 500, 1520, 1000}, {1900, 500, 2020, 1000}}, "t", "0000"},
+        {{{200, 200, 1200, 240}, {200, 280, 1200, 320}, {200, 361, 1200, 401}, {200, 441, 1200, 481}}, "1", "1111"},
+    };
+    for (const Case& c : cases) {
+        for (const bool lookedFor : {true, false}) {
+            Clear();
+            decomp.nonGriddedTables = lookedFor;
+            AddText(c.text);
+            RegionPipeline(decomp, 0);
+            EXPECT_EQ(Types(), lookedFor ? c.typesLookingForTables : c.typesOtherwise);
+        }
     }
 }
 

@@ -105,8 +105,12 @@ void JoinSections(Pipeline& pipe) {
     JoinSideNeighbours(pipe);
     DropEdgeSections(pipe);
     FindTextArea(pipe);
-    if (pipe.decomp.nonGriddedTables) SectionTables(pipe);
-    JoinParagraphLines(pipe);
+    // Lines are joined into paragraphs only by the thorough decomposition: the fast one, and a caller that has
+    // turned the search for tables without rules off, keep them as they are.
+    if (pipe.decomp.nonGriddedTables) {
+        SectionTables(pipe);
+        JoinParagraphLines(pipe);
+    }
 }
 
 void Finish(Pipeline& pipe) {
