@@ -87,7 +87,9 @@ std::optional<SetBlock> ParseHeader(std::string_view text) {
     const std::string_view description = line.Take(kFieldWidth);
 
     SetBlock block{};
+    // A name always fills its field: one that the line cuts short is padded with blanks, which comparisons ignore.
     name.copy(block.page.name, kFieldWidth);
+    std::fill(block.page.name + name.size(), block.page.name + kFieldWidth, ' ');
     description.copy(block.page.description, kFieldWidth);
     block.page.kind = description == kMultilingualDescription ? CHR_KIND_MULTILINGUAL : CodePage(*basePage).kind;
     block.page.windowsCodePage = WindowsNumberIn(name) != 0 ? WindowsNumberIn(name) : WindowsNumberIn(description);

@@ -1,5 +1,6 @@
 #include <iconv.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 
@@ -191,13 +192,15 @@ TEST_F(SetFiles, AddTheirSoundBlocksAndAreReadOnEveryUse) {
         " 128:U3a9 is omega\n\t164 : S1 164\n 65:-\n 66:[A ]\n 225:-\nx 67:-\n\n"
         "set 1: Faulty\n 300:-\n 1:-\n"
         "SET\t1: Not a header\n"
-        "SET 1 : Second          Special CodePage\n 200:[e']";
+        "SET 1 : Second          Special CodePage\n 200:[e']\n"
+        "set 2:Short";
     for (const char* lineEnd : {"\n", "\r\n"}) {
         Install(std::regex_replace(file, std::regex("\n"), lineEnd));
         const std::vector<std::string> pages = EnumeratedPages();
-        ASSERT_EQ(pages.size(), 18u);
+        ASSERT_EQ(pages.size(), 19u);
         EXPECT_EQ(pages[6], "My Greek page   ");
         EXPECT_EQ(pages[16], "Second          ");
+        EXPECT_EQ(std::ranges::count(pages, "Short           "), 1);  // a name that the line cuts short fills its field
 
         char bytes[8];
         EXPECT_EQ(ChrConvUnicode_2_8String(u"ΩñAC", "my greek page", bytes), TAV_OK);
