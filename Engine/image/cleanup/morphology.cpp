@@ -6,15 +6,16 @@
 namespace tav {
 namespace {
 
-constexpr int kSmallestSide = 3;
+/// The morphology leaves an image alone that has no pixel with a whole window; a caller's table filters any image.
+constexpr int kSmallestMorphologySide = 3;
 
 /// Replaces each word by `filter(window, word)`.
 template <class Filter>
-tagTAVERR FilterImage(HIMG handle, Border border, const Filter& filter) {
+tagTAVERR FilterImage(HIMG handle, Border border, const Filter& filter, int smallestSide = kSmallestMorphologySide) {
     CImage* image = CImage::CheckHandle(handle);
     if (!image) return TAV_ERR_IMG_HANDLE;
     if (image->BitsPerPixel() != 1) return ImgSetErrorReturn(TAV_ERR_IMG_DEPTH);
-    if (image->Width() < kSmallestSide || image->Height() < kSmallestSide) return TAV_OK;
+    if (image->Width() < smallestSide || image->Height() < smallestSide) return TAV_OK;
     const LockedBitmap page(*image);
     if (!page) return GetImgErrorCode();
     return CatchOutOfMemory([&] {
@@ -53,5 +54,5 @@ tagTAVERR ImgDilatation8(HIMG image) {
 }
 
 tagTAVERR ImgCustomFilt9(HIMG image, const BYTE* table) {
-    return FilterImage(image, Border::RepeatBelowAndRight, TableFilter(table));
+    return FilterImage(image, Border::RepeatBelowAndRight, TableFilter(table), /*smallestSide=*/1);
 }

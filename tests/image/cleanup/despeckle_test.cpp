@@ -50,6 +50,23 @@ TEST(Morphology, EqualsAModelOfTheWindow) {
     EXPECT_EQ(ImgErosion4(nullptr), TAV_ERR_IMG_HANDLE);
 }
 
+TEST(Morphology, LeavesImagesUnderThreeByThreeAloneButATableFiltersThem) {
+    std::mt19937 random(2);
+    std::vector<BYTE> table(FILTER_TABLE_SIZE);
+    for (BYTE& entry : table) entry = random() % 2 ? 255 : 0;
+    for (const SIZE size : {SIZE{1, 1}, {2, 1}, {1, 2}, {2, 2}, {3, 2}, {2, 3}}) {
+        const PixelGrid grid = Noise(size, 50, random);
+        CImage image;
+        Paint(image, grid, 1);
+        ASSERT_EQ(ImgErosion8(image.Handle()), TAV_OK);
+        ASSERT_EQ(ImgDilatation4(image.Handle()), TAV_OK);
+        EXPECT_EQ(GridOf(image), grid);
+        ASSERT_EQ(ImgCustomFilt9(image.Handle(), table.data()), TAV_OK);
+        EXPECT_EQ(GridOf(image), MakeGrid(size, [&](int x, int y) { return table[WindowAt(grid, x, y, true)] != 0; }))
+            << size.cx << " x " << size.cy;
+    }
+}
+
 /// The map of Speckle44(), with the counts of the three-way analysis.
 PixelGrid SpeckMapOf(const PixelGrid& page) {
     const int width = page[0].size(), height = page.size();
