@@ -118,6 +118,22 @@ TEST_F(Blocks, FlagsDescribeAlignmentGapsAndRules) {
     EXPECT_EQ(decomp.horizontalRules.size(), 3u);
 }
 
+TEST_F(Blocks, SidesAreMarkedAsRuledOnlyOnAPageWithLines) {
+    for (const bool withLine : {false, true}) {
+        decomp.regionCount = decomp.baseCount = 0;
+        decomp.horizontalRules.clear();
+        words.clear();
+        Add({100, 100, 1080, 400}, RegionType::Graphics);
+        Add({100, 1000, 1080, 1300});
+        AddRule(100, 1080, 95);
+        if (withLine) SetLine(100, 1000, 1100);
+        Segment();
+        const auto picture = std::ranges::find(decomp.Regions(), RegionType::Graphics, &DECOMPREGION::type);
+        ASSERT_NE(picture, decomp.Regions().end());
+        EXPECT_EQ(picture->HasAny(kRegionRuledTop), withLine);
+    }
+}
+
 TEST_F(Blocks, RandomEditsKeepLinesAndBoxesInStep) {
     for (int i = 0; i < 5; ++i) {
         Add({1500, 100 + i * 600, 2000, 500 + i * 600}, RegionType::Graphics);

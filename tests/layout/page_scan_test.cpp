@@ -166,14 +166,18 @@ TEST_F(PageScan, TextScoresAbovePictures) {
 }
 
 TEST_F(PageScan, RulesAreSnappedMergedAndRecognised) {
+    // The last two start lower and lower, but the second of them slants up past the first: they are not one rule.
     const tagTAVLINE horizontal[] = {Line(205, 904, 1000, 904), Line(205, 900, 1003, 900), Line(300, 100, 560, 100),
-                                     Line(2440, 500, 3000, 500)};
+                                     Line(2440, 500, 3000, 500),  Line(205, 1500, 1000, 1500),
+                                     Line(205, 1502, 1003, 1494)};
     const tagTAVLINE vertical[] = {Line(200, 700, 200, 1200)};
     ASSERT_EQ(PrepareRuleLinesFromLists(decomp, horizontal, vertical), TAV_OK);
-    ASSERT_EQ(decomp.horizontalRules.size(), 2u);
+    ASSERT_EQ(decomp.horizontalRules.size(), 4u);
     const DECOMPRULE& doubled = decomp.horizontalRules[1];
     EXPECT_EQ((POINT{doubled.x, doubled.y}), (POINT{200, 902}));
     EXPECT_EQ(doubled.Right(), 1003);
+    EXPECT_EQ(doubled.flags, kRuleDouble);
+    EXPECT_EQ(decomp.horizontalRules[0].flags, 0u);
 
     RECT rect{280, 96, 580, 104};
     EXPECT_TRUE(RuleBand(decomp, rect));

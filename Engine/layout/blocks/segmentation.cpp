@@ -89,12 +89,15 @@ void RestoreTrimmedLines(CDecomp& decomp, const DECOMPREGION& region) {
 }
 
 /// Appends the lines of a region whose boxes lie from `firstBox` up to `endBox`.
-void BuildRegionLines(CDecomp& decomp, DECOMPREGION& region, int firstBox, int endBox) {
+void GroupAndEmitRegionLines(CDecomp& decomp, DECOMPREGION& region, int firstBox, int endBox) {
     ThrowIfStopped();
     const auto boxes = std::span(decomp.boxes).subspan(firstBox, endBox - firstBox);
     region.firstLine = std::ssize(decomp.lines);
     GroupRegionLines(decomp.dpi, region, boxes);
     EmitLines(boxes, firstBox, decomp.lines);
+}
+
+void FinishRegionLines(CDecomp& decomp, DECOMPREGION& region) {
     RestoreTrimmedLines(decomp, region);
     MeasureRegionLines(decomp, region);
 }
@@ -193,7 +196,8 @@ tagTAVERR SegmentLastRegion(CDecomp& decomp) {
     const int firstBox = std::ssize(decomp.boxes);
     AppendBoxes(decomp, segments, index);
     if (std::ssize(decomp.boxes) == firstBox) return TAV_OK;
-    BuildRegionLines(decomp, region, firstBox, std::ssize(decomp.boxes));
+    GroupAndEmitRegionLines(decomp, region, firstBox, std::ssize(decomp.boxes));
+    FinishRegionLines(decomp, region);
     if (decomp.rebuildGridWork) decomp.rebuildGridWork();
     return TAV_OK;
 }
@@ -210,8 +214,11 @@ void BuildLines(CDecomp& decomp) {
         while (next < boxCount && decomp.boxes[next].owner < i) ++next;
         const int first = next;
         while (next < boxCount && decomp.boxes[next].owner == i) ++next;
-        BuildRegionLines(decomp, decomp.regions[i], first, next);
+        GroupAndEmitRegionLines(decomp, decomp.regions[i], first, next);
     }
+    // A page without a line is left as it stands: its regions are not measured, nor their sides marked as ruled.
+    if (decomp.lines.empty()) return;
+    for (int i = 0; i < decomp.regionCount; ++i) FinishRegionLines(decomp, decomp.regions[i]);
 }
 
 }  // namespace tav

@@ -9,6 +9,8 @@ namespace tav {
 enum RuleFlag : unsigned {
     kRuleMarked = 0x01,    ///< lies in the rectangle under test
     kRuleSpanning = 0x02,  ///< reaches from one of its sides to the other
+    /// The whole word of a rule made of the two lines of a double rule, until a test marks it.
+    kRuleDouble = 0x02,
 };
 
 /// The end points are as the line search found them. `x`, `y` and `length` describe an upright line in their place,
@@ -24,13 +26,14 @@ struct DECOMPRULE {
     int length = 0;
     unsigned flags = 0;  ///< RuleFlag bits
     int thickness = 0;
+    int count = 1;  ///< of the rule lines that it stands for
 
     /// The far end of a horizontal rule.
     int Right() const { return x + length; }
     /// The far end of a vertical rule.
     int Bottom() const { return y + length; }
     /// Mirrored in the main diagonal, so that code for horizontal rules serves the vertical ones too.
-    DECOMPRULE Transposed() const { return {y1, x1, y2, x2, y, x, length, flags, thickness}; }
+    DECOMPRULE Transposed() const { return {y1, x1, y2, x2, y, x, length, flags, thickness, count}; }
 };
 
 /// A rectangle closed by four rule lines.

@@ -72,17 +72,20 @@ void SnapEnds(std::span<DECOMPRULE> horizontal, std::span<const DECOMPRULE> vert
     }
 }
 
-/// Sorts the rules and makes one of each double rule, whose ends differ by less than the slacks.
+/// Sorts the rules and makes one of each double rule: a later line at most `widestGap` below, whose ends differ by
+/// less than the slacks.
 void MergeRuleLines(std::vector<DECOMPRULE>& rules, int widestGap, int startSlack, int endSlack) {
     QSortByKey(rules, [](const DECOMPRULE& rule) { return rule.y1; });
     for (std::size_t i = 0; i < rules.size(); ++i) {
         DECOMPRULE& rule = rules[i];
         const auto twin = std::find_if(rules.begin() + i + 1, rules.end(), [&](const DECOMPRULE& other) {
-            return std::abs(other.y - rule.y) <= widestGap && std::abs(other.x - rule.x) < startSlack &&
+            const int below = other.y - rule.y;
+            return below >= 0 && below <= widestGap && std::abs(other.x - rule.x) < startSlack &&
                    std::abs(other.Right() - rule.Right()) < endSlack;
         });
         if (twin == rules.end()) continue;
         rule.y = (rule.y + twin->y) / 2;
+        rule.flags = kRuleDouble;
         rules.erase(twin);
     }
 }
