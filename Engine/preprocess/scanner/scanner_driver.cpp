@@ -72,9 +72,10 @@ bool LoadScannerModule() {
     return bound == TAV_OK;
 }
 
-void UnloadScannerModule() {
-    if (const HDYNMODULE module = std::exchange(ProcessData().scannerDriver.module, 0)) TavFreeModule(module);
+tagTAVERR UnloadScannerModule() {
+    const HDYNMODULE module = std::exchange(ProcessData().scannerDriver.module, 0);
     Kev() = {};
+    return module ? TavFreeModule(module) : TAV_ERR_MODULE_NOT_LOADED;
 }
 
 std::string ModuleTextOf(KEV_STATUS status) {

@@ -42,7 +42,9 @@ inline bool IsScannerStarted() { return ProcessData().scannerDriver.module != 0;
 
 /// False when the module, or one of its entries, is missing.
 bool LoadScannerModule();
-void UnloadScannerModule();
+/// TAV_ERR_MODULE_NOT_LOADED without a module. The module and its entries are forgotten even when freeing it fails,
+/// since a started scanner is one whose entries can be called.
+tagTAVERR UnloadScannerModule();
 
 constexpr bool IsSuccess(KEV_STATUS status) { return status.code == KEV_OK || status.code == 0; }
 
