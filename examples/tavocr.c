@@ -24,8 +24,9 @@ static const char kUsage[] =
     "  --engine N       the engine that reads the print: 13 a vote of three (default), 11 a vote of two,\n"
     "                   2 Core, 1 Kumbo, 12 Kelvex, 3 dot matrix (in a vote with 2 and 1), 9 matrix, which\n"
     "                   also reads OCR-A and OCR-B. Barcodes (4, 10) and marks (5) are read only in zones of\n"
-    "                   their kind, which tavocr does not make; handprint (6, 7), Braille (8) and Asian\n"
-    "                   languages (14) need modules that are not shipped\n"
+    "                   their kind, which tavocr does not make; handprint (6, 7) and Asian languages (14)\n"
+    "                   need modules that are not shipped. Braille (8) is read where a module for it,\n"
+    "                   BRAIL.DLL, is installed\n"
     "  --dpi N          the resolution, for a file that states a wrong one\n"
     "  --settings FILE  a settings file to load first\n"
     "  --help           print this text\n";
@@ -208,8 +209,6 @@ static const char* EngineNeeds(long engine) {
         case RM_HANDPRINT:
         case RM_HANDPRINT_2:
             return "handprint needs a module that is not shipped, and zones of its kind; see --help";
-        case RM_BRAILLE:
-            return "Braille needs a module that is not shipped; see --help";
         case RM_ASIAN:
             return "Asian languages need a module that is not shipped; see --help";
         default:
@@ -430,8 +429,18 @@ static tagTAVERR ChooseEngine(HIMG image, tagRECOGNITIONMODULE module) {
     return result;
 }
 
-/* Loads the next page of the file and appends what it says to the text model. */
-static tagTAVERR ReadPage(const Options* options, const char* textModel, int* loaded) {
+/* Whether recognition has left letters on the image. */
+static int HasLetters(HIMG image) {
+    tagLETTER* letters = NULL;
+    LONG count = 0;
+    if (TavGetLetters(image, &letters, &count) != TAV_OK) return 0;
+    TavFreeLetters(image, letters);
+    return count > 0;
+}
+
+/* Loads the next page of the file and appends what it says to the text model. A zone whose engine is not installed
+ * is passed over, and the rest of the page is read: such a page is read, unless it gave no letter at all. */
+static tagTAVERR ReadPage(const Options* options, const char* textModel, int* loaded, int* zoneSkipped) {
     HIMG image = NULL;
     tagTAVERR result = TavLoadImg(&image);
     *loaded = image != NULL;
@@ -439,8 +448,26 @@ static tagTAVERR ReadPage(const Options* options, const char* textModel, int* lo
     if (!result) result = TavPreprocessImg(image);
     if (!result && options->engine) result = ChooseEngine(image, (tagRECOGNITIONMODULE)options->engine);
     if (!result) result = TavRecognize(image, textModel);
+    *zoneSkipped = result == TAV_WARN_ZONE_SKIPPED && HasLetters(image);
+    if (*zoneSkipped) result = TAV_OK;
     if (image) TavFreeImg(image);
     return result;
+}
+
+/* Says which module a page went without, whose other zones were read. */
+static void WarnOfSkippedZones(const char* path, int page) {
+    char text[512] = "";
+    if (TavGetLastError(NULL, text, sizeof text - 1) != TAV_WARN_ZONE_SKIPPED) *text = '\0';
+    int count = 0;
+    char where[4096];
+    if (ImfGetPageCount(path, &count) == TAV_OK && count > 1) {
+        snprintf(where, sizeof where, "%s, page %d", path, page + 1);
+    } else {
+        snprintf(where, sizeof where, "%s", path);
+    }
+    ClearProgress();
+    fprintf(stderr, "tavocr: %s: %s; the page is read without it (error %d)\n", where,
+            *text ? text : Cause(TAV_WARN_ZONE_SKIPPED), (int)TAV_WARN_ZONE_SKIPPED);
 }
 
 /* Where a page is read: reports its failure as one of "FILE, page N" when the file has several pages. */
@@ -456,7 +483,9 @@ static tagTAVERR ReadPages(const Options* options, const char* textModel, PageRe
     if (!result) result = TavSetImgFileName(options->page);
     for (int page = 0; !result && page >= 0; TavGetImgFilePage(&page)) {
         reading->page = page;
-        result = ReadPage(options, textModel, &reading->loaded);
+        int zoneSkipped = 0;
+        result = ReadPage(options, textModel, &reading->loaded, &zoneSkipped);
+        if (zoneSkipped) WarnOfSkippedZones(options->page, page);
         if (result == TAV_OK) ++reading->withText;
         if (result == TAV_WARN_NO_TEXT || result == TAV_WARN_NO_ZONES) result = TAV_OK;
     }
@@ -538,8 +567,40 @@ static void KeepPagesRead(const char* textModel, const char* document, const Pag
     }
 }
 
-static int Convert(const Options* options) {
+/* Whether the library has loaded the module of a row of its module table. */
+static int IsModuleLoaded(int row) {
+    TAV_MODULE_INFO* table = NULL;
+    int count = 0;
+    return TavGetModulesInfo(&table, &count) == TAV_OK && row < count && table[row].version > 0;
+}
+
+/* A module that is not shipped may be installed beside the library; it is asked for once the library has started. */
+static int LacksEngineModule(const Options* options) {
+    if (options->engine != RM_BRAILLE || IsModuleLoaded(TAV_MODULE_BRAILLE)) return 0;
+    char home[kPathSize] = "";
+    TavGetHomePath(home, sizeof home);
+    fprintf(stderr, "tavocr: %d: Braille needs a module that is not shipped, BRAIL.DLL, in %s; see --help\n",
+            options->engine, home);
+    return 1;
+}
+
+/* Without --engine the library chooses, which is the vote of three when its engines are installed. A tree that lacks
+ * one of them is read as with --engine 13, so that both ways give the one answer that names the missing module. */
+static int EngineToUse(const Options* options) {
+    if (options->engine) return options->engine;
+    const int voters[] = {TAV_MODULE_CORE, TAV_MODULE_KUMBO, TAV_MODULE_KELVEX};
+    for (size_t index = 0; index < sizeof voters / sizeof *voters; ++index) {
+        if (!IsModuleLoaded(voters[index])) return RM_VOTE_3;
+    }
+    return 0;
+}
+
+static int Convert(const Options* given) {
+    Options withEngine = *given;
+    withEngine.engine = EngineToUse(given);
+    const Options* options = &withEngine;
     if (ReplacesInput(options)) return kExitUsage;
+    if (LacksEngineModule(options)) return kExitUsage;
     if (options->settings && FailedReading(TavLoadSettings(options->settings), options->settings)) return EXIT_FAILURE;
     if (options->hasLanguages && Failed(TavSetLanguages(options->languages), options->page)) return EXIT_FAILURE;
     const int chosen = ChooseFormat(options);

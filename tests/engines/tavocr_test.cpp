@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -293,30 +294,72 @@ TEST_F(Tavocr, AFailureToWriteNamesTheFullMediumOrTheTemporaryFolder) {
     EXPECT_EQ(File("out.txt"), "earlier work");
 }
 
-TEST_F(Tavocr, WithoutTheCoreEngineTheAnswersNameItsModule) {
-    namespace fs = std::filesystem;
-    // An installed tree whose library folder lacks the module, made of links to what the build has made.
-    const fs::path tree = folder_.Path("tree"), library = tree / "lib";
-    fs::create_directories(tree / "bin");
-    fs::create_directories(library);
-    fs::copy_file(BuiltProgramsFolder() + "/tavocr", tree / "bin/tavocr");
-    for (const auto& entry : fs::directory_iterator(BuiltHomeFolder())) {
-        const std::string name = entry.path().filename();
-        if (name != "ZAN.DLL" && name != "CONVLIST.TXT") fs::create_symlink(entry.path(), library / name);
+/// An installed tree in the test's folder, made of links to what the build has made, without the files `left out` and
+/// with `added` modules of the tests, each under its installed name.
+class InstalledTree {
+public:
+    InstalledTree(const TempFolder& folder, std::initializer_list<std::string> leftOut,
+                  std::initializer_list<std::pair<std::string_view, std::string_view>> added = {})
+        : folder_(folder), tree_(folder.Path("tree")), library_(tree_ / "lib") {
+        namespace fs = std::filesystem;
+        fs::create_directories(tree_ / "bin");
+        fs::create_directories(library_);
+        fs::copy_file(BuiltProgramsFolder() + "/tavocr", tree_ / "bin/tavocr");
+        for (const auto& entry : fs::directory_iterator(BuiltHomeFolder())) {
+            const std::string name = entry.path().filename();
+            if (name != "CONVLIST.TXT" && std::ranges::find(leftOut, name) == leftOut.end()) {
+                fs::create_symlink(entry.path(), library_ / name);
+            }
+        }
+        for (const auto& [file, installedName] : added) {
+            fs::copy_file(fs::path(BuiltDoublesFolder()) / file, library_ / installedName);
+        }
     }
-    Save(*ToImage(Note("Seven ships")));
-    const std::string program = (tree / "bin/tavocr").native();
-    const std::string folder = (library / "").native();
-    const auto run = [&](const std::string& arguments) {
-        return WEXITSTATUS(std::system(("cd '" + folder_.Path() + "' && '" + program + "' " + arguments).c_str()));
-    };
-    EXPECT_EQ(run("--engine 2 in.tif out.txt 2>errors"), 1);
-    EXPECT_EQ(File("errors"), "tavocr: in.tif: ZAN.DLL is not installed in " + folder + " (error 1026)\n");
-    EXPECT_EQ(run("--help >help"), 0);
+
+    /// The library's folder, with a trailing "/".
+    std::string LibraryFolder() const { return (library_ / "").native(); }
+
+    /// Runs its tavocr in the test's folder, and gives the exit status.
+    int Run(const std::string& arguments) const {
+        return WEXITSTATUS(std::system(
+            ("cd '" + folder_.Path() + "' && '" + (tree_ / "bin/tavocr").native() + "' " + arguments).c_str()));
+    }
+
+private:
+    const TempFolder& folder_;
+    std::filesystem::path tree_, library_;
+};
+
+TEST_F(Tavocr, WithoutTheCoreEngineTheAnswersNameItsModule) {
+    const InstalledTree tree(folder_, {"ZAN.DLL"});
+    const TestPage page = Note("Seven ships");
+    Save(*ToImage(page));
+    const std::string missing = "tavocr: in.tif: ZAN.DLL is not installed in " + tree.LibraryFolder();
+    EXPECT_EQ(tree.Run("--engine 2 in.tif out.txt 2>errors"), 1);
+    EXPECT_EQ(File("errors"), missing + " (error 1026)\n");
+    // The default is the vote of three, which reads the page with the engines that are there, and says so.
+    for (const std::string engine : {"", "--engine 13 "}) {
+        EXPECT_EQ(tree.Run(engine + "in.tif out.txt 2>errors"), 0) << engine;
+        EXPECT_EQ(File("errors"), missing + "; the page is read without it (error 1026)\n") << engine;
+        EXPECT_EQ(Words(File("out.txt")), WordsOf(page)) << engine;
+    }
+    EXPECT_EQ(tree.Run("--help >help"), 0);
     EXPECT_NE(File("help").find("- which are installed cannot be told: the engine Core, ZAN.DLL, is not installed in " +
-                                folder + "\n"),
+                                tree.LibraryFolder() + "\n"),
               std::string::npos)
         << File("help");
+}
+
+TEST_F(Tavocr, BrailleIsReadWhereItsModuleIsInstalled) {
+    Save(*ToImage(Note("Seven ships")));
+    EXPECT_EQ(Run("--engine 8 in.tif out.txt"), 2);
+    EXPECT_EQ(File("errors"), "tavocr: 8: Braille needs a module that is not shipped, BRAIL.DLL, in " +
+                                  BuiltHomeFolder() + "/; see --help\n");
+    // The double reads each zone of its engine as one "H".
+    const InstalledTree tree(folder_, {}, {{"engines.dll", "BRAIL.DLL"}});
+    ASSERT_EQ(tree.Run("--engine 8 in.tif out.txt 2>errors"), 0) << File("errors");
+    EXPECT_EQ(File("errors"), "");
+    EXPECT_TRUE(File("out.txt").starts_with("H")) << File("out.txt");
 }
 
 TEST_F(Tavocr, FormatsAreNamedInAnyCaseOrByTheirExtension) {
