@@ -96,12 +96,23 @@ static const char* Cause(tagTAVERR error) {
     }
 }
 
-static tagTAVERR ShowProgress(tagPROGRESSMONITOR* progress) {
+/* Where a file is read: reports its failure as one of "FILE, page N" when the file has several pages. */
+typedef struct PageReading {
+    int page;      /* from 0; the one that failed when the reading did */
+    int withText;  /* pages before it that gave text */
+    int loaded;    /* whether the page that failed was loaded before it failed */
+    int pageCount; /* of a file of several pages while its pages are read, for the progress line; else 0 */
+} PageReading;
+
+/* The progress line; while the pages of a file of several are read, each stage names its page. */
+static tagTAVERR ShowProgress(tagPROGRESSMONITOR* progress, void* context) {
     static const char* const kStages[] = {"Loading", "Saving",  "Preparing", "Finding zones",
                                           "Reading", "Reading", "Spelling"};
-    const int reading = progress->process == TAV_PROCESS_RECOGNIZE_3;
+    const PageReading* reading = context;
+    const int recognising = progress->process == TAV_PROCESS_RECOGNIZE_3;
     const char* stage = progress->process <= TAV_PROCESS_SPELLING ? kStages[progress->process] : "Writing";
-    fprintf(stderr, "%s %d%%\033[K\r", reading ? "Reading" : stage, (int)progress->percent);
+    if (reading->pageCount > 1) fprintf(stderr, "Page %d of %d: ", reading->page + 1, reading->pageCount);
+    fprintf(stderr, "%s %d%%\033[K\r", recognising ? "Reading" : stage, (int)progress->percent);
     return TAV_OK;
 }
 
@@ -470,17 +481,11 @@ static void WarnOfSkippedZones(const char* path, int page) {
             *text ? text : Cause(TAV_WARN_ZONE_SKIPPED), (int)TAV_WARN_ZONE_SKIPPED);
 }
 
-/* Where a page is read: reports its failure as one of "FILE, page N" when the file has several pages. */
-typedef struct PageReading {
-    int page;     /* from 0; the one that failed when the reading did */
-    int withText; /* pages before it that gave text */
-    int loaded;   /* whether the page that failed was loaded before it failed */
-} PageReading;
-
 /* Pages without text are passed over, unless all are such. The first page that fails ends the reading. */
 static tagTAVERR ReadPages(const Options* options, const char* textModel, PageReading* reading) {
     tagTAVERR result = TavSetImgSource(IMG_SOURCE_FILE);
     if (!result) result = TavSetImgFileName(options->page);
+    if (!result && ImfGetPageCount(options->page, &reading->pageCount) != TAV_OK) reading->pageCount = 0;
     for (int page = 0; !result && page >= 0; TavGetImgFilePage(&page)) {
         reading->page = page;
         int zoneSkipped = 0;
@@ -610,13 +615,14 @@ static int Convert(const Options* given) {
         fprintf(stderr, "tavocr: %s: %s\n", options->document, unwritable);
         return EXIT_FAILURE;
     }
-    if (isatty(STDERR_FILENO)) TavSetCBProgMon(ShowProgress);
+    PageReading reading = {0, 0, 0, 0};
+    if (isatty(STDERR_FILENO)) TavSetCallback2(ShowProgress, &reading);
 
     char textModel[1024];
     const tagTAVERR made = TavGetTmpFileName(NULL, "ocr", ".atm", textModel, sizeof textModel);
     if (Failed(made, "a temporary file")) return EXIT_FAILURE;
-    PageReading reading = {0, 0, 0};
     const tagTAVERR read = ReadPages(options, textModel, &reading);
+    reading.pageCount = 0; /* the document is written as a whole */
     int failed = FailedPage(read, options->page, &reading);
     if (!failed) {
         failed = Failed(TavConvert2Doc(textModel, options->document), options->document);

@@ -362,6 +362,45 @@ TEST_F(Tavocr, BrailleIsReadWhereItsModuleIsInstalled) {
     EXPECT_TRUE(File("out.txt").starts_with("H")) << File("out.txt");
 }
 
+TEST_F(Tavocr, EachStageOfAPageOfSeveralNamesItAndEachReadingRunsToItsEnd) {
+    Save(*ToImage(Note("Seven ships")));
+    Save(*ToImage(Note("left the harbour")));
+    // The progress line is shown on a terminal only.
+    const std::string program = BuiltProgramsFolder() + "/tavocr";
+    ASSERT_EQ(std::system(("cd '" + folder_.Path() + "' && script -qec \"'" + program +
+                           "' in.tif out.txt\" /dev/null >progress")
+                              .c_str()),
+              0)
+        << File("progress");
+    // Runs of reports of one stage, each with its last percentage; a new run begins where the percentage falls.
+    struct StageRun {
+        std::string stage;
+        int last;
+    };
+    std::vector<StageRun> runs;
+    std::istringstream lines(File("progress"));
+    for (std::string report; std::getline(lines, report, '\r');) {
+        if (const size_t end = report.find("\033[K"); end != std::string::npos) report.erase(end);
+        const size_t space = report.rfind(' ');
+        if (space == std::string::npos || !report.ends_with('%')) continue;
+        const std::string stage = report.substr(0, space);
+        const int percent = std::stoi(report.substr(space + 1));
+        if (runs.empty() || runs.back().stage != stage || percent < runs.back().last) {
+            runs.push_back({stage, percent});
+        } else {
+            runs.back().last = percent;
+        }
+    }
+    int pageTwoReadings = 0;
+    for (const auto& [stage, last] : runs) {
+        EXPECT_TRUE(stage.starts_with("Page 1 of 2: ") || stage.starts_with("Page 2 of 2: ") || stage == "Writing")
+            << stage;
+        if (stage.ends_with("Reading")) EXPECT_EQ(last, 100) << stage;
+        pageTwoReadings += stage == "Page 2 of 2: Reading";
+    }
+    EXPECT_EQ(pageTwoReadings, 2) << "Kumbo beside Kelvex, then Core";
+}
+
 TEST_F(Tavocr, FormatsAreNamedInAnyCaseOrByTheirExtension) {
     Save(*ToImage(Note("Seven ships")));
     for (const std::string format : {"HTML", "'html 4.0'", "Htm"}) {

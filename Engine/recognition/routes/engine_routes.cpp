@@ -141,8 +141,14 @@ private:
             const tagTAVERR result =
                 Read(kCore, [&] { return core.Recognize(page_, statistics_, GCollectLettersVote); });
             if (core.IsReady()) core.api.CorePutLetters(nullptr, nullptr, 0);  // a fault may have unloaded it
-            return result;
+            return result == TAV_OK ? ReportCoreDone() : result;
         });
+    }
+
+    /// An engine that reads in one process shows only the first half of Core's two; its end is the end of both.
+    static tagTAVERR ReportCoreDone() {
+        tagPROGRESSMONITOR done{.process = TAV_PROCESS_RECOGNIZE_2, .percent = 100, .reserved = {}};
+        return OcrProgressVote(&done);
     }
 
     /// `finish` sees the engine's letters after a success, once the zones are back.
