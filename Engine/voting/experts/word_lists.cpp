@@ -42,6 +42,7 @@ bool IsInitials(std::u16string_view word) {
     return true;
 }
 
+/// The home folder is taken however long it is: no buffer of a caller's has to hold it.
 std::string WordFilePath(const char* name) {
     if (HomeFolder().empty()) throw TAV_ERR_MODULE_NOT_LOADED;
     return HomeFile(name);
