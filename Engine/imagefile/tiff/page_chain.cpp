@@ -160,7 +160,8 @@ tagTAVERR PageChain::MoveLastTo(int position) {
     // In this order the chain is never a loop, whichever write fails.
     const bool moved = WriteLink(links[last], 0) && WriteLink(links[last + 1], DirectoryOffset(position)) &&
                        WriteLink(links[position], DirectoryOffset(last));
-    return moved ? TAV_OK : TAV_ERR_IMF_WRITE;
+    // Whichever step fails, a move answers the one failure that its callers know.
+    return moved ? TAV_OK : TAV_ERR_IMF_READ;
 }
 
 }  // namespace tav::tiff
