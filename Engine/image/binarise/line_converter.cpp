@@ -79,6 +79,8 @@ bool LineConverter::SetUp(const ConversionRequest& request) {
 bool LineConverter::SetUpAdaptiveCutter() {
     const SIZE sourceCells = {PiecesOf(request_.size.cx, cinf3::kSize),
                               PiecesOf(std::max(request_.size.cy, 1), cinf3::kSize)};
+    // Colour statistics come in cells of their own fixed size, by which a cell's record is found: with any other
+    // size the cells would take the records of others, and beyond the last.
     const AdaptiveCutter::Settings settings = {
         .cellSize = request_.colorCells ? cinf3::kSize : int{img_bin_coarsecellsize},
         .search = {.brightness = std::min<int>(request_.brightness, kMaxBrightness),
