@@ -97,6 +97,8 @@ tagTAVERR CBmpReader::ReadPalette(const InfoHeader& info) {
     for (size_t i = 0; i < colours; ++i) {
         std::reverse_copy(&entries[i * entrySize], &entries[i * entrySize + 3], &palette[3 * i]);
     }
+    // Only a bilevel page is read as black and white. A deeper page of two colours keeps its palette: read as gray
+    // levels its indexes 0 and 1 would be two shades of black.
     photometric_ = Photometric::ZeroIsBlack;
     if (bitsPerPixel_ == 1 && colours >= 1) {
         photometric_ = BilevelSense(palette, colours);
