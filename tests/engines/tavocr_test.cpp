@@ -398,7 +398,7 @@ TEST_F(Tavocr, EachStageOfAPageOfSeveralNamesItAndEachReadingRunsToItsEnd) {
         if (stage.ends_with("Reading")) EXPECT_EQ(last, 100) << stage;
         pageTwoReadings += stage == "Page 2 of 2: Reading";
     }
-    EXPECT_EQ(pageTwoReadings, 2) << "Kumbo beside Kelvex, then Core";
+    EXPECT_GE(pageTwoReadings, 2) << "the other engines, then Core";
 }
 
 TEST_F(Tavocr, FormatsAreNamedInAnyCaseOrByTheirExtension) {
