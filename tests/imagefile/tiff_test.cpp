@@ -185,26 +185,33 @@ TEST_P(Tiff, ARefusalNamesWhatIsNotRead) {
         Entries entries;
         tagTAVERR result;
         const char* cause;
-    } cases[] = {
-        {{{TIFFTAG_STRIPOFFSETS, kAbsent}, {TIFFTAG_TILEOFFSETS, Short(8)}, {TIFFTAG_TILEWIDTH, Short(16)}},
-         TAV_ERR_IMF_TAG_MISSING,
-         "the page is stored in tiles, which are not read, only strips"},
-        {{{TIFFTAG_BITSPERSAMPLE, Short(16)}}, TAV_ERR_IMF_UNSUPPORTED, "samples of 16 bits are not read"},
-        {{{TIFFTAG_BITSPERSAMPLE, {TIFF_SHORT, 2, 0x40004}}},
-         TAV_ERR_IMF_UNSUPPORTED,
-         IsObjectEngine() ? "2 samples to a pixel are read only at 8 bits each, not at 4 bits"
-                          : "2 samples to a pixel are not read"},
-        {{{TIFFTAG_PHOTOMETRIC, Short(PHOTOMETRIC_CIELAB)}},
-         TAV_ERR_IMF_UNSUPPORTED,
-         "CIE L*a*b* (photometric interpretation 8) is not read with one sample of 8 bits to a pixel"},
-        {{{TIFFTAG_IMAGEWIDTH, Short(65535)}, {TIFFTAG_IMAGELENGTH, Short(65535)}},
-         TAV_ERR_IMF_MEMORY,
-         "the page of 65535 x 65535 pixels at 8 bits would take 4095 MB, beyond the limit of 2 GB for a page"}};
+    } cases[] = {{{{TIFFTAG_STRIPOFFSETS, kAbsent}, {TIFFTAG_TILEOFFSETS, Short(8)}, {TIFFTAG_TILEWIDTH, Short(16)}},
+                  TAV_ERR_IMF_TAG_MISSING,
+                  "the page is stored in tiles, which are not read, only strips"},
+                 {{{TIFFTAG_BITSPERSAMPLE, Short(16)}}, TAV_ERR_IMF_UNSUPPORTED, "samples of 16 bits are not read"},
+                 {{{TIFFTAG_BITSPERSAMPLE, {TIFF_SHORT, 2, 0x40004}}},
+                  TAV_ERR_IMF_UNSUPPORTED,
+                  IsObjectEngine() ? "2 samples to a pixel are read only at 8 bits each, not at 4 bits"
+                                   : "2 samples to a pixel are not read"},
+                 {{{TIFFTAG_PHOTOMETRIC, Short(PHOTOMETRIC_CIELAB)}},
+                  TAV_ERR_IMF_UNSUPPORTED,
+                  "CIE L*a*b* (photometric interpretation 8) is not read with one sample of 8 bits to a pixel"},
+                 {{{TIFFTAG_IMAGEWIDTH, Short(65535)}, {TIFFTAG_IMAGELENGTH, Short(65535)}},
+                  TAV_ERR_IMF_MEMORY,
+                  "the page of 65535 x 65535 pixels at 8 bits would take 4095 MB, beyond the limit of 2 GB for a page"},
+                 {{{TIFFTAG_IMAGEWIDTH, {TIFF_LONG, 1, UINT32_MAX}}},
+                  TAV_ERR_IMF_MEMORY,
+                  "the page of 4294967295 x 2 pixels is wider than the limit of 1048576 pixels"}};
     for (const auto& [entries, result, cause] : cases) {
         const std::string path = FileOf(HandMade(entries));
         EXPECT_EQ(LoadResult(path), result) << cause;
         EXPECT_EQ(LastErrorText(), cause);
     }
+}
+
+std::string DeflateRefusal(bool objectEngine) {
+    if (!objectEngine) return "Deflate compression 8 is not read";
+    return "a TIFF page of Deflate compression 8 is read only by the XIF module mrcr3_1s.dll, which is not installed";
 }
 
 TEST_P(Tiff, AFailedPageIsNamedWithItsFileAndItsCause) {
@@ -215,8 +222,20 @@ TEST_P(Tiff, AFailedPageIsNamedWithItsFileAndItsCause) {
     ASSERT_EQ(TavSetImgFilePage(1), TAV_OK);
     HIMG image = nullptr;
     EXPECT_EQ(ImfLoad(&image), TAV_ERR_IMF_UNSUPPORTED);
-    EXPECT_EQ(LastErrorText(), path + ", page 2 of 2: Deflate compression 8 is not read");
+    EXPECT_EQ(LastErrorText(), path + ", page 2 of 2: " + DeflateRefusal(IsObjectEngine()));
     TakeRaster(image);
+}
+
+// The object engine takes a file whose first page has such a compression for XIF, whose module is not installed here.
+TEST_P(Tiff, ADeflatePageIsRefusedAlikeWhereverItStands) {
+    const std::string path = NewPath();
+    for (const char* mode : {"w", "a"}) {
+        WriteWithLibtiff(path, mode, Raster::Pattern(8, 8, 8), {{kCompression, COMPRESSION_ADOBE_DEFLATE}});
+    }
+    for (int page = 0; page < 2; ++page) {
+        EXPECT_EQ(LoadResult(path, page), TAV_ERR_IMF_UNSUPPORTED) << page;
+        EXPECT_EQ(LastErrorText(), DeflateRefusal(IsObjectEngine())) << page;
+    }
 }
 
 TEST_P(Tiff, AFileCutBeforeItsDirectoryIsSaidToBeCut) {

@@ -72,9 +72,8 @@ bool HasMixedRasterPage(const Head& head) {
     if (!IsTiffFile(head) || chain.Walk(0) != TAV_OK || chain.PageCount() == 0) return false;
     if (page.Read(head.File(), chain.ByteOrder(), chain.DirectoryOffset(0)) != TAV_OK) return false;
 
-    const uint32_t compression = page.Value(kTagCompression, kUncompressed);
-    const bool plainCompression = (compression >= kUncompressed && compression <= kJpeg) || compression == kPackBits;
-    return (page.Value(kTagNewSubfileType, 0) & kSubfileMixedRaster) || !plainCompression ||
+    return (page.Value(kTagNewSubfileType, 0) & kSubfileMixedRaster) ||
+           !IsPlainCompression(page.Value(kTagCompression, kUncompressed)) ||
            page.Value(kTagPhotometric, 0) == kItuLab || page.Find(kTagImageLayer);
 }
 

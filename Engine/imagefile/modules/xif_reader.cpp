@@ -1,6 +1,7 @@
 #include "imagefile/modules/xif_reader.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "imagefile/tiff/page_chain.h"
 #include "imagefile/tiff/tiff_directory.h"
@@ -20,6 +21,19 @@ constexpr std::pair<MrcColorMode, int> kColorModes[] = {{MRC_MODE_DIRECT, 24},  
                                                         {MRC_MODE_GRAY_16, 4},  {MRC_MODE_BILEVEL, 1}};
 
 }  // namespace
+
+/// A TIFF page is taken for a mixed-raster page by its signature, or by a compression that TIFF reading lacks.
+std::string WhatNeedsTheXifModule(const tiff::Directory& page) {
+    const uint32_t compression = page.Value(tiff::kTagCompression, tiff::kUncompressed);
+    return tiff::IsPlainCompression(compression) ? "a mixed-raster page"
+                                                 : "a TIFF page of " + tiff::CompressionName(compression);
+}
+
+bool IsXifModuleInstalled() { return std::filesystem::exists(HomeFile(kModuleName)); }
+
+std::string XifModuleMissing(const std::string& whatNeedsIt) {
+    return whatNeedsIt + " is read only by the XIF module " + kModuleName + ", which is not installed";
+}
 
 CXifReader::CXifReader(const char* path) : CImfReader(IMF_TYPE_XIF), path_(path ? path : "") {}
 
@@ -64,21 +78,17 @@ tagTAVERR CXifReader::ReadPageHeader(int page, tagIMAGE& header) {
     return result;
 }
 
-/// A TIFF page is taken for a mixed-raster page by its signature, or by a compression that TIFF reading lacks.
 std::string CXifReader::WhatNeedsTheModule() {
     tiff::PageChain chain(file_);
     tiff::Directory directory;
     const bool hasDirectory = chain.Walk(page_) == TAV_OK && chain.HasPage(page_) &&
                               directory.Read(file_, chain.ByteOrder(), chain.DirectoryOffset(page_)) == TAV_OK;
-    const uint32_t compression = hasDirectory ? directory.Value(tiff::kTagCompression, tiff::kUncompressed) : 0;
-    const bool plain = compression <= tiff::kJpeg || compression == tiff::kPackBits;
-    return plain ? "a mixed-raster page" : "a TIFF page of " + tiff::CompressionName(compression);
+    return hasDirectory ? WhatNeedsTheXifModule(directory) : WhatNeedsTheXifModule(tiff::Directory());
 }
 
 tagTAVERR CXifReader::OpenPage(tagIMAGE& header) {
     if (!LoadModule()) {
-        return Refuse(TAV_ERR_IMF_UNSUPPORTED, WhatNeedsTheModule() + " is read only by the XIF module " + kModuleName +
-                                                   ", which is not installed");
+        return Refuse(TAV_ERR_IMF_UNSUPPORTED, XifModuleMissing(WhatNeedsTheModule()));
     }
     int16_t pageCount = 0;
     int currentPage = 0;

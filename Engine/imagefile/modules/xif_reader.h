@@ -11,6 +11,16 @@
 
 namespace tav {
 
+namespace tiff {
+class Directory;
+}
+
+/// What a page is that only the XIF module reads, in words for a user: "a TIFF page of Deflate compression 8".
+std::string WhatNeedsTheXifModule(const tiff::Directory& page);
+bool IsXifModuleInstalled();
+/// Why such a page is refused without the module.
+std::string XifModuleMissing(const std::string& whatNeedsIt);
+
 class CXifReader : public CImfReader {
 public:
     /// Without a path, the module shares the reader's own file.

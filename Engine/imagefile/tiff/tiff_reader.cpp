@@ -6,6 +6,7 @@
 #include "imagefile/base/settings.h"
 #include "imagefile/codecs/bit_order.h"
 #include "imagefile/codecs/least_coded_bytes.h"
+#include "imagefile/modules/xif_reader.h"
 #include "imagefile/tiff/page_chain.h"
 
 namespace tav {
@@ -138,7 +139,13 @@ int64_t CTiffReader::FewestBytesForPage() const {
 tagTAVERR CTiffReader::ReadPageHeader(int page, tagIMAGE& header) {
     jpeg_.reset();
     if (const tagTAVERR error = ReadDirectory(page)) return error;
-    if (const tagTAVERR error = ReadPage(directory_, engine_, page_)) return Refuse(error, page_.refusal);
+    if (const tagTAVERR error = ReadPage(directory_, engine_, page_)) {
+        // A first page of this kind takes the file to the XIF module, and a later one has the same answer.
+        const bool needsXifModule = !tiff::IsPlainCompression(directory_.Value(kTagCompression, kUncompressed));
+        if (needsXifModule && !IsSingleFileEngine() && !IsXifModuleInstalled())
+            return Refuse(error, XifModuleMissing(WhatNeedsTheXifModule(directory_)));
+        return Refuse(error, page_.refusal);
+    }
     pageFormat_ = page_.format;
     if (const tagTAVERR error = SetGeometry(page_.width, page_.height, page_.DeliveredBits(), page_.dpi, header)) {
         return error;

@@ -57,6 +57,11 @@ enum Compression : uint32_t {
     kPackBits = 32773
 };
 
+/// A compression of ordinary TIFF pages. A page of another is taken for a mixed-raster page, which a module reads.
+constexpr bool IsPlainCompression(uint32_t compression) {
+    return (compression >= kUncompressed && compression <= kJpeg) || compression == kPackBits;
+}
+
 enum Interpretation : uint32_t {
     kWhiteIsZero = 0,
     kBlackIsZero = 1,
