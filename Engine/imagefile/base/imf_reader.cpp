@@ -81,15 +81,8 @@ tagTAVERR CImfReader::SetGeometry(int64_t width, int64_t height, int bitsPerPixe
     if (fullLoad_) {
         if (const tagTAVERR refusal = CheckLoadLimits(width, height, bitsPerPixel, dpi)) return refusal;
     }
+    if (std::string cause = SideLimitCause(width, height); !cause.empty()) return Refuse(TAV_ERR_IMF_MEMORY, cause);
     const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
-    if (width > kMaxWidth) {
-        return Refuse(TAV_ERR_IMF_MEMORY,
-                      "the page of " + size + " is wider than the limit of " + std::to_string(kMaxWidth) + " pixels");
-    }
-    if (height > kMaxHeight) {
-        return Refuse(TAV_ERR_IMF_MEMORY,
-                      "the page of " + size + " is taller than the limit of " + std::to_string(kMaxHeight) + " pixels");
-    }
     if (const int64_t bytes = WordAlignedLineBytes(width, bitsPerPixel) * height; bytes > kMaxBitmapBytes) {
         return Refuse(TAV_ERR_IMF_MEMORY, "the page of " + size + " at " + std::to_string(bitsPerPixel) +
                                               " bits would take " + std::to_string(bytes >> 20) +
@@ -105,16 +98,31 @@ tagTAVERR CImfReader::SetGeometry(int64_t width, int64_t height, int bitsPerPixe
     return TAV_OK;
 }
 
+std::string CImfReader::SideLimitCause(int64_t width, int64_t height) {
+    const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
+    if (width > kMaxWidth)
+        return "the page of " + size + " is wider than the limit of " + std::to_string(kMaxWidth) + " pixels";
+    if (height > kMaxHeight) {
+        return "the page of " + size + " is taller than the limit of " + std::to_string(kMaxHeight) + " pixels";
+    }
+    return {};
+}
+
 tagTAVERR CImfReader::CheckLoadLimits(int64_t width, int64_t height, int bitsPerPixel, SIZE dpi) {
     // A page that is refused whatever its size says so first.
     if (wholePageLoad_) {
         if (const tagTAVERR refusal = RefusePage()) return refusal;
     }
-    const auto clamped = [](int64_t side) { return static_cast<LONG>(std::min<int64_t>(side, INT32_MAX)); };
     PageRefusal refusal = wholePageLoad_ && !IsSingleFileEngine() ? SizeLimitRefusal(width, height) : PageRefusal{};
     // PDF pages are drawn at a resolution that the reader chooses.
     const PageResolution resolution = fileType_ == IMF_TYPE_PDF ? PageResolution::Drawn : PageResolution::Stated;
-    if (refusal.code == TAV_OK) refusal = CheckPageLimit({clamped(width), clamped(height)}, dpi, bitsPerPixel, resolution);
+    if (refusal.code == TAV_OK) {
+        const auto clamped = [](int64_t side) { return static_cast<LONG>(std::min<int64_t>(side, INT32_MAX)); };
+        refusal = CheckPageLimit({clamped(width), clamped(height)}, dpi, bitsPerPixel, resolution);
+        // The loader's limit sees sides of 32 bits, and would name a larger one by the largest of those.
+        if (refusal.code != TAV_OK && (width > INT32_MAX || height > INT32_MAX))
+            refusal.cause = SideLimitCause(width, height);
+    }
     return refusal.code == TAV_OK ? TAV_OK : Refuse(refusal.code, std::move(refusal.cause));
 }
 

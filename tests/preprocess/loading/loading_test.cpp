@@ -164,17 +164,18 @@ TEST_F(Loading, RefusesPagesBeyondTheLimits) {
 }
 
 /// A white page in Group 4, a bit a line, at `dpi`.
-std::string WhiteFaxPage(const std::string& path, SIZE size, int dpi) {
-    std::string data(size.cy / 8, '\xFF');
-    data += static_cast<char>(0xFF << (8 - size.cy % 8));
+std::string WhiteFaxPage(const std::string& path, std::pair<uint32_t, uint32_t> size, int dpi) {
+    const auto [width, height] = size;
+    std::string data(height / 8, '\xFF');
+    data += static_cast<char>(0xFF << (8 - height % 8));
     data += std::string("\x00\x10\x01", 3);  // the end of the block, or its first half after the spare bits
     TIFF* const tiff = TIFFOpen(path.c_str(), "w");
-    for (const auto& [tag, value] : {std::pair{TIFFTAG_IMAGEWIDTH, size.cx},
-                                     {TIFFTAG_IMAGELENGTH, size.cy},
+    for (const auto& [tag, value] : {std::pair{TIFFTAG_IMAGEWIDTH, width},
+                                     {TIFFTAG_IMAGELENGTH, height},
                                      {TIFFTAG_BITSPERSAMPLE, 1},
                                      {TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4},
                                      {TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE},
-                                     {TIFFTAG_ROWSPERSTRIP, size.cy}})
+                                     {TIFFTAG_ROWSPERSTRIP, height}})
         TIFFSetField(tiff, tag, value);
     for (const int tag : {TIFFTAG_XRESOLUTION, TIFFTAG_YRESOLUTION}) TIFFSetField(tiff, tag, double(dpi));
     TIFFWriteRawStrip(tiff, 0, data.data(), static_cast<tmsize_t>(data.size()));
@@ -227,6 +228,16 @@ TEST_F(Loading, PagesTooLargeToReadAreRefusedFromTheirHeaders) {
         RmMemGetStat(&after);
         EXPECT_LE(after.peakBytes, std::max(before.peakBytes, before.bytes + (16 << 20)));
     }
+}
+
+TEST_F(Loading, APageWiderThanThirtyTwoBitsHoldIsNamedByItsWidth) {
+    TavSetImgFileName(WhiteFaxPage(folder_.Path("widest.tif"), {UINT32_MAX, 60}, 300).c_str());
+    HIMG image = nullptr;
+    EXPECT_EQ(TavLoadImg(&image), TAV_ERR_IMG_TOO_LARGE);
+    EXPECT_EQ(image, nullptr);
+    char text[512] = "";
+    TavGetLastError(nullptr, text, sizeof text - 1);
+    EXPECT_NE(std::string(text).find("4294967295 x 60 pixels"), std::string::npos) << text;
 }
 
 TEST_F(Loading, GivesARecognitionImageAndAReducedView) {
