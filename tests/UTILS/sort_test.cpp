@@ -183,6 +183,29 @@ TEST(Sort, AllFormsOfQSortLeaveItemsAsTheirModelDoes) {
     }
 }
 
+// Taken as written, the partition stops at a pivot that sorts before itself, and then swaps it with the index below
+// the range: for the first range, an index of -1.
+TEST(Sort, QSortStaysWithinItsItemsWhenAComparisonPutsAnItemBeforeItself) {
+    std::mt19937 random(7);
+    for (int trial = 0; trial < 200; ++trial) {
+        std::vector<int> keys(3 + random() % 60);
+        for (int& key : keys) key = static_cast<int>(random() % 10);
+        bool inRange = true;
+        tav::QSortIndices(
+            keys.size(),
+            [&](unsigned a, unsigned b) {
+                inRange = inRange && a < keys.size() && b < keys.size();
+                return keys.at(a) <= keys.at(b) ? -1 : 1;
+            },
+            [&](unsigned a, unsigned b) {
+                inRange = inRange && a < keys.size() && b < keys.size();
+                if (inRange) std::swap(keys[a], keys[b]);
+            });
+        ASSERT_TRUE(inRange) << "trial " << trial;
+        ASSERT_TRUE(std::ranges::is_sorted(keys)) << "trial " << trial;
+    }
+}
+
 TEST(Sort, QSortComparesTwoItemsOnceAndSwapsThemOnlyIfTheLaterSortsFirst) {
     for (const int answer : {-1, 0, 1}) {
         std::vector<std::pair<unsigned, unsigned>> comparisons, swaps;
