@@ -101,7 +101,9 @@ private:
         std::vector<std::future<LineReading>> readings;
         for (const LineJob& job : jobs_) {
             if (!job.agreed.empty()) continue;
-            readings.push_back(tasks_.emplace_back([this, &job] { return Read(job); }).get_future());
+            const std::size_t task = tasks_.size();
+            readings.push_back(
+                tasks_.emplace_back([this, &job, task] { return Read(job, tasks_.size() - task - 1); }).get_future());
         }
         const std::size_t wanted = (tasks_.size() + kLinesPerThread - 1) / kLinesPerThread;
         threads_ = std::min(wanted, ReadingThreads());
@@ -109,8 +111,8 @@ private:
         return readings;
     }
 
-    LineReading Read(const LineJob& job) const {
-        const BorrowedRecogniser recogniser = BorrowRecogniser(models_, threads_);
+    LineReading Read(const LineJob& job, std::size_t linesAfter) const {
+        const BorrowedRecogniser recogniser = BorrowRecogniser(models_, threads_, linesAfter);
         const double squarePixels = static_cast<double>(page_.dpi.cy) / page_.dpi.cx;
         LineReading reading;
         for (const Phrase& phrase : job.phrases) {

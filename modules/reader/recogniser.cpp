@@ -9,6 +9,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
+#include <ctime>
 #include <list>
 #include <mutex>
 #include <thread>
@@ -30,6 +31,10 @@ struct RecogniserStock {
     std::vector<IdleRecogniser> idle;
     /// Who has those that are lent, one entry for each. A thread that is written off has none.
     std::vector<std::thread::id> borrowers;
+    /// What its recognisers have cost in processor time: loading the last one, and reading each line so far.
+    double loadSeconds = 0;
+    double readSeconds = 0;
+    std::size_t linesRead = 0;
 };
 
 /// The stocks of the process. A list, since a borrower holds on to its stock while it waits.
@@ -56,6 +61,34 @@ constexpr int kPictureDpi = 300;
 /// The recogniser spreads the confidences of words this much wider than those of characters.
 constexpr double kWordConfidenceSpread = 7;
 constexpr std::size_t kMostReadingThreads = 16;
+/// The loads of a stock's recognisers may take at most this share of the time of the lines that they read.
+constexpr double kMostLoadingShare = 0.25;
+
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
+}
+
+/// Moves the idle recognisers of a stock to `freed`. What the lines of a stock cost is forgotten with the last of them.
+void TakeIdle(RecogniserStock& stock, std::vector<IdleRecogniser>& freed) {
+    std::ranges::move(stock.idle, std::back_inserter(freed));
+    stock.idle.clear();
+    if (!stock.borrowers.empty()) return;
+    stock.readSeconds = 0;
+    stock.linesRead = 0;
+}
+
+/// Whether the lines of a stock pay for loading a further recogniser.
+bool PaysForAnother(const RecogniserStock& stock, std::size_t linesWaiting) {
+    const std::size_t loaded = stock.idle.size() + stock.borrowers.size();
+    if (loaded == 0) return true;
+    // Until a line has come back, what one costs is unknown.
+    if (stock.linesRead == 0) return false;
+    const double waitingSeconds = static_cast<double>(linesWaiting) * stock.readSeconds / stock.linesRead;
+    return static_cast<double>(loaded + 1) * stock.loadSeconds <=
+           kMostLoadingShare * (stock.readSeconds + waitingSeconds);
+}
 
 /// Drops one loan of the calling thread, and tells whether it had one.
 bool EndLoan(RecogniserStock& stock) {
@@ -73,6 +106,8 @@ void ReturnToStock(Recogniser* recogniser) {
         const std::lock_guard lock(all.mutex);
         RecogniserStock& stock = *std::ranges::find(all.stocks, recogniser->Models(), &RecogniserStock::models);
         if (!EndLoan(stock)) return;
+        stock.readSeconds += recogniser->TakeReadSeconds();
+        ++stock.linesRead;
         stock.idle.push_back({std::move(returned), std::this_thread::get_id()});
     }
     all.returned.notify_all();
@@ -105,6 +140,7 @@ tagLANGUAGES LanguageOfWord(const tesseract::ResultIterator& word, const std::ve
 
 Recogniser::Recogniser(std::vector<Model> models)
     : models_(std::move(models)), api_(std::make_unique<tesseract::TessBaseAPI>()) {
+    const double start = ThreadSeconds();
     std::call_once(recogniserSilenced, [&] { api_->SetVariable("debug_file", "/dev/null"); });
 
     std::string names;
@@ -117,6 +153,7 @@ Recogniser::Recogniser(std::vector<Model> models)
     if (!missing.empty()) throw MissingModel(MissingModelsText(missing));
     api_->SetPageSegMode(tesseract::PSM_RAW_LINE);
     api_->SetVariable("tessedit_do_invert", "0");
+    loadSeconds_ = ThreadSeconds() - start;
 
     // The recogniser's cache of word lists, which exists by now, must outlive the stock of a client that never quits.
     std::call_once(TheStocks().releasedAtExit, [] { std::atexit(ReleaseRecognisers); });
@@ -125,8 +162,14 @@ Recogniser::Recogniser(std::vector<Model> models)
 Recogniser::~Recogniser() = default;
 
 std::vector<Symbol> Recogniser::Read(const LinePicture& picture, const std::string& alphabet) {
+    const struct TimeRead {
+        double start;
+        double& total;
+        ~TimeRead() { total += ThreadSeconds() - start; }
+    } timeRead{ThreadSeconds(), readSeconds_};
     // For this thread. The recogniser's own threads would spin on the cores of ours. Even without them the OpenMP run
-    // time makes a futex call for each parallel region, which wakes nobody and costs about 1 % of the time.
+    // time makes a team of one for each parallel region, some 3000 for a line, and a futex call that wakes nobody at
+    // its end: about 2 % of the time. No setting of the run time spares them.
     omp_set_max_active_levels(0);
     api_->SetVariable("tessedit_char_whitelist", alphabet.c_str());
     api_->SetImage(picture.gray.data(), picture.width, picture.height, 1, picture.width);
@@ -174,22 +217,22 @@ std::vector<std::string> InstalledModelNames() {
     return names;
 }
 
-BorrowedRecogniser BorrowRecogniser(const std::vector<Model>& models, std::size_t most) {
+BorrowedRecogniser BorrowRecogniser(const std::vector<Model>& models, std::size_t most, std::size_t linesWaiting) {
     RecogniserStocks& all = TheStocks();
     std::vector<IdleRecogniser> stale;  // freed once the stocks are open again
     std::unique_lock lock(all.mutex);
     for (RecogniserStock& other : all.stocks) {
-        if (std::ranges::is_permutation(other.models, models)) continue;
-        std::ranges::move(other.idle, std::back_inserter(stale));
-        other.idle.clear();
+        if (!std::ranges::is_permutation(other.models, models)) TakeIdle(other, stale);
     }
     auto stock = std::ranges::find(all.stocks, models, &RecogniserStock::models);
     if (stock == all.stocks.end()) stock = all.stocks.insert(stock, {.models = models, .idle = {}, .borrowers = {}});
-    all.returned.wait(lock, [&] { return !stock->idle.empty() || stock->borrowers.size() < most; });
-    // A thread gets the recogniser back that it read with last, or a new one while there is room for it.
+    const auto mayLoad = [&] {
+        return stock->idle.size() + stock->borrowers.size() < most && PaysForAnother(*stock, linesWaiting);
+    };
+    all.returned.wait(lock, [&] { return !stock->idle.empty() || mayLoad(); });
+    // A thread gets the recogniser back that it read with last, or a new one while the lines pay for it.
     auto idle = std::ranges::find(stock->idle, std::this_thread::get_id(), &IdleRecogniser::lastReader);
-    const bool hasRoom = stock->idle.size() + stock->borrowers.size() < most;
-    if (idle == stock->idle.end() && !hasRoom) idle = std::prev(stock->idle.end());
+    if (idle == stock->idle.end() && !mayLoad()) idle = std::prev(stock->idle.end());
     stock->borrowers.push_back(std::this_thread::get_id());
     if (idle != stock->idle.end()) {
         BorrowedRecogniser borrowed(idle->recogniser.release(), ReturnToStock);
@@ -200,6 +243,8 @@ BorrowedRecogniser BorrowRecogniser(const std::vector<Model>& models, std::size_
     LoanOnTrust loan{&*stock};
     BorrowedRecogniser made(new Recogniser(models), ReturnToStock);
     loan.stock = nullptr;
+    lock.lock();
+    stock->loadSeconds = made->LoadSeconds();
     return made;
 }
 
@@ -216,10 +261,7 @@ void ReleaseRecognisers() {
     RecogniserStocks& all = TheStocks();
     std::vector<IdleRecogniser> idle;
     const std::lock_guard lock(all.mutex);
-    for (RecogniserStock& stock : all.stocks) {
-        std::ranges::move(stock.idle, std::back_inserter(idle));
-        stock.idle.clear();
-    }
+    for (RecogniserStock& stock : all.stocks) TakeIdle(stock, idle);
 }
 
 }  // namespace tav::engine

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "reader/line_picture.h"
@@ -43,9 +44,16 @@ public:
     /// Reads only the characters of `alphabet`, which is UTF-8, unless that is empty.
     std::vector<Symbol> Read(const LinePicture& picture, const std::string& alphabet);
 
+    /// The processor time of this thread that loading the models took.
+    double LoadSeconds() const { return loadSeconds_; }
+    /// The processor time that the readings have taken since the last call.
+    double TakeReadSeconds() { return std::exchange(readSeconds_, 0); }
+
 private:
     std::vector<Model> models_;
     std::unique_ptr<tesseract::TessBaseAPI> api_;
+    double loadSeconds_ = 0;
+    double readSeconds_ = 0;
 };
 
 /// How many lines a reading reads at once: one for each processor that the calling thread may use, up to 16.
@@ -54,11 +62,14 @@ std::size_t ReadingThreads();
 /// A recogniser that returns to the stock when it is let go, since loading one takes longer than many lines.
 using BorrowedRecogniser = std::unique_ptr<Recogniser, void (*)(Recogniser*)>;
 
-/// Lends a recogniser of these models, in this order. The engines of a process share one stock for each list of
-/// models, which holds at most `most` recognisers, one for each reading thread: a thread gets back the one that it read
-/// with last, and when all are lent this waits for one. A thread that borrows more than one at a time must do so in the
-/// same order as every other thread. Idle recognisers of other languages are freed.
-BorrowedRecogniser BorrowRecogniser(const std::vector<Model>& models, std::size_t most);
+/// Lends a recogniser of these models, in this order, for one line, after which `linesWaiting` more wait to be read.
+/// The engines of a process share one stock for each list of models, which holds at most `most` recognisers, one for
+/// each reading thread: a thread gets back the one that it read with last. A further one is loaded only when the lines
+/// pay for it: loading takes as long as a few lines, so the loads of all recognisers may take at most a quarter of the
+/// time of all lines that they have read and that wait. Otherwise this waits for one to come back. A thread that borrows
+/// more than one at a time must do so in the same order as every other thread. Idle recognisers of other languages are
+/// freed.
+BorrowedRecogniser BorrowRecogniser(const std::vector<Model>& models, std::size_t most, std::size_t linesWaiting);
 
 /// Stops counting the recognisers that `reader` has borrowed, which is stuck, so that the others may make new ones.
 /// Each is freed when it comes back.

@@ -91,6 +91,29 @@ TEST_F(LineReader, OneThreadGivesTheSameBytesAsMany) {
     EXPECT_EQ(std::memcmp(image->Letters().data(), byMany.data(), image->Letters().size_bytes()), 0);
 }
 
+/// Loading a recogniser takes as long as reading a few lines, so a reading starts another only for many lines.
+TEST_F(LineReader, StartsAFurtherRecogniserOnlyForTheLinesThatPayForIt) {
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    if (CPU_COUNT(&allowed) < 4) GTEST_SKIP() << "fewer than 4 processors";
+    const ImagePtr fewLines = ZonedImage(ProsePage(60));
+    TestPage long_({2500, 3500}, 300);
+    long_.Paragraph({100, 100, 2400, 3400}, Prose(1200));
+    const ImagePtr manyLines = ZonedImage(long_);
+
+    const double before = HeapMegabytes();
+    {
+        const OnOneProcessor one;
+        Read(*fewLines, RM_CORE);
+    }
+    const double oneRecogniser = HeapMegabytes() - before;
+    if (oneRecogniser < 1) GTEST_SKIP() << "the allocator is not the C library's";
+    Read(*fewLines, RM_CORE);
+    EXPECT_LT(HeapMegabytes() - before, 1.5 * oneRecogniser) << "a further recogniser for a few lines";
+    Read(*manyLines, RM_CORE);
+    EXPECT_GT(HeapMegabytes() - before, 1.5 * oneRecogniser) << "one recogniser for many lines";
+}
+
 TEST_F(LineReader, LinesAreFoundWhateverElseTheZoneHolds) {
     const std::u16string text =
         u"Morning light\nthe harbour lay quiet, and a jolly\nboat slipped past the lighthouse.\n";

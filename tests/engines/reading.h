@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sched.h>
 #include <tav/tav.h>
 
@@ -49,6 +50,12 @@ inline ImagePtr SingleZoneImage(const TestPage& page) {
     ImagePtr image = ToImage(page);
     AppendZone(*image, image->Bounds());
     return image;
+}
+
+/// What the heap holds, in all arenas.
+inline double HeapMegabytes() {
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<double>(heap.uordblks + heap.hblkhd) / (1 << 20);
 }
 
 /// Confines the engines to the processor that the test runs on, for a scope: without a time-out they run on this

@@ -1,5 +1,4 @@
 // The votes of two and three of the shipped engines on a page that they do not all read alike.
-#include <malloc.h>
 
 #include <algorithm>
 #include <map>
@@ -53,12 +52,6 @@ TEST_F(Votes, CostNoMoreThanTheWorstEngineAndMarkWhatTheyChange) {
     EXPECT_TRUE(changed[RM_VOTE_2]);
     EXPECT_TRUE(changed[RM_VOTE_3]);
     EXPECT_FALSE(changed[RM_CORE]);
-}
-
-/// What the heap holds, in all arenas.
-double HeapMegabytes() {
-    const struct mallinfo2 heap = mallinfo2();
-    return static_cast<double>(heap.uordblks + heap.hblkhd) / (1 << 20);
 }
 
 TEST_F(Votes, OnOneProcessorAllThreeEnginesReadWithOneRecogniser) {
