@@ -1,9 +1,12 @@
 // The gaps that the white space between word columns leaves in a region's coverage profile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <utility>
 #include <vector>
 
+#include "platform/rect.h"
 #include "tables/ruled/coverage_profile.h"
 
 namespace tav::test {
@@ -30,6 +33,53 @@ std::vector<std::pair<int, int>> GapsOf(const std::vector<RECT>& words) {
     std::vector<std::pair<int, int>> gaps;
     for (const ColumnGap& gap : profile.Gaps()) gaps.emplace_back(gap.start, gap.end);
     return gaps;
+}
+
+/// The profile as a sweep over the words' edges: between two neighbouring edges the words that are open add their
+/// height times the stretch to the area of each bin that the stretch touches, and the stretch to its length.
+std::vector<int> SweptHeights(const std::vector<RECT>& words, int& firstBin) {
+    std::vector<std::pair<int, int>> events;
+    for (const RECT& word : words) events.insert(events.end(), {{word.left, Height(word)}, {word.right, -Height(word)}});
+    std::ranges::sort(events);
+    const int bins = events.back().first / kBin + 1;
+    std::vector<long long> area(bins), length(bins);
+    int height = 0;
+    for (size_t i = 0; i + 1 < events.size(); ++i) {
+        height += events[i].second;
+        for (int x = events[i].first; x < events[i + 1].first; ++x) {
+            area[x / kBin] += height;
+            length[x / kBin] += 1;
+        }
+    }
+    std::vector<int> means(bins);
+    for (int bin = 0; bin < bins; ++bin) means[bin] = length[bin] ? static_cast<int>(area[bin] / length[bin]) : 0;
+    const auto first = std::ranges::find_if(means, [](int mean) { return mean != 0; });
+    const auto last = std::find_if(means.rbegin(), means.rend(), [](int mean) { return mean != 0; }).base();
+    firstBin = static_cast<int>(first - means.begin());
+    return first < last ? std::vector<int>(first, last) : std::vector<int>();
+}
+
+// The heights are summed word by word, which gives the sums of the sweep.
+TEST(CoverageProfile, HeightsEqualASweepOverTheWordEdges) {
+    std::mt19937 random(3);
+    for (int trial = 0; trial < 300; ++trial) {
+        std::vector<RECT> words(1 + random() % 12);
+        for (RECT& word : words) {
+            word.left = static_cast<int>(random() % 880);  // within the page
+            word.right = word.left + static_cast<int>(random() % (trial % 3 == 0 ? 8 : 120));
+            word.top = static_cast<int>(random() % 50);
+            word.bottom = word.top + static_cast<int>(random() % 60);
+        }
+        int firstBin = 0;
+        const std::vector<int> expected = SweptHeights(words, firstBin);
+        const CoverageProfile profile(words, 1000, kDpi, kLeastRise);
+        std::vector<int> heights;
+        for (int bin = 0; bin < profile.BinCount(); ++bin) heights.push_back(profile.HeightAt(bin));
+        ASSERT_EQ(heights, expected) << "trial " << trial;
+        if (!expected.empty()) {
+            ASSERT_EQ(profile.LeftOf(0), firstBin * kBin) << "trial " << trial;
+        }
+    }
 }
 
 // A low hump inside a gutter is no column. The gutter's deepest part is its gap, whether it lies before the hump or
