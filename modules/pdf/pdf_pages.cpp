@@ -62,11 +62,11 @@ poppler::image Page::Render(poppler::image::format_enum format) const {
     return image.width() >= size_.cx && image.height() >= size_.cy ? image : poppler::image();
 }
 
-MessageCapture::MessageCapture(Receiver receiver) : receiver_(std::move(receiver)) {
+MessageCapture::MessageCapture(Receiver receiver) : receiver_(std::move(receiver)), previous_(currentReceiver) {
     currentReceiver = &receiver_;
     poppler::set_debug_error_function(OnMessage, nullptr);
 }
 
-MessageCapture::~MessageCapture() { currentReceiver = nullptr; }
+MessageCapture::~MessageCapture() { currentReceiver = previous_; }
 
 }  // namespace tav::pdf

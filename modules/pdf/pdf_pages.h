@@ -41,7 +41,8 @@ private:
     SIZE size_{};
 };
 
-/// Keeps poppler's complaints off the standard error stream, and hands those of this thread to `receiver`.
+/// Keeps poppler's complaints off the standard error stream, and hands those of this thread to `receiver` while it
+/// lives; then the capture before it receives them again.
 class MessageCapture {
 public:
     using Receiver = std::function<void(const std::string&)>;
@@ -53,6 +54,7 @@ public:
 
 private:
     Receiver receiver_;
+    const Receiver* previous_;
 };
 
 /// What follows the name of a switch; nothing for another argument.

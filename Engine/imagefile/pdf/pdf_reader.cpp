@@ -47,7 +47,8 @@ tagTAVERR CPdfReader::ReadPageHeader(int page, tagIMAGE& header) {
     StopLines();
     PageFindings findings;
     std::string refusal;
-    const tagTAVERR result = CreateVeskHimg(path_.c_str(), page, fullLoad_, image_, findings, refusal);
+    damage_.clear();
+    const tagTAVERR result = CreateVeskHimg(path_.c_str(), page, fullLoad_, image_, findings, refusal, damage_);
     if (!image_) {
         Trace("---IMF--- LoadImageHeader VeskHimg Error\n");
         if (!refusal.empty()) return Refuse(result, std::move(refusal));
@@ -81,6 +82,11 @@ void CPdfReader::StopLines() {
 
 tagTAVERR CPdfReader::ReadLine(uint8_t* line) {
     if (!lines_) return TAV_ERR_IMG_NO_MORE;
+    // The page is all that could be drawn, and the damage comes with its last line, as nothing tells where it lies.
+    if (!damage_.empty() && lineCounter_ == height_ - 1) {
+        failureText_ = "the page was drawn without some of its data, which are damaged: " + damage_;
+        return DamagedLine(TAV_ERR_IMF_READ);
+    }
     if (image_->LineRead(lines_, line)) return TAV_OK;
     const tagTAVERR error = GetImgErrorCode();
     StopLines();

@@ -28,6 +28,7 @@ private:
     std::string path_;
     std::unique_ptr<CImage> image_;
     CImage::RotatedLineReader* lines_ = nullptr;
+    std::string damage_;  ///< What the rasteriser could not decode of the page; empty when nothing.
 };
 
 }  // namespace tav

@@ -29,14 +29,17 @@ struct CountedFile {
 /// Guarded by the image-file section, which the engine holds while a file is open.
 std::optional<CountedFile> lastCounted;
 
-ProgramEnd WriteBitmapFile(const std::string& path, int page, const std::string& bitmapPath) {
+/// The status with which the program ends when it wrote the page without some of its data, which are damaged.
+constexpr int kDrawnDespiteDamage = 3;
+
+ProgramEnd WriteBitmapFile(const std::string& path, int page, const std::string& bitmapPath, int& exitStatus) {
     // A partial start of the library leaves the time-out at 0.
     const int timeOut = ProcessData().timeOutMs;
     const std::string dpi = std::to_string(PDF_RASTER_DPI);
     return RunProgram(HomeFile(kProgramName),
                       {"/c:print", "/s:" + path, "/d:" + bitmapPath, "/p:" + std::to_string(page), "/f:bmp16m",
                        "/rx:" + dpi, "/ry:" + dpi},
-                      timeOut != 0 ? timeOut : kDefaultTimeOutMs);
+                      timeOut != 0 ? timeOut : kDefaultTimeOutMs, &exitStatus);
 }
 
 }  // namespace
@@ -91,7 +94,12 @@ tagTAVERR PdfProgramReader::ReadPageHeader(int page, tagIMAGE& header) {
     if (const tagTAVERR error = CheckSizeBeforeDrawing(page)) return error;
     if (!bitmapFile_.emplace().Exists()) return TAV_ERR_IMF_TEMP_FILE;
     // Without the program the file stays empty, and is refused as such.
-    if (WriteBitmapFile(path_, page, bitmapFile_->Path()) == ProgramEnd::Failed) return TAV_ERR_IMF_CODEC;
+    int exitStatus = 0;
+    drawnDespiteDamage_ = false;
+    if (WriteBitmapFile(path_, page, bitmapFile_->Path(), exitStatus) == ProgramEnd::Failed) {
+        if (exitStatus != kDrawnDespiteDamage) return TAV_ERR_IMF_CODEC;
+        drawnDespiteDamage_ = true;
+    }
     if (const tagTAVERR error = OpenBitmap()) return error;
 
     tagIMAGE bitmap;
@@ -102,6 +110,13 @@ tagTAVERR PdfProgramReader::ReadPageHeader(int page, tagIMAGE& header) {
     return SetGeometry(bitmap.size.cx, bitmap.size.cy, bitmap.bitsPerPixel, bitmap.dpi, header);
 }
 
-tagTAVERR PdfProgramReader::ReadLine(uint8_t* line) { return bitmap_->LoadLine(line); }
+tagTAVERR PdfProgramReader::ReadLine(uint8_t* line) {
+    // The page is all that could be drawn, and the damage comes with its last line, as nothing tells where it lies.
+    if (drawnDespiteDamage_ && lineCounter_ == height_ - 1) {
+        failureText_ = "the page was drawn without some of its data, which are damaged";
+        return DamagedLine(TAV_ERR_IMF_READ);
+    }
+    return bitmap_->LoadLine(line);
+}
 
 }  // namespace tav

@@ -29,6 +29,7 @@ private:
     std::string path_;
     std::optional<TemporaryFile> bitmapFile_;
     std::unique_ptr<CImfReader> bitmap_;
+    bool drawnDespiteDamage_ = false;  ///< Some data of the page could not be decoded.
 };
 
 }  // namespace tav

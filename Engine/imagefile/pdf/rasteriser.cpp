@@ -131,6 +131,8 @@ private:
 struct Run {
     PageSink sink;
     std::vector<RECT> textRects{};
+    /// The first error that the module reported, which on a page that it drew tells of data that it could not decode.
+    std::string firstError{};
     bool outOfMemory = false;
     uint32_t context = 0;
 };
@@ -143,6 +145,7 @@ void OnMessage(int isError, const char* characters, int length) {
     if (text.find("Out") != text.npos && text.find("memory") != text.npos) currentRun->outOfMemory = true;
     if (isError) {
         Trace("---IMF--- P4ErrorMessage:%s", text.c_str());
+        if (currentRun->firstError.empty()) currentRun->firstError = text.substr(0, text.find_last_not_of('\n') + 1);
     } else {
         TraceDetail("---IMF--- P4Message:%s", text.c_str());
     }
@@ -242,7 +245,7 @@ tagTAVERR BindP4Module() {
 }
 
 tagTAVERR CreateVeskHimg(const char* path, int page, bool wantPixels, std::unique_ptr<CImage>& image,
-                         PageFindings& findings, std::string& refusal) {
+                         PageFindings& findings, std::string& refusal, std::string& damage) {
     image.reset();
     DiscardTextRects();
     Run run{PageSink(wantPixels)};
@@ -253,6 +256,7 @@ tagTAVERR CreateVeskHimg(const char* path, int page, bool wantPixels, std::uniqu
     }
     image = run.sink.TakeImage();
     findings = {run.sink.IsImageOnly(), std::move(run.textRects)};
+    damage = std::move(run.firstError);
     return TAV_OK;
 }
 

@@ -14,9 +14,10 @@ tagTAVERR BindP4Module();
 
 /// Rasterises a page, counted from 0; the caller holds the page-header section. Without `wantPixels` the image is only
 /// described. It may be null although no error is reported. A page refused for its size before it is rendered gets
-/// the reason in `refusal`.
+/// the reason in `refusal`. A page that was drawn although some of its data could not be decoded comes with the
+/// module's first error in `damage`.
 tagTAVERR CreateVeskHimg(const char* path, int page, bool wantPixels, std::unique_ptr<CImage>& image,
-                         PageFindings& findings, std::string& refusal);
+                         PageFindings& findings, std::string& refusal, std::string& damage);
 
 /// The size of a page in pixels and the resolution at which it would be drawn, taken before anything of it is drawn;
 /// the caller holds the page-header section.

@@ -1,4 +1,5 @@
-// gsbmp.exe /s:DOCUMENT /d:BITMAP /p:PAGE /rx:DPI writes a page, counted from 0, as a 24-bit BMP file.
+// gsbmp.exe /s:DOCUMENT /d:BITMAP /p:PAGE /rx:DPI writes a page, counted from 0, as a 24-bit BMP file. It ends with
+// status 3 where it wrote the page without some of its data, which could not be decoded.
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -15,6 +16,8 @@ constexpr uint32_t kFileHeaderSize = 14;
 constexpr uint32_t kInfoHeaderSize = 40;
 constexpr int kPixelBytes = 3;
 constexpr double kInchesPerMetre = 39.37008;
+/// The bitmap is written, but some data of the page could not be decoded.
+constexpr int kDrawnDespiteDamage = 3;
 
 uint32_t RowSize(SIZE size) { return (size.cx * kPixelBytes + 3) / 4 * 4; }
 
@@ -35,7 +38,9 @@ tav::ByteWriter BitmapHeader(SIZE size, int dpi) {
     return header;
 }
 
-bool WriteBitmap(const Page& page, int dpi, const std::string& path) {
+bool WriteBitmap(const Page& page, int dpi, const std::string& path, bool& damaged) {
+    // While the page is drawn, every message of the renderer tells of data that it could not decode.
+    const MessageCapture damage([&damaged](const std::string&) { damaged = true; });
     const poppler::image image = page.Render(poppler::image::format_bgr24);
     if (!image.is_valid()) return false;
     const SIZE size = page.Size();
@@ -67,5 +72,7 @@ int main(int count, char** arguments) {
     const MessageCapture silence;
     const Document document = OpenDocument(source, "");
     const std::optional<Page> page = document ? Page::Of(*document, index, dpi) : std::nullopt;
-    return page && WriteBitmap(*page, dpi, target) ? EXIT_SUCCESS : EXIT_FAILURE;
+    bool damaged = false;
+    if (!page || !WriteBitmap(*page, dpi, target, damaged)) return EXIT_FAILURE;
+    return damaged ? kDrawnDespiteDamage : EXIT_SUCCESS;
 }

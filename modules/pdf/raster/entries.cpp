@@ -80,13 +80,17 @@ bool DeliverObjectMap(const std::vector<P4Object>& objects, P4ImageSink& sink) {
     return sink.End();
 }
 
-Result DeliverImage(const Page& page, P4ImageSink& sink) {
+/// `drawing` is set while the page is drawn, where every message of the renderer tells of data that it could not
+/// decode, as a row of a fax image of the wrong length, and is reported as an error.
+Result DeliverImage(const Page& page, P4ImageSink& sink, bool& drawing) {
     const bool gray = callbacks.chooseDepth(kColourDepth) < kColourDepth;
     sink.bitsPerSample = kSampleBits;
     sink.samplesPerPixel = gray ? 1 : kColourDepth / kSampleBits;
     if (!sink.Begin(0)) return kDone;
 
+    drawing = true;
     const poppler::image image = page.Render(gray ? poppler::image::format_gray8 : poppler::image::format_rgb24);
+    drawing = false;
     if (!image.is_valid()) return Fail(kNoMemory, "Out of memory");
     for (size_t y = 0; y < sink.height; ++y) {
         if (!sink.Line(image.const_data() + y * image.bytes_per_row())) return kStopped;
@@ -95,7 +99,12 @@ Result DeliverImage(const Page& page, P4ImageSink& sink) {
 }
 
 Result Rasterise(const Request& request, P4ImageSink& sink) {
-    const MessageCapture capture([](const std::string& text) { Report(false, text); });
+    bool drawing = false;
+    const MessageCapture capture([&drawing](const std::string& text) {
+        // The renderer puts "error (position): " before each message, whatever it is.
+        const size_t start = text.rfind("error", 0) == 0 && text.find(": ") != text.npos ? text.find(": ") + 2 : 0;
+        Report(drawing, text.substr(start));
+    });
     const Document document = OpenDocument(request.path, request.password);
     if (!document) return Fail(kNoDocument, "The document cannot be opened");
     const std::optional<Page> page = Page::Of(*document, std::max(request.pageNumber, 0) - 1, request.dpi);
@@ -111,7 +120,7 @@ Result Rasterise(const Request& request, P4ImageSink& sink) {
         if (callbacks.object(&object) != 0) return Fail(kNoMemory, "Out of memory");
     }
     if (request.wantsObjectMap && !DeliverObjectMap(objects, sink)) return kStopped;
-    return DeliverImage(*page, sink);
+    return DeliverImage(*page, sink, drawing);
 }
 
 }  // namespace

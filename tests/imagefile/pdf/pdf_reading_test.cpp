@@ -12,6 +12,7 @@
 #include <future>
 #include <thread>
 
+#include "API/last_error.h"
 #include "imagefile/raster.h"
 #include "support/temp_home.h"
 
@@ -112,6 +113,30 @@ TEST_P(PdfPages, AreRasterisedAsTheyAreTurnedAndCropped) {
         EXPECT_EQ(PixelAt(raster, white.x, white.y), Bytes({255, 255, 255}));
     }
     EXPECT_EQ(LoadResult(path, 3), IsObjectEngine() ? TAV_ERR_IMF_PAGE : TAV_ERR_IMF_CODEC);
+}
+
+/// A fax image of 8 x 8 pixels over the left half of the page.
+PageSource FaxImage(const std::string& data) {
+    return {"q 72 0 0 72 0 0 cm BI /W 8 /H 8 /BPC 1 /CS /G /F /CCF /DP <</K -1 /Columns 8 /Rows 8>> ID " + data +
+            " EI Q"};
+}
+
+TEST_P(PdfPages, ADrawingOfDamagedDataIsReportedWithThePage) {
+    using namespace std::string_literals;
+    // Eight white rows, each coded as the one above, and the end of the data.
+    const std::string whole = FileOf(MakePdf({FaxImage("\xFF\0\x10\x01"s)}));
+    const Raster page = LoadRaster(whole);
+    EXPECT_EQ(std::pair(page.width, page.height), std::pair(600, 300));
+
+    // A row that codes a white run of 16 pixels on a row of 8.
+    const std::string damaged = FileOf(MakePdf({FaxImage("\x35\x03\x70\xFF\xFF"s)}));
+    HIMG image = nullptr;
+    EXPECT_EQ(ImfLoadPage(damaged.c_str(), 0, &image), TAV_ERR_IMF_READ);
+    // The single-file engine's program tells that it met damage, but not what it was.
+    const std::string cause = "the page was drawn without some of its data, which are damaged";
+    EXPECT_EQ(LastErrorText(), IsObjectEngine() ? cause + ": CCITTFax row is wrong length (16)" : cause);
+    const Raster loaded = TakeRaster(image);
+    EXPECT_EQ(std::pair(loaded.width, loaded.height), std::pair(600, IsObjectEngine() ? 300 : 299));
 }
 
 TEST_P(PdfPages, TavLoadImgRefusesAPageThatRecognitionCannotTake) {
