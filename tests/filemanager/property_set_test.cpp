@@ -180,6 +180,32 @@ TEST_F(PropertySets, RefusalsChangeNothing) {
     EXPECT_EQ(sets->Open(kSummary, FM_READ, &missing.object), PROPSET_NOT_FOUND);
 }
 
+TEST_F(PropertySets, ADamagedSetIsNotOpened) {
+    const auto patched = [](size_t offset, uint32_t value) {
+        std::string stream = ForeignSummary();
+        StoreLittle<uint32_t>(stream.data() + offset, value);
+        return stream;
+    };
+    const std::pair<const char*, std::string> damaged[] = {
+        {"cut in the header", ForeignSummary().substr(0, 40)},
+        {"big-endian", patched(0, 0xFEFF)},
+        {"the section beyond the end", patched(44, 0x10000)},
+        {"a section larger than the stream", patched(48, 0x10000)},
+        {"more values than the section holds", patched(52, 0x10000000)},
+        {"a value inside the list of values", patched(60, 8)},
+        {"a value beyond the section", patched(60, 200)},
+        {"an id given twice", patched(64, 1)},
+        {"a value without its type", patched(76, 66)}};
+    CFMStorageExcp root(root_.c_str(), FM_CREATE | FM_READWRITE);
+    Held<IPropertySetStorage> sets{root.GetIPropertySetStorage()};
+    for (const auto& [damage, stream] : damaged) {
+        SCOPED_TRACE(damage);
+        PutStream(root_ + kSummaryStream, stream);
+        Held<IPropertyStorage> set;
+        EXPECT_EQ(sets->Open(kSummary, FM_READ, &set.object), PROPSET_CORRUPT);
+    }
+}
+
 TEST_F(PropertySets, OnlyCompoundStoragesHaveThem) {
     PutStream(root_ + "s|stream", "x", FM_CREATEPATH);
     CFMStorageExcp folder(folder_.Path("").c_str(), FM_READ), unopened;
