@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "imagefile/png/checksums.h"
 #include "imagefile/png/png_error.h"
 
 namespace tav {
@@ -132,7 +133,8 @@ Inflater::Inflater(std::span<const uint8_t> firstPiece, Source source)
       source_(std::move(source)),
       output_(kSlideLimit + kOvershoot),
       delivered_(kWindowSize),
-      produced_(kWindowSize) {
+      produced_(kWindowSize),
+      adler_(kAdler32Start) {
     ReadStreamHeader();
     ReadBlockHeader();
 }
@@ -142,16 +144,27 @@ void Inflater::Read(std::span<uint8_t> bytes) {
         if (delivered_ == produced_) Produce(bytes.size());
         const size_t count = std::min(bytes.size(), produced_ - delivered_);
         std::memcpy(bytes.data(), &output_[delivered_], count);
+        adler_ = UpdateAdler32(adler_, bytes.first(count));
         delivered_ += count;
         bytes = bytes.subspan(count);
     }
 }
 
 void Inflater::EndStream() {
+    // Blocks that hold nothing may follow the last data, as where an encoder flushed its output.
+    for (;;) {
+        const bool blockEnds =
+            storedBlock_ ? storedBytesLeft_ == 0 : CarefulReader(*this).Symbol(literals_) == kEndOfBlock;
+        if (!blockEnds) throw EPngError("Missing End Marker");
+        if (lastBlock_) break;
+        ReadBlockHeader();
+    }
     CarefulReader reader(*this);
-    if (!storedBlock_ && reader.Symbol(literals_) != kEndOfBlock) throw EPngError("Missing End Marker");
     reader.SkipToByte();
-    reader.Bits(32);
+    adler_ = UpdateAdler32(adler_, std::span(output_).subspan(delivered_, produced_ - delivered_));
+    uint32_t stored = 0;
+    for (int byte = 0; byte < 4; ++byte) stored = stored << 8 | reader.Bits(8);
+    if (stored != adler_) throw EPngError("Invalid Adler-32 Checksum");
 }
 
 void Inflater::ReadStreamHeader() {

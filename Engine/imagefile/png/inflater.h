@@ -21,7 +21,7 @@ public:
 
     void Read(std::span<uint8_t> bytes);
 
-    /// Expects the end of a block and passes over the four bytes of a checksum, which is not compared.
+    /// Expects the end of a block, and the checksum of all that the stream held.
     void EndStream();
 
 private:
@@ -64,6 +64,7 @@ private:
     std::vector<uint8_t> output_;
     size_t delivered_;
     size_t produced_;
+    uint32_t adler_;  ///< Of the bytes delivered.
 };
 
 }  // namespace tav

@@ -40,6 +40,22 @@ std::string Deflated(const std::string& data, int level = 6, int strategy = Z_DE
     return result;
 }
 
+/// The data in a block ended by a flush, then an empty last block, as some encoders write them.
+std::string FlushedDeflated(const std::string& data) {
+    z_stream stream{};
+    deflateInit(&stream, 6);
+    std::string result(2 * data.size() + 100, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = data.size();
+    stream.next_out = reinterpret_cast<Bytef*>(result.data());
+    stream.avail_out = result.size();
+    deflate(&stream, Z_SYNC_FLUSH);
+    deflate(&stream, Z_FINISH);
+    result.resize(stream.total_out);
+    deflateEnd(&stream);
+    return result;
+}
+
 const std::string kEnd = Chunk("IEND");
 
 /// A random image, written by libpng, with the colours that the library is to make of it.
@@ -165,6 +181,7 @@ TEST_P(Png, DamageGivesItsCodeAndText) {
     const std::string palette = Start(2, 1, 8, 3);
     // A window of 64K, which the format does not have, with the check bits that make the header whole.
     const std::string largerWindow = "\x88\x1C" + stream.substr(2);
+    const std::string wrongChecksum = stream.substr(0, stream.size() - 1) + "?";
     std::string wrongCrc = Chunk("zzZz", "x");
     wrongCrc.back() ^= 1;
     const auto withStream = [&](const std::string& bytes) { return gray + Chunk("IDAT", bytes) + kEnd; };
@@ -174,7 +191,6 @@ TEST_P(Png, DamageGivesItsCodeAndText) {
         const char* text;
     } cases[] = {
         {gray + Chunk("ZZZZ") + data, TAV_OK, nullptr},
-        {withStream(stream.substr(0, stream.size() - 1) + "?"), TAV_OK, nullptr},
         {"\x88" + gray.substr(1), 3, "Not a PNG file"},
         {gray.substr(0, 8) + data + kEnd, 3, "Missing IHDR block"},
         {gray + wrongCrc + data + kEnd, 3, "Invalid CRC"},
@@ -190,6 +206,7 @@ TEST_P(Png, DamageGivesItsCodeAndText) {
         {withStream(Deflated("\0a"s)), 521, "Premature End-Of-File"},
         {withStream(Deflated("\0abc"s)), 521, "Missing End Marker"},
         {withStream(Deflated("\5ab"s)), 521, "Invalid Filter Method"},
+        {withStream(wrongChecksum), 521, "Invalid Adler-32 Checksum"},
         {withStream("\x78\x9C\x01\x03\0\0\0...."s), 521, "Invalid Literal Count"},
         {withStream("\x78\x9C\x05\x00\x02\x24\0\0\0\0"s), 521, "Length Command Out of Range"},
         {Start(40000, 40000, 8, 0) + data + kEnd, 521, "Premature End-Of-File"},
@@ -217,10 +234,13 @@ TEST_P(Png, DamageGivesItsCodeAndText) {
     const ImagePtr partly(image ? CImage::CheckHandle(image) : nullptr);
 }
 
-// Streams of every window that the format has, as encoders choose for small images, and gray and colour images that
-// name a transparent value.
+// Streams of every window that the format has, as encoders choose for small images, a stream whose data end in a
+// flushed block, and gray and colour images that name a transparent value.
 TEST_P(Png, ValidFilesOfEveryWindowAndTransparencyAreRead) {
     const std::string row = "\0ab"s;
+    const RgbPage flushed = Read(Start(2, 1, 8, 0) + Chunk("IDAT", FlushedDeflated(row)) + kEnd);
+    EXPECT_EQ(flushed.result, TAV_OK);
+    EXPECT_EQ(flushed.pixels, (RgbPixels{'a', 'a', 'a', 'b', 'b', 'b'}));
     for (int windowBits = 8; windowBits <= 15; ++windowBits) {
         SCOPED_TRACE(windowBits);
         const RgbPage read =
