@@ -137,6 +137,17 @@ TEST_F(ZoneTools, ATemplateIsMovedOntoAShiftedForm) {
     }
 }
 
+TEST_F(ZoneTools, AZoneThatReachesThePageEdgeStillReachesItWhenMovedAlongIt) {
+    const POINT shift = {0, 25};
+    const TestPage master = Form({0, 0}), page = Form(shift);
+    const ImagePtr image = ToImage(page);
+    for (const TrueBlock& block : master.Blocks()) AppendZone(*image, Inflated(block.box, 8, 6));
+    image->Zone(3).rect.right = image->Width();
+    const RECT expected = Shifted(image->Zone(3).rect, shift.x, shift.y);
+    ASSERT_EQ(ImgAutoZonePosition(image->Handle()), TAV_OK);
+    EXPECT_EQ(image->Zone(3).rect, expected);
+}
+
 TEST_F(ZoneTools, ATemplateStaysWhereItIsOnABlankPage) {
     const ImagePtr image = BlankImage({1600, 1300});
     const RECT zone = {200, 200, 600, 260};

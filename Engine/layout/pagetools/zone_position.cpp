@@ -5,6 +5,7 @@
 #include <tav/kernel.h>
 #include <tav/page_tools.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <new>
@@ -170,14 +171,15 @@ private:
     std::vector<std::vector<RECT>> characters_;
 };
 
+/// Each zone keeps at least one pixel of the page. Rectangles end before their right and bottom edges, so a zone may
+/// end at the page's edge: one that reaches it keeps its last column or row when moved along it.
 void MoveZones(CImage& image, int dx, int dy) {
-    const auto limited = [](int edge, int lowest, int size) {
-        return std::max(std::min(edge, size - 2 + lowest), lowest);
-    };
+    const auto limitedStart = [](int edge, int size) { return std::max(std::min(edge, size - 1), 0); };
+    const auto limitedEnd = [](int edge, int size) { return std::max(std::min(edge, size), 1); };
     for (int i = 0; i < image.ZoneCount(); ++i) {
         const RECT moved = Shifted(image.Zone(i).rect, dx, dy);
-        const RECT rect = {limited(moved.left, 0, image.Width()), limited(moved.top, 0, image.Height()),
-                           limited(moved.right, 1, image.Width()), limited(moved.bottom, 1, image.Height())};
+        const RECT rect = {limitedStart(moved.left, image.Width()), limitedStart(moved.top, image.Height()),
+                           limitedEnd(moved.right, image.Width()), limitedEnd(moved.bottom, image.Height())};
         image.SetZoneRect(i, &rect);
     }
 }
