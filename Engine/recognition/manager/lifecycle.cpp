@@ -119,6 +119,7 @@ BOOL OcrDllMain(HDYNMODULE library, int reason) {
 tagTAVERR OcrInit(TAV_RESOLVER resolver, WORD value, int level) {
     if (level < TAV_LEVEL_DECOMPOSITION || level > TAV_LEVEL_ALL) level = TAV_LEVEL_ALL;
     OCRGLOBALDATA& data = OcrData();
+    // Started again over a running manager, the state below would forget its loaded engines and its worker.
     if (data.initialised) OcrQuit(TAV_LEVEL_ALL);
     OCRGLOBALDATA fresh;
     fresh.library = data.library;
