@@ -26,7 +26,9 @@ std::string Start(uint32_t width, uint32_t height, char depth, char colorType, c
            Chunk("IHDR", BigEndian(width) + BigEndian(height) + std::string{depth, colorType, 0, 0, interlace});
 }
 
-std::string Deflated(const std::string& data, int level = 6, int strategy = Z_DEFAULT_STRATEGY, int windowBits = 15) {
+/// With `flushFirst` the data are in a block ended by a flush, and an empty last block follows, as some encoders write.
+std::string Deflated(const std::string& data, int level = 6, int strategy = Z_DEFAULT_STRATEGY, int windowBits = 15,
+                     bool flushFirst = false) {
     z_stream stream{};
     deflateInit2(&stream, level, Z_DEFLATED, windowBits, 8, strategy);
     std::string result(2 * data.size() + 100, '\0');
@@ -34,22 +36,7 @@ std::string Deflated(const std::string& data, int level = 6, int strategy = Z_DE
     stream.avail_in = data.size();
     stream.next_out = reinterpret_cast<Bytef*>(result.data());
     stream.avail_out = result.size();
-    deflate(&stream, Z_FINISH);
-    result.resize(stream.total_out);
-    deflateEnd(&stream);
-    return result;
-}
-
-/// The data in a block ended by a flush, then an empty last block, as some encoders write them.
-std::string FlushedDeflated(const std::string& data) {
-    z_stream stream{};
-    deflateInit(&stream, 6);
-    std::string result(2 * data.size() + 100, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = data.size();
-    stream.next_out = reinterpret_cast<Bytef*>(result.data());
-    stream.avail_out = result.size();
-    deflate(&stream, Z_SYNC_FLUSH);
+    if (flushFirst) deflate(&stream, Z_SYNC_FLUSH);
     deflate(&stream, Z_FINISH);
     result.resize(stream.total_out);
     deflateEnd(&stream);
@@ -238,7 +225,8 @@ TEST_P(Png, DamageGivesItsCodeAndText) {
 // flushed block, and gray and colour images that name a transparent value.
 TEST_P(Png, ValidFilesOfEveryWindowAndTransparencyAreRead) {
     const std::string row = "\0ab"s;
-    const RgbPage flushed = Read(Start(2, 1, 8, 0) + Chunk("IDAT", FlushedDeflated(row)) + kEnd);
+    const RgbPage flushed =
+        Read(Start(2, 1, 8, 0) + Chunk("IDAT", Deflated(row, 6, Z_DEFAULT_STRATEGY, 15, true)) + kEnd);
     EXPECT_EQ(flushed.result, TAV_OK);
     EXPECT_EQ(flushed.pixels, (RgbPixels{'a', 'a', 'a', 'b', 'b', 'b'}));
     for (int windowBits = 8; windowBits <= 15; ++windowBits) {
