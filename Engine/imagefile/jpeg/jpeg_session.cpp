@@ -103,6 +103,7 @@ bool JpegInput::Open() {
         jpeg_read_header(&record, TRUE);
     });
     if (!opened) return false;
+    opened_ = true;
     scannedComponents_.assign(record.num_components, false);
     Watch();
     // Called from here on after each row of blocks that the library reads, and before each line that it gives.
@@ -113,12 +114,14 @@ bool JpegInput::Open() {
 bool JpegInput::Start() {
     if (!Run([this] { jpeg_start_decompress(&record); })) return false;
     // The scans were read whole, and the page is all that the library could make of them: it stays, and the error
-    // comes with its last line.
+    // comes with its last line, as does damage before the first scan.
+    const int lastLine = static_cast<int>(record.output_height) - 1;
     if (jpeg_has_multiple_scans(&record) && (damagedInput_ || !HasAllScans())) {
-        damagedFrom_ = static_cast<int>(record.output_height) - 1;
+        damagedFrom_ = lastLine;
     } else {
         damagedFrom_ = damagedInput_;
     }
+    if (damagedHeader_) damagedFrom_ = std::min(damagedFrom_.value_or(lastLine), lastLine);
     started_ = true;
     return true;
 }
@@ -135,9 +138,12 @@ bool JpegInput::ReadLine(uint8_t* line) {
     return !damagedFrom_ || row < *damagedFrom_;
 }
 
-/// The library's warnings about data that it had to make up.
+/// The library's warnings about data that it had to make up, or that break the order of the scans. Those about the
+/// file's labels (its JFIF version, Adobe transform, colour profile) leave the pixels as they are.
 bool JpegInput::IsDataDamage(int messageCode) {
     switch (messageCode) {
+        case JWRN_BOGUS_PROGRESSION:
+        case JWRN_NOT_SEQUENTIAL:
         case JWRN_HIT_MARKER:
         case JWRN_HUFF_BAD_CODE:
         case JWRN_ARITH_BAD_CODE:
@@ -182,6 +188,11 @@ void JpegInput::Watch() {
 }
 
 void JpegInput::NoteDamage() {
+    // Damage among the markers before the first scan touches no line of its own: it comes with the last.
+    if (!opened_) {
+        damagedHeader_ = true;
+        return;
+    }
     // Damage found after the last row of blocks, as before the marker that ends the image, falls on the last line.
     const int row = std::min(static_cast<int>(record.input_iMCU_row) * record.max_v_samp_factor * DCTSIZE,
                              static_cast<int>(record.image_height) - 1);

@@ -101,6 +101,8 @@ private:
     std::vector<bool> scannedComponents_;
     int watchedScan_ = 0;
     bool endOfScanChecked_ = false;
+    bool opened_ = false;         ///< The markers before the first scan have been read.
+    bool damagedHeader_ = false;  ///< Among those markers.
     bool started_ = false;
 };
 

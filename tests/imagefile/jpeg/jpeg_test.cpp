@@ -273,6 +273,23 @@ TEST_P(Jpeg, DamageThatTheLibraryFindsIsReported) {
     }
     // The left-over bytes, and most of the changed copies.
     EXPECT_GE(found, 2 + 12);
+
+    // Bytes between two markers before the scan spoil no line.
+    const std::string gray = Compressed(page, size, JCS_GRAYSCALE);
+    const size_t tables = gray.find("\xFF\xDB");
+    const std::string junk = gray.substr(0, tables) + "\x12\x34" + gray.substr(tables);
+    ASSERT_TRUE(LibraryFindsDamage(junk));
+    HIMG image = nullptr;
+    EXPECT_EQ(ImfLoadPage(folder_.Write("junk.jpg", junk).c_str(), 0, &image), TAV_ERR_IMF_READ);
+    const Raster loaded = TakeRaster(image);
+    if (!IsObjectEngine()) return;
+    ASSERT_EQ(std::pair(loaded.width, loaded.height), std::pair(size.cx, size.cy));
+    // A row of specks.
+    constexpr int kRow = 30;
+    const RgbPixels whole = Decompressed(gray);
+    ASSERT_TRUE(
+        std::any_of(&whole[3 * kRow * size.cx], &whole[3 * (kRow + 1) * size.cx], [](BYTE v) { return v < 200; }));
+    for (int x = 0; x < size.cx; ++x) ASSERT_EQ(loaded.Row(kRow)[x], whole[3 * (kRow * size.cx + x)]) << x;
 }
 
 TEST_P(Jpeg, ArithmeticDataOfZerosAreNoPage) {
