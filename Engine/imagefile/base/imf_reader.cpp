@@ -14,11 +14,6 @@
 namespace tav {
 namespace {
 
-/// Far beyond any page. They keep a damaged header from asking for gigabytes of line buffers or hours of lines.
-constexpr int64_t kMaxWidth = 1 << 20;
-constexpr int64_t kMaxHeight = 1 << 24;
-constexpr int64_t kMaxBitmapBytes = INT32_MAX;
-
 /// On a scale of 0 to 255 · 256.
 int WeightedGray(const uint8_t* rgb) { return 77 * rgb[0] + 150 * rgb[1] + 29 * rgb[2]; }
 constexpr int kMiddleGray = 128 * 256;
@@ -81,12 +76,8 @@ tagTAVERR CImfReader::SetGeometry(int64_t width, int64_t height, int bitsPerPixe
     if (fullLoad_) {
         if (const tagTAVERR refusal = CheckLoadLimits(width, height, bitsPerPixel, dpi)) return refusal;
     }
-    if (std::string cause = SideLimitCause(width, height); !cause.empty()) return Refuse(TAV_ERR_IMF_MEMORY, cause);
-    const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
-    if (const int64_t bytes = WordAlignedLineBytes(width, bitsPerPixel) * height; bytes > kMaxBitmapBytes) {
-        return Refuse(TAV_ERR_IMF_MEMORY, "the page of " + size + " at " + std::to_string(bitsPerPixel) +
-                                              " bits would take " + std::to_string(bytes >> 20) +
-                                              " MB, beyond the limit of 2 GB for a page");
+    if (PageRefusal refusal = BitmapLimitRefusal(width, height, bitsPerPixel); refusal.code != TAV_OK) {
+        return Refuse(refusal.code, std::move(refusal.cause));
     }
 
     width_ = static_cast<int>(width);
@@ -96,16 +87,6 @@ tagTAVERR CImfReader::SetGeometry(int64_t width, int64_t height, int bitsPerPixe
     bytesPerLine_ = bitsPerPixel == 1 ? (width_ + 15) / 16 * 2 : (lineBytes_ + 3) / 4 * 4;
     header = {nullptr, {width_, height_}, bytesPerLine_, dpi, static_cast<WORD>(bitsPerPixel)};
     return TAV_OK;
-}
-
-std::string CImfReader::SideLimitCause(int64_t width, int64_t height) {
-    const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
-    if (width > kMaxWidth)
-        return "the page of " + size + " is wider than the limit of " + std::to_string(kMaxWidth) + " pixels";
-    if (height > kMaxHeight) {
-        return "the page of " + size + " is taller than the limit of " + std::to_string(kMaxHeight) + " pixels";
-    }
-    return {};
 }
 
 tagTAVERR CImfReader::CheckLoadLimits(int64_t width, int64_t height, int bitsPerPixel, SIZE dpi) {

@@ -113,8 +113,6 @@ private:
     /// before the format decodes anything, and before those limits; a format sets `pageFormat_` before it calls that.
     tagTAVERR RefusePage();
     tagTAVERR CheckLoadLimits(int64_t width, int64_t height, int bitsPerPixel, SIZE dpi);
-    /// Why a page is wider or taller than any that is read; empty when it is not.
-    static std::string SideLimitCause(int64_t width, int64_t height);
     tagTAVERR NextLine(uint8_t* line);
     bool CanSeekBack() const;
     void PaintPaper(std::span<uint8_t> line) const;

@@ -41,5 +41,9 @@ bool IsLzwRefused(IMF_FORMAT format);
 bool ExceedsSizeLimits(UINT width, UINT height);
 /// The refusal of such a page, with the limits in its text; none for a page within them.
 PageRefusal SizeLimitRefusal(int64_t width, int64_t height);
+/// Why a page is wider or taller than any that is read; empty when it is not.
+std::string SideLimitCause(int64_t width, int64_t height);
+/// The refusal, with TAV_ERR_IMF_MEMORY, of a page whose bitmap no image could hold, whoever loads it.
+PageRefusal BitmapLimitRefusal(int64_t width, int64_t height, int bitsPerPixel);
 
 }  // namespace tav

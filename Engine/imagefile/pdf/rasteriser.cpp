@@ -42,6 +42,8 @@ RasterModule& Rasteriser() {
     return rasteriser;
 }
 
+int ChooseDepth(int proposed) { return pdf_load_grey ? std::min(proposed, kGrayDepth) : proposed; }
+
 /// Looks for text in the object map, then feeds the image to a line converter.
 class PageSink final : public P4ImageSink {
 public:
@@ -68,6 +70,8 @@ public:
         if (refusal_.code == TAV_OK && wantPixels_) {
             refusal_ = CheckPageLimit(size, {dpi, dpi}, depth, PageResolution::Drawn);
         }
+        // The object map of a page that no image could hold would cost as much time as drawing it.
+        if (refusal_.code == TAV_OK) refusal_ = BitmapLimitRefusal(width, height, ChooseDepth(depth));
         if (refusal_.code != TAV_OK) return false;
         if (inObjectMap_) return true;
         if (wantPixels_) return StartConverter(size, dpi, depth);
@@ -150,8 +154,6 @@ void OnMessage(int isError, const char* characters, int length) {
         TraceDetail("---IMF--- P4Message:%s", text.c_str());
     }
 }
-
-int ChooseDepth(int proposed) { return pdf_load_grey ? std::min(proposed, kGrayDepth) : proposed; }
 
 int FindFont(const char* fontName, char* file, int fileSize, int style) {
     int32_t match = 0;

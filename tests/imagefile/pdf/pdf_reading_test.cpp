@@ -158,6 +158,17 @@ TEST_P(PdfPages, TavLoadImgRefusesAPageThatRecognitionCannotTake) {
     }
 }
 
+TEST_P(PdfPages, APageBeyondTheBitmapLimitIsRefusedBeforeItIsDrawn) {
+    // 200 inches square, 60,000 pixels at 300 dpi: 10 GB in colour. Drawing even its object map takes seconds.
+    const std::string path = FileOf(MakePdf({{kRedCorner, "/MediaBox[0 0 14400 14400]"}}));
+    HIMG image = nullptr;
+    EXPECT_EQ(ImfLoadPage(path.c_str(), 0, &image), TAV_ERR_IMF_MEMORY);
+    EXPECT_EQ(image, nullptr);
+    char text[512] = "";
+    TavGetLastError(nullptr, text, sizeof text);
+    EXPECT_NE(std::string(text).find("60000 x 60000 pixels at 24 bits would take"), std::string::npos) << text;
+}
+
 TEST_P(PdfPages, PageTooLargeIsRefusedBeforeTheProgramDrawsIt) {
     if (IsObjectEngine() || !EnterTempHome()) return;
     // A program that only notes that it ran.
