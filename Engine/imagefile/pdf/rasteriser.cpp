@@ -44,10 +44,19 @@ RasterModule& Rasteriser() {
 
 int ChooseDepth(int proposed) { return pdf_load_grey ? std::min(proposed, kGrayDepth) : proposed; }
 
+/// What a run of the rasteriser is for: the page's size alone, its header, or its pixels too.
+enum class SinkPurpose { Measure, Describe, Draw };
+
+/// The size of a page in pixels and the resolution at which it would be drawn.
+struct PageMeasure {
+    SIZE size;
+    int dpi;
+};
+
 /// Looks for text in the object map, then feeds the image to a line converter.
 class PageSink final : public P4ImageSink {
 public:
-    explicit PageSink(bool wantPixels, bool measureOnly = false) : wantPixels_(wantPixels), measureOnly_(measureOnly) {}
+    explicit PageSink(SinkPurpose purpose) : purpose_(purpose) {}
     PageSink(const PageSink&) = delete;
     PageSink& operator=(const PageSink&) = delete;
     ~PageSink() {
@@ -62,19 +71,19 @@ public:
         const SIZE size{side(width), side(height)};
         // The map, a line of 32 bits for every line of the page, comes before the depth is chosen.
         const auto depth = static_cast<WORD>(inObjectMap_ ? kColourDepth : bitsPerSample * samplesPerPixel);
-        if (measureOnly_) {
+        if (purpose_ == SinkPurpose::Measure) {
             measured_ = {size, dpi};
             return false;
         }
         refusal_ = SizeLimitRefusal(width, height);
-        if (refusal_.code == TAV_OK && wantPixels_) {
+        if (refusal_.code == TAV_OK && purpose_ == SinkPurpose::Draw) {
             refusal_ = CheckPageLimit(size, {dpi, dpi}, depth, PageResolution::Drawn);
         }
         // The object map of a page that no image could hold would cost as much time as drawing it.
         if (refusal_.code == TAV_OK) refusal_ = BitmapLimitRefusal(width, height, ChooseDepth(depth));
         if (refusal_.code != TAV_OK) return false;
         if (inObjectMap_) return true;
-        if (wantPixels_) return StartConverter(size, dpi, depth);
+        if (purpose_ == SinkPurpose::Draw) return StartConverter(size, dpi, depth);
         Describe(size, dpi, depth);
         return false;
     }
@@ -96,7 +105,7 @@ public:
     const PageRefusal& Refusal() const { return refusal_; }
     bool IsImageOnly() const { return imageOnly_; }
     /// The size and resolution of a page whose run was only to measure it, once the run has begun.
-    const std::optional<std::pair<SIZE, int>>& Measured() const { return measured_; }
+    const std::optional<PageMeasure>& Measured() const { return measured_; }
     std::unique_ptr<CImage> TakeImage() { return std::move(image_); }
 
 private:
@@ -122,9 +131,8 @@ private:
         return result == TAV_OK;
     }
 
-    bool wantPixels_;
-    bool measureOnly_;
-    std::optional<std::pair<SIZE, int>> measured_;
+    SinkPurpose purpose_;
+    std::optional<PageMeasure> measured_;
     bool inObjectMap_ = true;
     bool imageOnly_ = true;
     PageRefusal refusal_;
@@ -227,12 +235,12 @@ tagTAVERR DoVesk(Run& run, const char* path, int page) {
 }  // namespace
 
 tagTAVERR MeasurePdfPage(const char* path, int page, SIZE& size, SIZE& dpi) {
-    Run run{PageSink(false, true)};
+    Run run{PageSink(SinkPurpose::Measure)};
     DoVesk(run, path, page);
     const auto& measured = run.sink.Measured();
     if (!measured) return run.outOfMemory ? TAV_ERR_IMF_MEMORY : TAV_ERR_IMF_CODEC;
-    size = measured->first;
-    dpi = {measured->second, measured->second};
+    size = measured->size;
+    dpi = {measured->dpi, measured->dpi};
     return TAV_OK;
 }
 
@@ -250,7 +258,7 @@ tagTAVERR CreateVeskHimg(const char* path, int page, bool wantPixels, std::uniqu
                          PageFindings& findings, std::string& refusal, std::string& damage) {
     image.reset();
     DiscardTextRects();
-    Run run{PageSink(wantPixels)};
+    Run run{PageSink(wantPixels ? SinkPurpose::Draw : SinkPurpose::Describe)};
     if (const tagTAVERR error = DoVesk(run, path, page)) {
         Trace("---IMF--- CreateVeskHimg error: %x\n", error);
         refusal = run.sink.Refusal().cause;
