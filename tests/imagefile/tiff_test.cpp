@@ -252,6 +252,11 @@ TEST_P(Tiff, AFileCutBeforeItsDirectoryIsSaidToBeCut) {
     EXPECT_EQ(ImfLoad(&image), TAV_ERR_IMF_READ);
     EXPECT_EQ(LastErrorText(), path + ": " + cause);
     EXPECT_EQ(image, nullptr);
+
+    // Cut inside the directory, after its count of entries.
+    const std::string hand = HandMade({});
+    EXPECT_EQ(LoadResult(FileOf(hand.substr(0, hand.size() - 10))), TAV_ERR_IMF_READ);
+    EXPECT_EQ(LastErrorText(), cause);
 }
 
 TEST_P(Tiff, DamagedDataAreReported) {

@@ -33,9 +33,9 @@ void UndoDifferencing(std::span<uint8_t> line, int samples) {
 
 }  // namespace
 
-tagTAVERR CTiffReader::RefuseUnreadDirectory(tagTAVERR failure, const PageChain& chain) {
+tagTAVERR CTiffReader::RefuseUnreadDirectory(tagTAVERR failure, int page) {
     // Writers put a page's directory after its strips, so a file cut short loses the directory first.
-    return Refuse(failure, "the directory of page " + std::to_string(chain.PageCount() + 1) +
+    return Refuse(failure, "the directory of page " + std::to_string(page + 1) +
                                " cannot be read, as in a file that is cut short");
 }
 
@@ -52,17 +52,18 @@ tagTAVERR CTiffReader::GetPageCount(int& count) {
     PageChain chain(file_);
     const tagTAVERR error = chain.Walk();
     count = chain.PageCount();
-    if (error) return chain.BrokeAtLink() ? RefuseBrokenChain(chain) : RefuseUnreadDirectory(error, chain);
+    if (error) return chain.BrokeAtLink() ? RefuseBrokenChain(chain) : RefuseUnreadDirectory(error, chain.PageCount());
     return count == 0 && !IsSingleFileEngine() ? TAV_ERR_IMF_FORMAT : TAV_OK;
 }
 
 tagTAVERR CTiffReader::ReadDirectory(int page) {
     PageChain chain(file_);
     if (const tagTAVERR error = chain.Walk(page)) {
-        return chain.BrokeAtLink() ? RefuseBrokenChain(chain) : RefuseUnreadDirectory(error, chain);
+        return chain.BrokeAtLink() ? RefuseBrokenChain(chain) : RefuseUnreadDirectory(error, chain.PageCount());
     }
     if (!chain.HasPage(page)) return IsSingleFileEngine() ? TAV_ERR_IMF_FORMAT : TAV_ERR_IMF_PAGE;
-    return directory_.Read(file_, chain.ByteOrder(), chain.DirectoryOffset(page));
+    const tagTAVERR result = directory_.Read(file_, chain.ByteOrder(), chain.DirectoryOffset(page));
+    return result == TAV_ERR_IMF_READ ? RefuseUnreadDirectory(result, page) : result;
 }
 
 void CTiffReader::SetColours() {

@@ -26,8 +26,8 @@ private:
     tagTAVERR ReadLine(uint8_t* line) override;
 
     tagTAVERR ReadDirectory(int page);
-    /// The failure of a walk of the chain that found no directory where a link pointed.
-    tagTAVERR RefuseUnreadDirectory(tagTAVERR failure, const tiff::PageChain& chain);
+    /// The failure of a page, counted from 0, whose directory is not whole where a link points.
+    tagTAVERR RefuseUnreadDirectory(tagTAVERR failure, int page);
     /// The failure of a walk that found pages and then a link that cannot be read or that leads back.
     tagTAVERR RefuseBrokenChain(const tiff::PageChain& chain);
     void SetColours();
