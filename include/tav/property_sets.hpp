@@ -14,12 +14,12 @@
 
 enum PropertySetResult : uint32_t {
     PROPSET_OK = 0,
-    PROPSET_NONE_FOUND = 1,                ///< A read found none of the properties asked for.
-    PROPSET_NOT_FOUND = 0x80030002,        ///< No set has the id.
-    PROPSET_ACCESS_DENIED = 0x80030005,    ///< A change of a set that was opened for reading, or in a read-only file.
+    PROPSET_NONE_FOUND = 1,              ///< A read found none of the properties asked for.
+    PROPSET_NOT_FOUND = 0x80030002,      ///< No set has the id.
+    PROPSET_ACCESS_DENIED = 0x80030005,  ///< A change of a set that was opened for reading, or in a read-only file.
     PROPSET_INVALID_PARAMETER = 0x80030057,
-    PROPSET_REVERTED = 0x80030102,         ///< The set's stream or storage has been removed.
-    PROPSET_CORRUPT = 0x80030109,          ///< The stream of the set is not in the format.
+    PROPSET_REVERTED = 0x80030102,  ///< The set's stream or storage has been removed.
+    PROPSET_CORRUPT = 0x80030109,   ///< The stream of the set is not in the format, or holds another set.
 };
 
 /// The id of a property set, a GUID.
@@ -35,9 +35,11 @@ struct FMTID {
 using PROPID = uint32_t;
 
 enum PropertyType : uint16_t {
-    PROPERTY_EMPTY = 0,     ///< The set has no such property, or a value is to be removed.
-    PROPERTY_INTEGER = 3,   ///< A 32-bit signed integer; a stored 16-bit one is read as one too.
-    PROPERTY_TEXT = 30,     ///< A text in the system's 8-bit code page, without NUL characters.
+    PROPERTY_EMPTY = 0,    ///< The set has no such property, or a value is to be removed.
+    PROPERTY_INTEGER = 3,  ///< A 32-bit signed integer; a stored 16-bit one is read as one too.
+    /// A text without NUL characters in the system's 8-bit code page, or in UTF-16 where the set is. A set of
+    /// another code page, which its property 1 names, hands its texts out as they are stored, and takes none.
+    PROPERTY_TEXT = 30,
 };
 
 /// One property's value. A stored value of another type is read with its type and no value, and kept as it is.

@@ -6,11 +6,17 @@
 #include "platform/byte_order.h"
 #include "whole_elements.h"
 
+/// Found by the test framework beside the type that it prints.
+void PrintTo(const PropertyValue& value, std::ostream* out) {
+    *out << "type " << value.type << ' ' << value.integer << " \"" << value.text << '"';
+}
+
 namespace tav::test {
 namespace {
 
 constexpr FMTID kSummary = {0xF29F85E0, 0x4FF9, 0x1068, {0xAB, 0x91, 0x08, 0x00, 0x2B, 0x27, 0xB3, 0xD9}};
 constexpr FMTID kOwn = {0x12345678, 0x9ABC, 0xDEF0, {1, 2, 3, 4, 5, 6, 7, 8}};
+constexpr uint8_t kOwnBytes[16] = {0x78, 0x56, 0x34, 0x12, 0xBC, 0x9A, 0xF0, 0xDE, 1, 2, 3, 4, 5, 6, 7, 8};
 const std::string kSummaryStream = "\5SummaryInformation";
 constexpr PROPID kTitle = 2;
 constexpr PROPID kAuthor = 4;
@@ -19,10 +25,6 @@ constexpr PROPID kSaved = 13;
 
 PropertyValue Text(std::string text) { return {.type = PROPERTY_TEXT, .integer = 0, .text = std::move(text)}; }
 PropertyValue Integer(int32_t number) { return {.type = PROPERTY_INTEGER, .integer = number, .text = {}}; }
-
-void PrintTo(const PropertyValue& value, std::ostream* out) {
-    *out << "type " << value.type << ' ' << value.integer << " \"" << value.text << '"';
-}
 
 /// Gives back its reference at the end of the scope.
 template <class Interface>
@@ -45,7 +47,8 @@ PropertySetResult ResultOfReading(IPropertyStorage& set, PROPID id) {
     return set.ReadMultiple(1, &id, &value);
 }
 
-PropertySetResult Write(IPropertyStorage& set, const std::vector<PROPID>& ids, const std::vector<PropertyValue>& values) {
+PropertySetResult Write(IPropertyStorage& set, const std::vector<PROPID>& ids,
+                        const std::vector<PropertyValue>& values) {
     return set.WriteMultiple(ids.size(), ids.data(), values.data());
 }
 
@@ -65,7 +68,7 @@ std::string ForeignSummary() {
     const uint32_t values = 8 + 3 * 8;
     out.Write<uint32_t>(values + 8 + 16 + 12);
     out.Write<uint32_t>(3);
-    for (const auto [id, offset] : {std::pair{1u, 0u}, {kTitle, 8u}, {kSaved, 24u}}) {
+    for (const auto& [id, offset] : {std::pair{1u, 0u}, {kTitle, 8u}, {kSaved, 24u}}) {
         out.Write<uint32_t>(id);
         out.Write<uint32_t>(values + offset);
     }
@@ -79,6 +82,10 @@ std::string ForeignSummary() {
     out.Append("\1\2\3\4\5\6\7\x08", 8);
     return {out.Bytes().begin(), out.Bytes().end()};
 }
+
+/// The code page of texts in UTF-16, and of those in UTF-8.
+constexpr uint32_t kUtf16 = 1200;
+constexpr uint32_t kUtf8 = 65001;
 
 class PropertySets : public FileManagerTest {
 protected:
@@ -137,8 +144,17 @@ TEST_F(PropertySets, ASetOfAnotherWriterIsReadAndKeepsWhatIsNotUnderstood) {
 }
 
 TEST_F(PropertySets, ASetWithASecondSectionIsOnlyRead) {
+    // The summary as above, and a second section that holds its code page alone.
     std::string twoSections = ForeignSummary();
-    twoSections[24] = 2;
+    StoreLittle<uint32_t>(twoSections.data() + 24, 2);
+    StoreLittle<uint32_t>(twoSections.data() + 44, 48 + 20);
+    ByteWriter second;
+    second.Append(kOwnBytes, sizeof kOwnBytes);
+    second.Write<uint32_t>(twoSections.size() + 20);
+    twoSections.insert(48, std::string(second.Bytes().begin(), second.Bytes().end()));
+    ByteWriter section;
+    for (const uint32_t field : {24u, 1u, 1u, 16u, 2u, 1252u}) section.Write<uint32_t>(field);
+    twoSections += std::string(section.Bytes().begin(), section.Bytes().end());
     PutStream(root_ + kSummaryStream, twoSections, FM_CREATEPATH);
     CFMStorageExcp root(root_.c_str(), FM_READWRITE);
     Held<IPropertySetStorage> sets{root.GetIPropertySetStorage()};
@@ -149,16 +165,31 @@ TEST_F(PropertySets, ASetWithASecondSectionIsOnlyRead) {
     EXPECT_EQ(GetStream(root_ + kSummaryStream), twoSections);
 }
 
+TEST_F(PropertySets, TextsOfAnotherCodePageAreReadAsStoredAndNotWritten) {
+    std::string utf8 = ForeignSummary();
+    StoreLittle<uint16_t>(utf8.data() + 84, kUtf8);
+    PutStream(root_ + kSummaryStream, utf8, FM_CREATEPATH);
+    CFMStorageExcp root(root_.c_str(), FM_READWRITE);
+    Held<IPropertySetStorage> sets{root.GetIPropertySetStorage()};
+    Held<IPropertyStorage> summary;
+    ASSERT_EQ(sets->Open(kSummary, FM_READWRITE, &summary.object), PROPSET_OK);
+    EXPECT_EQ(Read(*summary.object, {1, kTitle}), (std::vector{Integer(kUtf8), Text("Report")}));
+    EXPECT_EQ(Write(*summary.object, {kAuthor}, {Text("\xC9va")}), PROPSET_INVALID_PARAMETER);
+    EXPECT_EQ(GetStream(root_ + kSummaryStream), utf8);
+    EXPECT_EQ(Write(*summary.object, {kPages}, {Integer(3)}), PROPSET_OK);
+}
+
 TEST_F(PropertySets, RefusalsChangeNothing) {
     CFMStorageExcp root(root_.c_str(), FM_CREATE | FM_READWRITE);
     Held<IPropertySetStorage> sets{root.GetIPropertySetStorage()};
     Held<IPropertyStorage> summary;
     ASSERT_EQ(sets->Create(kSummary, &summary.object), PROPSET_OK);
     ASSERT_EQ(Write(*summary.object, {kTitle}, {Text("kept")}), PROPSET_OK);
-    const std::pair<PROPID, PropertyValue> refused[] = {
-        {0, Text("a dictionary")},       {1, Integer(65001)},
-        {0x80000000, Integer(1)},        {kAuthor, Text(std::string("a\0b", 3))},
-        {kAuthor, {.type = 64, .integer = 0, .text = {}}}};
+    const std::pair<PROPID, PropertyValue> refused[] = {{0, Text("a dictionary")},
+                                                        {1, Integer(65001)},
+                                                        {0x80000000, Integer(1)},
+                                                        {kAuthor, Text(std::string("a\0b", 3))},
+                                                        {kAuthor, {.type = 64, .integer = 0, .text = {}}}};
     for (const auto& [id, value] : refused) {
         SCOPED_TRACE(id);
         EXPECT_EQ(Write(*summary.object, {kTitle, id}, {Text("changed"), value}), PROPSET_INVALID_PARAMETER);
@@ -181,11 +212,11 @@ TEST_F(PropertySets, RefusalsChangeNothing) {
 }
 
 TEST_F(PropertySets, ADamagedSetIsNotOpened) {
-    const auto patched = [](size_t offset, uint32_t value) {
-        std::string stream = ForeignSummary();
+    const auto patched = [](size_t offset, uint32_t value, std::string stream = ForeignSummary()) {
         StoreLittle<uint32_t>(stream.data() + offset, value);
         return stream;
     };
+    const auto inUtf16 = [&](std::string stream) { return patched(84, kUtf16, std::move(stream)); };
     const std::pair<const char*, std::string> damaged[] = {
         {"cut in the header", ForeignSummary().substr(0, 40)},
         {"big-endian", patched(0, 0xFEFF)},
@@ -195,7 +226,12 @@ TEST_F(PropertySets, ADamagedSetIsNotOpened) {
         {"a value inside the list of values", patched(60, 8)},
         {"a value beyond the section", patched(60, 200)},
         {"an id given twice", patched(64, 1)},
-        {"a value without its type", patched(76, 66)}};
+        {"a value without its type", patched(76, 66)},
+        {"three sections", patched(24, 3)},
+        {"a section inside the header", patched(44, 4, patched(4, 20))},
+        {"a text longer than its value", patched(92, 9)},
+        {"a UTF-16 text of an odd length", inUtf16(ForeignSummary())},
+        {"the stream of another set", patched(28, 0)}};
     CFMStorageExcp root(root_.c_str(), FM_CREATE | FM_READWRITE);
     Held<IPropertySetStorage> sets{root.GetIPropertySetStorage()};
     for (const auto& [damage, stream] : damaged) {

@@ -57,9 +57,11 @@ bool IsClientId(PROPID id) {
     return id != compound::kDictionaryId && id != compound::kCodePageId && id < compound::kFirstFormatId;
 }
 
-bool HasUtf16Texts(const PropertySection& section) {
-    const auto codePage = section.values.find(compound::kCodePageId);
-    return codePage != section.values.end() && compound::IntegerOf(codePage->second) == compound::kUtf16CodePage;
+bool HasUtf16Texts(const PropertySection& section) { return section.CodePage() == compound::kUtf16CodePage; }
+
+/// The texts of other code pages are handed out as they are stored, but the client's could not be put among them.
+bool TakesClientTexts(const PropertySection& section) {
+    return section.CodePage() == compound::kWesternCodePage || HasUtf16Texts(section);
 }
 
 std::string StoredBytesOf(const std::u16string& text) {
@@ -82,6 +84,7 @@ std::u16string UnitsOf(const std::string& bytes) {
 PropertyValue ValueOf(const PropertySection& section, PROPID id) {
     const auto stored = section.values.find(id);
     if (id == compound::kDictionaryId || stored == section.values.end()) return {};
+    if (id == compound::kCodePageId) return {.type = PROPERTY_INTEGER, .integer = section.CodePage(), .text = {}};
     const uint16_t type = compound::TypeOf(stored->second);
     switch (type) {
         case compound::kStoredShort:
@@ -97,12 +100,14 @@ PropertyValue ValueOf(const PropertySection& section, PROPID id) {
     }
 }
 
-StoredValue Stored(const PropertyValue& value, bool isUtf16) {
+StoredValue Stored(const PropertyValue& value, const PropertySection& section) {
+    const bool isUtf16 = HasUtf16Texts(section);
     switch (value.type) {
         case PROPERTY_INTEGER:
             return compound::StoredInteger(value.integer);
         case PROPERTY_TEXT:
-            compound::Require(value.text.find('\0') == std::string::npos, Status::InvalidParameter);
+            compound::Require(value.text.find('\0') == std::string::npos && TakesClientTexts(section),
+                              Status::InvalidParameter);
             return compound::StoredText(isUtf16 ? StoredBytesOf(AnsiToWide(value.text)) : value.text, isUtf16);
         default:
             throw compound::Failure{Status::InvalidParameter};
@@ -111,7 +116,8 @@ StoredValue Stored(const PropertyValue& value, bool isUtf16) {
 
 class PropertySet final : public Counted<IPropertyStorage, PropertySet> {
 public:
-    explicit PropertySet(compound::Stream stream) : stream_(std::move(stream)) {}
+    PropertySet(compound::Stream stream, const compound::Guid& formatId)
+        : stream_(std::move(stream)), formatId_(formatId) {}
 
     PropertySetResult ReadMultiple(uint32_t count, const PROPID ids[], PropertyValue values[]) override {
         if (count > 0 && (!ids || !values)) return PROPSET_INVALID_PARAMETER;
@@ -132,7 +138,7 @@ public:
             if (values[index].type == PROPERTY_EMPTY) {
                 section.values.erase(ids[index]);
             } else {
-                section.values[ids[index]] = Stored(values[index], HasUtf16Texts(section));
+                section.values[ids[index]] = Stored(values[index], section);
             }
         });
     }
@@ -147,13 +153,16 @@ public:
     }
 
     /// Writes an empty set.
-    void Clear(const compound::Guid& formatId) { Save(PropertySection::Empty(formatId)); }
+    void Clear() { Save(PropertySection::Empty(formatId_)); }
 
+    /// A stream that holds another set than its name says is as damaged as one that is not in the format.
     PropertySection Load() {
         std::vector<uint8_t> bytes(stream_.Size());
         stream_.Seek(0, compound::Stream::Origin::Start);
         bytes.resize(stream_.Read(bytes));
-        return PropertySection::Parse(bytes);
+        PropertySection section = PropertySection::Parse(bytes);
+        compound::Require(section.formatId == formatId_, Status::Corrupt);
+        return section;
     }
 
 private:
@@ -180,6 +189,7 @@ private:
     }
 
     compound::Stream stream_;
+    compound::Guid formatId_;
 };
 
 class PropertySetStorage final : public Counted<IPropertySetStorage, PropertySetStorage> {
@@ -207,9 +217,9 @@ private:
         return Try([&] {
             const compound::Guid formatId = GuidOf(id);
             auto opened = std::make_unique<PropertySet>(
-                storage_.OpenStream(compound::PropertySetStreamName(formatId), mode));
+                storage_.OpenStream(compound::PropertySetStreamName(formatId), mode), formatId);
             if (mode.create) {
-                opened->Clear(formatId);
+                opened->Clear();
             } else {
                 opened->Load();
             }

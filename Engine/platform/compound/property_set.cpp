@@ -12,6 +12,8 @@ namespace tav::compound {
 namespace {
 
 constexpr uint16_t kHighestVersion = 1;
+/// A set, and the one section that may follow it: the document summary keeps a client's own properties there.
+constexpr uint32_t kMostSections = 2;
 /// Byte order, version, system id, class id and the number of sections.
 constexpr uint32_t kStreamHeaderSize = 2 + 2 + 4 + 16 + 4;
 /// The id of the first section and its offset.
@@ -56,6 +58,31 @@ StoredValue Finished(ByteWriter& out) {
     return out.Bytes();
 }
 
+/// A value of a type that this reader takes apart holds all the data that its type and its size field ask for.
+bool HoldsItsData(const StoredValue& value) {
+    ByteReader in(value);
+    in.Skip(kTypeSize);
+    switch (TypeOf(value)) {
+        case kStoredShort:
+            in.Skip(sizeof(int16_t));
+            break;
+        case kStoredInteger:
+            in.Skip(sizeof(int32_t));
+            break;
+        case kStoredText:
+            in.Skip(in.Read<uint32_t>());
+            break;
+        default:
+            break;
+    }
+    return in.Ok();
+}
+
+/// The size of a text is counted in bytes, which in UTF-16 come in pairs.
+bool HoldsWholeUnits(const StoredValue& value) {
+    return TypeOf(value) != kStoredText || LoadLittle<uint32_t>(value.data() + kTypeSize) % 2 == 0;
+}
+
 /// Each value runs from its offset to the next value's, or to the end of the section.
 std::map<uint32_t, StoredValue> ReadValues(std::span<const uint8_t> section, uint32_t count) {
     ByteReader in(section);
@@ -73,8 +100,9 @@ std::map<uint32_t, StoredValue> ReadValues(std::span<const uint8_t> section, uin
     std::map<uint32_t, StoredValue> values;
     for (const auto& [id, offset] : offsets) {
         const uint32_t end = *starts.upper_bound(offset);
-        RequireSound(id == kDictionaryId || end - offset >= kTypeSize);
-        values.emplace(id, StoredValue(section.begin() + offset, section.begin() + end));
+        StoredValue value(section.begin() + offset, section.begin() + end);
+        RequireSound(id == kDictionaryId || (value.size() >= kTypeSize && HoldsItsData(value)));
+        values.emplace(id, std::move(value));
     }
     return values;
 }
@@ -98,16 +126,27 @@ PropertySection PropertySection::Parse(std::span<const uint8_t> stream) {
     const uint32_t sections = in.Read<uint32_t>();
     section.formatId = ReadGuid(in);
     const uint32_t offset = in.Read<uint32_t>();
-    RequireSound(in.Ok() && section.version <= kHighestVersion && sections >= 1);
+    RequireSound(in.Ok() && section.version <= kHighestVersion && sections >= 1 && sections <= kMostSections);
     section.hasFurtherSections = sections > 1;
 
-    RequireSound(offset <= stream.size() && stream.size() - offset >= kSectionHeadSize);
+    const uint32_t listEnd = kStreamHeaderSize + sections * kSectionListEntrySize;
+    RequireSound(offset >= listEnd && offset <= stream.size() && stream.size() - offset >= kSectionHeadSize);
     ByteReader head(stream.subspan(offset));
     const uint32_t size = head.Read<uint32_t>();
     const uint32_t count = head.Read<uint32_t>();
     RequireSound(size >= kSectionHeadSize && size <= stream.size() - offset);
     section.values = ReadValues(stream.subspan(offset, size), count);
+    if (section.CodePage() == kUtf16CodePage) {
+        RequireSound(std::ranges::all_of(section.values, [](const auto& entry) {
+            return entry.first == kDictionaryId || HoldsWholeUnits(entry.second);
+        }));
+    }
     return section;
+}
+
+uint16_t PropertySection::CodePage() const {
+    const auto codePage = values.find(kCodePageId);
+    return codePage == values.end() ? kWesternCodePage : static_cast<uint16_t>(IntegerOf(codePage->second));
 }
 
 std::vector<uint8_t> PropertySection::Serialise() const {

@@ -20,8 +20,9 @@ using StoredValue = std::vector<uint8_t>;
 
 enum StoredType : uint16_t { kStoredShort = 2, kStoredInteger = 3, kStoredText = 30 };
 enum ReservedId : uint32_t { kDictionaryId = 0, kCodePageId = 1, kFirstFormatId = 0x80000000 };
-constexpr int16_t kWesternCodePage = 1252;
-constexpr int16_t kUtf16CodePage = 1200;
+/// Code pages are stored as 16-bit integers, but run beyond 32767: that of UTF-8 is 65001.
+constexpr uint16_t kWesternCodePage = 1252;
+constexpr uint16_t kUtf16CodePage = 1200;
 
 struct PropertySection {
     /// A section with no value but the code page of its texts.
@@ -30,13 +31,15 @@ struct PropertySection {
     static PropertySection Parse(std::span<const uint8_t> stream);
     /// A stream that holds this section alone.
     std::vector<uint8_t> Serialise() const;
+    /// The code page of the section's texts; a section that names none is taken to be in the western one.
+    uint16_t CodePage() const;
 
     uint16_t version = 0;
     uint32_t systemId = 0;
     Guid classId{};
     Guid formatId{};
     std::map<uint32_t, StoredValue> values;
-    /// The stream has more sections than this one, which would be lost if it were written again.
+    /// The stream has a second section, which would be lost if it were written again.
     bool hasFurtherSections = false;
 };
 
