@@ -26,7 +26,7 @@ struct DECOMPRULE {
     int length = 0;
     unsigned flags = 0;  ///< RuleFlag bits
     int thickness = 0;
-    int count = 1;  ///< of the rule lines that it stands for
+    int count = 1;  ///< always 1, also for a merged double rule, which its flags mark instead
 
     /// The far end of a horizontal rule.
     int Right() const { return x + length; }
