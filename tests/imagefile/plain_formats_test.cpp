@@ -121,7 +121,15 @@ TEST_P(PlainFormats, BmpRefusals) {
     EXPECT_EQ(LoadResult(FileOf(Bmp({1, 1}, 32, 0, "", "abcd"))), TAV_ERR_IMF_UNSUPPORTED);
     EXPECT_EQ(LastErrorText(), "pixels of 32 bits with no compression are not read");
     EXPECT_EQ(LoadResult(FileOf(Bmp({-1, 1}, 24, 0, "", "abcd"))), TAV_ERR_IMF_FORMAT);
+    // Pixels far beyond what the file could hold, also run-length coded, are refused from the header.
     EXPECT_EQ(LoadResult(FileOf(Bmp({20000, 20000}, 24, 0, "", "abcd"))), TAV_ERR_IMF_READ);
+    EXPECT_EQ(LastErrorText(),
+              "the file is cut short: the 20000 x 20000 pixels of the page take at least 1200000000 "
+              "bytes in its coding, and the file has 4 for them");
+    EXPECT_EQ(LoadResult(FileOf(Bmp({40000, 40000}, 8, 1, kBlackWhite, "abcd"))), TAV_ERR_IMF_READ);
+    EXPECT_EQ(LastErrorText(),
+              "the file is cut short: the 40000 x 40000 pixels of the page take at least 12500000 "
+              "bytes in its coding, and the file has 4 for them");
     EXPECT_EQ(LoadResult(FileOf(Bmp({1, INT32_MIN}, 24, 0, "", "abcd"))), TAV_ERR_IMF_MEMORY);
     EXPECT_EQ(LoadResult(FileOf(Bmp({2, 2}, 24, 0, "", "abcd"))), TAV_ERR_IMF_READ);
 }

@@ -123,8 +123,12 @@ tagTAVERR CBmpReader::ReadPageHeader(int /*page*/, tagIMAGE& header) {
     if (const tagTAVERR error = SetGeometry(info.width, std::abs(info.height), info.bitsPerPixel, dpi, header)) {
         return error;
     }
-    const int64_t fileHolds = file_.Size() * (pageFormat_ == FF_BMP_NO ? 1 : kMaxRleExpansion);
-    if (int64_t{lineBytes_} * height_ > std::max(fileHolds, kAlwaysPlausibleBytes)) return TAV_ERR_IMF_READ;
+    const int expansion = pageFormat_ == FF_BMP_NO ? 1 : kMaxRleExpansion;
+    if (const int64_t pixelBytes = int64_t{lineBytes_} * height_;
+        pixelBytes > std::max(file_.Size() * expansion, kAlwaysPlausibleBytes)) {
+        const int64_t pixelData = file_.Size() - (pixelOffset != 0 ? pixelOffset : file_.Tell());
+        return Refuse(TAV_ERR_IMF_READ, CutShortCause(pixelData, (pixelBytes + expansion - 1) / expansion));
+    }
 
     if (const tagTAVERR error = ReadPalette(info)) return error;
     run_.length = run_.used = 0;
