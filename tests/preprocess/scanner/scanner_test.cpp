@@ -115,7 +115,7 @@ TEST(Scanner, KeepsItsSettingsInStepWithTheModule) {
     EXPECT_EQ(got(TavGetScanResolutionCapa), 0x15);
     TavSetScanBrightness(150);
     EXPECT_EQ(got(TavGetScanBrightness), 100);
-    EXPECT_NE(TavSetScanResolution(65536 + 200), TAV_OK);
+    EXPECT_EQ(+TavSetScanResolution(65536 + 200), KEV_ERR_UNSUPPORTED);
     EXPECT_EQ(got(TavGetScanResolution), 300);
     EXPECT_EQ(TavSetScanBitsPerSample(KEV_DEPTH_COLOR), TAV_OK);
     EXPECT_EQ(scanner->parameters[KEV_PARAM_DEPTH], 0x1200);
