@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 enum PropertySetResult : uint32_t {
     PROPSET_OK = 0,
@@ -64,6 +65,8 @@ struct IPropertyStorage {
     virtual PropertySetResult DeleteMultiple(uint32_t count, const PROPID ids[]) = 0;
     /// Writes the whole compound file, as a Commit of its storage does.
     virtual PropertySetResult Commit() = 0;
+    /// The ids of the set's properties in increasing order, without those that belong to the format.
+    virtual PropertySetResult Enum(std::vector<PROPID>& ids) = 0;
 
 protected:
     ~IPropertyStorage() = default;
@@ -79,6 +82,9 @@ struct IPropertySetStorage {
     /// `mode` is FM_READ, or FM_READWRITE to change the set. A set in a storage that only reads only reads.
     virtual PropertySetResult Open(const FMTID& id, uint32_t mode, IPropertyStorage** set) = 0;
     virtual PropertySetResult Delete(const FMTID& id) = 0;
+    /// The ids of the storage's sets, in the order of their streams' names. A stream with a set's name that does not
+    /// hold a sound set of the id that the name gives is no set.
+    virtual PropertySetResult Enum(std::vector<FMTID>& ids) = 0;
 
 protected:
     ~IPropertySetStorage() = default;

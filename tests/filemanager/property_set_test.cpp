@@ -1,5 +1,6 @@
 #include <tav/property_sets.hpp>
 
+#include <cstring>
 #include <vector>
 
 #include "file_manager_test.h"
@@ -240,6 +241,35 @@ TEST_F(PropertySets, ADamagedSetIsNotOpened) {
         Held<IPropertyStorage> set;
         EXPECT_EQ(sets->Open(kSummary, FM_READ, &set.object), PROPSET_CORRUPT);
     }
+}
+
+bool operator==(const FMTID& one, const FMTID& other) { return std::memcmp(&one, &other, sizeof one) == 0; }
+
+TEST_F(PropertySets, EnumerationListsSoundSetsAndTheClientsProperties) {
+    PutStream(root_ + kSummaryStream, ForeignSummary(), FM_CREATEPATH);
+    // A stream with a set's name that holds no set, and one that holds another set than its name says.
+    PutStream(root_ + "\5" + std::string(26, 'a'), "no set");
+    PutStream(root_ + "\5" + std::string(26, 'b'), ForeignSummary());
+    PutStream(root_ + "plain", ForeignSummary());
+    CFMStorageExcp root(root_.c_str(), FM_READWRITE);
+    Held<IPropertySetStorage> sets{root.GetIPropertySetStorage()};
+    Held<IPropertyStorage> own, summary;
+    ASSERT_EQ(sets->Create(kOwn, &own.object), PROPSET_OK);
+    ASSERT_EQ(sets->Open(kSummary, FM_READ, &summary.object), PROPSET_OK);
+
+    std::vector<FMTID> ids;
+    ASSERT_EQ(sets->Enum(ids), PROPSET_OK);
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_TRUE((ids[0] == kSummary && ids[1] == kOwn) || (ids[0] == kOwn && ids[1] == kSummary));
+
+    std::vector<PROPID> properties = {99};
+    EXPECT_EQ(own->Enum(properties), PROPSET_OK);
+    EXPECT_TRUE(properties.empty());
+    ASSERT_EQ(Write(*own.object, {kPages, kTitle}, {Integer(1), Text("t")}), PROPSET_OK);
+    EXPECT_EQ(own->Enum(properties), PROPSET_OK);
+    EXPECT_EQ(properties, (std::vector{kTitle, kPages}));
+    EXPECT_EQ(summary->Enum(properties), PROPSET_OK);
+    EXPECT_EQ(properties, (std::vector{kTitle, kSaved}));
 }
 
 TEST_F(PropertySets, OnlyCompoundStoragesHaveThem) {

@@ -1,6 +1,8 @@
 #include "filemanager/backends/property_sets.h"
 
 #include <atomic>
+#include <optional>
+#include <ranges>
 
 #include "filemanager/core/open_mode.h"
 #include "platform/ansi.h"
@@ -35,6 +37,22 @@ compound::Guid GuidOf(const FMTID& id) {
     StoreLittle<uint16_t>(bytes.data() + 4, id.Data2);
     StoreLittle<uint16_t>(bytes.data() + 6, id.Data3);
     std::copy(std::begin(id.Data4), std::end(id.Data4), bytes.begin() + 8);
+    return bytes;
+}
+
+FMTID FmtIdOf(const compound::Guid& bytes) {
+    FMTID id{.Data1 = LoadLittle<uint32_t>(bytes.data()),
+             .Data2 = LoadLittle<uint16_t>(bytes.data() + 4),
+             .Data3 = LoadLittle<uint16_t>(bytes.data() + 6),
+             .Data4 = {}};
+    std::copy(bytes.begin() + 8, bytes.end(), std::begin(id.Data4));
+    return id;
+}
+
+std::vector<uint8_t> WholeStream(compound::Stream& stream) {
+    std::vector<uint8_t> bytes(stream.Size());
+    stream.Seek(0, compound::Stream::Origin::Start);
+    bytes.resize(stream.Read(bytes));
     return bytes;
 }
 
@@ -152,15 +170,22 @@ public:
         return Try([&] { stream_.Commit(); });
     }
 
+    PropertySetResult Enum(std::vector<PROPID>& ids) override {
+        return Try([&] {
+            std::vector<PROPID> found;
+            for (const PROPID id : Load().values | std::views::keys) {
+                if (IsClientId(id)) found.push_back(id);
+            }
+            ids = std::move(found);
+        });
+    }
+
     /// Writes an empty set.
     void Clear() { Save(PropertySection::Empty(formatId_)); }
 
     /// A stream that holds another set than its name says is as damaged as one that is not in the format.
     PropertySection Load() {
-        std::vector<uint8_t> bytes(stream_.Size());
-        stream_.Seek(0, compound::Stream::Origin::Start);
-        bytes.resize(stream_.Read(bytes));
-        PropertySection section = PropertySection::Parse(bytes);
+        PropertySection section = PropertySection::Parse(WholeStream(stream_));
         compound::Require(section.formatId == formatId_, Status::Corrupt);
         return section;
     }
@@ -192,6 +217,9 @@ private:
     compound::Guid formatId_;
 };
 
+/// The first character of the name of every set's stream.
+constexpr char16_t kSetNameMark = u'\5';
+
 class PropertySetStorage final : public Counted<IPropertySetStorage, PropertySetStorage> {
 public:
     PropertySetStorage(compound::Storage storage, bool writable) : storage_(std::move(storage)), writable_(writable) {}
@@ -209,7 +237,30 @@ public:
         return Try([&] { storage_.DestroyElement(compound::PropertySetStreamName(GuidOf(id))); });
     }
 
+    PropertySetResult Enum(std::vector<FMTID>& ids) override {
+        return Try([&] {
+            std::vector<FMTID> found;
+            for (auto entry = storage_.Next(std::nullopt); entry; entry = storage_.Next(entry->name)) {
+                if (const std::optional<compound::Guid> formatId = SetIn(*entry)) found.push_back(FmtIdOf(*formatId));
+            }
+            ids = std::move(found);
+        });
+    }
+
 private:
+    /// The id of the set that an element holds, if it is a sound set under its own name.
+    std::optional<compound::Guid> SetIn(const compound::Storage::Entry& element) {
+        if (element.isStorage || !element.name.starts_with(kSetNameMark)) return std::nullopt;
+        try {
+            compound::Stream stream = storage_.OpenStream(element.name, {});
+            const compound::Guid formatId = PropertySection::Parse(WholeStream(stream)).formatId;
+            if (compound::IsPropertySetStreamName(element.name, formatId)) return formatId;
+        } catch (const compound::Failure& failure) {
+            if (failure.status != Status::Corrupt) throw;
+        }
+        return std::nullopt;
+    }
+
     PropertySetResult OpenSet(const FMTID& id, compound::Mode mode, IPropertyStorage** set) {
         if (!set) return PROPSET_INVALID_PARAMETER;
         *set = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/byte_order.h"
 #include "platform/compound/failure.h"
 #include "platform/compound/format.h"
+#include "platform/compound/node.h"
 
 namespace tav::compound {
 namespace {
@@ -235,6 +236,12 @@ std::u16string PropertySetStreamName(const Guid& formatId) {
         name += static_cast<char16_t>(kNameCharacters[value]);
     }
     return name;
+}
+
+bool IsPropertySetStreamName(const std::u16string& name, const Guid& formatId) {
+    const std::u16string expected = PropertySetStreamName(formatId);
+    const NameOrder before;
+    return !before(name, expected) && !before(expected, name);
 }
 
 }  // namespace tav::compound

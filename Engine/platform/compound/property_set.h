@@ -57,5 +57,7 @@ std::string TextOf(const StoredValue& value, bool isUtf16);
 
 /// "\5" and a name of the id, in letters and digits: two well-known sets have names of their own.
 std::u16string PropertySetStreamName(const Guid& formatId);
+/// Whether the storage would find the stream `name` under the name of the set `formatId`.
+bool IsPropertySetStreamName(const std::u16string& name, const Guid& formatId);
 
 }  // namespace tav::compound
