@@ -66,7 +66,8 @@ TAV_API tagTAVERR CoreSetHCHK(HCHK check);
 TAV_API int CoreIsEnabled(TAV_VALUE feature);
 TAV_API int CoreGetWarning(void);
 
-/** The tree of shapes that a user has trained. A name from CoreGetTree that begins with "|" is not saved. */
+/** The tree of shapes that a user has trained. A name from CoreGetTree that begins with "|" is not saved. `path` is
+ *  null after OcrLoadTree2(NULL), which has emptied the tree. */
 TAV_API tagTAVERR CoreLoadTree(const char* path);
 TAV_API tagTAVERR CoreGetTree(char* path, int size);
 TAV_API tagTAVERR CoreSaveTree(const char* path);
