@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "imagefile/tiff/tiff_tags.h"
@@ -105,8 +106,9 @@ PageChain::Found PageChain::WalkFromHeader(int lastPage) {
 bool PageChain::StillLinks(const Found& found, int page) {
     if (found.order != order_) return false;
     const int pages = static_cast<int>(found.directories.size());
-    if (pages > 0 && ReadLink(found.links[std::min(page, pages - 1)]) != found.directories[std::min(page, pages - 1)])
-        return false;
+    // A page before the first, which the caller refuses afterwards, is checked as the first.
+    const int checked = std::clamp(page, 0, std::max(pages - 1, 0));
+    if (pages > 0 && ReadLink(found.links[checked]) != found.directories[checked]) return false;
     // The end of the chain, where the file has pages and the walk found the end.
     return found.failure != TAV_OK || ReadLink(found.links.back()) == 0u;
 }
