@@ -2,6 +2,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <getopt.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -14,7 +15,8 @@
 
 static const char kUsage[] =
     "usage: tavocr [options] PAGE OUT\n"
-    "Reads all pages of the image file PAGE into the document OUT: .txt (UTF-8), .html or .rtf.\n"
+    "Reads all pages of the image file PAGE into the document OUT: .txt (UTF-8), .html or .rtf. OUT \"-\"\n"
+    "is the standard output, written where it stands, as is any OUT that is no plain file\n"
     "\n"
     "  --format NAME    the document's format, whatever its extension: txt, html, rtf or a name that\n"
     "                   --list-formats prints, in any case\n"
@@ -96,6 +98,37 @@ static const char* Cause(tagTAVERR error) {
     }
 }
 
+/* ---- Interruption ---- */
+
+/* The signal that asked the run to stop, or 0. */
+static volatile sig_atomic_t interruption = 0;
+
+static void Interrupt(int signal) { interruption = signal; }
+
+/* Ctrl-C, a hang-up or a request to end asks the library to stop at its next progress report, so that the run takes
+ * its temporary files away as after any failure and then ends by the signal; a second one ends it at once. A signal
+ * that the caller had set to be ignored, as a shell does for a command in the background, stays ignored. */
+static void CatchInterruptions(void) {
+    const int kSignals[] = {SIGINT, SIGHUP, SIGTERM};
+    for (size_t i = 0; i < sizeof kSignals / sizeof *kSignals; ++i) {
+        struct sigaction action;
+        if (sigaction(kSignals[i], NULL, &action) != 0 || action.sa_handler == SIG_IGN) continue;
+        memset(&action, 0, sizeof action);
+        action.sa_handler = Interrupt;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        sigaction(kSignals[i], &action, NULL);
+    }
+}
+
+/* At the exit, after the library's own exit handlers, ends the process by the signal that interrupted it, whose
+ * handler is the usual one again. */
+static void EndIfInterrupted(void) {
+    if (!interruption) return;
+    fflush(NULL);
+    raise(interruption);
+}
+
 /* Where a file is read: reports its failure as one of "FILE, page N" when the file has several pages. */
 typedef struct PageReading {
     int page;      /* from 0; the one that failed when the reading did */
@@ -104,10 +137,13 @@ typedef struct PageReading {
     int pageCount; /* of a file of several pages while its pages are read, for the progress line; else 0 */
 } PageReading;
 
-/* The progress line; while the pages of a file of several are read, each stage names its page. */
-static tagTAVERR ShowProgress(tagPROGRESSMONITOR* progress, void* context) {
+/* The progress line on a terminal; while the pages of a file of several are read, each stage names its page. An
+ * interruption stops the work here. */
+static tagTAVERR OnProgress(tagPROGRESSMONITOR* progress, void* context) {
     static const char* const kStages[] = {"Loading", "Saving",  "Preparing", "Finding zones",
                                           "Reading", "Reading", "Spelling"};
+    if (interruption) return TAV_ERR_CANCELLED;
+    if (!isatty(STDERR_FILENO)) return TAV_OK;
     const PageReading* reading = context;
     const int recognising = progress->process == TAV_PROCESS_RECOGNIZE_3;
     const char* stage = progress->process <= TAV_PROCESS_SPELLING ? kStages[progress->process] : "Writing";
@@ -122,7 +158,7 @@ static void ClearProgress(void) {
 
 /* Why a file that the library could not open cannot be read, or NULL when that is not known. */
 static const char* WhyUnreadable(const char* path) {
-    const int file = open(path, O_RDONLY);
+    const int file = open(path, O_RDONLY | O_NONBLOCK); /* A named pipe would wait for a writer. */
     const int cause = file < 0 ? errno : 0;
     struct stat status;
     const int isFolder = file >= 0 && fstat(file, &status) == 0 && S_ISDIR(status.st_mode);
@@ -169,6 +205,7 @@ static int FailedWriting(tagTAVERR result, const char* file) {
 static int FailedWith(tagTAVERR result, const char* file, const char* advice) {
     if (result == TAV_OK) return 0;
     ClearProgress();
+    if (interruption) return 1; /* The user knows why. */
     if (FailedWriting(result, file)) return 1;
     const char* recorded = RecordedCause(result, file);
     if (recorded) {
@@ -269,7 +306,7 @@ static Options ParseOptions(int argc, char** argv) {
         exit(kExitUsage);
     }
     options.page = argv[optind];
-    options.document = argv[optind + 1];
+    options.document = strcmp(argv[optind + 1], "-") == 0 ? "/dev/stdout" : argv[optind + 1];
     return options;
 }
 
@@ -354,9 +391,33 @@ static int FileNamedBy(const char* name, char* file) {
     return 1;
 }
 
+/* The descriptor of this process that a name such as /dev/stdout, /dev/fd/3 or /proc/self/fd/3 stands for, or -1. */
+static int DescriptorNamedBy(const char* name) {
+    if (strcmp(name, "/dev/stdout") == 0) return STDOUT_FILENO;
+    if (strcmp(name, "/dev/stderr") == 0) return STDERR_FILENO;
+    char own[64];
+    snprintf(own, sizeof own, "/proc/%ld/fd/", (long)getpid());
+    const char* const folders[] = {"/dev/fd/", "/proc/self/fd/", own};
+    for (size_t i = 0; i < sizeof folders / sizeof *folders; ++i) {
+        const size_t length = strlen(folders[i]);
+        if (strncmp(name, folders[i], length) != 0) continue;
+        const char* digits = name + length;
+        if (*digits == '\0' || strspn(digits, "0123456789") != strlen(digits) || strlen(digits) > 9) return -1;
+        return atoi(digits);
+    }
+    return -1;
+}
+
 /* Why the document could not be written, or NULL when it can be. The library writes a new document beside the old one
- * in its folder and then renames it; a device such as /dev/null it writes as it is. */
+ * in its folder and then renames it; a device such as /dev/null, or an open descriptor such as the standard output,
+ * it writes as it is. */
 static const char* WhyUnwritable(const char* document) {
+    const int descriptor = DescriptorNamedBy(document);
+    if (descriptor >= 0) {
+        const int flags = fcntl(descriptor, F_GETFL);
+        if (flags < 0) return "no such descriptor is open";
+        return (flags & O_ACCMODE) == O_RDONLY ? "the descriptor is not open for writing" : NULL;
+    }
     char file[kPathSize];
     if (!FileNamedBy(document, file)) return "the name is too long";
     struct stat status;
@@ -514,10 +575,10 @@ static int FailedPage(tagTAVERR result, const char* path, const PageReading* rea
     return severalPages ? Failed(result, where) : FailedReading(result, path);
 }
 
-/* Whether the document is a file that is there already, also through a link. */
+/* Whether the document is a file that is there already, also through a link. An open descriptor is written on. */
 static int IsExistingFile(const char* document) {
     struct stat status;
-    return stat(document, &status) == 0 && S_ISREG(status.st_mode);
+    return DescriptorNamedBy(document) < 0 && stat(document, &status) == 0 && S_ISREG(status.st_mode);
 }
 
 /* Makes an empty file beside the document, whose name has ".partial" before the extension, "out.partial.txt", or a
@@ -616,7 +677,7 @@ static int Convert(const Options* given) {
         return EXIT_FAILURE;
     }
     PageReading reading = {0, 0, 0, 0};
-    if (isatty(STDERR_FILENO)) TavSetCallback2(ShowProgress, &reading);
+    TavSetCallback2(OnProgress, &reading);
 
     char textModel[1024];
     const tagTAVERR made = TavGetTmpFileName(NULL, "ocr", ".atm", textModel, sizeof textModel);
@@ -626,7 +687,7 @@ static int Convert(const Options* given) {
     int failed = FailedPage(read, options->page, &reading);
     if (!failed) {
         failed = Failed(TavConvert2Doc(textModel, options->document), options->document);
-    } else if (read != TAV_WARN_NO_TEXT && reading.withText > 0) {
+    } else if (!interruption && read != TAV_WARN_NO_TEXT && reading.withText > 0) {
         KeepPagesRead(textModel, options->document, &reading);
     }
     remove(textModel);
@@ -636,6 +697,8 @@ static int Convert(const Options* given) {
 
 int main(int argc, char** argv) {
     const Options options = ParseOptions(argc, argv);
+    CatchInterruptions();
+    atexit(EndIfInterrupted);
     const tagTAVERR started = TavInit(0);
     if (started != API_INIT_WARN && Failed(started, "libtavapi.so")) return EXIT_FAILURE;
     const int status = options.listFormats ? ListFormats() : Convert(&options);

@@ -1,5 +1,7 @@
 #include "platform/file.h"
 
+#include <sys/stat.h>
+#include <tav/kernel.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -115,23 +117,43 @@ void RemoveFile(const std::string& path) {
     }
 }
 
-char* api_read_line(char* buffer, int size, HTAVFILE file) {
-    int length = 0;
-    while (length < size - 1) {
-        char next = 0;
-        UINT count = 0;
-        if (TavRead(file, &next, 1, &count) != TAV_OK) return nullptr;
-        if (count == 0) {
-            if (length == 0) return nullptr;
-            break;
-        }
-        if (next == '\n') {
-            if (length == 0) break;
-            if (buffer[length - 1] == '\r') --length;
-            buffer[length++] = '\n';
-            break;
-        }
-        buffer[length++] = next;
+const char* WhatIsNoFile(const std::string& path) {
+    struct stat status;
+    if (IsMemoryPath(path) || stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode)) return nullptr;
+    if (S_ISFIFO(status.st_mode)) return "a named pipe";
+    if (S_ISDIR(status.st_mode)) return "a folder";
+    if (S_ISSOCK(status.st_mode)) return "a socket";
+    return "a device";
+}
+
+tagTAVERR RefuseWhatIsNoFile(const char* path, tagTAVERR code) {
+    const char* what = path ? WhatIsNoFile(path) : nullptr;
+    return what ? TavSetError(code, 0, (path + std::string(" is no file but ") + what).c_str()) : TAV_OK;
+}
+
+char* api_read_line(char* buffer, int size, HTAVFILE file, bool* holdsNoText) {
+    if (holdsNoText) *holdsNoText = false;
+    if (size < 1) return nullptr;
+    UINT count = 0;
+    if (TavRead(file, buffer, size - 1, &count) != TAV_OK) return nullptr;
+    const std::string_view block(buffer, count);
+    if (block.empty()) return nullptr;
+    const size_t feed = block.find('\n');
+    const size_t used = feed == block.npos ? block.size() : feed + 1;
+    if (block.substr(0, used).find('\0') != block.npos) {
+        if (holdsNoText) *holdsNoText = true;
+        return nullptr;
+    }
+    // The block goes on past the line, so the file is taken back to where the next line begins.
+    if (used < block.size() && TavSeek(file, -static_cast<LONG>(block.size() - used), TAV_SEEK_CURRENT) != TAV_OK) {
+        return nullptr;
+    }
+    size_t length = used;
+    if (feed == 0) {
+        length = 0;
+    } else if (feed != block.npos) {
+        length = buffer[feed - 1] == '\r' ? feed : feed + 1;
+        buffer[length - 1] = '\n';
     }
     buffer[length] = '\0';
     return buffer;

@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <random>
 
+#include <tav/kernel.h>
+
+#include <tav/file_manager_module.hpp>
+
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/trace.h"
@@ -32,11 +36,12 @@ bool HoldsFile(const std::string& path) {
 }
 
 /// The file that a name stands for: where a symbolic link leads, also when no file is there yet, as when the name is
-/// opened to be written. So the link stays a link, and a user who keeps documents elsewhere finds them there.
+/// opened to be written. So the link stays a link, and a user who keeps documents elsewhere finds them there. A name of
+/// an open descriptor, such as "/dev/stdout", stands for the descriptor, whatever file lies behind it.
 std::string FileNamedBy(const std::string& path) {
     if (IsMemoryPath(path)) return path;
     std::string file = path;
-    for (int links = 0; links < kMostLinks; ++links) {
+    for (int links = 0; links < kMostLinks && DescriptorNamedBy(file) < 0; ++links) {
         std::error_code error;
         const std::filesystem::path target = std::filesystem::read_symlink(file, error);
         if (error) break;
@@ -45,11 +50,19 @@ std::string FileNamedBy(const std::string& path) {
     return file;
 }
 
+tagTAVERR FailureOf(int errorNumber, tagTAVERR otherwise) {
+    return FileDraft::IsMediumFull(errorNumber) ? TAV_ERR_DISK_FULL : otherwise;
+}
+
 }  // namespace
 
 FileDraft::FileDraft(std::string file)
     : target_(FileNamedBy(file)), path_(target_), wasFree_(!HoldsAnything(target_)) {
     if (IsMemoryPath(target_)) return;
+    if (DescriptorNamedBy(target_) >= 0) {
+        wasFree_ = false;
+        return;
+    }
     struct stat status;
     const bool reachesSomething = stat(target_.c_str(), &status) == 0;
     if (reachesSomething && S_ISDIR(status.st_mode)) {
@@ -105,6 +118,43 @@ int FileDraft::TakePlace() {
     }
     finished_ = true;
     return 0;
+}
+
+DraftFile::DraftFile(std::string file) : name_(std::move(file)), draft_(name_) {}
+
+tagTAVERR DraftFile::Open() {
+    if (const int refusal = draft_.Refusal()) {
+        return Named(FailureOf(refusal, TAV_ERR_FILE_OPEN));
+    }
+    return Noted(file_.Open(draft_.Path(), TAV_OPEN_WRITE));
+}
+
+tagTAVERR DraftFile::Write(const void* data, size_t size) {
+    if (size == 0) return TAV_OK;
+    return Noted(file_.IsOpen() ? file_.Write(data, size) : TAV_ERR_FILE_WRITE);
+}
+
+tagTAVERR DraftFile::Finish(tagTAVERR writing) {
+    Noted(writing);
+    Noted(file_.Close());
+    if (failure_ != TAV_OK) return Named(failure_);
+    if (const int cause = draft_.WriteOut()) return Named(FailureOf(cause, TAV_ERR_FILE_WRITE));
+    if (const int cause = draft_.TakePlace()) return Named(FailureOf(cause, TAV_ERR_FILE_CREATE));
+    return TAV_OK;
+}
+
+/// A writer may answer a write that the file layer found the medium full for as a write that failed, so the cause is
+/// taken from the file layer's record.
+tagTAVERR DraftFile::Noted(tagTAVERR result) {
+    if (failure_ != TAV_OK || result == TAV_OK) return result;
+    const bool mediumFull = result == TAV_ERR_DISK_FULL ||
+                            (result == TAV_ERR_FILE_WRITE && TavGetLastError(nullptr, nullptr, 0) == TAV_ERR_DISK_FULL);
+    failure_ = mediumFull ? TAV_ERR_DISK_FULL : result;
+    return result;
+}
+
+tagTAVERR DraftFile::Named(tagTAVERR code) const {
+    return code == TAV_ERR_DISK_FULL ? TavSetError(code, 0, name_.c_str()) : code;
 }
 
 }  // namespace tav

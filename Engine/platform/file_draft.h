@@ -2,12 +2,14 @@
 // place by a rename only once it is whole: a writing that fails, on a full medium or when the client stops it, leaves
 // the old file as it was and no cut one behind. A name that is a symbolic link stands for the file where the link
 // leads: that file is replaced, and the link stays. A memory file, and a device such as "/dev/null", are written as
-// they are.
+// they are, as is a name of an open descriptor such as "/dev/stdout": at the descriptor's position, appending where it
+// was opened to append.
 #pragma once
 
 #include <string>
 
 #include "platform/descriptor.h"
+#include "platform/file.h"
 
 namespace tav {
 
@@ -25,7 +27,9 @@ public:
 
     /// The system's error number when a file is there that no draft can replace, EISDIR for a folder; else 0.
     int Refusal() const { return refusal_; }
-    static bool IsMediumFull(int errorNumber) { return errorNumber == ENOSPC || errorNumber == EDQUOT; }
+    static bool IsMediumFull(int errorNumber) {
+        return errorNumber == ENOSPC || errorNumber == EDQUOT || errorNumber == EFBIG;
+    }
 
     /// Gives the written draft the owner and permissions of the file it replaces and waits until its data are on the
     /// medium. 0, or the system's error number.
@@ -45,6 +49,37 @@ private:
     bool replaces_ = false;  ///< An old file is there.
     bool finished_ = false;
     int refusal_ = 0;
+};
+
+/// A file of the library that replaces one of its name, written through the file layer into a FileDraft: Open, Write,
+/// then Finish. One that is not finished leaves the old file as it was. A full medium answers TAV_ERR_DISK_FULL, with
+/// the file's name as the error's text.
+class DraftFile {
+public:
+    explicit DraftFile(std::string file);
+
+    /// The answer of the file layer, or TAV_ERR_DISK_FULL; TAV_ERR_FILE_OPEN for a folder of the name.
+    tagTAVERR Open();
+    /// Writes all of the data, or fails; after a failure the file is not finished.
+    tagTAVERR Write(const void* data, size_t size);
+    tagTAVERR Write(std::span<const uint8_t> bytes) { return Write(bytes.data(), bytes.size()); }
+    tagTAVERR Write(std::string_view text) { return Write(text.data(), text.size()); }
+    /// The draft for writers that take the file; they hand their answer to Finish.
+    File& Output() { return file_; }
+
+    /// Gives the whole draft the file's name, unless the writing failed: `writing` is the answer of a writer that took
+    /// Output(). The first failure, TAV_ERR_DISK_FULL for a write that the file layer found the medium full for, or one
+    /// of putting the draft in place.
+    tagTAVERR Finish(tagTAVERR writing = TAV_OK);
+
+private:
+    tagTAVERR Noted(tagTAVERR result);
+    tagTAVERR Named(tagTAVERR code) const;
+
+    const std::string name_;
+    FileDraft draft_;
+    File file_;
+    tagTAVERR failure_ = TAV_OK;
 };
 
 }  // namespace tav

@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <utility>
 
 #include "platform/text.h"
 
@@ -52,19 +55,57 @@ bool IsPrivateFolder(const std::string& path) {
            (status.st_mode & ACCESSPERMS) == kPrivateFolderMode;
 }
 
+/// The folder that this process makes when someone else holds the usual name: one that nobody can foresee, and that no
+/// other process shares, so it goes with all that it holds when the process ends, and runs leave no folders behind.
+class SubstituteTempFolder {
+public:
+    static SubstituteTempFolder& Instance() {
+        // Never destroyed: workers and exit handlers may still ask for it.
+        static auto* folder = new SubstituteTempFolder;
+        return *folder;
+    }
+
+    std::string PathBeside(const std::string& usual) {
+        const std::lock_guard lock(mutex_);
+        if (!path_.empty() && IsPrivateFolder(path_)) return path_;
+        path_ = usual + "-XXXXXX";
+        if (!mkdtemp(path_.data())) {
+            path_.clear();
+            return kNowhere;
+        }
+        static const bool removedAtExit = std::atexit([] { Instance().Remove(); }) == 0;
+        static_cast<void>(removedAtExit);
+        return path_;
+    }
+
+    void Remove() {
+        const std::lock_guard lock(mutex_);
+        std::error_code ignored;
+        if (!path_.empty()) fs::remove_all(path_, ignored);
+        path_.clear();
+    }
+
+private:
+    static constexpr char kNowhere[] = "/dev/null";  ///< below which no file can be made
+
+    std::mutex mutex_;
+    std::string path_;
+};
+
+/// The variable that names the system's temporary folder, and its value; "/tmp" without one.
+std::pair<std::string, std::string> SystemTempVariable() {
+    for (const char* variable : {"TEMP", "TMP", "TMPDIR"}) {
+        if (const char* folder = NonEmptyVariable(variable)) return {variable, folder};
+    }
+    return {"", "/tmp"};
+}
+
 std::string PrivateTempFolder() {
     const char* systemFolder = NonEmptyVariable("TMPDIR");
     const std::string folder = WithSeparator(systemFolder ? systemFolder : "/tmp") + "tav-" + std::to_string(geteuid());
     mkdir(folder.c_str(), kPrivateFolderMode);
     if (IsPrivateFolder(folder)) return folder;
-
-    // Someone else holds the usual name, so this process takes one that nobody can foresee.
-    static const std::string& substitute = *[&] {
-        auto* name = new std::string(folder + "-XXXXXX");
-        if (!mkdtemp(name->data())) *name = "/dev/null";  // below which no file can be made
-        return name;
-    }();
-    return substitute;
+    return SubstituteTempFolder::Instance().PathBeside(folder);
 }
 
 bool MatchesWildcards(std::string_view name, std::string_view pattern) {
@@ -133,6 +174,16 @@ std::string TempFolder() {
         if (const char* folder = NonEmptyVariable(variable)) return WithSeparator(folder);
     }
     return WithSeparator(PrivateTempFolder());
+}
+
+std::string WhyTempFolderFails() {
+    const auto [variable, folder] = SystemTempVariable();
+    const std::string named = variable.empty() ? folder : variable + " names " + folder;
+    struct stat status;
+    if (stat(folder.c_str(), &status) != 0) return errno == ENOENT ? named + ", which does not exist" : "";
+    if (!S_ISDIR(status.st_mode)) return named + ", which is no folder";
+    if (access(folder.c_str(), W_OK | X_OK) != 0) return named + ", which cannot be written to";
+    return {};
 }
 
 bool MatchesPattern(std::string_view name, std::string_view pattern) {

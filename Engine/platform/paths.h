@@ -25,6 +25,9 @@ std::string ResolveNameCase(std::string_view path);
 
 /// The folder of TEMP, else of TMP, else one that only this user can enter; with a trailing "/".
 std::string TempFolder();
+/// Why no file can be made in the temporary folder, naming the variable that chose it, such as "TMPDIR names /x,
+/// which does not exist"; empty when that is not known.
+std::string WhyTempFolderFails();
 
 /// The folder with a closing "/"; an empty one becomes "/".
 inline std::string WithSeparator(std::string folder) {

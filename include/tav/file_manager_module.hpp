@@ -11,6 +11,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <string>
+#include <string_view>
+#include <utility>
 
 class CFMStream;
 
@@ -65,9 +69,38 @@ constexpr tagTAVERR api_errno_to_code(int errorNumber) {
     }
 }
 
-/// Opens a file on disk with the system's flags. A folder is refused.
+/// The descriptor of this process that a name stands for: "/dev/stdout", "/dev/stderr" and "/dev/stdin", "/dev/fd/N",
+/// "/proc/self/fd/N" and the same under this process's number; else -1. Opening such a name opens the file behind the
+/// descriptor afresh, at its start and emptied, where the caller means the descriptor as it stands: the end of a
+/// pipe, or a log that the shell opened to append.
+inline int DescriptorNamedBy(std::string_view path) {
+    constexpr std::pair<std::string_view, int> kStandardNames[] = {
+        {"/dev/stdin", STDIN_FILENO}, {"/dev/stdout", STDOUT_FILENO}, {"/dev/stderr", STDERR_FILENO}};
+    for (const auto& [name, number] : kStandardNames) {
+        if (path == name) return number;
+    }
+    const std::string ownFolder = "/proc/" + std::to_string(getpid()) + "/fd/";
+    for (const std::string_view folder :
+         {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/"), std::string_view(ownFolder)}) {
+        if (!path.starts_with(folder)) continue;
+        const std::string_view digits = path.substr(folder.size());
+        int number = -1;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        if (error == std::errc() && end == digits.data() + digits.size() && number >= 0) return number;
+    }
+    return -1;
+}
+
+/// The descriptor of the process that an opening for writing takes as it stands, or -1 for a file to be opened.
+inline int StandingDescriptor(const char* path, int flags) {
+    return (flags & O_ACCMODE) != O_RDONLY ? DescriptorNamedBy(path) : -1;
+}
+
+/// Opens a file on disk with the system's flags. A folder is refused. A name of a descriptor of the process is opened
+/// for writing as a copy of that descriptor, which is written where it stands, with no position of its own.
 inline tagTAVERR OpenDescriptor(const char* path, int flags, int& descriptor) {
-    descriptor = open(path, flags, DEFFILEMODE);
+    const int standing = StandingDescriptor(path, flags);
+    descriptor = standing >= 0 ? fcntl(standing, F_DUPFD_CLOEXEC, 0) : open(path, flags, DEFFILEMODE);
     if (descriptor < 0) return api_errno_to_code(errno);
     struct stat status;
     if (fstat(descriptor, &status) == 0 && !S_ISDIR(status.st_mode)) return TAV_OK;
@@ -76,8 +109,10 @@ inline tagTAVERR OpenDescriptor(const char* path, int flags, int& descriptor) {
 }
 
 /// The result of a write or close that failed with the system's error number.
+/// A file beyond the size that the process may write, or beyond the user's quota, has met a full medium too.
 constexpr tagTAVERR WriteErrorOf(int errorNumber) {
-    return errorNumber == ENOSPC ? TAV_ERR_DISK_FULL : TAV_ERR_FILE_WRITE;
+    const bool mediumFull = errorNumber == ENOSPC || errorNumber == EDQUOT || errorNumber == EFBIG;
+    return mediumFull ? TAV_ERR_DISK_FULL : TAV_ERR_FILE_WRITE;
 }
 
 }  // namespace tav

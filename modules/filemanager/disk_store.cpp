@@ -11,7 +11,9 @@ namespace {
 
 class DiskStore final : public Store {
 public:
-    explicit DiskStore(int descriptor) : descriptor_(descriptor), seekable_(lseek(descriptor, 0, SEEK_CUR) >= 0) {}
+    /// A descriptor that stands as it was opened is written where it stands, not at positions of the store's own.
+    DiskStore(int descriptor, bool standing)
+        : descriptor_(descriptor), seekable_(!standing && lseek(descriptor, 0, SEEK_CUR) >= 0) {}
     ~DiskStore() override { Close(); }
 
     tagTAVERR ReadAt(uint64_t offset, void* buffer, UINT size, UINT& count) override {
@@ -63,7 +65,7 @@ tagTAVERR OpenDiskStore(const char* path, int mode, std::shared_ptr<Store>& stor
     if (flags == kNoOpenFlags) return TAV_ERR_FILE_MODE;
     int descriptor = -1;
     if (const tagTAVERR result = OpenDescriptor(path, flags, descriptor)) return result;
-    store = std::make_shared<DiskStore>(descriptor);
+    store = std::make_shared<DiskStore>(descriptor, StandingDescriptor(path, flags) >= 0);
     return TAV_OK;
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -83,6 +84,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::ifstream input(argv[1]);
+    if (!input.is_open()) {
+        const int cause = errno;
+        std::fprintf(stderr, "make_spell_data: %s: %s\n", argv[1], std::strerror(cause));
+        return 1;
+    }
     std::vector<std::u16string> lines;
     for (std::string line; std::getline(input, line);) lines.push_back(Decode(line));
 

@@ -3,6 +3,7 @@
 #include <tav/settings.h>
 
 #include "API/last_error.h"
+#include "support/full_medium.h"
 #include "support/started_library.h"
 #include "support/temp_folder.h"
 
@@ -118,6 +119,21 @@ TEST_F(Settings, FileErrorsAreReported) {
     EXPECT_EQ(TavLoadSettings(folder.Path("missing").c_str()), TAV_ERR_FILE_OPEN);
     EXPECT_EQ(TavSaveSettings(folder.Path("missing/file").c_str()), TAV_ERR_FILE_OPEN);
     EXPECT_EQ(TavSaveSettings("/dev/full"), TAV_ERR_DISK_FULL);
+}
+
+TEST_F(Settings, ASaveOnAFullMediumKeepsTheOldFile) {
+    const std::string path = folder.Path("kept.set");
+    ASSERT_EQ(TavSaveSettings(path.c_str()), TAV_OK);
+    const std::string before = ReadFileText(path);
+    ASSERT_GT(before.size(), 2000u);
+    {
+        const FullMedium medium(1000);
+        EXPECT_EQ(TavSaveSettings(path.c_str()), TAV_ERR_DISK_FULL);
+    }
+    EXPECT_EQ(LastErrorText(), path);
+    EXPECT_EQ(ReadFileText(path), before);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"kept.set"});
+    EXPECT_EQ(TavLoadSettings(path.c_str()), TAV_OK);
 }
 
 }  // namespace

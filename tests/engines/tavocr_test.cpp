@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -288,10 +290,96 @@ TEST_F(Tavocr, AFailureToWriteNamesTheFullMediumOrTheTemporaryFolder) {
     folder_.Write("out.txt", "earlier work");
     // No file may grow beyond 512 bytes, and the process is told so by the failing write alone.
     EXPECT_EQ(Run("--engine 2 in.tif out.txt", "trap '' XFSZ; ulimit -f 1; "), 1);
-    EXPECT_EQ(File("errors"), std::string("tavocr: ") + temporary +
-                                  ": the temporary folder cannot be written to; TEMP or TMPDIR may name another folder "
-                                  "(error 4)\n");
+    EXPECT_EQ(File("errors"),
+              std::string("tavocr: ") + temporary +
+                  ": the temporary folder is full; TEMP or TMPDIR may name another folder (error 14)\n");
     EXPECT_EQ(File("out.txt"), "earlier work");
+}
+
+TEST_F(Tavocr, TheStandardOutputIsWrittenWhereItStands) {
+    Save(*ToImage(Note("Seven ships")));
+    const std::string kWritten = "Seven ships\n";
+    const struct {
+        std::string command;
+        std::string expected;
+    } cases[] = {
+        {"echo header > all.txt; tavocr in.tif /dev/stdout >> all.txt; echo footer >> all.txt",
+         "header\n" + kWritten + "footer\n"},
+        {"( echo header; tavocr in.tif - ; echo footer ) > all.txt", "header\n" + kWritten + "footer\n"},
+        {"exec 3> all.txt; echo header >&3; tavocr in.tif /proc/self/fd/3; echo footer >&3",
+         "header\n" + kWritten + "footer\n"},
+        {"tavocr in.tif /dev/stdout | cat > all.txt", kWritten},
+    };
+    const std::string program = "'" + BuiltProgramsFolder() + "/tavocr' --engine 2 --format txt";
+    for (const auto& [command, expected] : cases) {
+        std::string line = command;
+        line.replace(line.find("tavocr"), 6, program);
+        EXPECT_EQ(WEXITSTATUS(std::system(("cd '" + folder_.Path() + "' && { " + line + "; } 2>errors").c_str())), 0)
+            << command;
+        EXPECT_EQ(File("all.txt"), expected) << command;
+        EXPECT_EQ(File("errors"), "") << command;
+    }
+    EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"all.txt", "errors", "in.tif"}));
+}
+
+TEST_F(Tavocr, ARunStoppedByASignalLeavesNothingBehind) {
+    namespace fs = std::filesystem;
+    const ImagePtr page = ToImage(Note(Prose(60)));
+    for (int copy = 0; copy < 12; ++copy) Save(*page);
+    const std::string temporary = folder_.Path("temp");
+    fs::create_directory(temporary);
+    for (const int signal : {SIGINT, SIGTERM}) {
+        const pid_t run = fork();
+        ASSERT_GE(run, 0);
+        if (run == 0) {
+            setenv("TEMP", temporary.c_str(), 1);
+            const std::string program = BuiltProgramsFolder() + "/tavocr", input = folder_.Path("in.tif"),
+                              output = folder_.Path("out.txt");
+            freopen("/dev/null", "w", stderr);
+            execl(program.c_str(), program.c_str(), "--engine", "2", input.c_str(), output.c_str(), nullptr);
+            _exit(127);
+        }
+        // The text model holds the first page once it has grown.
+        const auto grown = [&] {
+            for (const auto& entry : fs::directory_iterator(temporary)) {
+                std::error_code error;
+                if (entry.path().extension() == ".atm" && fs::file_size(entry.path(), error) > 0) return true;
+            }
+            return false;
+        };
+        for (int wait = 0; wait < 3000 && !grown(); ++wait) usleep(10'000);
+        EXPECT_TRUE(grown()) << signal;
+        kill(run, signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(run, &status, 0), run);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal << " " << status;
+        EXPECT_TRUE(fs::is_empty(temporary)) << signal;
+        EXPECT_FALSE(fs::exists(folder_.Path("out.txt"))) << signal;
+    }
+}
+
+TEST_F(Tavocr, ARunMakesNoFolderInPlaceOfATemporaryFolderThatIsNotItsOwnOrIsMissing) {
+    namespace fs = std::filesystem;
+    Save(*ToImage(Note("Seven ships")));
+    const std::string system = folder_.Path("system");
+    // The usual folder of this user, open to others, as one that someone else has made in its place.
+    fs::create_directories(system + "/tav-" + std::to_string(geteuid()));
+    fs::permissions(system + "/tav-" + std::to_string(geteuid()), fs::perms(0755));
+    const auto withTemporaryFolder = [](const std::string& folder) {
+        return "env -u TEMP -u TMP TMPDIR='" + folder + "' ";
+    };
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_EQ(Run("--engine 2 in.tif out.txt", withTemporaryFolder(system)), 0) << File("errors");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(system), fs::directory_iterator()), 1);
+    EXPECT_EQ(Words(File("out.txt")), "Seven ships ");
+
+    const std::string file = folder_.Write("file");
+    for (const auto& [folder, why] : {std::pair{folder_.Path("missing"), "does not exist"}, {file, "is no folder"}}) {
+        EXPECT_EQ(Run("--engine 2 in.tif out.txt", withTemporaryFolder(folder)), 1);
+        EXPECT_EQ(File("errors"),
+                  "tavocr: a temporary file: TMPDIR names " + folder + ", which " + why + " (error 8)\n");
+    }
 }
 
 /// An installed tree in the test's folder, made of links to what the build has made, without the files `left out` and
@@ -510,6 +598,26 @@ TEST_F(Tavocr, WhatIsNoSettingsFileIsRefusedAndAnUnknownSectionIsNamed) {
     EXPECT_EQ(File("errors"),
               "tavocr: mine.set, line 3: no section is named [Recognition]; the sections are [Img], [Imf], [Scan] and "
               "[Ocr] (error 207)\n");
+}
+
+TEST_F(Tavocr, ASettingsFileOrUserDictionaryThatHoldsNoTextIsRefusedAtOnce) {
+    ASSERT_EQ(mkfifo(folder_.Path("pipe").c_str(), 0600), 0);
+    folder_.Write("zeros.set", std::string(10'000'000, '\0'));
+    folder_.Write("late.set", "[Scan]\nContrast = 3\n" + std::string(1000, '\0'));
+    folder_.Write("words.set", "[Ocr]\nUser Dictionary = \"pipe\"\n");
+    const auto started = std::chrono::steady_clock::now();
+    ExpectRefusals(
+        {
+            {"--settings pipe in.tif out.txt", "pipe is no file but a named pipe (error 8)"},
+            {"--settings /dev/zero in.tif out.txt", "/dev/zero is no file but a device (error 8)"},
+            {"--settings zeros.set in.tif out.txt", "zeros.set is no settings file: line 1 is no text (error 207)"},
+            {"--settings late.set in.tif out.txt", "late.set is no settings file: line 3 is no text (error 207)"},
+            {"--settings words.set in.tif out.txt",
+             "words.set, line 2: [Ocr] refuses the value of User Dictionary: pipe is no file but a named pipe (error "
+             "208)"},
+        },
+        1);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(ZoneFiles, TheWrittenRecordHasItsFixedLayout) {
                                Fields(4, {0, CHK_NO_USER_DICT, 0}) + "Names" + std::string(12 + 1 + 4 + 15, '\0') +
                                Fields(1, {5}) + Fields(4, {0, 0x10, 0xFFFFFF00, -1, 19, -1, 0, 6});
     EXPECT_EQ(file.substr(kHeaderSize, kRecordSize), record);
-    EXPECT_EQ(ZoneSaveZones(page_, "/dev/full"), TAV_ERR_FILE_WRITE);
+    EXPECT_EQ(ZoneSaveZones(page_, "/dev/full"), TAV_ERR_DISK_FULL);
     EXPECT_EQ(ZoneSaveZonesFilter(page_, path_.c_str(), 1234), TAV_WARN_NO_ZONES);
 }
 

@@ -102,7 +102,7 @@ TEST_F(FailingStage, AFullDiskIsNeverTakenForSuccess) {
         // As the room grows, each file on the page's road is cut short in turn.
         rlim_t room = 0;
         while (const tagTAVERR result = WithRoomFor(room, [&] { return ProcessPage(); })) {
-            EXPECT_EQ(result, TAV_ERR_FILE_WRITE) << format << " with room for " << room;
+            EXPECT_EQ(result, TAV_ERR_DISK_FULL) << format << " with room for " << room;
             room += 61;
             ASSERT_LT(room, 10'000u);
             ExpectNextPageSucceeds();
@@ -115,7 +115,7 @@ TEST_F(FailingStage, AFullDiskIsNeverTakenForSuccess) {
 TEST_F(FailingStage, AStartOnAFullDiskLeavesNoEmptyListOfConverters) {
     if (!Start()) return;
     RemoveFromHome("CONVLIST.TXT");
-    EXPECT_EQ(WithRoomFor(0, TxtReset), TAV_ERR_FILE_WRITE);
+    EXPECT_EQ(WithRoomFor(0, TxtReset), TAV_ERR_DISK_FULL);
     EXPECT_EQ(TxtReset(), TAV_OK);
     EXPECT_EQ(TavSetTextFormat("Text - Standard"), TAV_OK);
 }

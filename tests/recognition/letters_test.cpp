@@ -74,7 +74,7 @@ TEST(LetterFiles, KeepEveryByteAndRefuseDamage) {
     ASSERT_EQ(OcrWriteLcs2(nullptr, 0, path.c_str()), TAV_OK);
     EXPECT_EQ(fs::file_size(path), 24u);
     EXPECT_NE(OcrWriteLcs2(letters.data(), 1, folder.Path("no/such/folder").c_str()), TAV_OK);
-    EXPECT_EQ(OcrWriteLcs2(letters.data(), 1, "/dev/full"), TAV_ERR_FILE_WRITE);
+    EXPECT_EQ(OcrWriteLcs2(letters.data(), 1, "/dev/full"), TAV_ERR_DISK_FULL);
 }
 
 }  // namespace

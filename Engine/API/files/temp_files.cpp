@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <tav/files.h>
+#include <tav/kernel.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -80,7 +81,10 @@ tagTAVERR TavGetTmpFileName(const char* folder, const char* prefix, const char* 
     const std::string stem = (folder ? folder : TempFolder()) + std::string(TextOrEmpty(prefix));
     const std::string path = CreateNumberedFile(stem, TextOrEmpty(extension));
     buffer[0] = '\0';
-    if (path.empty()) return TAV_ERR_FILE_OPEN;
+    if (path.empty()) {
+        const std::string why = folder ? "" : WhyTempFolderFails();
+        return why.empty() ? TAV_ERR_FILE_OPEN : TavSetError(TAV_ERR_FILE_OPEN, 0, why.c_str());
+    }
     if (std::ssize(path) >= size) {
         unlink(path.c_str());
         return TAV_ERR_ARGUMENT;

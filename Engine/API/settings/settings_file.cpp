@@ -13,7 +13,9 @@
 #include "API/settings/kernel_settings.h"
 #include "API/settings/output_defaults.h"
 #include "API/state/thread_data.h"
+#include "platform/error_text.h"
 #include "platform/file.h"
+#include "platform/file_draft.h"
 #include "platform/paths.h"
 #include "platform/settings_text.h"
 #include "platform/trace.h"
@@ -144,7 +146,12 @@ constexpr std::string_view kKnownSections = "the sections are [Img], [Imf], [Sca
 void ApplySections(HTAVFILE file, const char* path, LoadFaults& faults) {
     const Section* section = nullptr;
     char line[kLineSize];
-    for (int number = 1; api_read_line(line, sizeof line, file); ++number) {
+    bool holdsNoText = false;
+    for (int number = 1; api_read_line(line, sizeof line, file, &holdsNoText) || holdsNoText; ++number) {
+        if (holdsNoText) {
+            faults.Refuse(path + std::string(" is no settings file: line ") + std::to_string(number) + " is no text");
+            return;
+        }
         const std::string_view text = WithoutLineEnd(line);
         if (!section && (text.empty() || text.starts_with(';'))) continue;
         if (!section && !text.starts_with('[')) {
@@ -161,28 +168,34 @@ void ApplySections(HTAVFILE file, const char* path, LoadFaults& faults) {
             }
             continue;
         }
+        const std::string recordedBefore = RecordedErrorText();
         const tagTAVERR result = section->change(line);
         const std::string name(NameOf(text)), header(section->header);
         if (result == TAV_ERR_SETTING_NAME) {
             faults.Add(result, number, header + " has no setting named " + name);
         } else if (result != TAV_OK && !(result == TAV_ERR_NOT_AVAILABLE && section->mayLackModule)) {
-            faults.Add(TAV_ERR_SETTING_VALUE, number, header + " refuses the value of " + name);
+            // A change that knows why it refuses the value has recorded the reason.
+            const std::string reason = RecordedErrorText();
+            const bool saysWhy = !reason.empty() && reason != recordedBefore && WithoutLineEnd(reason) != text;
+            const std::string why = saysWhy ? ": " + reason : "";
+            faults.Add(TAV_ERR_SETTING_VALUE, number, header + " refuses the value of " + name + why);
         }
     }
 }
 
 tagTAVERR SaveSettings(const char* path) {
-    File file;
-    if (file.Open(path, TAV_OPEN_WRITE) != TAV_OK) return TAV_ERR_FILE_OPEN;
+    DraftFile file(path);
+    if (const tagTAVERR result = file.Open()) return result == TAV_ERR_DISK_FULL ? result : TAV_ERR_FILE_OPEN;
     std::string content = HeaderComment();
     for (const Section& section : kSections) {
         if (const tagTAVERR result = AppendSection(content, section)) return result;
     }
-    if (const tagTAVERR result = file.Write(content)) return result;
-    return file.Close();
+    file.Write(content);
+    return file.Finish();
 }
 
 tagTAVERR LoadSettings(const char* path) {
+    if (const tagTAVERR refusal = RefuseWhatIsNoFile(path, TAV_ERR_FILE_OPEN)) return refusal;
     File file;
     if (file.Open(path, TAV_OPEN_READ) != TAV_OK) return TAV_ERR_FILE_OPEN;
     LoadFaults faults(path);

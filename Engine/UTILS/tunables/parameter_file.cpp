@@ -2,10 +2,12 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "UTILS/tunables/all_classes.h"
 #include "UTILS/tunables/text_scanner.h"
+#include "platform/file_draft.h"
 #include "platform/spaces.h"
 
 using namespace tav;
@@ -115,11 +117,14 @@ intptr_t read_settings(const char* path) {
 }
 
 int write_thresholds(const char* path, bool onlyChanged, int which) {
-    std::ofstream file(path ? path : "");
-    ParameterWriter writer(file, onlyChanged, which);
+    if (!path) return kFileError;
+    std::ostringstream text;
+    ParameterWriter writer(text, onlyChanged, which);
     AllClasses::ForEach([&](auto& parameter) { writer.Write(parameter); });
-    file.close();
-    return file ? 0 : kFileError;
+    DraftFile file(path);
+    if (file.Open() != TAV_OK) return kFileError;
+    file.Write(text.view());
+    return file.Finish() == TAV_OK ? 0 : kFileError;
 }
 
 int write_settings(const char* path, bool onlyChanged) { return write_thresholds(path, onlyChanged, kSavedOnly); }

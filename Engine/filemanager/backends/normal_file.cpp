@@ -6,6 +6,8 @@
 #include <chrono>
 #include <thread>
 
+#include <tav/file_manager_module.hpp>
+
 #include "filemanager/backends/disk.h"
 #include "filemanager/core/manager.h"
 
@@ -22,10 +24,18 @@ int ToOpenFlags(uint32_t mode) {
            (mode & FM_APPEND ? O_APPEND : 0);
 }
 
+/// A descriptor of the process that the name stands for is written into as it stands, since opening its name afresh
+/// would empty the file behind it and write from its start.
+int OpenSystemFile(const std::string& file, uint32_t mode) {
+    const int standing = AllowsWriting(mode) ? DescriptorNamedBy(file.c_str()) : -1;
+    if (standing >= 0) return fcntl(standing, F_DUPFD_CLOEXEC, 0);
+    return open(file.c_str(), ToOpenFlags(mode), DEFFILEMODE);
+}
+
 HandlePtr OpenFile(const std::string& name, uint32_t mode, CFMError* error,
                    const char* origin = "CNormalFile::OpenStream") {
     const std::string file = SystemName(name);
-    Descriptor opened(TEMP_FAILURE_RETRY(open(file.c_str(), ToOpenFlags(mode), DEFFILEMODE)));
+    Descriptor opened(TEMP_FAILURE_RETRY(OpenSystemFile(file, mode)));
     if (!opened.IsOpen()) RaiseSystemError(error, origin);
     if (disk::IsFolder(file)) RaiseError(error, FM_ACCESS_DENIED, origin);
     return std::make_unique<CNormalFileHandle>(std::move(opened));

@@ -6,6 +6,7 @@
 #include "imagefile/pdf/pdf_info.h"
 #include "platform/byte_order.h"
 #include "platform/file.h"
+#include "platform/file_draft.h"
 #include "platform/trace.h"
 
 using namespace tav;
@@ -135,9 +136,9 @@ tagTAVERR ImfLoadPdfInfo_12(HTAVFILE file, PDFINFO** info) { return LoadPdfInfo(
 
 tagTAVERR ImfSavePdfInfoFile(const char* path, PDFINFO* info) {
     Trace("---IMF--- SavePdfInfoFile be\n");
-    File file;
-    if (const tagTAVERR error = file.Open(path, TAV_OPEN_WRITE)) return error;
-    return ImfSavePdfInfo(file.Handle(), info);
+    DraftFile file(path);
+    if (const tagTAVERR error = file.Open()) return error;
+    return file.Finish(ImfSavePdfInfo(file.Output().Handle(), info));
 }
 
 tagTAVERR ImfLoadPdfInfoFile(const char* path, PDFINFO** info) {

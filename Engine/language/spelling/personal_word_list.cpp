@@ -6,6 +6,7 @@
 #include "language/spelling/line_pieces.h"
 #include "language/spelling/punctuation.h"
 #include "platform/file.h"
+#include "platform/file_draft.h"
 
 namespace tav {
 namespace {
@@ -91,9 +92,11 @@ tagTAVERR PDWordList::Save(const char* path) {
         for (const WCHAR code : word) text += {static_cast<char>(BaseOf(code)), static_cast<char>(AccentOf(code))};
         text += "\r\n";
     }
-    File file;
-    if (!path || file.Open(path, TAV_OPEN_WRITE) != TAV_OK) return TAV_ERR_SPELL_OPEN;
-    if ((!text.empty() && file.Write(text) != TAV_OK) || file.Close() != TAV_OK) return TAV_ERR_SPELL_WRITE;
+    if (!path) return TAV_ERR_SPELL_OPEN;
+    DraftFile file(path);
+    if (const tagTAVERR result = file.Open()) return result == TAV_ERR_DISK_FULL ? result : TAV_ERR_SPELL_OPEN;
+    file.Write(text);
+    if (const tagTAVERR result = file.Finish()) return result == TAV_ERR_DISK_FULL ? result : TAV_ERR_SPELL_WRITE;
     modified_ = false;
     return TAV_OK;
 }

@@ -1,6 +1,7 @@
 #include "language/userdict/file_forms.h"
 
 #include <tav/charset.h>
+#include <tav/kernel.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include "language/codepages/owned_set.h"
 #include "platform/byte_order.h"
 #include "platform/file.h"
+#include "platform/file_draft.h"
 #include "platform/text.h"
 
 namespace tav {
@@ -134,10 +136,11 @@ bool IsListPage(const char* pageName) {
 }
 
 tagTAVERR WriteFile(const std::string& path, const ByteWriter& content) {
-    File file;
-    if (const tagTAVERR error = file.Open(path, TAV_OPEN_WRITE)) return error;
-    const bool written = content.Size() == 0 || file.Write(content.Bytes()) == TAV_OK;
-    return file.Close() == TAV_OK && written ? TAV_OK : TAV_ERR_FILE_WRITE;
+    DraftFile file(path);
+    if (const tagTAVERR error = file.Open()) return error;
+    file.Write(content.Bytes());
+    const tagTAVERR result = file.Finish();
+    return result == TAV_OK || result == TAV_ERR_DISK_FULL ? result : TAV_ERR_FILE_WRITE;
 }
 
 }  // namespace
@@ -155,6 +158,7 @@ FileForm DetectFileForm(std::string_view start) {
 }
 
 tagTAVERR OpenDictionaryFile(const char* path, File& file, FileForm& form, CChkFileReader& reader) {
+    if (const tagTAVERR refusal = RefuseWhatIsNoFile(path, TAV_ERR_FILE_OPEN)) return refusal;
     if (const tagTAVERR error = file.Open(path, TAV_OPEN_READ)) return error;
     DWORD size = 0;
     if (TavGetFileSize(file.Handle(), &size) != TAV_OK) return TAV_ERR_FILE_READ;

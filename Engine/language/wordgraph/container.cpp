@@ -10,6 +10,7 @@
 #include <string>
 
 #include "language/wordgraph/graph_layout.h"
+#include "platform/file_draft.h"
 #include "platform/text.h"
 
 using namespace tav;
@@ -141,11 +142,13 @@ tagTAVERR DMD_LoadMDMD(const char* path, _tagMDMD_Index* index) {
 
 tagTAVERR DMD_SaveMDMD(const _tagMDMD_Index* index, const char* path) {
     if (!index) return TAV_ERR_POINTER;
-    Stream stream = OpenStream(path, "wb");
-    if (!stream) return TAV_ERR_FILE_OPEN;
-    const bool written = std::fwrite(&index->header, sizeof index->header, 1, stream.get()) == 1 &&
-                         (index->dataLength == 0 || std::fwrite(index->data, index->dataLength, 1, stream.get()) == 1);
-    return std::fclose(stream.release()) == 0 && written ? TAV_OK : TAV_ERR_FILE_WRITE;
+    if (!path) return TAV_ERR_FILE_OPEN;
+    DraftFile file(path);
+    if (const tagTAVERR result = file.Open()) return result == TAV_ERR_DISK_FULL ? result : TAV_ERR_FILE_OPEN;
+    file.Write(&index->header, sizeof index->header);
+    file.Write(index->data, index->dataLength);
+    const tagTAVERR result = file.Finish();
+    return result == TAV_OK || result == TAV_ERR_DISK_FULL ? result : TAV_ERR_FILE_WRITE;
 }
 
 tagTAVERR DMD_ReconstructIndex(_tagMDMD_Index* index) {

@@ -13,6 +13,7 @@
 #include "layout/zones/zone_origin.h"
 #include "layout/zones/zone_records.h"
 #include "platform/file.h"
+#include "platform/file_draft.h"
 
 using namespace tav;
 
@@ -155,7 +156,8 @@ private:
 }  // namespace
 
 tagTAVERR tav::RecordZoneFileResult(tagTAVERR result, const char* fileName) {
-    const bool fileAtFault = result == TAV_ERR_FILE_READ || result == TAV_ERR_FILE_WRITE || result == TAV_ERR_FILE_OPEN;
+    const bool fileAtFault = result == TAV_ERR_FILE_READ || result == TAV_ERR_FILE_WRITE ||
+                             result == TAV_ERR_FILE_OPEN || result == TAV_ERR_DISK_FULL;
     return TavSetError(result, 0, fileAtFault && fileName ? fileName : "");
 }
 
@@ -177,11 +179,14 @@ tagTAVERR ZoneSaveZonesI(HIMG handle, const char* fileName, BOOL filter, DWORD k
     if (!fileName) return RecordMissingName();
     if (image->ZoneCount() == 0) return RecordZoneFileResult(TAV_WARN_NO_ZONES, fileName);
 
-    File file;
-    if (file.Open(fileName, TAV_OPEN_WRITE) != TAV_OK) return RecordZoneFileResult(TAV_ERR_FILE_OPEN, fileName);
-    const tagTAVERR result = WriteZones(*image, file, filter, key);
-    file.Close();
-    return RecordZoneFileResult(result, fileName);
+    DraftFile file(fileName);
+    if (const tagTAVERR result = file.Open()) {
+        return RecordZoneFileResult(result == TAV_ERR_DISK_FULL ? result : TAV_ERR_FILE_OPEN, fileName);
+    }
+    // A file that the filter leaves without zones is written all the same, and the warning says so.
+    const tagTAVERR written = WriteZones(*image, file.Output(), filter, key);
+    const tagTAVERR finished = file.Finish(written == TAV_WARN_NO_ZONES ? TAV_OK : written);
+    return RecordZoneFileResult(finished == TAV_OK ? written : finished, fileName);
 }
 
 tagTAVERR ZoneLoadZones(HIMG image, const char* fileName) { return ZoneLoadZonesI(image, fileName, false); }

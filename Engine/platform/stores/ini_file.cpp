@@ -51,7 +51,7 @@ std::optional<IniFile> IniFile::Load(const std::string& path) {
 bool IniFile::Save(const std::string& path) const {
     std::string text(byteOrderMark_);
     for (const std::string& line : lines_) text.append(line).append(lineEnd_);
-    return ReplaceTextFile(path, text);
+    return ReplaceTextFile(path, text) == 0;
 }
 
 IniFile::Span IniFile::FindSection(std::string_view section) const {

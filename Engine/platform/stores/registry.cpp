@@ -173,7 +173,7 @@ bool ChangeHive(RegistryRoot root, Change change) {
     const std::optional<std::string> text = ReadTextFile(path);
     if (!text) return false;
     Hive hive(*text);
-    return change(hive) && ReplaceTextFile(path, hive.Text());
+    return change(hive) && ReplaceTextFile(path, hive.Text()) == 0;
 }
 
 }  // namespace

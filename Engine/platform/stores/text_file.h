@@ -12,8 +12,8 @@ namespace tav {
 std::optional<std::string> ReadTextFile(const std::string& path);
 
 /// Writes beside the file and renames, so that readers, and a full disk, never see half of it. Links are followed and
-/// the file's permissions kept.
-bool ReplaceTextFile(const std::string& path, std::string_view text);
+/// the file's permissions kept. 0, or the system's error number.
+int ReplaceTextFile(const std::string& path, std::string_view text);
 
 /// The lines without their ends, which may be LF or CR LF.
 std::vector<std::string> SplitLines(std::string_view text);

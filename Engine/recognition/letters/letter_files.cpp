@@ -9,6 +9,7 @@
 #include "layout/zones/zone_records.h"
 #include "platform/byte_order.h"
 #include "platform/file.h"
+#include "platform/file_draft.h"
 #include "recognition/letters/letter_buffer.h"
 
 using namespace tav;
@@ -48,9 +49,11 @@ ByteWriter EncodeLetters(std::span<const tagLETTER> letters) {
 }
 
 tagTAVERR Save(const ByteWriter& content, const char* path) {
-    File file;
-    if (const tagTAVERR result = file.Open(path, TAV_OPEN_WRITE)) return result;
-    return file.Write(content.Bytes()) == TAV_OK && file.Close() == TAV_OK ? TAV_OK : TAV_ERR_FILE_WRITE;
+    DraftFile file(path);
+    if (const tagTAVERR result = file.Open()) return result;
+    file.Write(content.Bytes());
+    const tagTAVERR result = file.Finish();
+    return result == TAV_OK || result == TAV_ERR_DISK_FULL ? result : TAV_ERR_FILE_WRITE;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <tav/recognition_settings.h>
 
 #include "platform/byte_order.h"
+#include "platform/error_text.h"
 #include "platform/text.h"
 #include "recognition/manager/ocr_data.h"
 #include "recognition/modules/module_objects.h"
@@ -107,7 +108,12 @@ tagTAVERR OcrChangeSetting(const char* item) {
     if (row == kEmptySettingItem) return Recorded(TAV_OK);
 
     const SettingKey key = TellTextSizesApart(static_cast<SettingKey>(row), item);
-    if (const tagTAVERR result = OfferToModules(key); result != kForeignKey) return TavSetError(result, 0, item);
+    // A module that has recorded why it refuses the value keeps its reason; otherwise the item is named.
+    const std::string recordedBefore = RecordedErrorText();
+    if (const tagTAVERR result = OfferToModules(key); result != kForeignKey) {
+        const bool saysWhy = result != TAV_OK && RecordedErrorText() != recordedBefore;
+        return saysWhy ? result : TavSetError(result, 0, item);
+    }
     for (const auto change :
          {ChangeCharacters, ChangeMethods, ChangeEngineChoice, ChangeOutputItem, ChangeLanguage, ChangeResidency}) {
         if (const tagTAVERR result = change(key); result != kForeignKey) return result;

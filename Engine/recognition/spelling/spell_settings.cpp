@@ -5,6 +5,7 @@
 #include <set>
 #include <tav/image.hpp>
 
+#include "platform/file.h"
 #include "platform/text.h"
 #include "recognition/modules/module_objects.h"
 #include "recognition/settings/outputs.h"
@@ -139,6 +140,8 @@ tagTAVERR OcrGetRejectWordNum(int* count) { return Give(count, OcrData().rejecte
 // ---- The client's dictionaries ----
 
 tagTAVERR OcrSetUserDictionary(const char* fileName, const char* section) {
+    // A named pipe would hold up the reading of the first page until someone writes to it.
+    if (const tagTAVERR refusal = RefuseWhatIsNoFile(fileName, TAV_ERR_SPELL_OPEN)) return refusal;
     return WithSpelling([&] {
         OSpell& spelling = Modules().spelling;
         OSpell::Dictionary& dictionary = spelling.userDictionary;

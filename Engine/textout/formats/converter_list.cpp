@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <span>
 
+#include "platform/file_draft.h"
 #include "platform/module.h"
 #include "platform/paths.h"
 #include "platform/stores/text_file.h"
@@ -112,7 +113,9 @@ void BuildList(const std::string& path, std::vector<TextFormat>& formats) {
             }
         }
     }
-    if (!ReplaceTextFile(path, list)) FailText(TAV_ERR_FILE_WRITE, kUnkept + path);
+    if (const int cause = ReplaceTextFile(path, list)) {
+        FailText(FileDraft::IsMediumFull(cause) ? TAV_ERR_DISK_FULL : TAV_ERR_FILE_WRITE, kUnkept + path);
+    }
 
     for (const TextFormat& format : formats) {
         if (format.available || format.name.empty()) continue;

@@ -1,5 +1,6 @@
 // Spelling on the shipped engine and its English word graph.
 #include <gmock/gmock.h>
+#include <sys/wait.h>
 #include <tav/dmd.h>
 #include <tav/recognition_spelling.h>
 #include <tav/spell_settings.h>
@@ -7,11 +8,13 @@
 #include <tav/wordcheck.h>
 #include <tav/zones.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <tav/dawg.hpp>
 #include <tav/letter.hpp>
 
 #include "language/characters/character_fixture.h"
+#include "support/build_folders.h"
 #include "support/page_image.h"
 #include "support/started_library.h"
 #include "support/temp_folder.h"
@@ -492,6 +495,15 @@ TEST(SpellingEngines, AUnicodeEngineIsGiven16BitTextAndLanguagesAreListedOnce) {
     BOOL good;
     SpellCheckWord(spell, "\x34\x04\x3E\x04\x3C\x04\0", &good);  // a word of the engine, if read as 16-bit text
     EXPECT_FALSE(good);
+}
+
+TEST(SpellDataTool, SaysThatItsInputIsMissing) {
+    const TempFolder folder;
+    const std::string command = "cd '" + folder.Path() + "' && '" + BuiltProgramsFolder() +
+                                "/make_spell_data' nosuch.txt words.dmd eng 2>errors";
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 1);
+    EXPECT_EQ(ReadFileText(folder.Path("errors")), "make_spell_data: nosuch.txt: No such file or directory\n");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"errors"});
 }
 
 }  // namespace

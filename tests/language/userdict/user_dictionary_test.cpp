@@ -8,6 +8,7 @@
 #include <set>
 
 #include "language/characters/character_fixture.h"
+#include "support/full_medium.h"
 #include "support/started_library.h"
 #include "support/temp_folder.h"
 
@@ -290,6 +291,25 @@ TEST_F(UserDictionary, RefusesSavesThatWouldLoseEverything) {
     EXPECT_EQ(ReadFileText(path_), "word\r\n");
     ChkIsUDChanged(dictionary_, &changed);
     EXPECT_FALSE(changed);
+}
+
+TEST_F(UserDictionary, ASaveOnAFullMediumKeepsTheOldFile) {
+    ChkAddUDWord(dictionary_, "a", u"word", 0);
+    for (int type : {CHK_SAVE_BINARY, CHK_SAVE_8BIT_LIST, CHK_SAVE_UNICODE_LIST}) {
+        const std::string before = Saved(type);
+        for (int extra = 0; extra < 300; ++extra) {
+            const std::u16string word = u"more" + std::u16string(1 + extra / 26, char16_t(u'a' + extra % 26));
+            ChkAddUDWord(dictionary_, "a", word.c_str(), 0);
+        }
+        {
+            const FullMedium medium(before.size() + 100);
+            EXPECT_EQ(ChkSaveUD(dictionary_, path_.c_str(), type, nullptr), TAV_ERR_DISK_FULL) << type;
+        }
+        EXPECT_EQ(ReadFileText(path_), before) << type;
+        EXPECT_EQ(folder_.Names().size(), 1u) << type;
+        ChkDeleteUDSection(dictionary_, "a");
+        ChkAddUDWord(dictionary_, "a", u"word", 0);
+    }
 }
 
 TEST_F(UserDictionary, AnEditOfAnEntryCountsAsAChangeWhateverItFinds) {
