@@ -305,13 +305,14 @@ TEST_F(Tavocr, TheStandardOutputIsWrittenWhereItStands) {
     } cases[] = {
         {"echo header > all.txt; tavocr in.tif /dev/stdout >> all.txt; echo footer >> all.txt",
          "header\n" + kWritten + "footer\n"},
-        {"( echo header; tavocr in.tif - ; echo footer ) > all.txt", "header\n" + kWritten + "footer\n"},
+        {"{ echo header; tavocr in.tif - ; echo footer; } > all.txt", "header\n" + kWritten + "footer\n"},
         {"exec 3> all.txt; echo header >&3; tavocr in.tif /proc/self/fd/3; echo footer >&3",
          "header\n" + kWritten + "footer\n"},
         {"tavocr in.tif /dev/stdout | cat > all.txt", kWritten},
     };
     const std::string program = "'" + BuiltProgramsFolder() + "/tavocr' --engine 2 --format txt";
     for (const auto& [command, expected] : cases) {
+        std::filesystem::remove(folder_.Path("all.txt"));
         std::string line = command;
         line.replace(line.find("tavocr"), 6, program);
         EXPECT_EQ(WEXITSTATUS(std::system(("cd '" + folder_.Path() + "' && { " + line + "; } 2>errors").c_str())), 0)

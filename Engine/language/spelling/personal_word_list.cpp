@@ -30,6 +30,7 @@ std::u16string InLowerCase(std::u16string_view word) {
 
 /// No byte of a code is a carriage return, so all of those belong to line ends.
 tagTAVERR ReadText(const char* path, std::string& text) {
+    if (const tagTAVERR refusal = RefuseWhatIsNoFile(path, TAV_ERR_SPELL_OPEN)) return refusal;
     File file;
     std::vector<uint8_t> bytes;
     if (file.Open(path, TAV_OPEN_READ) != TAV_OK) return TAV_ERR_SPELL_OPEN;

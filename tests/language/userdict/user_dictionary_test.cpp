@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+#include <tav/kernel.h>
 #include <tav/spell.h>
 #include <tav/userdict.h>
 
@@ -344,6 +346,18 @@ TEST_F(UserDictionary, IsDescribedByItsFileName) {
         ASSERT_EQ(ChkLoadUserDict(folder_.Write(name).c_str(), &dictionary_, nullptr), TAV_OK);
         ChkGetDictDesc(dictionary_, &description);
         EXPECT_EQ(description.text, "User dict: " + shown);
+    }
+}
+
+TEST_F(UserDictionary, WhatIsNoFileIsRefusedWithoutWaiting) {
+    const std::string pipe = folder_.Path("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const auto& [path, what] : {std::pair{pipe, "a named pipe"}, {folder_.Path(), "a folder"}}) {
+        HCHKDICT loaded = nullptr;
+        EXPECT_EQ(ChkLoadUserDict(path.c_str(), &loaded, nullptr), TAV_ERR_FILE_OPEN) << path;
+        char text[512] = "";
+        TavGetLastError(nullptr, text, sizeof text - 1);
+        EXPECT_EQ(text, path + " is no file but " + what);
     }
 }
 
