@@ -9,6 +9,7 @@
 #include <tav/letter.hpp>
 
 #include "platform/file.h"
+#include "platform/file_draft.h"
 #include "platform/text.h"
 
 namespace tav {
@@ -47,8 +48,8 @@ std::string WindowLine(const CZone& zone) {
 
 bool WriteLetterText(const std::string& path, std::span<const tagLETTER> letters, const std::string& codePage,
                      bool breaksAtZones) {
-    File file;
-    if (file.Open(path, TAV_OPEN_WRITE) != TAV_OK) return false;
+    DraftFile file(path);
+    if (file.Open() != TAV_OK) return false;
     const std::unique_ptr<HCHR, decltype(&HChrFree)> characters(HChrCloneDefault(), HChrFree);
     if (!characters || HChrSetExport(characters.get(), codePage.c_str()) != TAV_OK) return false;
 
@@ -63,7 +64,8 @@ bool WriteLetterText(const std::string& path, std::span<const tagLETTER> letters
         if (EndsLine(letter)) text.append(isSoftHyphen ? ""sv : separators.space).append(separators.lineBreak);
         previous = &letter;
     }
-    return file.Write(text) == TAV_OK && file.Close() == TAV_OK;
+    file.Write(text);
+    return file.Finish() == TAV_OK;
 }
 
 void WriteZoneText(const std::string& path, const CImage& image) {
@@ -79,7 +81,10 @@ void WriteZoneText(const std::string& path, const CImage& image) {
         text += ChrGetLanguageInfo(language, &info) == TAV_OK ? info.name : "<NA>";
         text += enabled[language] ? " = Yes\n" : " = No\n";
     }
-    if (File file; file.Open(path, TAV_OPEN_WRITE) == TAV_OK) file.Write(text);
+    if (DraftFile file(path); file.Open() == TAV_OK) {
+        file.Write(text);
+        file.Finish();
+    }
 }
 
 }  // namespace tav
