@@ -526,7 +526,9 @@ TEST_F(Tavocr, AFailedPageIsNamedWithItsCauseAndTheDocumentKeepsThePagesBeforeIt
     std::string file = File("in.tif");
     AppendDeflatePage(file);
     folder_.Write("in.tif", file);
-    const std::string failure = "tavocr: in.tif, page 3 of 3: Deflate compression 8 is not read (error 519)\n";
+    const std::string failure =
+        "tavocr: in.tif, page 3 of 3: a TIFF page of Deflate compression 8 is read only by the XIF module mrcr3_1s.dll, "
+        "which is not installed (error 519)\n";
 
     EXPECT_EQ(Run("--engine 2 in.tif out.txt"), 1);
     EXPECT_EQ(File("errors"), failure + "tavocr: out.txt holds the text of the pages before page 3\n");
