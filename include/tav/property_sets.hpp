@@ -63,6 +63,13 @@ struct IPropertyStorage {
     virtual PropertySetResult WriteMultiple(uint32_t count, const PROPID ids[], const PropertyValue values[]) = 0;
     /// An id that the set lacks is no error.
     virtual PropertySetResult DeleteMultiple(uint32_t count, const PROPID ids[]) = 0;
+    /// Fills `names[i]` with the name of `ids[i]`, empty where it has none; texts as for PROPERTY_TEXT.
+    virtual PropertySetResult ReadPropertyNames(uint32_t count, const PROPID ids[], std::string names[]) = 0;
+    /// Names the properties, which need not have values. A name is not empty, and no other property of the set has
+    /// it, whatever the case of its letters. Nothing is changed when a name or an id is refused.
+    virtual PropertySetResult WritePropertyNames(uint32_t count, const PROPID ids[], const std::string names[]) = 0;
+    /// An id that has no name is no error.
+    virtual PropertySetResult DeletePropertyNames(uint32_t count, const PROPID ids[]) = 0;
     /// Writes the whole compound file, as a Commit of its storage does.
     virtual PropertySetResult Commit() = 0;
     /// The ids of the set's properties in increasing order, without those that belong to the format.

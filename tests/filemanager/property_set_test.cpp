@@ -180,6 +180,31 @@ TEST_F(PropertySets, TextsOfAnotherCodePageAreReadAsStoredAndNotWritten) {
     EXPECT_EQ(Write(*summary.object, {kPages}, {Integer(3)}), PROPSET_OK);
 }
 
+TEST_F(PropertySets, NamesAreKeptInTheDictionary) {
+    CFMStorageExcp root(root_.c_str(), FM_CREATE | FM_READWRITE);
+    Held<IPropertySetStorage> sets{root.GetIPropertySetStorage()};
+    Held<IPropertyStorage> summary;
+    ASSERT_EQ(sets->Create(kSummary, &summary.object), PROPSET_OK);
+    const PROPID ids[] = {kTitle, kPages, kAuthor};
+    std::string names[3];
+    EXPECT_EQ(summary->ReadPropertyNames(3, ids, names), PROPSET_NONE_FOUND);
+    const std::string written[] = {"Heading", "Sheets"};
+    ASSERT_EQ(summary->WritePropertyNames(2, ids, written), PROPSET_OK);
+    ASSERT_EQ(Write(*summary.object, {kTitle}, {Text("t")}), PROPSET_OK);
+    // A name that another property has, in any case, and an empty one are refused.
+    for (const std::string& refused : {std::string("sheets"), std::string()}) {
+        EXPECT_EQ(summary->WritePropertyNames(1, &kAuthor, &refused), PROPSET_INVALID_PARAMETER);
+    }
+    const std::string stored = GetStream(root_ + kSummaryStream);
+    EXPECT_NE(stored.find(std::string("\2\0\0\0\x2\0\0\0\x8\0\0\0Heading\0", 20)), std::string::npos);
+    EXPECT_EQ(summary->ReadPropertyNames(3, ids, names), PROPSET_OK);
+    EXPECT_EQ(std::vector(names, names + 3), (std::vector<std::string>{"Heading", "Sheets", ""}));
+
+    ASSERT_EQ(summary->DeletePropertyNames(2, ids), PROPSET_OK);
+    EXPECT_EQ(summary->ReadPropertyNames(3, ids, names), PROPSET_NONE_FOUND);
+    EXPECT_EQ(Read(*summary.object, {kTitle}), std::vector{Text("t")});
+}
+
 TEST_F(PropertySets, RefusalsChangeNothing) {
     CFMStorageExcp root(root_.c_str(), FM_CREATE | FM_READWRITE);
     Held<IPropertySetStorage> sets{root.GetIPropertySetStorage()};
@@ -232,7 +257,8 @@ TEST_F(PropertySets, ADamagedSetIsNotOpened) {
         {"a section inside the header", patched(44, 4, patched(4, 20))},
         {"a text longer than its value", patched(92, 9)},
         {"a UTF-16 text of an odd length", inUtf16(ForeignSummary())},
-        {"the stream of another set", patched(28, 0)}};
+        {"the stream of another set", patched(28, 0)},
+        {"a dictionary cut short", patched(56, 0)}};
     CFMStorageExcp root(root_.c_str(), FM_CREATE | FM_READWRITE);
     Held<IPropertySetStorage> sets{root.GetIPropertySetStorage()};
     for (const auto& [damage, stream] : damaged) {

@@ -7,6 +7,7 @@
 #include "filemanager/core/open_mode.h"
 #include "platform/ansi.h"
 #include "platform/byte_order.h"
+#include "platform/compound/node.h"
 #include "platform/compound/property_set.h"
 
 namespace tav {
@@ -99,6 +100,30 @@ std::u16string UnitsOf(const std::string& bytes) {
     return text;
 }
 
+/// A client's text in the form that the section stores.
+std::string StoredForm(const std::string& text, const PropertySection& section) {
+    compound::Require(text.find('\0') == std::string::npos && TakesClientTexts(section), Status::InvalidParameter);
+    return HasUtf16Texts(section) ? StoredBytesOf(AnsiToWide(text)) : text;
+}
+
+/// A stored text in the form that a client reads.
+std::string ClientForm(const std::string& stored, const PropertySection& section) {
+    return HasUtf16Texts(section) ? WideToAnsi(UnitsOf(stored)) : stored;
+}
+
+compound::Dictionary NamesOf(const PropertySection& section) {
+    const auto names = section.values.find(compound::kDictionaryId);
+    if (names == section.values.end()) return {};
+    return compound::DictionaryOf(names->second, HasUtf16Texts(section));
+}
+
+/// Names are compared as the storage compares the names of its elements.
+bool IsSameName(const std::string& one, const std::string& other) {
+    const compound::NameOrder before;
+    const std::u16string first = AnsiToWide(one), second = AnsiToWide(other);
+    return !before(first, second) && !before(second, first);
+}
+
 PropertyValue ValueOf(const PropertySection& section, PROPID id) {
     const auto stored = section.values.find(id);
     if (id == compound::kDictionaryId || stored == section.values.end()) return {};
@@ -109,9 +134,8 @@ PropertyValue ValueOf(const PropertySection& section, PROPID id) {
         case compound::kStoredInteger:
             return {.type = PROPERTY_INTEGER, .integer = compound::IntegerOf(stored->second), .text = {}};
         case compound::kStoredText: {
-            const bool isUtf16 = HasUtf16Texts(section);
-            const std::string bytes = compound::TextOf(stored->second, isUtf16);
-            return {.type = PROPERTY_TEXT, .text = isUtf16 ? WideToAnsi(UnitsOf(bytes)) : bytes};
+            const std::string bytes = compound::TextOf(stored->second, HasUtf16Texts(section));
+            return {.type = PROPERTY_TEXT, .text = ClientForm(bytes, section)};
         }
         default:
             return {.type = type, .integer = 0, .text = {}};
@@ -119,14 +143,11 @@ PropertyValue ValueOf(const PropertySection& section, PROPID id) {
 }
 
 StoredValue Stored(const PropertyValue& value, const PropertySection& section) {
-    const bool isUtf16 = HasUtf16Texts(section);
     switch (value.type) {
         case PROPERTY_INTEGER:
             return compound::StoredInteger(value.integer);
         case PROPERTY_TEXT:
-            compound::Require(value.text.find('\0') == std::string::npos && TakesClientTexts(section),
-                              Status::InvalidParameter);
-            return compound::StoredText(isUtf16 ? StoredBytesOf(AnsiToWide(value.text)) : value.text, isUtf16);
+            return compound::StoredText(StoredForm(value.text, section), HasUtf16Texts(section));
         default:
             throw compound::Failure{Status::InvalidParameter};
     }
@@ -152,7 +173,7 @@ public:
 
     PropertySetResult WriteMultiple(uint32_t count, const PROPID ids[], const PropertyValue values[]) override {
         if (count > 0 && (!ids || !values)) return PROPSET_INVALID_PARAMETER;
-        return Change(count, ids, [&](PropertySection& section, uint32_t index) {
+        return Change(count, ids, [&](PropertySection& section, compound::Dictionary&, uint32_t index) {
             if (values[index].type == PROPERTY_EMPTY) {
                 section.values.erase(ids[index]);
             } else {
@@ -163,7 +184,44 @@ public:
 
     PropertySetResult DeleteMultiple(uint32_t count, const PROPID ids[]) override {
         if (count > 0 && !ids) return PROPSET_INVALID_PARAMETER;
-        return Change(count, ids, [&](PropertySection& section, uint32_t index) { section.values.erase(ids[index]); });
+        return Change(count, ids, [&](PropertySection& section, compound::Dictionary&, uint32_t index) {
+            section.values.erase(ids[index]);
+        });
+    }
+
+    PropertySetResult ReadPropertyNames(uint32_t count, const PROPID ids[], std::string names[]) override {
+        if (count > 0 && (!ids || !names)) return PROPSET_INVALID_PARAMETER;
+        bool found = false;
+        const PropertySetResult result = Try([&] {
+            const PropertySection section = Load();
+            const compound::Dictionary stored = NamesOf(section);
+            for (uint32_t index = 0; index < count; ++index) {
+                const auto name = stored.find(ids[index]);
+                names[index] = name == stored.end() ? std::string() : ClientForm(name->second, section);
+                found = found || name != stored.end();
+            }
+        });
+        return result == PROPSET_OK && !found ? PROPSET_NONE_FOUND : result;
+    }
+
+    PropertySetResult WritePropertyNames(uint32_t count, const PROPID ids[], const std::string names[]) override {
+        if (count > 0 && (!ids || !names)) return PROPSET_INVALID_PARAMETER;
+        return Change(count, ids, [&](PropertySection& section, compound::Dictionary& stored, uint32_t index) {
+            const std::string& name = names[index];
+            compound::Require(!name.empty(), Status::InvalidParameter);
+            for (const auto& [id, other] : stored) {
+                compound::Require(id == ids[index] || !IsSameName(ClientForm(other, section), name),
+                                  Status::InvalidParameter);
+            }
+            stored[ids[index]] = StoredForm(name, section);
+        });
+    }
+
+    PropertySetResult DeletePropertyNames(uint32_t count, const PROPID ids[]) override {
+        if (count > 0 && !ids) return PROPSET_INVALID_PARAMETER;
+        return Change(count, ids, [&](PropertySection&, compound::Dictionary& stored, uint32_t index) {
+            stored.erase(ids[index]);
+        });
     }
 
     PropertySetResult Commit() override {
@@ -198,12 +256,25 @@ private:
             PropertySection section = Load();
             // A writer that knows only the first section would drop the others.
             compound::Require(!section.hasFurtherSections, Status::AccessDenied);
+            const compound::Dictionary storedNames = NamesOf(section);
+            compound::Dictionary names = storedNames;
             for (uint32_t index = 0; index < count; ++index) {
                 compound::Require(IsClientId(ids[index]), Status::InvalidParameter);
-                changeOne(section, index);
+                changeOne(section, names, index);
             }
+            // Another writer's dictionary stays as it was laid out unless its names change.
+            if (names != storedNames) StoreNames(section, names);
             Save(section);
         });
+    }
+
+    /// The dictionary goes when it is left empty.
+    static void StoreNames(PropertySection& section, const compound::Dictionary& names) {
+        if (names.empty()) {
+            section.values.erase(compound::kDictionaryId);
+        } else {
+            section.values[compound::kDictionaryId] = compound::StoredDictionary(names, HasUtf16Texts(section));
+        }
     }
 
     void Save(const PropertySection& section) {

@@ -137,10 +137,14 @@ PropertySection PropertySection::Parse(std::span<const uint8_t> stream) {
     const uint32_t count = head.Read<uint32_t>();
     RequireSound(size >= kSectionHeadSize && size <= stream.size() - offset);
     section.values = ReadValues(stream.subspan(offset, size), count);
-    if (section.CodePage() == kUtf16CodePage) {
+    const bool isUtf16 = section.CodePage() == kUtf16CodePage;
+    if (isUtf16) {
         RequireSound(std::ranges::all_of(section.values, [](const auto& entry) {
             return entry.first == kDictionaryId || HoldsWholeUnits(entry.second);
         }));
+    }
+    if (const auto names = section.values.find(kDictionaryId); names != section.values.end()) {
+        DictionaryOf(names->second, isUtf16);
     }
     return section;
 }
@@ -176,6 +180,40 @@ std::vector<uint8_t> PropertySection::Serialise() const {
     section.Patch<uint32_t>(0, section.Size());
     out.Append(section.Bytes());
     return out.Bytes();
+}
+
+// A dictionary is the number of its names, then for each the property's id, the number of its characters with the
+// terminator, and the characters. In UTF-16 each name is padded to four bytes.
+Dictionary DictionaryOf(const StoredValue& value, bool isUtf16) {
+    const size_t unit = isUtf16 ? 2 : 1;
+    ByteReader in(value);
+    const uint32_t count = in.Read<uint32_t>();
+    Dictionary names;
+    for (uint32_t index = 0; index < count && in.Ok(); ++index) {
+        const uint32_t id = in.Read<uint32_t>();
+        const std::span<const uint8_t> characters = in.Take(size_t{in.Read<uint32_t>()} * unit);
+        if (isUtf16) in.Skip((kAlignment - in.Position() % kAlignment) % kAlignment);
+        RequireSound(in.Ok() && !characters.empty());
+        std::string name(characters.begin(), characters.end());
+        name.resize(name.size() - unit);
+        RequireSound(names.emplace(id, std::move(name)).second);
+    }
+    RequireSound(in.Ok());
+    return names;
+}
+
+StoredValue StoredDictionary(const Dictionary& names, bool isUtf16) {
+    const size_t terminator = isUtf16 ? 2 : 1;
+    ByteWriter out;
+    out.Write<uint32_t>(names.size());
+    for (const auto& [id, name] : names) {
+        out.Write<uint32_t>(id);
+        out.Write<uint32_t>((name.size() + terminator) / terminator);
+        out.Append(name.data(), name.size());
+        out.Pad(terminator);
+        if (isUtf16) PadToAlignment(out);
+    }
+    return Finished(out);
 }
 
 StoredValue StoredShort(int16_t value) {

@@ -43,6 +43,13 @@ struct PropertySection {
     bool hasFurtherSections = false;
 };
 
+/// The names of properties, in the section's code page as `StoredText` takes its texts, without terminators.
+using Dictionary = std::map<uint32_t, std::string>;
+
+/// Throws Failure{Corrupt} if the stored dictionary is not sound.
+Dictionary DictionaryOf(const StoredValue& value, bool isUtf16);
+StoredValue StoredDictionary(const Dictionary& names, bool isUtf16);
+
 StoredValue StoredShort(int16_t value);
 StoredValue StoredInteger(int32_t value);
 /// `text` is in the section's code page: bytes, or UTF-16 units in Intel order in code page 1200. The terminator is
