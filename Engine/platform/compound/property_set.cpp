@@ -194,9 +194,8 @@ Dictionary DictionaryOf(const StoredValue& value, bool isUtf16) {
         const std::span<const uint8_t> characters = in.Take(size_t{in.Read<uint32_t>()} * unit);
         if (isUtf16) in.Skip((kAlignment - in.Position() % kAlignment) % kAlignment);
         RequireSound(in.Ok() && !characters.empty());
-        std::string name(characters.begin(), characters.end());
-        name.resize(name.size() - unit);
-        RequireSound(names.emplace(id, std::move(name)).second);
+        const std::span<const uint8_t> name = characters.first(characters.size() - unit);
+        RequireSound(names.emplace(id, std::string(name.begin(), name.end())).second);
     }
     RequireSound(in.Ok());
     return names;
