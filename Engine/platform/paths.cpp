@@ -163,6 +163,11 @@ std::string HomeFile(std::string_view name) {
     return ResolveNameCase(path);
 }
 
+std::string ModuleAbsence(std::string_view fileName) {
+    const bool present = Exists(HomeFile(fileName));
+    return std::string(fileName) + (present ? " cannot be loaded from " : " is not installed in ") + HomeFolder();
+}
+
 std::string ResolveHomePath(std::string_view path) {
     const std::string& home = HomeFolder();
     std::string exact(path);

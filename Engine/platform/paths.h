@@ -17,6 +17,10 @@ std::string ProgramFolder();
 /// component takes the case that it has on disk; one that does not exist stays as given.
 std::string HomeFile(std::string_view name);
 
+/// Why a module of the home folder cannot be used, in the words of an answer: "NAME is not installed in FOLDER", or
+/// "NAME cannot be loaded from FOLDER" where its file is there.
+std::string ModuleAbsence(std::string_view fileName);
+
 /// A path below the home folder as HomeFile spells it; any other path unchanged.
 std::string ResolveHomePath(std::string_view path);
 

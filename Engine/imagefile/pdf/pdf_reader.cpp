@@ -24,7 +24,7 @@ tagTAVERR CPdfReader::GetPageCount(int& count) {
     Trace("---IMF--- PagesInPdf be\n");
     IMFTHREADDATA& thread = *TavGetImfTD();
     thread.lastFileInfo |= PDF_FILE_COUNTED;
-    if (const tagTAVERR error = PdfInit()) return error;
+    if (const tagTAVERR error = PdfInit()) return Refuse(error, PdfInitFailure());
     file_.Close();
 
     count = -1;
@@ -40,7 +40,7 @@ tagTAVERR CPdfReader::GetPageCount(int& count) {
 
 tagTAVERR CPdfReader::ReadPageHeader(int page, tagIMAGE& header) {
     Trace("---IMF--- LoadImageHeader be\n");
-    if (const tagTAVERR error = PdfInit()) return error;
+    if (const tagTAVERR error = PdfInit()) return Refuse(error, PdfInitFailure());
     const SectionLock lock(TAV_SECTION_PAGE_HEADER);
     if (const tagTAVERR error = PdfOpenCached(path_.c_str())) return error;
 

@@ -50,7 +50,7 @@ PdfProgramReader::~PdfProgramReader() { Trace("ClosePdf be\n"); }
 
 tagTAVERR PdfProgramReader::GetPageCount(int& count) {
     Trace("PagesInPdf be\n");
-    if (const tagTAVERR error = PdfInit()) return error;
+    if (const tagTAVERR error = PdfInit()) return Refuse(error, PdfInitFailure());
     Trace("---IMF---PdfInit-en tul van \n");
     const std::optional<int64_t> time = ModificationTime(path_.c_str());
     if (lastCounted && lastCounted->path == path_ && time == lastCounted->time) {
@@ -79,7 +79,7 @@ tagTAVERR PdfProgramReader::OpenBitmap() {
 
 tagTAVERR PdfProgramReader::CheckSizeBeforeDrawing(int page) {
     // Measuring needs the rasteriser alone, not the fonts of the text module.
-    if (const tagTAVERR error = BindP4Module()) return error;
+    if (const tagTAVERR error = BindP4Module()) return Refuse(error, ModuleAbsence(kRasteriserModuleName));
     SIZE size{}, dpi{};
     {
         const SectionLock lock(TAV_SECTION_PAGE_HEADER);

@@ -24,7 +24,6 @@ BYTE pdf_load_grey = false;
 namespace tav {
 namespace {
 
-constexpr const char* kModuleName = "p4dll.dll";
 constexpr int kLongestMessage = 511;
 constexpr size_t kRectGrowth = 1000;
 constexpr int kGrayDepth = 8;
@@ -247,7 +246,7 @@ tagTAVERR MeasurePdfPage(const char* path, int page, SIZE& size, SIZE& dpi) {
 tagTAVERR BindP4Module() {
     RasterModule& rasteriser = Rasteriser();
     if (rasteriser.module.IsLoaded()) return TAV_OK;
-    if (rasteriser.module.Load(HomeFile(kModuleName)) != TAV_OK) return TAV_ERR_MODULE_LOAD;
+    if (rasteriser.module.Load(HomeFile(kRasteriserModuleName)) != TAV_OK) return TAV_ERR_MODULE_LOAD;
     const tagTAVERR result = rasteriser.module.Bind({{"P4_DLL_Init", &rasteriser.init},
                                                      {"P4_DLL_Do", &rasteriser.run},
                                                      {"P4_DLL_Passarg", &rasteriser.passArgument}});

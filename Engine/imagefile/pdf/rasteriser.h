@@ -9,6 +9,9 @@
 
 namespace tav {
 
+/// The rasteriser module's file in the home folder.
+inline constexpr const char* kRasteriserModuleName = "p4dll.dll";
+
 /// The module then stays loaded for the life of the process.
 tagTAVERR BindP4Module();
 

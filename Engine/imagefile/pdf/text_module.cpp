@@ -22,6 +22,7 @@ enum class StartState { NotStarted, Failed, Started };
 
 struct TextModule {
     StartState state = StartState::NotStarted;  ///< Guarded by the image-file section.
+    std::string failure;                        ///< Why the start failed; guarded likewise.
     Module module;
     PdfTextEntries entries{};
 
@@ -93,13 +94,19 @@ tagTAVERR BindTextModule() {
 tagTAVERR InitPdfRead() {
     ReportProgress("InitPdfRead started");
     Trace("---IMF--- InitPdfRead in\n");
-    if (BindP4Module() != TAV_OK) return TAV_ERR_MODULE_LOAD;
+    if (BindP4Module() != TAV_OK) {
+        Shared().failure = ModuleAbsence(kRasteriserModuleName);
+        return TAV_ERR_MODULE_LOAD;
+    }
 
     ReportProgress("InitSysFontDataTables started");
     InitSysFontDataTables();  // Documents can be read without the table.
     ReportProgress("InitSysFontDataTables finished");
 
-    if (!Shared().module.IsLoaded() && BindTextModule() != TAV_OK) return TAV_ERR_MODULE_LOAD;
+    if (!Shared().module.IsLoaded() && BindTextModule() != TAV_OK) {
+        Shared().failure = ModuleAbsence(kModuleName);
+        return TAV_ERR_MODULE_LOAD;
+    }
     const tagTAVERR result = Shared().entries.init();
     Trace("---IMF--- InitPdfRead out\n");
     ReportProgress("InitPdfRead finished");
@@ -118,6 +125,11 @@ tagTAVERR PdfInit() {
     return TAV_OK;
 }
 
+std::string PdfInitFailure() {
+    const SectionLock lock(TAV_SECTION_IMAGE_FILES);
+    return Shared().failure;
+}
+
 void PdfQuit() {
     Trace("---IMF--- PdfQuit be\n");
     CloseKeptPdf();
@@ -131,6 +143,7 @@ void PdfQuit() {
         shared.entries = {};
     }
     shared.state = StartState::NotStarted;
+    shared.failure.clear();
     Trace("---IMF--- PdfQuit ki\n");
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace tav {
 
@@ -26,6 +27,8 @@ struct PdfTextEntries {
 
 /// Starts the rasteriser, the font table and the text module. A failed start is not tried again before PdfQuit.
 tagTAVERR PdfInit();
+/// After a failed PdfInit, the module that was missing, in the words of an answer.
+std::string PdfInitFailure();
 void PdfQuit();
 
 /// Valid once PdfInit has succeeded.

@@ -1,7 +1,6 @@
 #include "recognition/manager/engine_choice.h"
 
 #include <tav/charset.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -183,8 +182,7 @@ std::string tav::WhatZonesLack(const CImage& image) {
     for (size_t index = 1; index < files.size(); ++index) {
         names += (index + 1 == files.size() ? " or " : ", ") + files[index];
     }
-    const bool present = files.size() == 1 && access(HomeFile(files.front()).c_str(), F_OK) == 0;
-    return names + (present ? " cannot be loaded from " : " is not installed in ") + HomeFolder();
+    return files.size() == 1 ? ModuleAbsence(files.front()) : names + " is not installed in " + HomeFolder();
 }
 
 tagRECOGNITIONMODULE OcrGetZoneEngine(HIMG handle, int index, BYTE* preferKelvex) {

@@ -209,7 +209,10 @@ TEST_P(PdfPages, NeedTheirModules) {
     RemoveFromHome("pdread.dll");
     int count = 0;
     EXPECT_EQ(ImfGetPageCount(path.c_str(), &count), TAV_ERR_MODULE_LOAD);
+    const std::string missing = "pdread.dll is not installed in " + HomePath("");
+    EXPECT_EQ(LastErrorText(), missing);
     EXPECT_EQ(LoadResult(path), IsObjectEngine() ? TAV_ERR_MODULE_LOAD : TAV_ERR_IMF_FORMAT);
+    if (IsObjectEngine()) EXPECT_EQ(LastErrorText(), missing);
     if (IsObjectEngine()) return;
 
     ASSERT_EQ(mkdir(HomePath("gsbmp").c_str(), 0700), 0);
