@@ -1,6 +1,7 @@
 #include <tav/property_sets.hpp>
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "file_manager_test.h"
@@ -203,6 +204,23 @@ TEST_F(PropertySets, NamesAreKeptInTheDictionary) {
     ASSERT_EQ(summary->DeletePropertyNames(2, ids), PROPSET_OK);
     EXPECT_EQ(summary->ReadPropertyNames(3, ids, names), PROPSET_NONE_FOUND);
     EXPECT_EQ(Read(*summary.object, {kTitle}), std::vector{Text("t")});
+}
+
+TEST_F(PropertySets, ChangesFromTwoThreadsAreBothKept) {
+    constexpr int kRounds = 300;
+    CFMStorageExcp root(root_.c_str(), FM_CREATE | FM_READWRITE);
+    Held<IPropertySetStorage> sets{root.GetIPropertySetStorage()};
+    Held<IPropertyStorage> first, second;
+    ASSERT_EQ(sets->Create(kSummary, &first.object), PROPSET_OK);
+    ASSERT_EQ(sets->Open(kSummary, FM_READWRITE, &second.object), PROPSET_OK);
+    // Each thread counts its own property up; a change made between another's reading and writing would be lost.
+    const auto countUp = [](IPropertyStorage* set, PROPID id) {
+        for (int round = 1; round <= kRounds; ++round) Write(*set, {id}, {Integer(round)});
+    };
+    std::thread other(countUp, second.object, kPages);
+    countUp(first.object, kTitle);
+    other.join();
+    EXPECT_EQ(Read(*first.object, {kTitle, kPages}), (std::vector{Integer(kRounds), Integer(kRounds)}));
 }
 
 TEST_F(PropertySets, RefusalsChangeNothing) {

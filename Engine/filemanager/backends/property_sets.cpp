@@ -1,6 +1,7 @@
 #include "filemanager/backends/property_sets.h"
 
 #include <atomic>
+#include <mutex>
 #include <optional>
 #include <ranges>
 
@@ -48,6 +49,13 @@ FMTID FmtIdOf(const compound::Guid& bytes) {
              .Data4 = {}};
     std::copy(bytes.begin() + 8, bytes.end(), std::begin(id.Data4));
     return id;
+}
+
+/// A set is read and written whole. Each reading and each change, from reading to writing, runs alone in the process,
+/// so that no change is lost between another's reading and writing, and no reading meets a set half written.
+std::recursive_mutex& SetAccess() {
+    static std::recursive_mutex access;
+    return access;
 }
 
 std::vector<uint8_t> WholeStream(compound::Stream& stream) {
@@ -243,6 +251,7 @@ public:
 
     /// A stream that holds another set than its name says is as damaged as one that is not in the format.
     PropertySection Load() {
+        const std::lock_guard alone(SetAccess());
         PropertySection section = PropertySection::Parse(WholeStream(stream_));
         compound::Require(section.formatId == formatId_, Status::Corrupt);
         return section;
@@ -253,6 +262,7 @@ private:
     template <class ChangeOne>
     PropertySetResult Change(uint32_t count, const PROPID ids[], const ChangeOne& changeOne) {
         return Try([&] {
+            const std::lock_guard alone(SetAccess());
             PropertySection section = Load();
             // A writer that knows only the first section would drop the others.
             compound::Require(!section.hasFurtherSections, Status::AccessDenied);
@@ -278,6 +288,7 @@ private:
     }
 
     void Save(const PropertySection& section) {
+        const std::lock_guard alone(SetAccess());
         const std::vector<uint8_t> bytes = section.Serialise();
         stream_.Seek(0, compound::Stream::Origin::Start);
         stream_.Write(bytes);
@@ -324,6 +335,7 @@ private:
         if (element.isStorage || !element.name.starts_with(kSetNameMark)) return std::nullopt;
         try {
             compound::Stream stream = storage_.OpenStream(element.name, {});
+            const std::lock_guard alone(SetAccess());
             const compound::Guid formatId = PropertySection::Parse(WholeStream(stream)).formatId;
             if (compound::IsPropertySetStreamName(element.name, formatId)) return formatId;
         } catch (const compound::Failure& failure) {
