@@ -130,7 +130,10 @@ tagTAVERR CImfReader::GetPageInfo(const char* path, int page, IMG_INFO& info, IM
     const ScopeExit restore([this] { fullLoad_ = true; });
     SetCurrentPath(path);
     tagIMAGE header;
-    if (const tagTAVERR error = StartPage(page, header)) return error;
+    // A page that is refused says why, as it does when it is loaded.
+    if (const tagTAVERR error = StartPage(page, header)) {
+        return failureText_.empty() ? error : RecordFailure(error, 0, failureText_.c_str());
+    }
     info = {header.size, header.dpi, header.lineSize, header.bitsPerPixel};
     format = pageFormat_;
     return TAV_OK;

@@ -167,6 +167,11 @@ TEST_P(PdfPages, APageBeyondTheBitmapLimitIsRefusedBeforeItIsDrawn) {
     char text[512] = "";
     TavGetLastError(nullptr, text, sizeof text);
     EXPECT_NE(std::string(text).find("60000 x 60000 pixels at 24 bits would take"), std::string::npos) << text;
+    // Its description says the same.
+    IMG_INFO info;
+    IMF_FORMAT format;
+    EXPECT_EQ(ImfGetPageInfo(path.c_str(), 0, &info, &format), TAV_ERR_IMF_MEMORY);
+    EXPECT_EQ(LastErrorText(), text);
 }
 
 TEST_P(PdfPages, PageTooLargeIsRefusedBeforeTheProgramDrawsIt) {
