@@ -73,6 +73,7 @@ PageChain::Found PageChain::WalkFromHeader(int lastPage) {
     if (!file_.ReadAt(0, header, sizeof header)) found.failure = TAV_ERR_IMF_READ;
     if (found.failure || !ByteOrderOf(header)) {
         found.failure = found.failure ? found.failure : TAV_ERR_IMF_FORMAT;
+        found.inHeader = true;
         return found;
     }
     order_ = found.order = *ByteOrderOf(header);
@@ -133,7 +134,7 @@ tagTAVERR PageChain::Walk(int lastPage) {
         if (knownChains.size() > kKnownChains) knownChains.pop_back();
     }
     // A failure beyond the pages asked for is none of this walk's.
-    return PageCount() <= lastPage ? found_->failure : TAV_OK;
+    return found_->inHeader || PageCount() <= lastPage ? found_->failure : TAV_OK;
 }
 
 tagTAVERR PageChain::WriteHeader() {

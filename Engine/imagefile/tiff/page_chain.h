@@ -55,6 +55,7 @@ public:
         std::vector<int64_t> links{kFirstLink};
         /// Why the walk ended before a link of 0.
         tagTAVERR failure = TAV_OK;
+        bool inHeader = false;  ///< The file has no header of TIFF.
         bool brokeAtLink = false;
         std::optional<int> loopsBackTo;
     };
