@@ -3,6 +3,7 @@
 #include <tav/vote.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <tav/vote_arrays.hpp>
@@ -224,6 +225,25 @@ TEST(VoteBasics, RemoveDuplicatesKeepsTheLastOfEach) {
         values.Add(0);
         RemoveDuplicates(values);
         EXPECT_EQ(std::vector(values.begin(), values.end()), (std::vector<UINT>{1, 2, 0}));
+    }
+}
+
+// Short lists are searched and long ones hashed; both must keep what a walk from the end keeps.
+TEST(VoteBasics, RemoveDuplicatesEqualsAWalkFromTheEndAtAnyLength) {
+    std::mt19937 random(5);
+    for (const UINT length : {0u, 1u, 2u, 31u, 32u, 33u, 64u, 500u}) {
+        for (const UINT distinct : {1u, 3u, 40u, 100000u}) {
+            std::vector<UINT> input(length);
+            for (UINT& value : input) value = random() % distinct;
+            std::vector<UINT> expected;
+            for (auto value = input.rbegin(); value != input.rend(); ++value) {
+                if (std::ranges::find(expected, *value) == expected.end()) expected.insert(expected.begin(), *value);
+            }
+            CVArray<UINT> values;
+            for (const UINT value : input) values.Add(value);
+            RemoveDuplicates(values);
+            EXPECT_EQ(std::vector(values.begin(), values.end()), expected) << length << " of " << distinct;
+        }
     }
 }
 

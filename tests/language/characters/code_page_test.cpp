@@ -1,7 +1,9 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
+#include <random>
 #include <regex>
 
 #include "character_fixture.h"
@@ -82,6 +84,31 @@ TEST_F(CodePages, SentencesPassThroughTheirWindowsPages) {
         EXPECT_EQ(Decode(bytes, c.encoding), c.text);
         EXPECT_EQ(ChrConv8_2_UnicodeString(bytes, c.page, buffer), TAV_OK);
         EXPECT_EQ(std::u16string(buffer), c.text);
+    }
+}
+
+// The bytes may lie at the start of the output, which holds exactly the wide result: each length must come out as it
+// does from a separate buffer, and nothing may be written past the end.
+TEST_F(CodePages, StringsWidenInPlaceInAnExactBuffer) {
+    std::mt19937 random(3);
+    const auto widen = [](int kind, const char* bytes, WCHAR* text) {
+        return kind == 0 ? ChrConvFromPredefBit8String(bytes, CHR_PAGE_WINDOWS_ANSI, text)
+                         : ChrConv8_2_UnicodeString(bytes, "Windows ANSI", text);
+    };
+    for (int kind = 0; kind < 2; ++kind) {
+        for (const size_t length : {0, 1, 2, 3, 7, 8, 63, 200}) {
+            std::string bytes(length, 0);
+            for (char& byte : bytes) byte = static_cast<char>('a' + random() % 26);
+            std::vector<WCHAR> apart(length + 1, u'!');
+            const tagTAVERR expected = widen(kind, bytes.c_str(), apart.data());
+            ASSERT_EQ(expected, TAV_OK);
+
+            const auto inPlace = std::make_unique<WCHAR[]>(length + 1);
+            std::memcpy(inPlace.get(), bytes.c_str(), length + 1);
+            EXPECT_EQ(widen(kind, reinterpret_cast<const char*>(inPlace.get()), inPlace.get()), expected);
+            EXPECT_EQ(std::u16string(inPlace.get(), length + 1), std::u16string(apart.begin(), apart.end()))
+                << kind << ", " << length;
+        }
     }
 }
 
