@@ -117,6 +117,16 @@ TEST_F(UserDictionary, RandomEditsMatchAModelThroughSavingAndLoading) {
             Words expected;
             for (const auto& key : keys) expected.push_back(key.second);
             ASSERT_EQ(WordsOf(name.c_str()), expected);
+            if (keys.empty()) continue;
+            // A section ignores case: any entry that differs only in case answers, wherever it lies among the others.
+            for (const char16_t* probe : {u"a", u"A", u"é", u"É", u"ab", u"AB", u"aB", u"Ab", u"éÉ", u"Éa", u"bA"}) {
+                const bool listed =
+                    std::ranges::any_of(keys, [&](const auto& key) { return key.first == sortKey(probe).first; });
+                WCHAR replacement[8];
+                tagCHECKWORDRETURNCODE verdict;
+                ASSERT_EQ(ChkReplaceWord(dictionary_, name.c_str(), probe, replacement, 8, &verdict, nullptr), TAV_OK);
+                ASSERT_EQ(verdict, listed ? CW_FOUND_EXACTLY : CW_REJECTED) << name << " " << step;
+            }
         }
     }
 }

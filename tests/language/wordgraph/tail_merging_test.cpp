@@ -27,9 +27,8 @@ public:
     void AddWord(const std::u16string& word) {
         ModelNode* node = head_;
         for (const char16_t character : word) {
-            auto place = std::ranges::find_if(node->children, [&](ModelNode* child) {
-                return child->character >= character;
-            });
+            auto place =
+                std::ranges::find_if(node->children, [&](ModelNode* child) { return child->character >= character; });
             if (place == node->children.end() || (*place)->character != character) {
                 ModelNode* child = NewNode(character);
                 child->parents.push_back(node);
