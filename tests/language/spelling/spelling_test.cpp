@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <random>
 #include <tav/dawg.hpp>
 #include <tav/letter.hpp>
 
@@ -237,6 +239,49 @@ TEST_F(Spelling, AlternativesComeFewestFirstAndFromTheLeft) {
         all += bytes + std::string(" ");
     }
     EXPECT_EQ(all, "axcde aycde abcze abcdw axcze axcdw aycze aycdw abczw ");
+}
+
+// Every choice of letters to replace, fewest first, each set in the order of its leftmost choices (the first
+// alternative before the second, both before the letter itself), up to one in four letters and at most three.
+TEST_F(Spelling, AlternativesEqualAnEnumerationOfAllChoices) {
+    std::mt19937 random(6);
+    page_->Zone(0).chk_fn = [](int, const WCHAR*, Verdict* verdict) { return DWORD(*verdict = CW_FOUND_EXACTLY); };
+    for (int round = 0; round < 150; ++round) {
+        std::u16string word(1 + random() % 13, 0);
+        for (char16_t& character : word) character = u'a' + random() % 26;
+        const std::span<tagLETTER> letters = Typeset(word);
+        std::vector<std::u16string> choices(word.size());  // the alternatives that count, in their order
+        for (size_t i = 0; i < word.size(); ++i) {
+            const int kind = random() % 4;  // none, a first, both, a second alone (which does not count)
+            const char16_t first = u'a' + random() % 26, second = u'a' + random() % 26;
+            if (kind == 1 || kind == 2) letters[i].alternatives[0] = U2I(first), choices[i] += first;
+            if (kind >= 2) letters[i].alternatives[1] = U2I(second);
+            if (kind == 2) choices[i] += second;
+        }
+        std::vector<std::string> expected;
+        std::string candidate(word.begin(), word.end());
+        const std::function<void(size_t, size_t)> choose = [&](size_t position, size_t left) {
+            if (left == 0) return expected.push_back(candidate);
+            if (word.size() - position < left) return;
+            for (const char16_t alternative : choices[position]) {
+                candidate[position] = static_cast<char>(alternative);
+                choose(position + 1, left - 1);
+            }
+            candidate[position] = static_cast<char>(word[position]);
+            choose(position + 1, left);
+        };
+        for (size_t changes = 1; changes <= std::min<size_t>(word.size() / 4 + 1, 3); ++changes) choose(0, changes);
+
+        InZone(word);
+        std::vector<std::string> walked;
+        char bytes[16];
+        BOOL found = false;
+        for (SpellGetFirstCorrWord(spell_, letters.data(), word.size(), bytes, &found); found;
+             SpellGetNextCorrWord(spell_, letters.data(), bytes, &found)) {
+            walked.emplace_back(bytes);
+        }
+        ASSERT_EQ(walked, expected) << "round " << round;
+    }
 }
 
 TEST_F(Spelling, TheConfusionTableKeepsAPairToTheModuleOfItsSection) {
