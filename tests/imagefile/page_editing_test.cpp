@@ -66,7 +66,7 @@ TEST_P(PageEditing, RandomEditsMatchAList) {
     }
 }
 
-// A page is moved by writing the links of the chain; a link that cannot be written is a file that cannot be written.
+// A page is moved by writing the links of the chain; a link that cannot be written fails the move as any other step.
 TEST_P(PageEditing, AMoveWhoseLinksCannotBeWrittenFailsAndChangesNothing) {
     const std::string path = NewPath();
     const Raster first = Raster::Pattern(16, 4, 1), last = Raster::Pattern(24, 4, 1);

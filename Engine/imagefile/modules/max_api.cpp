@@ -4,8 +4,6 @@
 #include <mutex>
 #include <utility>
 
-#include "platform/paths.h"
-
 namespace tav {
 namespace {
 

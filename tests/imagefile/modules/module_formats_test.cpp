@@ -2,11 +2,13 @@
 #include <tiffio.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <tav/locked_bitmap.hpp>
 
 #include "API/last_error.h"
 #include "doubles/raw_pages.h"
 #include "imagefile/rgb_page.h"
+#include "support/build_folders.h"
 #include "support/temp_home.h"
 
 namespace tav::test {
@@ -114,6 +116,28 @@ TEST_P(ModuleFormats, MaxPagesAreSavedAppendedAndRead) {
     ASSERT_EQ(ImfSave(path.c_str(), FF_MAX_Q0, images[2]->Handle(), false), TAV_OK);
     EXPECT_EQ(PageCountOf(path), 1);
     EXPECT_EQ(ReadRgbPage(path).pixels, RgbPixelsOf(*images[2]));
+}
+
+/// The MAX module is looked for in the home folder and on the system's search path, never in the working folder,
+/// where a file of its name may come with the pages being read.
+TEST_P(ModuleFormats, TheMaxModuleIsNotTakenFromTheWorkingFolder) {
+    if (!EnterTempHome()) return;
+    const auto canAppend = [] {
+        int answer = -1;
+        ImfGetAppendMode(FF_MAX_Q0, &answer);
+        return answer;
+    };
+    std::filesystem::copy_file(std::filesystem::path(BuiltDoublesFolder()) / "JWMAXAPI.DLL",
+                               folder_.Path("JWMAXAPI.DLL"));
+    const std::filesystem::path workingFolder = std::filesystem::current_path();
+    std::filesystem::current_path(folder_.Path());
+    const int inWorkingFolder = canAppend();
+    std::filesystem::current_path(workingFolder);
+    EXPECT_EQ(inWorkingFolder, 0);
+
+    ImfQuit();  // forgets the module that was not found
+    InstallDouble("JWMAXAPI.DLL");
+    EXPECT_EQ(canAppend(), 1);
 }
 
 TEST_P(ModuleFormats, XifPagesAreDecodedByTheModule) {
