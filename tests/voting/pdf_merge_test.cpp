@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <tav/pdf_merge.h>
 #include <tav/vote.h>
+#include <tav/zone_list.h>
 
 #include <random>
 #include <regex>
@@ -145,6 +146,28 @@ TEST_F(PdfMerge, LogicalZonesAreReadOnceInWhateverOrderTheirZonesLie) {
     AppendZone(*image, {100, 0, 400, 200});
     image->SetZoneSeq(AppendZone(*image, {0, 50, 100, 200}), 0);
     EXPECT_EQ(MergedText(TextLayer("one   two\nsix   ten")), "one\nsix\ntwo\nten\n");
+}
+
+/// A letter keeps its box where the zones of its logical zone cover it together, however many of them overlap there,
+/// and is cut to its own zone where they leave a gap.
+TEST_F(PdfMerge, LettersAreCutToTheirLogicalZoneOnlyWhereItLeavesThemOut) {
+    const struct {
+        RECT middle, last;
+        int width;
+    } cases[] = {
+        {{15, 0, 25, 100}, {18, 0, 200, 100}, 18},  // all three cover columns 18 and 19
+        {{21, 0, 24, 100}, {25, 0, 200, 100}, 10},
+    };
+    image->Zone(0).rect = {0, 0, 20, 100};
+    for (const auto& [middle, last, width] : cases) {
+        image->SetZoneSeq(AppendZone(*image, middle), 0);
+        image->SetZoneSeq(AppendZone(*image, last), 0);
+        const Letters merged = Merge(TextLayer("a"), {});  // columns 10 to 27
+        EXPECT_EQ(result_, TAV_OK);
+        ASSERT_EQ(merged.size(), 1u);
+        EXPECT_EQ(merged[0].width, width) << middle.left;
+        while (image->ZoneCount() > 1) ASSERT_EQ(ZoneDelete(image->Handle(), 1), TAV_OK);
+    }
 }
 
 TEST_F(PdfMerge, LettersWithoutInternalCodesAreConverted) {

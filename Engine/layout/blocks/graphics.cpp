@@ -1,12 +1,10 @@
 #include "layout/blocks/graphics.h"
 
-#include <algorithm>
-#include <limits>
-#include <span>
 #include <vector>
 
 #include "layout/blocks/region_editing.h"
 #include "layout/blocks/stacked_neighbour.h"
+#include "platform/covered_area.h"
 #include "platform/stop.h"
 
 namespace tav {
@@ -21,35 +19,6 @@ void AlignWith(const CDecomp& decomp, RECT& picture, const RECT& neighbour) {
 }
 
 bool IsPicture(const DECOMPREGION& region) { return region.IsPresent() && region.IsGraphics(); }
-
-/// The area that the rectangles cover together, where they overlap counted once.
-int64_t CoveredArea(std::span<const RECT> rects) {
-    std::vector<int> edges;
-    for (const RECT& rect : rects) edges.insert(edges.end(), {rect.left, rect.right});
-    std::ranges::sort(edges);
-    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-
-    int64_t area = 0;
-    std::vector<std::pair<int, int>> rows;
-    for (size_t i = 0; i + 1 < edges.size(); ++i) {
-        const int left = edges[i], right = edges[i + 1];
-        rows.clear();
-        for (const RECT& rect : rects) {
-            if (rect.left <= left && right <= rect.right && rect.top < rect.bottom)
-                rows.emplace_back(rect.top, rect.bottom);
-        }
-        std::ranges::sort(rows);
-        int64_t height = 0;
-        int reached = std::numeric_limits<int>::min();
-        for (const auto& [top, bottom] : rows) {
-            if (bottom <= reached) continue;
-            height += bottom - std::max(top, reached);
-            reached = bottom;
-        }
-        area += height * (right - left);
-    }
-    return area;
-}
 
 /// Whether only pictures lie in a rectangle, and cover at least half of it.
 bool IsMostlyPictures(const CDecomp& decomp, const RECT& rect) {

@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <tav/charcode.hpp>
 #include <tav/image.hpp>
+#include <vector>
 
 #include "layout/zones/zone_kinds.h"
+#include "platform/covered_area.h"
 #include "platform/rect.h"
 #include "voting/pdfmerge/pdf_letters.h"
 
@@ -69,18 +71,13 @@ WORD ZoneOfLine(Zones zones, LetterRun line) {
     return zone < zones.size() ? zone : ZoneUnder(zones, line.front());
 }
 
-/// How much of a box the zones of one logical zone cover.
-int64_t CoveredArea(Zones zones, int sequence, const RECT& box) {
-    int64_t area = 0;
-    for (size_t i = 0; i < zones.size(); ++i) {
-        if (zones[i].seq != sequence || !Overlaps(zones[i].rect, box)) continue;
-        const RECT covered = Intersection(zones[i].rect, box);
-        area += Area(covered);
-        for (const CZone& earlier : zones.first(i)) {
-            if (earlier.seq == sequence) area -= SharedArea(earlier.rect, covered);
-        }
+/// How much of a box the zones of one logical zone cover, where they overlap counted once.
+int64_t AreaCoveredByGroup(Zones zones, int sequence, const RECT& box) {
+    std::vector<RECT> covered;
+    for (const CZone& zone : zones) {
+        if (zone.seq == sequence && Overlaps(zone.rect, box)) covered.push_back(Intersection(zone.rect, box));
     }
-    return area;
+    return CoveredArea(covered);
 }
 
 /// The letter's own zone if they meet, or else the first of its logical zone that does. Null when there is none.
@@ -122,7 +119,7 @@ void ClipToZoneGroup(LetterRun letters, const CImage& image) {
     for (tagLETTER& letter : letters) {
         const CZone* zone = letter.zone < zones.size() ? ZoneMet(zones, letter) : nullptr;
         const RECT box = Box(letter);
-        if (!zone || Contains(zone->rect, box) || CoveredArea(zones, zone->seq, box) == Area(box)) continue;
+        if (!zone || Contains(zone->rect, box) || AreaCoveredByGroup(zones, zone->seq, box) == Area(box)) continue;
         SetBox(letter, Intersection(zone->rect, box));
     }
 }
