@@ -9,12 +9,13 @@
 #include <vector>
 
 /// Writes to a file, and reads from a file or an array held in memory. Results are 0 or -1; a failure to open, read or
-/// close also leaves an entry in `global_log`. A copy shares the output stream.
+/// close also leaves an entry in `global_log`. A copy shares the output stream. The output is written beside a file of
+/// its name and takes that one's place when it is closed whole, so that a failed writing leaves the old file as it was.
 class TAV_API BIT_SERIAL {
 public:
     ~BIT_SERIAL() { close(); }
 
-    /// Starts a new output file.
+    /// Starts a new output file, which gets its name when it is closed.
     int create(const char* fileName);
     /// Appends the low `width` bits, 1 to 32; other widths give -1.
     int write_bits(uint32_t value, int width);
@@ -31,7 +32,8 @@ public:
     int skip_bytes(int bitCount) { return read_bytes(nullptr, bitCount); }
     bool eof() const { return position_ >= input_.size() && inputBitCount_ <= 0; }
 
-    /// Drops the input, pads the last byte of the output with zeros and closes its file.
+    /// Drops the input, pads the last byte of the output with zeros and closes its file, which then takes its name; an
+    /// output that could not be written whole is dropped.
     int close();
 
     /// Writes `tableName`.cpp, which defines the bytes of a file as an array of `uint1`. The file stays loaded as
@@ -39,11 +41,13 @@ public:
     int convert_to_cpp(const char* fileName, const char* tableName);
 
 private:
+    struct Output;
+
     void ResetInput();
     bool LoadByte();
     uint32_t TakeBits(int width);
 
-    std::shared_ptr<std::FILE> output_;
+    std::shared_ptr<Output> output_;
     int pendingBitCount_ = 0;
     uint64_t pendingBits_ = 0;
     std::vector<uint8_t> input_;

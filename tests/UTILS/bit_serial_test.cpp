@@ -3,6 +3,7 @@
 
 #include <random>
 
+#include "support/full_medium.h"
 #include "support/temp_folder.h"
 
 namespace tav::test {
@@ -47,6 +48,30 @@ TEST(BitSerial, ReportsFailures) {
     stream.create("/dev/full");
     stream.write_bits(1, 3);
     EXPECT_EQ(stream.close(), -1);
+}
+
+TEST(BitSerial, AWritingThatFailsLeavesTheOldFiles) {
+    const TempFolder folder;
+    const std::string bits = folder.Write("bits", "old bits");
+    const std::string table = folder.Write("table.cpp", "old table");
+    const std::vector<uint8_t> bytes(4096, 0x5A);
+    const std::string data = folder.Write("data", std::string(bytes.begin(), bytes.end()));
+    BIT_SERIAL stream;
+    {
+        const FullMedium medium(1000);
+        ASSERT_EQ(stream.create(bits.c_str()), 0);
+        for (const uint8_t byte : bytes) stream.write_bits(byte, 8);
+        EXPECT_EQ(stream.close(), -1);
+        EXPECT_EQ(stream.convert_to_cpp(data.c_str(), folder.Path("table").c_str()), -1);
+    }
+    EXPECT_EQ(ReadFileText(bits), "old bits");
+    EXPECT_EQ(ReadFileText(table), "old table");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"bits", "data", "table.cpp"}));
+
+    ASSERT_EQ(stream.create(bits.c_str()), 0);
+    stream.write_bits(0x41, 8);
+    ASSERT_EQ(stream.close(), 0);
+    EXPECT_EQ(ReadFileText(bits), "A");
 }
 
 TEST(BitSerial, TurnsAFileIntoATable) {

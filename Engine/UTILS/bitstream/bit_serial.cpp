@@ -1,10 +1,15 @@
 #include <tav/bit_serial.hpp>
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <new>
 #include <string>
 
+#include <tav/file_manager_module.hpp>
+
 #include "UTILS/log/report.h"
+#include "platform/file_draft.h"
 
 using namespace tav;
 
@@ -35,22 +40,54 @@ bool ReadAll(std::FILE* stream, std::vector<uint8_t>& bytes) try {
     return false;
 }
 
+/// The stream of a draft; a name of an open descriptor, such as "/dev/stdout", is written where the descriptor stands.
+Stream OpenDraftStream(const FileDraft& draft) {
+    if (draft.Refusal()) return nullptr;
+    int descriptor = -1;
+    if (OpenDescriptor(draft.Path(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, descriptor) != TAV_OK) return nullptr;
+    Stream stream(fdopen(descriptor, "wb"));
+    if (!stream) ::close(descriptor);
+    return stream;
+}
+
 }  // namespace
+
+struct BIT_SERIAL::Output {
+    explicit Output(const char* fileName) : draft(fileName), stream(OpenDraftStream(draft)) {}
+
+    /// Closes the stream and gives the draft the file's name, unless some of it could not be written.
+    bool Finish() {
+        if (!stream) return false;
+        const bool written = std::fflush(stream.get()) == 0 && !std::ferror(stream.get());
+        const bool closed = std::fclose(stream.release()) == 0;
+        return written && closed && draft.WriteOut() == 0 && draft.TakePlace() == 0;
+    }
+
+    FileDraft draft;
+    Stream stream;
+};
 
 int BIT_SERIAL::create(const char* fileName) {
     output_.reset();  // First, in case it is the same file.
-    output_ = OpenStream(fileName, "wb");
     pendingBits_ = 0;
     pendingBitCount_ = 0;
-    return output_ ? 0 : LogAndContinue(kLogFailure);
+    if (!fileName) return LogAndContinue(kLogFailure);
+    try {
+        output_ = std::make_shared<Output>(fileName);
+    } catch (const std::bad_alloc&) {
+        return LogAndContinue(kLogFailure);
+    }
+    if (output_->stream) return 0;
+    output_.reset();
+    return LogAndContinue(kLogFailure);
 }
 
 int BIT_SERIAL::write_bits(uint32_t value, int width) {
-    if (!output_ || !IsFieldWidth(width)) return kFailed;
+    if (!output_ || !output_->stream || !IsFieldWidth(width)) return kFailed;
     pendingBits_ |= LowBits(value, width) << pendingBitCount_;
     bool written = true;
     for (pendingBitCount_ += width; pendingBitCount_ >= kByteBits; pendingBitCount_ -= kByteBits) {
-        written &= std::fputc(static_cast<uint8_t>(pendingBits_), output_.get()) != EOF;
+        written &= std::fputc(static_cast<uint8_t>(pendingBits_), output_->stream.get()) != EOF;
         pendingBits_ >>= kByteBits;
     }
     return written ? 0 : kFailed;
@@ -123,25 +160,27 @@ int BIT_SERIAL::close() {
     ResetInput();
     if (!output_) return 0;
     const bool padded = pendingBitCount_ == 0 || write_bits(0, kByteBits - pendingBitCount_) == 0;
-    const bool flushed = std::fflush(output_.get()) == 0;
-    output_.reset();
+    const std::shared_ptr<Output> output = std::move(output_);
+    if (!output->stream) return kFailed;  // A copy has closed it.
+    const bool finished = padded && output->Finish();
     if (!padded) return kFailed;
-    return flushed ? 0 : LogAndContinue(kLogFailure);
+    return finished ? 0 : LogAndContinue(kLogFailure);
 }
 
 int BIT_SERIAL::convert_to_cpp(const char* fileName, const char* tableName) {
     if (!tableName || open(fileName) != 0) return kFailed;
     const std::string sourceName = std::string(tableName) + ".cpp";
-    const Stream source = OpenStream(sourceName.c_str(), "w");
+    Output output(sourceName.c_str());
+    std::FILE* const source = output.stream.get();
     if (!source) return LogAndContinue(kLogFailure);
 
-    std::fprintf(source.get(), "//%s: Created by bitserial\n", fileName);
-    std::fputs("//Generated from a data file: do not edit.\n\n", source.get());
-    std::fprintf(source.get(), "uint1\t\t\t\t\t\t%s[%d]={\n", tableName, static_cast<int>(input_.size()));
+    std::fprintf(source, "//%s: Created by bitserial\n", fileName);
+    std::fputs("//Generated from a data file: do not edit.\n\n", source);
+    std::fprintf(source, "uint1\t\t\t\t\t\t%s[%d]={\n", tableName, static_cast<int>(input_.size()));
     for (size_t written = 1; written <= input_.size(); ++written) {
-        std::fprintf(source.get(), "%u%s%s", input_[written - 1], written < input_.size() ? "," : "",
+        std::fprintf(source, "%u%s%s", input_[written - 1], written < input_.size() ? "," : "",
                      written % kNumbersPerLine == 0 ? "\n" : "");
     }
-    std::fputs("};\n", source.get());
-    return std::fflush(source.get()) == 0 && !std::ferror(source.get()) ? 0 : LogAndContinue(kLogFailure);
+    std::fputs("};\n", source);
+    return output.Finish() ? 0 : LogAndContinue(kLogFailure);
 }
