@@ -2,18 +2,15 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <random>
 
 #include "platform/descriptor.h"
+#include "platform/file_draft.h"
 
 namespace tav {
 namespace {
-
-constexpr mode_t kNewFileMode = 0666;
 
 /// 0, or the system's error number.
 int WriteAll(const Descriptor& file, std::string_view text) {
@@ -23,25 +20,6 @@ int WriteAll(const Descriptor& file, std::string_view text) {
         if (written > 0) text.remove_prefix(written);
     }
     return 0;
-}
-
-/// The draft's text, put in place of the file; 0, or the system's error number. A draft that fails is taken away.
-int TakePlace(const std::string& draftPath, const Descriptor& draft, std::string_view text, const std::string& file,
-              const struct stat* old) {
-    int cause = WriteAll(draft, text);
-    if (!cause && old && fchmod(draft.Number(), old->st_mode & ACCESSPERMS) != 0) cause = errno;
-    if (!cause && std::rename(draftPath.c_str(), file.c_str()) != 0) cause = errno;
-    if (cause) unlink(draftPath.c_str());
-    return cause;
-}
-
-/// The file appears with all of its text or not at all: another process would take an empty one for finished.
-int CreateComplete(const std::string& path, std::string_view text) {
-    const std::string draftPath = path + '.' + std::to_string(std::random_device()());
-    // Unlike mkstemp, this gives the permissions that the user wants.
-    const Descriptor draft(open(draftPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode));
-    if (!draft.IsOpen()) return errno;
-    return TakePlace(draftPath, draft, text, path, nullptr);
 }
 
 }  // namespace
@@ -59,22 +37,19 @@ std::optional<std::string> ReadTextFile(const std::string& path) {
 }
 
 int ReplaceTextFile(const std::string& path, std::string_view text) {
+    // A file that may not be written, or one that is no plain file, is not replaced.
     struct stat status;
-    if (lstat(path.c_str(), &status) != 0) return CreateComplete(path, text);
-
-    // Opening it first refuses a read-only file, and makes the file that a link leads to.
-    const Descriptor present(open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, kNewFileMode));
-    if (!present.IsOpen()) return errno;
-    std::error_code error;
-    const std::string target = std::filesystem::canonical(path, error);
-    if (error) return error.value();
-    if (fstat(present.Number(), &status) != 0) return errno;
-    if (!S_ISREG(status.st_mode)) return EINVAL;
-
-    std::string draftPath = target + ".XXXXXX";
-    const Descriptor draft(mkostemp(draftPath.data(), O_CLOEXEC));
-    if (!draft.IsOpen()) return errno;
-    return TakePlace(draftPath, draft, text, target, &status);
+    if (stat(path.c_str(), &status) == 0) {
+        if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) return EINVAL;
+        if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+    }
+    FileDraft draft(path);
+    if (const int refusal = draft.Refusal()) return refusal;
+    const Descriptor file(open(draft.Path(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, DEFFILEMODE));
+    if (!file.IsOpen()) return errno;
+    if (const int cause = WriteAll(file, text)) return cause;
+    if (const int cause = draft.WriteOut()) return cause;
+    return draft.TakePlace();
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {

@@ -11,8 +11,8 @@ namespace tav {
 /// A missing file is empty; nothing for one that exists but cannot be read.
 std::optional<std::string> ReadTextFile(const std::string& path);
 
-/// Writes beside the file and renames, so that readers, and a full disk, never see half of it. Links are followed and
-/// the file's permissions kept. 0, or the system's error number.
+/// Writes a draft beside the file, so that readers, and a full disk, never see half of it. Links are followed and the
+/// file's permissions kept; a file that may not be written is refused. 0, or the system's error number.
 int ReplaceTextFile(const std::string& path, std::string_view text);
 
 /// The lines without their ends, which may be LF or CR LF.
