@@ -112,33 +112,34 @@ std::optional<FontTable> LoadFontCache(const std::vector<std::string>& paths) {
 }
 
 bool FontCacheDraft::Open() {
-    folder_ = CacheFolder();
+    const std::string folder = CacheFolder();
     std::error_code ignored;
-    std::filesystem::create_directories(folder_, ignored);
-    if (access(folder_.c_str(), W_OK) != 0 || draft_.Create("~f", nullptr, folder_.c_str()) != TAV_OK) return true;
-    if (file_.Open(draft_.Path(), TAV_OPEN_WRITE) != TAV_OK) {
-        draft_.Remove();
+    std::filesystem::create_directories(folder, ignored);
+    if (access(folder.c_str(), W_OK) != 0) return true;
+    draft_.emplace(folder + kFileName);
+    if (draft_->Open() != TAV_OK) {
+        draft_.reset();
         return true;
     }
-    return file_.Write(HeaderOf(0).Bytes()) == TAV_OK;
+    return draft_->Write(HeaderOf(0).Bytes()) == TAV_OK;
 }
 
 bool FontCacheDraft::Add(const SF_FONT& record) {
-    if (!file_.IsOpen()) return true;
+    if (!draft_) return true;
     std::array<uint8_t, kRecordSize> bytes{};
     const FieldWriter field(bytes);
     RecordLayout(field, record);
     field.Path(kPathOffset, record.path);
-    return file_.Write(bytes) == TAV_OK && (!record.font || record.font->WriteKXFile(file_.Handle()));
+    return draft_->Write(bytes) == TAV_OK && (!record.font || record.font->WriteKXFile(draft_->Output().Handle()));
 }
 
 bool FontCacheDraft::Finish(size_t count) {
-    if (!file_.IsOpen()) return true;
-    const bool written = file_.Seek(0) == TAV_OK && file_.Write(HeaderOf(count).Bytes()) == TAV_OK;
-    if (file_.Close() != TAV_OK || !written) return false;
-    // A place that cannot take the file is a cache that cannot be made.
-    if (std::rename(draft_.Path().c_str(), (folder_ + kFileName).c_str()) == 0) draft_.Keep();
-    return true;
+    if (!draft_) return true;
+    File& file = draft_->Output();
+    const bool written = file.Seek(0) == TAV_OK && file.Write(HeaderOf(count).Bytes()) == TAV_OK;
+    const tagTAVERR finished = draft_->Finish(written ? TAV_OK : TAV_ERR_FILE_WRITE);
+    // A place that cannot take the whole file is a cache that cannot be made.
+    return written && (finished == TAV_OK || finished == TAV_ERR_FILE_CREATE);
 }
 
 }  // namespace tav::truetype

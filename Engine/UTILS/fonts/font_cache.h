@@ -7,7 +7,7 @@
 #include <tav/system_fonts.hpp>
 #include <vector>
 
-#include "platform/file.h"
+#include "platform/file_draft.h"
 
 namespace tav::truetype {
 
@@ -35,9 +35,7 @@ public:
     bool Finish(size_t count);
 
 private:
-    std::string folder_;
-    TempFile draft_;
-    File file_;
+    std::optional<DraftFile> draft_;
 };
 
 }  // namespace tav::truetype
