@@ -1,12 +1,10 @@
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <tav/files.h>
 #include <tav/image_settings.h>
 #include <tiffio.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -15,6 +13,7 @@
 #include "failing_allocations.h"
 #include "platform/scope_exit.h"
 #include "raster.h"
+#include "support/full_medium.h"
 
 namespace tav::test {
 namespace {
@@ -146,15 +145,13 @@ TEST_P(Interface, AFailedAppendLeavesTheFileAsItWas) {
         ImgSetCallback(nullptr);
         EXPECT_EQ(ReadFileText(path), before);
 
-        rlimit usual;
-        getrlimit(RLIMIT_FSIZE, &usual);
-        const rlimit tight{before.size() + 300, usual.rlim_max};
-        const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-        setrlimit(RLIMIT_FSIZE, &tight);
-        const tagTAVERR result = SaveRaster(path, format, page, true);
-        setrlimit(RLIMIT_FSIZE, &usual);
-        std::signal(SIGXFSZ, handler);
-        EXPECT_EQ(result, TAV_ERR_IMF_WRITE);
+        tagTAVERR result = TAV_OK;
+        {
+            const FullMedium medium(before.size() + 300);
+            result = SaveRaster(path, format, page, true);
+        }
+        EXPECT_EQ(result, TAV_ERR_DISK_FULL) << format;
+        EXPECT_EQ(LastErrorText(), path);
         EXPECT_EQ(ReadFileText(path), before);
     }
 }
@@ -162,6 +159,17 @@ TEST_P(Interface, AFailedAppendLeavesTheFileAsItWas) {
 TEST_P(Interface, AFailedSaveLeavesNoNewFileBehind) {
     namespace fs = std::filesystem;
     const Raster page = Raster::Pattern(200, 100, 8);
+    for (const IMF_FORMAT format : {FF_TIFNO, FF_TIFLZW, FF_PCX, FF_DCX, FF_JPG_GOOD, FF_PNG, FF_GIF, FF_BMP_NO}) {
+        const std::string path = NewPath();
+        tagTAVERR result = TAV_OK;
+        {
+            const FullMedium medium(500);
+            result = SaveRaster(path, format, page);
+        }
+        EXPECT_EQ(result, TAV_ERR_DISK_FULL) << format;
+        EXPECT_EQ(LastErrorText(), path);
+        EXPECT_FALSE(fs::exists(path)) << format;
+    }
     ImgSetCallback([](tagPROGRESSMONITOR* progress) { return progress->percent < 50 ? TAV_OK : TAV_ERR_CANCELLED; });
     for (const IMF_FORMAT format : {FF_TIFNO, FF_TIFLZW, FF_PCX, FF_DCX, FF_JPG_GOOD, FF_PNG, FF_GIF}) {
         const std::string path = NewPath();

@@ -2,12 +2,15 @@
 
 #include <sys/stat.h>
 #include <tav/files.h>
+#include <tav/kernel.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <tuple>
 #include <utility>
+
+#include "platform/file_draft.h"
 
 namespace tav {
 namespace {
@@ -37,6 +40,7 @@ FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
     kind_ = std::exchange(other.kind_, Kind::None);
     handle_ = std::exchange(other.handle_, 0);
     path_ = std::move(other.path_);
+    foundMediumFull_ = std::exchange(other.foundMediumFull_, false);
     return *this;
 }
 
@@ -85,13 +89,19 @@ int64_t FileHandle::Read(void* buffer, size_t count) {
 int64_t FileHandle::Write(const void* data, size_t count) {
     if (!IsOpen() || count > kMaxSize) return -1;
     if (IsRaw()) {
-        return TransferAll(count, [&](size_t done) {
+        const int64_t written = TransferAll(count, [&](size_t done) {
             return ::write(Descriptor(), static_cast<const char*>(data) + done, count - done);
         });
+        if (written < 0 && FileDraft::IsMediumFull(errno)) foundMediumFull_ = true;
+        return written;
     }
     UINT written = 0;
-    if (count > 0 && TavWrite(handle_, data, static_cast<UINT>(count), &written) != TAV_OK) return -1;
-    return written;
+    const tagTAVERR result = count > 0 ? TavWrite(handle_, data, static_cast<UINT>(count), &written) : TAV_OK;
+    // The file layer records a full medium also for a write that it could do only in part.
+    if ((result != TAV_OK || written < count) && TavGetLastError(nullptr, nullptr, 0) == TAV_ERR_DISK_FULL) {
+        foundMediumFull_ = true;
+    }
+    return result == TAV_OK ? written : -1;
 }
 
 bool FileHandle::Seek(int64_t offset) {

@@ -41,6 +41,8 @@ public:
     /// The number of bytes moved, or -1.
     int64_t Read(void* buffer, size_t count);
     int64_t Write(const void* data, size_t count);
+    /// Whether a write through this handle stopped on a full medium, or at the size that the process may write.
+    bool FoundMediumFull() const { return foundMediumFull_; }
     bool ReadExactly(void* buffer, size_t count) { return Read(buffer, count) == static_cast<int64_t>(count); }
     bool WriteAll(const void* data, size_t count) { return Write(data, count) == static_cast<int64_t>(count); }
     bool ReadAt(int64_t offset, void* buffer, size_t count) { return Seek(offset) && ReadExactly(buffer, count); }
@@ -67,6 +69,7 @@ private:
     Kind kind_ = Kind::None;
     DWORD handle_ = 0;
     std::string path_;
+    bool foundMediumFull_ = false;
 };
 
 /// Copies from the position of one file to that of the other. TAV_ERR_IMF_READ when the source ends first.

@@ -51,8 +51,10 @@ void CImfWriter::AbandonPage() {
 }
 
 tagTAVERR CImfWriter::FinishStep(tagTAVERR result) {
-    if (result != TAV_OK) AbandonPage();
-    return RecordFailure(result);
+    if (result == TAV_OK) return TAV_OK;
+    AbandonPage();
+    const bool failedWrite = result == TAV_ERR_IMF_WRITE || result == TAV_ERR_FILE_WRITE;
+    return RecordFailure(failedWrite && file_.FoundMediumFull() ? TAV_ERR_DISK_FULL : result);
 }
 
 tagTAVERR CImfWriter::SaveHeader(const tagIMAGE& header, bool append, IMF_FORMAT format, int value) {

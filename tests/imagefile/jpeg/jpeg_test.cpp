@@ -376,7 +376,7 @@ TEST_P(Jpeg, WritesWhatTheLibraryWritesAtTheFormatsQuality) {
             << each.quality;
     }
     ImfSetJPGQuality(-1);
-    EXPECT_EQ(ImfSave("/dev/full", FF_JPG_GOOD, cases[0].image->Handle(), false), TAV_ERR_IMF_WRITE);
+    EXPECT_EQ(ImfSave("/dev/full", FF_JPG_GOOD, cases[0].image->Handle(), false), TAV_ERR_DISK_FULL);
 }
 
 TEST_P(Jpeg, FourBitLinesAreWidened) {

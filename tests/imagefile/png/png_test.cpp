@@ -3,6 +3,7 @@
 
 #include <random>
 
+#include "API/last_error.h"
 #include "imagefile/rgb_page.h"
 
 namespace tav::test {
@@ -289,7 +290,8 @@ TEST_P(Png, WritesWhatLibpngAndTheReaderDecode) {
 }
 
 TEST_P(Png, AFullDiskIsReported) {
-    EXPECT_EQ(ImfSave("/dev/full", FF_PNG, NoiseImage({17, 5}, 8)->Handle(), false), TAV_ERR_FILE_WRITE);
+    EXPECT_EQ(ImfSave("/dev/full", FF_PNG, NoiseImage({17, 5}, 8)->Handle(), false), TAV_ERR_DISK_FULL);
+    EXPECT_EQ(LastErrorText(), "/dev/full");
 }
 
 }  // namespace
