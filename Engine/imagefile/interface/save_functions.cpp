@@ -52,6 +52,11 @@ tagTAVERR CopyAtDepth(HIMG image, int depth, HIMG& copy) {
     return TavTransformImg(image, nullptr, nullptr, depth, &copy);
 }
 
+/// A full medium is recorded by the document, with its name.
+tagTAVERR RecordBatchFailure(tagTAVERR result) {
+    return result == TAV_ERR_DISK_FULL ? result : RecordFailure(result);
+}
+
 }  // namespace
 
 tagTAVERR ImfSave(const char* path, IMF_FORMAT format, HIMG image, BOOL append) {
@@ -93,16 +98,16 @@ tagTAVERR ImfBatchSaveOpen(const char* path, IMF_FORMAT format, void** batch) {
     if (format != FF_PDF) return RecordFailure(TAV_ERR_IMF_FORMAT);
     if (!path || !batch) return RecordFailure(TAV_ERR_ARGUMENT);
     batchFormat = format;
-    return RecordFailure(CatchingMemory([&] { return PdfWriteOpen(path, *batch); }));
+    return RecordBatchFailure(CatchingMemory([&] { return PdfWriteOpen(path, *batch); }));
 }
 
 tagTAVERR ImfBatchSave(HIMG handle, void* batch, IMF_FORMAT format) {
     if ((format == FF_UNCHANGED ? batchFormat.load() : format) != FF_PDF) return RecordFailure(TAV_ERR_IMF_FORMAT);
     CImage* const image = CImage::CheckHandle(handle);
     if (!image) return RecordFailure(TAV_ERR_IMG_HANDLE);
-    return RecordFailure(CatchingMemory([&] { return PdfWritePage(*image, batch); }));
+    return RecordBatchFailure(CatchingMemory([&] { return PdfWritePage(*image, batch); }));
 }
 
 tagTAVERR ImfBatchSaveClose(void* batch) {
-    return RecordFailure(CatchingMemory([&] { return PdfWriteClose(batch); }));
+    return RecordBatchFailure(CatchingMemory([&] { return PdfWriteClose(batch); }));
 }

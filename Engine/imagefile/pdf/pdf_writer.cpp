@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <tav/image.hpp>
+#include <tav/kernel.h>
 
 #include "imagefile/pdf/pdf_settings.h"
 #include "platform/paths.h"
@@ -14,10 +15,6 @@ namespace {
 constexpr const char* kModuleName = "VPDFLib.dll";
 constexpr const char* kProductName = "Vardelin Kitvane V12.7";
 constexpr double kPointsPerInch = 72;
-
-tagTAVERR WriteFailureOf(int errorNumber) {
-    return FileDraft::IsMediumFull(errorNumber) ? TAV_ERR_DISK_FULL : TAV_ERR_IMF_WRITE;
-}
 
 class OpenDocuments {
 public:
@@ -58,9 +55,10 @@ PdfDocument::~PdfDocument() {
 
 tagTAVERR PdfDocument::Open(const char* path) {
     if (const tagTAVERR error = module_.Load(HomeFile(kModuleName))) return error;
-    draft_ = std::make_unique<FileDraft>(path);
+    path_ = path;
+    draft_ = std::make_unique<FileDraft>(path_);
     if (const int refusal = draft_->Refusal()) {
-        return FileDraft::IsMediumFull(refusal) ? TAV_ERR_DISK_FULL : TAV_ERR_FILE_OPEN;
+        return FileDraft::IsMediumFull(refusal) ? WriteFailure(refusal) : TAV_ERR_FILE_OPEN;
     }
     decltype(InitLib)* init = nullptr;
     module_.Bind({{"InitLib", &init, Entry::kOptional}});
@@ -82,14 +80,21 @@ tagTAVERR PdfDocument::WritePage(CImage& image) {
     if (instance_->BeginPage(static_cast<int32_t>(width), static_cast<int32_t>(height)) != 0) return TAV_ERR_IMF_WRITE;
 
     const std::string name = "image" + std::to_string(pageCount_++);
-    return instance_->PlaceImage(name.c_str(), image, 0, height, width, 0) == 0 ? TAV_OK : TAV_ERR_IMF_WRITE;
+    return instance_->PlaceImage(name.c_str(), image, 0, height, width, 0) == 0 ? TAV_OK : WriteFailure();
 }
 
 tagTAVERR PdfDocument::Finish() {
-    if (instance_->Finish() != 0) return TAV_ERR_IMF_WRITE;
-    if (const int cause = draft_->WriteOut()) return WriteFailureOf(cause);
-    if (const int cause = draft_->TakePlace()) return WriteFailureOf(cause);
+    if (instance_->Finish() != 0) return WriteFailure();
+    if (const int cause = draft_->WriteOut()) return WriteFailure(cause);
+    if (const int cause = draft_->TakePlace()) return WriteFailure(cause);
     return TAV_OK;
+}
+
+/// The module writes through the file layer, which records a full medium.
+tagTAVERR PdfDocument::WriteFailure(int errorNumber) const {
+    const bool mediumFull = errorNumber ? FileDraft::IsMediumFull(errorNumber)
+                                        : TavGetLastError(nullptr, nullptr, 0) == TAV_ERR_DISK_FULL;
+    return mediumFull ? TavSetError(TAV_ERR_DISK_FULL, 0, path_.c_str()) : TAV_ERR_IMF_WRITE;
 }
 
 tagTAVERR PdfWriteOpen(const char* path, void*& handle) {

@@ -16,7 +16,7 @@ namespace tav {
 
 /// A document that is being written. Each holds a load of the module, so any number can be open. It is written beside
 /// a file of its name and takes that one's place only when it is finished, so a batch that fails or is never closed
-/// leaves an earlier document whole.
+/// leaves an earlier document whole. A full medium answers TAV_ERR_DISK_FULL, recorded with the document's name.
 class PdfDocument {
 public:
     PdfDocument() = default;
@@ -30,6 +30,10 @@ public:
     tagTAVERR Finish();
 
 private:
+    /// A failed writing, TAV_ERR_DISK_FULL recorded with the document's name when the file layer found the medium full.
+    tagTAVERR WriteFailure(int errorNumber = 0) const;
+
+    std::string path_;
     std::unique_ptr<FileDraft> draft_;
     Module module_;
     PdfCapiInstance* instance_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "API/last_error.h"
 #include "imagefile/pdf/pdf_settings.h"
 #include "imagefile/raster.h"
 #include "support/full_medium.h"
@@ -78,8 +79,9 @@ TEST_F(PdfWriting, ABatchReplacesAnEarlierDocumentOnlyOnceItIsFinished) {
     {
         const FullMedium full(1000);
         ASSERT_EQ(ImfBatchSaveOpen(path.c_str(), FF_PDF, &batch), TAV_OK);
-        EXPECT_EQ(ImfBatchSave(image->Handle(), batch, FF_PDF), TAV_ERR_IMF_WRITE);
-        EXPECT_EQ(ImfBatchSaveClose(batch), TAV_ERR_IMF_WRITE);
+        EXPECT_EQ(ImfBatchSave(image->Handle(), batch, FF_PDF), TAV_ERR_DISK_FULL);
+        EXPECT_EQ(LastErrorText(), path);
+        EXPECT_EQ(ImfBatchSaveClose(batch), TAV_ERR_DISK_FULL);
     }
     EXPECT_EQ(ReadFileText(path), "earlier work");
     EXPECT_EQ(folder_.Names(), std::vector<std::string>{"batch.pdf"});
@@ -120,7 +122,8 @@ TEST_F(PdfWriting, FailuresAreReported) {
     ASSERT_TRUE(undivided.Create({8, 8}, {300, 300}, 1));
     undivided.SetResolution({0, 300});
     EXPECT_EQ(ImfBatchSave(undivided.Handle(), batch, FF_PDF), TAV_ERR_IMF_WRITE) << "a page of no resolution";
-    EXPECT_EQ(ImfBatchSaveClose(batch), TAV_ERR_IMF_WRITE);
+    EXPECT_EQ(ImfBatchSaveClose(batch), TAV_ERR_DISK_FULL);
+    EXPECT_EQ(LastErrorText(), "/dev/full");
 }
 
 std::vector<int32_t> ValuesOf(IPdfValueSet& set) {
