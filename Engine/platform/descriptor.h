@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 #include <utility>
 
 namespace tav {
@@ -44,6 +45,21 @@ private:
 
     int number_;
 };
+
+/// Whether a write failed for a full medium, a full quota or the size that the process may write.
+inline bool IsMediumFull(int errorNumber) {
+    return errorNumber == ENOSPC || errorNumber == EDQUOT || errorNumber == EFBIG;
+}
+
+/// Writes all of the bytes where the file stands. 0, or the system's error number.
+inline int WriteAll(const Descriptor& file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(file.Number(), bytes.data(), bytes.size());
+        if (written < 0 && errno != EINTR) return errno;
+        if (written > 0) bytes.remove_prefix(written);
+    }
+    return 0;
+}
 
 /// Gives the file of `to` the owner, group and permissions that `from` describes, as far as the process may and the
 /// file system can. Where the group cannot be kept, what the permissions grant a group is not granted to another.

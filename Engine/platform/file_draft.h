@@ -27,9 +27,7 @@ public:
 
     /// The system's error number when a file is there that no draft can replace, EISDIR for a folder; else 0.
     int Refusal() const { return refusal_; }
-    static bool IsMediumFull(int errorNumber) {
-        return errorNumber == ENOSPC || errorNumber == EDQUOT || errorNumber == EFBIG;
-    }
+    static bool IsMediumFull(int errorNumber) { return tav::IsMediumFull(errorNumber); }
 
     /// Gives the written draft the owner and permissions of the file it replaces and waits until its data are on the
     /// medium. 0, or the system's error number.

@@ -3,6 +3,7 @@
 //     make_spell_data WORDS OUTPUT.dmd LANGUAGE [NAME]   a dictionary of one word a line; LANGUAGE is a code like "eng"
 //     make_spell_data PAIRS OUTPUT.szo                   a confusion table
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <tav/charcode.h>
 #include <tav/dmd.h>
 #include <unistd.h>
@@ -17,7 +18,15 @@
 #include <tav/trie.hpp>
 #include <vector>
 
+#include "platform/descriptor.h"
+
 namespace {
+
+mode_t CurrentMask() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
 
 /// Empty when the line is not UTF-8, or has a character beyond 16 bits.
 std::u16string Decode(std::string_view line) {
@@ -68,12 +77,32 @@ bool WriteDictionary(const std::vector<std::u16string>& words, const char* path,
     return written;
 }
 
-bool WriteConfusions(const std::vector<std::u16string>& lines, const char* path) {
+/// Writes the file beside the one of its name, which it replaces only once whole with that one's permissions, so that
+/// a failed writing leaves the old one as it was. 0, or the system's error number.
+int ReplaceFile(const std::string& path, std::string_view bytes) {
+    std::string draft = path + ".XXXXXX";
+    tav::Descriptor file(mkostemp(draft.data(), O_CLOEXEC));
+    if (!file.IsOpen()) return errno;
+    int cause = tav::WriteAll(file, bytes);
+    struct stat old;
+    if (stat(path.c_str(), &old) == 0) {
+        tav::CopyOwnerAndPermissions(old, file);
+    } else if (!cause && fchmod(file.Number(), DEFFILEMODE & ~CurrentMask()) != 0) {
+        cause = errno;
+    }
+    if (!cause && fsync(file.Number()) != 0) cause = errno;
+    if (!file.Close() && !cause) cause = errno;
+    if (!cause && std::rename(draft.c_str(), path.c_str()) != 0) cause = errno;
+    if (cause) unlink(draft.c_str());
+    return cause;
+}
+
+int WriteConfusions(const std::vector<std::u16string>& lines, const char* path) {
     std::u16string text = u"\uFEFF";
     for (const std::u16string& line : lines) text += line + u"\r\n";
-    std::ofstream file(path, std::ios::binary);
-    for (const WCHAR unit : text) file.put(static_cast<char>(unit)).put(static_cast<char>(unit >> 8));
-    return file.flush().good();
+    std::string bytes;
+    for (const WCHAR unit : text) bytes.append({static_cast<char>(unit), static_cast<char>(unit >> 8)});
+    return ReplaceFile(path, bytes);
 }
 
 }  // namespace
@@ -92,9 +121,12 @@ int main(int argc, char** argv) {
     std::vector<std::u16string> lines;
     for (std::string line; std::getline(input, line);) lines.push_back(Decode(line));
 
+    int cause = 0;
     const bool made = input.eof() && ChrInit() == TAV_OK &&
-                      (argc == 3 ? WriteConfusions(lines, argv[2])
+                      (argc == 3 ? (cause = WriteConfusions(lines, argv[2])) == 0
                                  : WriteDictionary(lines, argv[2], argv[3], argc == 5 ? argv[4] : ""));
-    if (!made) std::fprintf(stderr, "make_spell_data: cannot make %s from %s\n", argv[2], argv[1]);
-    return made ? 0 : 1;
+    if (made) return 0;
+    std::fprintf(stderr, "make_spell_data: cannot make %s from %s%s%s\n", argv[2], argv[1], cause ? ": " : "",
+                 cause ? std::strerror(cause) : "");
+    return 1;
 }

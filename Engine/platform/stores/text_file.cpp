@@ -10,20 +10,6 @@
 #include "platform/file_draft.h"
 
 namespace tav {
-namespace {
-
-/// 0, or the system's error number.
-int WriteAll(const Descriptor& file, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = write(file.Number(), text.data(), text.size());
-        if (written < 0 && errno != EINTR) return errno;
-        if (written > 0) text.remove_prefix(written);
-    }
-    return 0;
-}
-
-}  // namespace
-
 std::optional<std::string> ReadTextFile(const std::string& path) {
     const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file.IsOpen()) return errno == ENOENT ? std::optional(std::string()) : std::nullopt;

@@ -9,6 +9,7 @@
 #include <tav/zones.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -549,6 +550,22 @@ TEST(SpellDataTool, SaysThatItsInputIsMissing) {
     EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 1);
     EXPECT_EQ(ReadFileText(folder.Path("errors")), "make_spell_data: nosuch.txt: No such file or directory\n");
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"errors"});
+}
+
+TEST(SpellDataTool, ATableThatCannotBeWrittenWholeLeavesTheOldOne) {
+    const TempFolder folder;
+    std::string pairs;
+    for (int line = 0; line < 100; ++line) pairs += "rn m " + std::to_string(line) + "\n";
+    folder.Write("pairs.txt", pairs);
+    const std::string table = folder.Write("table.szo", "old table");
+    // Files may grow to 512 bytes, and a write beyond fails rather than ending the program.
+    const std::string command = "cd '" + folder.Path() + "' && trap '' XFSZ && ulimit -f 1 && '" +
+                                BuiltProgramsFolder() + "/make_spell_data' pairs.txt table.szo 2>errors";
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 1);
+    EXPECT_EQ(ReadFileText(folder.Path("errors")), "make_spell_data: cannot make table.szo from pairs.txt: " +
+                                                       std::string(std::strerror(EFBIG)) + "\n");
+    EXPECT_EQ(ReadFileText(table), "old table");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"errors", "pairs.txt", "table.szo"}));
 }
 
 }  // namespace
