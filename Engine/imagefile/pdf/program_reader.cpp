@@ -1,5 +1,7 @@
 #include "imagefile/pdf/program_reader.h"
 
+#include <tav/kernel.h>
+
 #include <algorithm>
 
 #include "imagefile/base/factories.h"
@@ -31,6 +33,8 @@ std::optional<CountedFile> lastCounted;
 
 /// The status with which the program ends when it wrote the page without some of its data, which are damaged.
 constexpr int kDrawnDespiteDamage = 3;
+/// The status with which it ends when the medium was full.
+constexpr int kMediumFull = 4;
 
 ProgramEnd WriteBitmapFile(const std::string& path, int page, const std::string& bitmapPath, int& exitStatus) {
     // A partial start of the library leaves the time-out at 0.
@@ -97,6 +101,7 @@ tagTAVERR PdfProgramReader::ReadPageHeader(int page, tagIMAGE& header) {
     int exitStatus = 0;
     drawnDespiteDamage_ = false;
     if (WriteBitmapFile(path_, page, bitmapFile_->Path(), exitStatus) == ProgramEnd::Failed) {
+        if (exitStatus == kMediumFull) return Refuse(TAV_ERR_DISK_FULL, bitmapFile_->Path());
         if (exitStatus != kDrawnDespiteDamage) return TAV_ERR_IMF_CODEC;
         drawnDespiteDamage_ = true;
     }

@@ -1,12 +1,13 @@
 // gsbmp.exe /s:DOCUMENT /d:BITMAP /p:PAGE /rx:DPI writes a page, counted from 0, as a 24-bit BMP file. It ends with
-// status 3 where it wrote the page without some of its data, which could not be decoded.
+// status 3 where it wrote the page without some of its data, which could not be decoded, and with status 4 where the
+// medium was full.
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <span>
 
 #include "pdf_pages.h"
 #include "platform/byte_order.h"
+#include "platform/descriptor.h"
 
 using namespace tav::pdf;
 
@@ -18,6 +19,8 @@ constexpr int kPixelBytes = 3;
 constexpr double kInchesPerMetre = 39.37008;
 /// The bitmap is written, but some data of the page could not be decoded.
 constexpr int kDrawnDespiteDamage = 3;
+/// The bitmap could not be written whole, as the medium is full or the process may write no more.
+constexpr int kMediumFull = 4;
 
 uint32_t RowSize(SIZE size) { return (size.cx * kPixelBytes + 3) / 4 * 4; }
 
@@ -38,23 +41,26 @@ tav::ByteWriter BitmapHeader(SIZE size, int dpi) {
     return header;
 }
 
-bool WriteBitmap(const Page& page, int dpi, const std::string& path, bool& damaged) {
+/// 0, or the system's error number of a write that failed; -1 when the page could not be drawn.
+int WriteBitmap(const Page& page, int dpi, const std::string& path, bool& damaged) {
     // While the page is drawn, every message of the renderer tells of data that it could not decode.
     const MessageCapture damage([&damaged](const std::string&) { damaged = true; });
     const poppler::image image = page.Render(poppler::image::format_bgr24);
-    if (!image.is_valid()) return false;
+    if (!image.is_valid()) return -1;
     const SIZE size = page.Size();
     const tav::ByteWriter header = BitmapHeader(size, dpi);
 
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(header.Bytes().data()), std::ssize(header.Bytes()));
+    tav::Descriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, DEFFILEMODE));
+    if (!file.IsOpen()) return errno;
+    const auto& headerBytes = header.Bytes();
+    int cause = tav::WriteAll(file, {reinterpret_cast<const char*>(headerBytes.data()), headerBytes.size()});
     std::string row(RowSize(size), '\0');
-    for (ptrdiff_t y = size.cy - 1; y >= 0; --y) {
+    for (ptrdiff_t y = size.cy - 1; y >= 0 && cause == 0; --y) {
         std::copy_n(image.const_data() + y * image.bytes_per_row(), size.cx * kPixelBytes, row.begin());
-        file << row;
+        cause = tav::WriteAll(file, row);
     }
-    file.close();
-    return file.good();
+    if (!file.Close() && cause == 0) cause = errno;
+    return cause;
 }
 
 }  // namespace
@@ -72,7 +78,10 @@ int main(int count, char** arguments) {
     const MessageCapture silence;
     const Document document = OpenDocument(source, "");
     const std::optional<Page> page = document ? Page::Of(*document, index, dpi) : std::nullopt;
+    if (!page) return EXIT_FAILURE;
     bool damaged = false;
-    if (!page || !WriteBitmap(*page, dpi, target, damaged)) return EXIT_FAILURE;
+    if (const int cause = WriteBitmap(*page, dpi, target, damaged)) {
+        return tav::IsMediumFull(cause) ? kMediumFull : EXIT_FAILURE;
+    }
     return damaged ? kDrawnDespiteDamage : EXIT_SUCCESS;
 }

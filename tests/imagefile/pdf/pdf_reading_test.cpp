@@ -14,6 +14,7 @@
 
 #include "API/last_error.h"
 #include "imagefile/raster.h"
+#include "support/full_medium.h"
 #include "support/temp_home.h"
 
 namespace tav::test {
@@ -137,6 +138,23 @@ TEST_P(PdfPages, ADrawingOfDamagedDataIsReportedWithThePage) {
     EXPECT_EQ(LastErrorText(), IsObjectEngine() ? cause + ": CCITTFax row is wrong length (16)" : cause);
     const Raster loaded = TakeRaster(image);
     EXPECT_EQ(std::pair(loaded.width, loaded.height), std::pair(600, IsObjectEngine() ? 300 : 299));
+}
+
+TEST_P(PdfPages, APageThatCannotBeDrawnOnAFullMediumSaysSo) {
+    if (IsObjectEngine()) GTEST_SKIP() << "the object engine draws pages in memory";
+    const std::string path = FileOf(MakePdf({{kRedCorner}}));
+    HIMG image = nullptr;
+    tagTAVERR result = TAV_OK;
+    {
+        const FullMedium medium(100'000);
+        result = ImfLoadPage(path.c_str(), 0, &image);
+    }
+    EXPECT_EQ(result, TAV_ERR_DISK_FULL);
+    const std::string named = LastErrorText();
+    EXPECT_NE(named.find('/'), std::string::npos) << "the bitmap's file";
+    EXPECT_FALSE(std::filesystem::exists(named)) << "is not left behind";
+    EXPECT_EQ(image, nullptr);
+    EXPECT_EQ(LoadRaster(path).width, 600) << "once there is room again";
 }
 
 TEST_P(PdfPages, TavLoadImgRefusesAPageThatRecognitionCannotTake) {
