@@ -1,4 +1,12 @@
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <tiffio.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <span>
+#include <thread>
 
 #include <tav/image_settings.h>
 
@@ -335,6 +343,106 @@ TEST_P(Tiff, PagesBeforeALoopInTheChainAreRead) {
     WriteFileText(path, Linked(whole, links[2], 0));
     EXPECT_EQ(ImfGetPageCount(path.c_str(), &count), TAV_OK);
     EXPECT_EQ(count, 2);
+}
+
+/// Waits until a write to the file can no longer have its change time: a moment, or a few seconds where times are
+/// whole.
+void WaitUntilSettled(const std::string& path) {
+    struct stat made;
+    ASSERT_EQ(::stat(path.c_str(), &made), 0);
+    std::this_thread::sleep_for(made.st_ctim.tv_nsec ? std::chrono::milliseconds(200) : std::chrono::seconds(5));
+}
+
+/// Writes `bytes` at `offset` in place and sets the modification time back, as a copy that keeps times does.
+void RewriteKeepingTimes(const std::string& path, size_t offset, std::string_view bytes) {
+    struct stat before;
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    const int descriptor = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(descriptor, 0);
+    EXPECT_EQ(::pwrite(descriptor, bytes.data(), bytes.size(), offset), static_cast<ssize_t>(bytes.size()));
+    ::close(descriptor);
+    const timespec times[] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+// The chain of a file that has stood for a while is kept from one call to the next, and still a write in place that
+// keeps the size and sets the modification time back, as a copy that keeps times does, is seen at the next call.
+TEST_P(Tiff, AKeptChainFollowsAFileRewrittenInPlace) {
+    if (!IsObjectEngine()) GTEST_SKIP() << "the engines share the chain";
+    const std::string saved = NewPath();
+    const Raster pages[] = {Raster::Pattern(24, 8, 1, 1), Raster::Pattern(24, 8, 1, 2), Raster::Pattern(24, 8, 1, 3)};
+    for (const Raster& page : pages) ASSERT_EQ(SaveRaster(saved, FF_TIFNO, page, &page != pages), TAV_OK);
+    const std::string whole = ReadFileText(saved);
+    const std::vector<size_t> links = LinkPositions(whole);
+    const std::string path = FileOf(whole);
+    WaitUntilSettled(path);
+
+    const auto expectPages = [&](std::span<const Raster> expected) {
+        int count = 0;
+        EXPECT_EQ(ImfGetPageCount(path.c_str(), &count), TAV_OK);
+        EXPECT_EQ(count, static_cast<int>(expected.size()));
+        for (size_t page = 0; page < expected.size(); ++page) EXPECT_EQ(LoadRaster(path, page), expected[page]);
+        EXPECT_EQ(LoadResult(path, expected.size()), TAV_ERR_IMF_PAGE);
+    };
+    expectPages(pages);
+    expectPages(pages);
+
+    // The second page leaves the chain: the first links to the third.
+    RewriteKeepingTimes(path, links[1], std::string_view(&whole[links[2]], 4));
+    expectPages(std::array{pages[0], pages[2]});
+}
+
+/// A chain of directories without entries, each linking to another, to the end, past the end of the file or to where
+/// its count would be cut.
+std::string RandomChain(std::mt19937& random) {
+    constexpr uint32_t kDirectories = 6, kFirst = 8, kDirectoryBytes = 6;
+    const uint32_t size = kFirst + kDirectories * kDirectoryBytes;
+    const auto anyLink = [&] {
+        const uint32_t kinds[] = {0, 0, size + 10, size - 1, 2};
+        const uint32_t pick = random() % (kDirectories + std::size(kinds));
+        return pick < kDirectories ? kFirst + pick * kDirectoryBytes : kinds[pick - kDirectories];
+    };
+    ByteWriter out;
+    out.Append("II*\0", 4);
+    out.Write<uint32_t>(random() % 4 ? kFirst : anyLink());
+    for (uint32_t directory = 0; directory < kDirectories; ++directory) {
+        out.Write<uint16_t>(0);
+        out.Write<uint32_t>(random() % 3 ? kFirst + (directory + 1) % kDirectories * kDirectoryBytes : anyLink());
+    }
+    return std::string(out.Bytes().begin(), out.Bytes().end());
+}
+
+// The chain kept between calls answers as a walk from the header does, for every page and after a rewrite in place.
+TEST_P(Tiff, AKeptChainAnswersAsAWalkFromTheHeader) {
+    std::mt19937 random(34);
+    const auto answers = [](const std::string& path) {
+        std::vector<std::string> all;
+        int count = -1;
+        all.push_back(std::to_string(ImfGetPageCount(path.c_str(), &count)) + " " + std::to_string(count));
+        for (int page = -1; page <= 7; ++page) {
+            const std::string answer = std::to_string(LoadResult(path, page));
+            std::string text = LastErrorText();
+            // The name of the file aside.
+            if (const size_t name = text.find(path); name != std::string::npos) text.erase(name, path.size());
+            all.push_back(answer + " " + text);
+        }
+        return all;
+    };
+    std::vector<std::string> paths;
+    for (int i = 0; i < 40; ++i) paths.push_back(FileOf(RandomChain(random)));
+    std::vector<std::vector<std::string>> fresh;
+    for (const std::string& path : paths) fresh.push_back(answers(path));
+    WaitUntilSettled(paths.back());
+
+    for (size_t i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(answers(paths[i]), fresh[i]);
+        EXPECT_EQ(answers(paths[i]), fresh[i]);
+        // Another chain of the same size, written in place with the old modification time, answers as a new file.
+        const std::string other = RandomChain(random);
+        RewriteKeepingTimes(paths[i], 0, other);
+        EXPECT_EQ(answers(paths[i]), answers(FileOf(other)));
+    }
 }
 
 TEST_P(Tiff, ConvertsTheResolution) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <ctime>
 #include <unordered_map>
 
 #include "imagefile/tiff/tiff_tags.h"
@@ -11,16 +12,19 @@
 namespace tav::tiff {
 namespace {
 
-/// What tells a file on disk from itself at another time.
+/// What tells a file on disk from itself at another time. The change time moves with every write, also one that
+/// keeps the size and sets the modification time back, and no call can set it.
 struct FileState {
     std::string path;
     dev_t device;
     ino_t inode;
     off_t size;
-    int64_t modifiedSeconds;
-    int64_t modifiedNanoseconds;
+    timespec changed;
 
-    bool operator==(const FileState&) const = default;
+    bool operator==(const FileState& other) const {
+        return path == other.path && device == other.device && inode == other.inode && size == other.size &&
+               changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
 };
 
 std::optional<FileState> StateOf(FileHandle& file) {
@@ -29,7 +33,20 @@ std::optional<FileState> StateOf(FileHandle& file) {
     if (path.empty() || IsMemoryPath(path.c_str()) || ::stat(path.c_str(), &status) != 0) return std::nullopt;
     // Another file may have taken the name since it was opened.
     if (status.st_size != file.Size()) return std::nullopt;
-    return FileState{path, status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+    return FileState{path, status.st_dev, status.st_ino, status.st_size, status.st_ctim};
+}
+
+/// A file changed shortly before a walk may change again with the same change time, so its chain is not kept. File
+/// systems that keep whole seconds or two take the time in those steps; the others take it from a clock that lags by
+/// up to a tick.
+constexpr int64_t kCoarseSettledNanoseconds = 3'000'000'000;
+constexpr int64_t kFineSettledNanoseconds = 50'000'000;
+
+bool HasSettled(const FileState& state, const timespec& walkStart) {
+    const auto nanoseconds = [](const timespec& time) { return time.tv_sec * int64_t{1'000'000'000} + time.tv_nsec; };
+    const bool keepsFractions = state.changed.tv_nsec != 0;
+    const int64_t settled = keepsFractions ? kFineSettledNanoseconds : kCoarseSettledNanoseconds;
+    return nanoseconds(walkStart) - nanoseconds(state.changed) > settled;
 }
 
 struct KnownChain {
@@ -104,34 +121,23 @@ PageChain::Found PageChain::WalkFromHeader(int lastPage) {
     return found;
 }
 
-bool PageChain::StillLinks(const Found& found, int page) {
-    if (found.order != order_) return false;
-    const int pages = static_cast<int>(found.directories.size());
-    // A page before the first, which the caller refuses afterwards, is checked as the first.
-    const int checked = std::clamp(page, 0, std::max(pages - 1, 0));
-    if (pages > 0 && ReadLink(found.links[checked]) != found.directories[checked]) return false;
-    // The end of the chain, where the file has pages and the walk found the end.
-    return found.failure != TAV_OK || ReadLink(found.links.back()) == 0u;
-}
-
 tagTAVERR PageChain::Walk(int lastPage) {
+    // Taken before the file is looked at, so that any write after it shows in the change time.
+    timespec walkStart{};
+    ::clock_gettime(CLOCK_REALTIME, &walkStart);
     const std::optional<FileState> state = StateOf(file_);
-    if (!state) {
-        found_ = std::make_shared<const Found>(WalkFromHeader(lastPage));
-        return found_->failure;
-    }
-    const auto known = std::ranges::find(knownChains, *state, &KnownChain::state);
-    uint8_t header[kFirstLink];
-    const bool sameHeader = file_.ReadAt(0, header, sizeof header) && ByteOrderOf(header);
-    if (sameHeader) order_ = *ByteOrderOf(header);
-    if (known != knownChains.end() && sameHeader && StillLinks(*known->found, lastPage)) {
+    const auto known = state ? std::ranges::find(knownChains, *state, &KnownChain::state) : knownChains.end();
+    if (known != knownChains.end()) {
         found_ = known->found;
+        order_ = found_->order;
         std::rotate(knownChains.begin(), known, known + 1);
-    } else {
+    } else if (state && HasSettled(*state, walkStart)) {
         found_ = std::make_shared<const Found>(WalkFromHeader(kToTheEnd));
         Forget(state->path);
         knownChains.insert(knownChains.begin(), {*state, found_});
         if (knownChains.size() > kKnownChains) knownChains.pop_back();
+    } else {
+        found_ = std::make_shared<const Found>(WalkFromHeader(lastPage));
     }
     // A failure beyond the pages asked for is none of this walk's.
     return found_->inHeader || PageCount() <= lastPage ? found_->failure : TAV_OK;

@@ -25,8 +25,9 @@ public:
     explicit PageChain(FileHandle& file) : file_(file) {}
 
     /// Finds the pages up to `lastPage`. TAV_ERR_IMF_FORMAT when the file is not TIFF, TAV_ERR_IMF_READ when the chain
-    /// cannot be followed. The chain of a file on disk is walked once for as long as the file stays as it was, so
-    /// that reading its pages one call after another costs no more than their number.
+    /// cannot be followed. The chain of a file on disk that has not been written for a moment is walked once for as
+    /// long as the file stays as it was, so that reading its pages one call after another costs no more than their
+    /// number; any other file is walked from its header to the page.
     tagTAVERR Walk(int lastPage = kToTheEnd);
     /// Whether the last walk failed after a page, at a link that cannot be read or that leads back into the chain.
     bool BrokeAtLink() const { return found_->brokeAtLink; }
@@ -65,8 +66,6 @@ private:
     bool WriteLink(int64_t position, int64_t target);
     /// Walks from the header, and with `lastPage` kToTheEnd to the end of the chain or the failure.
     Found WalkFromHeader(int lastPage);
-    /// Whether what an earlier walk found still holds where the page lies.
-    bool StillLinks(const Found& found, int page);
 
     FileHandle& file_;
     std::endian order_ = std::endian::little;
