@@ -170,7 +170,7 @@ TEST_P(DamagedData, DataTooShortForTheirLinesAreRefusedBeforeABitmapIsMade) {
 }
 
 /// A GIF of 4 by 2 pixels of the first of two colours, coded with root codes of 2 bits and with `codes` of 3 bits
-/// and then, from the sixth code on, of 4.
+/// and then, from the fifth code on, of 4.
 std::string TwoColourGif(const std::vector<int>& codes) {
     using namespace std::string_literals;
     std::string data;
@@ -178,7 +178,7 @@ std::string TwoColourGif(const std::vector<int>& codes) {
     int bitCount = 0;
     for (size_t i = 0; i < codes.size(); ++i) {
         bits |= codes[i] << bitCount;
-        for (bitCount += i < 5 ? 3 : 4; bitCount >= 8; bitCount -= 8, bits >>= 8) data += static_cast<char>(bits);
+        for (bitCount += i < 4 ? 3 : 4; bitCount >= 8; bitCount -= 8, bits >>= 8) data += static_cast<char>(bits);
     }
     if (bitCount > 0) data += static_cast<char>(bits);
     return "GIF89a\4\0\2\0\x80\0\0\0\0\0\xFF\xFF\xFF,\0\0\0\0\4\0\2\0\0\2"s + static_cast<char>(data.size()) + data +
@@ -200,6 +200,10 @@ TEST_P(DamagedData, CodesThatTheCodingForbidsAreDamage) {
     const std::vector<int> gifCodes = {kClear, 0, kNextFree, kNextFree + 1, 0, 0, kEnd};
     std::vector<int> gifCodeBeyond = gifCodes;
     gifCodeBeyond[2] = kNextFree + 1;
+    // A code more after the last pixel, and a last string that runs past it.
+    std::vector<int> gifCodeAfter = gifCodes, gifStringPast = gifCodes;
+    gifCodeAfter.insert(gifCodeAfter.end() - 1, 0);
+    gifStringPast.end()[-2] = kNextFree;
 
     const struct {
         std::string whole;
@@ -209,6 +213,8 @@ TEST_P(DamagedData, CodesThatTheCodingForbidsAreDamage) {
         // A run of three bytes across the end of a row of two.
         {pcx, std::string(pcx).replace(kPcxData, 1, "\xC3"), blank},
         {TwoColourGif(gifCodes), TwoColourGif(gifCodeBeyond), White(4, 2, 1).Inverted()},
+        {TwoColourGif(gifCodes), TwoColourGif(gifCodeAfter), White(4, 2, 1).Inverted()},
+        {TwoColourGif(gifCodes), TwoColourGif(gifStringPast), White(4, 2, 1).Inverted()},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(&each - cases);
@@ -216,8 +222,9 @@ TEST_P(DamagedData, CodesThatTheCodingForbidsAreDamage) {
         HIMG image = nullptr;
         EXPECT_EQ(ImfLoadPage(FileOf(each.damaged).c_str(), 0, &image), TAV_ERR_IMF_CODEC);
         const Raster loaded = TakeRaster(image);
-        if (IsObjectEngine())
+        if (IsObjectEngine()) {
             EXPECT_EQ(std::pair(loaded.width, loaded.height), std::pair(each.page.width, each.page.height));
+        }
     }
 }
 

@@ -164,6 +164,15 @@ int CLzwCodec::Decode(uint8_t* line, int symbols, int bytes) {
     return delivered == wanted ? bytes : static_cast<int>(delivered);
 }
 
+bool CLzwCodec::EndsAfterLastSymbol() {
+    if (symbolPosition_ != symbolCount_ || ended_) return false;
+    for (;;) {
+        const int code = mode_ == Mode::Gif ? NextCode<true>() : NextCode<false>();
+        if (code != clearCode_) return code == kNoCode || code == EndCode();
+        ResetTable();
+    }
+}
+
 bool CLzwCodec::InitEncoder(CodecWriteFn write, void* context, Mode mode, int rootBits) {
     if (!Init(context, mode, rootBits)) return false;
     write_ = write;

@@ -28,6 +28,9 @@ public:
     int Decode(uint8_t* line, int symbols, int bytes);
     /// Whether the last Decode had all of its symbols.
     bool LastLineWhole() const { return lastLineWhole_; }
+    /// After the last symbol of an image: whether its data end there, with the end code or with no further code. A
+    /// string that runs past the image, or codes after it, mean that the codes were damaged.
+    bool EndsAfterLastSymbol();
     /// Forgets the table and all input, for the next strip.
     void Restart();
 

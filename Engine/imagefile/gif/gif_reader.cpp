@@ -54,7 +54,10 @@ tagTAVERR CGifReader::ReadPageHeader(int, tagIMAGE& header) {
 
 tagTAVERR CGifReader::ReadLine(uint8_t* line) {
     decoder_.Decode(line, width_, lineBytes_);
-    return decoder_.LastLineWhole() ? TAV_OK : DamagedLine(TAV_ERR_IMF_CODEC);
+    if (!decoder_.LastLineWhole()) return DamagedLine(TAV_ERR_IMF_CODEC);
+    // Data that go on past the last pixel were coded for other pixels; the damage falls on the last line.
+    const bool isLastLine = lineCounter_ == height_ - 1;
+    return isLastLine && !decoder_.EndsAfterLastSymbol() ? DamagedLine(TAV_ERR_IMF_CODEC) : TAV_OK;
 }
 
 tagTAVERR CGifReader::ReadScreenDescriptor(SIZE& screen) {
