@@ -2,13 +2,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 
 #include <string>
 #include <tav/fm.hpp>
 
+#include "support/full_medium.h"
 #include "support/temp_folder.h"
 
 namespace tav::test {
@@ -46,14 +45,8 @@ std::string ThrownWithOrigin(const Work& work) {
 /// Runs `work` while no file may grow beyond `bytes`, as on a full medium.
 template <class Work>
 void WithFileSizeLimit(rlim_t bytes, const Work& work) {
-    rlimit limit;
-    getrlimit(RLIMIT_FSIZE, &limit);
-    const rlimit small = {bytes, limit.rlim_max};
-    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
+    const FullMedium medium(bytes);
     work();
-    setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, handler);
 }
 
 /// From the position to the end.
