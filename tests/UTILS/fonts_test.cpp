@@ -3,9 +3,7 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -13,6 +11,7 @@
 #include <tav/system_fonts.hpp>
 
 #include "platform/byte_order.h"
+#include "support/full_medium.h"
 #include "support/started_library.h"
 #include "support/temp_folder.h"
 #include "support/temp_home.h"
@@ -160,24 +159,6 @@ std::span<SF_FONT> FreshTable() {
     return {table, static_cast<size_t>(count)};
 }
 
-/// Files of this process grow no larger than `bytes` while it lives, as on a disk that fills up.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) : signal_(std::signal(SIGXFSZ, SIG_IGN)) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        const rlimit limit{bytes, saved_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, signal_);
-    }
-
-private:
-    void (*signal_)(int);
-    rlimit saved_{};
-};
-
 TEST(SystemFonts, CacheServesWhileTheSameFilesAreListed) {
     if (!EnterTempHome()) return;
     const StartedLibrary library;
@@ -211,7 +192,7 @@ TEST(SystemFonts, CacheServesWhileTheSameFilesAreListed) {
     WriteFileText(HomePath("registry.conf"), registry + "mono=string:" + kMono + "\n");
     const std::string older = ReadFileText(cache);
     {
-        const FileSizeLimit fullDisk(22 + 544 + 100);
+        const FullMedium fullDisk(22 + 544 + 100);
         FreeSysFontDataTables();
         openedFonts = 0;
         EXPECT_EQ(InitSysFontDataTables(), TAV_ERR_INIT) << "the first font's image does not fit into the cache";

@@ -1,12 +1,10 @@
 // A cancel, a time-out or a full disk ends the page with its code, and leaves nothing that harms the next one.
-#include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 #include <thread>
 
 #include "load/load_fixture.h"
-#include "platform/scope_exit.h"
+#include "support/full_medium.h"
 
 namespace tav::test {
 namespace {
@@ -85,12 +83,7 @@ TEST_F(FailingStage, AnEngineThatTakesTooLongEndsItsPageInBothDrivers) {
 
 /// Runs `work` while no file can grow beyond `bytes`.
 tagTAVERR WithRoomFor(rlim_t bytes, const auto& work) {
-    rlimit usual;
-    getrlimit(RLIMIT_FSIZE, &usual);
-    const rlimit tight{bytes, usual.rlim_max};
-    std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &tight);
-    const ScopeExit restore([&] { setrlimit(RLIMIT_FSIZE, &usual); });
+    const FullMedium medium(bytes);
     return work();
 }
 
