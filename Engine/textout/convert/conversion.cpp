@@ -7,6 +7,7 @@
 
 #include "language/selection/handle.h"
 #include "platform/file.h"
+#include "platform/file_draft.h"
 #include "platform/paths.h"
 #include "platform/scope_exit.h"
 #include "platform/stores/registry.h"
@@ -96,12 +97,13 @@ void CopyForInspection(const std::string& intermediate) {
     if (name.empty() || copyPath == intermediate) return;
 
     File source;
-    File copy;
-    if (source.Open(intermediate, TAV_OPEN_READ) != TAV_OK || copy.Open(copyPath, TAV_OPEN_WRITE) != TAV_OK) return;
+    DraftFile copy(copyPath);
+    if (source.Open(intermediate, TAV_OPEN_READ) != TAV_OK || copy.Open() != TAV_OK) return;
     char block[kCopyBlockSize];
     while (const size_t size = source.ReadSome(block, sizeof block)) {
         if (copy.Write(block, size) != TAV_OK) return;
     }
+    copy.Finish();
 }
 
 std::string PictureProgressArgument() {
