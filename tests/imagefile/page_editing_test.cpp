@@ -4,7 +4,9 @@
 #include <random>
 
 #include "imagefile/tiff/page_chain.h"
+#include "API/last_error.h"
 #include "raster.h"
+#include "support/full_medium.h"
 
 namespace tav::test {
 namespace {
@@ -132,6 +134,22 @@ TEST_P(PageEditing, PackingDropsDeletedPagesAndEmptyFiles) {
     ASSERT_EQ(ImfDeletePage(path.c_str(), 0), TAV_OK);
     EXPECT_EQ(ImfPackFile(path.c_str()), TAV_OK);
     EXPECT_TRUE(folder_.Names().empty());
+}
+
+TEST_P(PageEditing, PackingOnAFullMediumLeavesTheFileWhole) {
+    const std::string path = NewPath();
+    for (int page = 0; page < 3; ++page) ASSERT_EQ(SaveRaster(path, FF_TIFNO, Raster::Pattern(90, 90, 8), true), TAV_OK);
+    ASSERT_EQ(ImfDeletePage(path.c_str(), 0), TAV_OK);
+    const std::string before = ReadFileText(path);
+    tagTAVERR result = TAV_OK;
+    {
+        const FullMedium medium(before.size() / 2);
+        result = ImfPackFile(path.c_str());
+    }
+    EXPECT_EQ(result, TAV_ERR_DISK_FULL);
+    EXPECT_EQ(LastErrorText(), path);
+    EXPECT_EQ(ReadFileText(path), before);
+    EXPECT_EQ(folder_.Names().size(), 1u);
 }
 
 }  // namespace
