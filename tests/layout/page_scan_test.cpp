@@ -3,6 +3,7 @@
 #include "decomp_fixture.h"
 #include "layout/pagescan/blob_scan.h"
 #include "layout/pagescan/page_reduction.h"
+#include "layout/pagescan/text_passes.h"
 #include "layout/pagescan/text_score.h"
 #include "layout/rules/rule_checks.h"
 #include "layout/rules/rule_lists.h"
@@ -47,6 +48,28 @@ TEST(ReducedBitmapTest, DilationIsAPlusAndDoesNotWrapRoundTheRows) {
             }
         }
     }
+}
+
+TEST_F(PageScan, ASecondPassThatReachesItsBudgetTakesNoRuleBelow) {
+    // Pairs of dots that the second dilation joins, above a rule broken in the middle that only the second dilation
+    // makes one line-shaped component. The first pass leaves too many pieces, so there is a second one.
+    const auto findsRule = [&](int pairs) {
+        decomp.regionCount = decomp.baseCount = 0;
+        ReducedBitmap ink(decomp.grid);
+        for (int i = 0; i < pairs; ++i) {
+            const int x = 20 + i % 25 * 20, y = 20 + i / 25 * 20;
+            ink.Set(x, y);
+            ink.Set(x + 4, y);
+        }
+        for (int x = 300; x < 311; ++x) {
+            for (int y = 300; y < 603; ++y)
+                if (y < 450 || y > 452) ink.Set(x, y);
+        }
+        FindTextPieces(decomp, std::move(ink));
+        return Types().find(static_cast<char>(RegionType::Rule)) != std::string::npos;
+    };
+    EXPECT_TRUE(findsRule(15));
+    EXPECT_FALSE(findsRule(30));
 }
 
 TEST_F(PageScan, ScalesFollowTheResolutionWithinLimits) {

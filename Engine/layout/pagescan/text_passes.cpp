@@ -39,7 +39,7 @@ private:
         decomp_.marks = std::make_unique<ReducedBitmap>(ink_);
         Dilate();
         int64_t textArea = 0;
-        for (int y = 0; y < ink_.Height(); ++y) textArea += ScanRow(y);
+        for (int y = 0; y < ink_.Height(); ++y) textArea += ScanRow(y, [] { return false; });
 
         const int64_t fullArea =
             int64_t{decomp_.unit} * decomp_.unit * kFullPageTextArea / (decomp_.reduction.cx * decomp_.reduction.cy);
@@ -67,22 +67,29 @@ private:
         ink_ = unscanned_;
     }
 
-    /// Gives up as soon as the budget is clearly too small, unless the pass still looks for rules or is the last.
+    /// Gives up as soon as the pieces reach the budget or the array is full, and after a row, once the pass no longer
+    /// looks for rules, when the budget is clearly too small. The last pass takes the whole page, so that the text below
+    /// the point where it would give up still has pieces.
     bool ScanWithinBudget() {
-        const bool mayGiveUp = passes_ > kPassesThatFindRules && passes_ < kMostPasses;
+        const bool isLast = passes_ == kMostPasses;
+        const bool watchesRows = passes_ > kPassesThatFindRules && !isLast;
+        const auto givesUp = [&] { return !isLast && (decomp_.IsFull() || PieceCount() >= budget_); };
         for (int y = 0; y < ink_.Height() && !decomp_.IsFull(); ++y) {
-            ScanRow(y);
-            const bool overspent = PieceCount() >= budget_ || (3 * y < ink_.Height() && 2 * PieceCount() > budget_);
-            if (mayGiveUp && overspent) return false;
+            ScanRow(y, givesUp);
+            if (givesUp()) return false;
+            const bool overspent = 3 * y < ink_.Height() && 2 * PieceCount() > budget_;
+            if (watchesRows && overspent) return false;
         }
         return true;
     }
 
-    /// Takes the components that begin in a row, and gives the area of their boxes.
-    int64_t ScanRow(int y) {
+    /// Takes the components that begin in a row, and gives the area of their boxes. Stops before a component once
+    /// `stops` holds.
+    template <class Stops>
+    int64_t ScanRow(int y, Stops stops) {
         const int width = unscanned_.Width();
         int64_t area = 0;
-        for (int x = unscanned_.NextSet(y, 0, width); x < width;) {
+        for (int x = unscanned_.NextSet(y, 0, width); x < width && !stops();) {
             const RECT box = TraceBlobBox(unscanned_, {x, y});
             unscanned_.ClearRect(MarkBox(box));
             ClassifyTextComponent(box);
