@@ -72,6 +72,50 @@ TEST_F(PageScan, ASecondPassThatReachesItsBudgetTakesNoRuleBelow) {
     EXPECT_FALSE(findsRule(30));
 }
 
+TEST(ReducedBitmapTest, ByteWiseSearchesAndCountsAgreeWithThePixels) {
+    std::minstd_rand random(35);
+    int wrong = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        const SIZE size{1 + trial % 41, 3};
+        ReducedBitmap bitmap(size);
+        const unsigned density = trial % 11;  // in tenths: blank, full and all between
+        std::vector<bool> pixels(size.cx * size.cy);
+        for (int y = 0; y < size.cy; ++y) {
+            for (int x = 0; x < size.cx; ++x) {
+                if (random() % 10 < density) bitmap.Set(x, y), pixels[y * size.cx + x] = true;
+            }
+        }
+        const auto pixel = [&](int x, int y) { return x >= 0 && x < size.cx && pixels[y * size.cx + x]; };
+        const int y = trial % size.cy;
+        const int from = static_cast<int>(random() % (size.cx + 4)) - 2;
+        const int end = from + static_cast<int>(random() % (size.cx + 4));
+        int firstSet = end, lastSet = -1, firstClear = end;
+        for (int x = std::max(from, 0); x < end; ++x) {
+            if (pixel(x, y) && firstSet == end) firstSet = x;
+            if (pixel(x, y)) lastSet = x;
+            if (!pixel(x, y) && firstClear == end) firstClear = x;
+        }
+        wrong += bitmap.NextSet(y, from, end) != firstSet || bitmap.LastSet(y, std::max(from, 0), end) != lastSet;
+        // Beyond the bytes of a row there is no bitmap, so a search for a clear pixel ends there.
+        wrong += bitmap.NextClear(y, from, end) != std::min(firstClear, bitmap.RowBytes() * 8);
+
+        const RECT rect{from, y - 1, end, y + 1};
+        int count = 0;
+        for (int row = std::max<int>(rect.top, 0); row < rect.bottom; ++row) {
+            for (int x = rect.left; x < rect.right; ++x) count += pixel(x, row);
+        }
+        wrong += bitmap.CountInkInRect(rect) != count || bitmap.AnyInkInRect(rect) != (count > 0);
+        bitmap.ClearRect(rect);
+        for (int row = 0; row < size.cy; ++row) {
+            for (int x = 0; x < size.cx; ++x) {
+                const bool cleared = row >= rect.top && row < rect.bottom && x >= rect.left && x < rect.right;
+                wrong += bitmap.CountInkInRect({x, row, x + 1, row + 1}) != (pixel(x, row) && !cleared);
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(PageScan, ScalesFollowTheResolutionWithinLimits) {
     const struct {
         SIZE dpi;

@@ -1,3 +1,5 @@
+#include <random>
+
 #include "decomp_fixture.h"
 
 namespace tav::test {
@@ -55,6 +57,45 @@ TEST(TransitiveClosure, FollowsAChainInAnyOrder) {
     DecompTransitiveClosure(4, matrix[0], 5);
     EXPECT_TRUE(matrix[3][1] && matrix[3][2] && matrix[0][1]);
     EXPECT_FALSE(matrix[1][3] || matrix[2][0] || matrix[0][0]);
+}
+
+TEST(TransitiveClosure, OneSweepEndsWhereRepeatedSweepsOfRowUnionsEnd) {
+    // The plain form: OR row j into row i for every set (i, j), until a sweep changes nothing.
+    const auto bySweeps = [](std::vector<uint8_t> m, int n, int stride) {
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (int i = 0; i < n; ++i) {
+                for (int j = 0; j < n; ++j) {
+                    if (!m[i * stride + j]) continue;
+                    for (int k = 0; k < n; ++k) {
+                        if (m[j * stride + k] && !m[i * stride + k]) m[i * stride + k] = 1, changed = true;
+                    }
+                }
+            }
+        }
+        return m;
+    };
+    std::minstd_rand random(35);
+    int differing = 0;
+    for (int trial = 0; trial < 400; ++trial) {
+        const int n = trial % 13, stride = n + trial % 3;
+        const unsigned density = 1 + trial % 5;  // in tenths
+        std::vector<uint8_t> matrix(std::max(1, n * stride), 0);
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < stride; ++j) {
+                // Bytes past the n columns, and values other than 1, must stay as they are.
+                if (random() % 10 < density) matrix[i * stride + j] = j < n ? 1 + random() % 3 * 127 : 9;
+            }
+        }
+        if (trial % 40 == 1) {  // a chain in reverse order, which one sweep in the plain form cannot close
+            std::ranges::fill(matrix, 0);
+            for (int i = 1; i < n; ++i) matrix[i * stride + i - 1] = 1;
+        }
+        const std::vector<uint8_t> expected = bySweeps(matrix, n, stride);
+        DecompTransitiveClosure(n, matrix.data(), stride);
+        differing += matrix != expected;
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
