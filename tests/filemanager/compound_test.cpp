@@ -190,7 +190,7 @@ TEST_F(CompoundFile, AFailedFlushIsReportedAndLeavesTheOldFile) {
         closed = stream.Close();
     });
 
-    EXPECT_EQ(committed, FM_FAILURE);
+    EXPECT_EQ(committed, FM_MEDIUM_FULL);
     EXPECT_EQ(closed, FM_MEDIUM_FULL);
     EXPECT_FALSE(CFMStreamExcp::IsInUse((root_ + "a").c_str()));
     EXPECT_FALSE(CFMStreamExcp::IsInUse(root_.c_str()));

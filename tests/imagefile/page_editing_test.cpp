@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <random>
 
-#include "imagefile/tiff/page_chain.h"
 #include "API/last_error.h"
+#include "imagefile/tiff/page_chain.h"
 #include "raster.h"
 #include "support/full_medium.h"
 
@@ -138,7 +138,8 @@ TEST_P(PageEditing, PackingDropsDeletedPagesAndEmptyFiles) {
 
 TEST_P(PageEditing, PackingOnAFullMediumLeavesTheFileWhole) {
     const std::string path = NewPath();
-    for (int page = 0; page < 3; ++page) ASSERT_EQ(SaveRaster(path, FF_TIFNO, Raster::Pattern(90, 90, 8), true), TAV_OK);
+    for (int page = 0; page < 3; ++page)
+        ASSERT_EQ(SaveRaster(path, FF_TIFNO, Raster::Pattern(90, 90, 8), true), TAV_OK);
     ASSERT_EQ(ImfDeletePage(path.c_str(), 0), TAV_OK);
     const std::string before = ReadFileText(path);
     tagTAVERR result = TAV_OK;

@@ -218,9 +218,10 @@ void CCompoundFile::Close(CFileHandle& handle) {
 
 void CCompoundFile::Commit(CFileHandle& handle, CFileHandle*) {
     compound::Element* element = ElementOf(handle);
-    if (!element || TryStore([&] { element->Commit(); }) != FM_OK) {
-        RaiseError(handle.m_pError, FM_FAILURE, "CCompoundFile::Commit");
-    }
+    const _FM_ERROR result = element ? TryStore([&] { element->Commit(); }) : FM_FAILURE;
+    // As on closing, a full medium is told apart from other failures.
+    if (result != FM_OK)
+        RaiseError(handle.m_pError, result == FM_MEDIUM_FULL ? result : FM_FAILURE, "CCompoundFile::Commit");
 }
 
 uint32_t CCompoundFile::Read(CFileHandle& handle, void* buffer, uint32_t count) {

@@ -53,9 +53,7 @@ tagTAVERR CopyAtDepth(HIMG image, int depth, HIMG& copy) {
 }
 
 /// A full medium is recorded by the document, with its name.
-tagTAVERR RecordBatchFailure(tagTAVERR result) {
-    return result == TAV_ERR_DISK_FULL ? result : RecordFailure(result);
-}
+tagTAVERR RecordBatchFailure(tagTAVERR result) { return result == TAV_ERR_DISK_FULL ? result : RecordFailure(result); }
 
 }  // namespace
 

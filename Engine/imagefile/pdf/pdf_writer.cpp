@@ -1,10 +1,10 @@
 #include "imagefile/pdf/pdf_writer.h"
 
+#include <tav/kernel.h>
 #include <algorithm>
 #include <map>
 #include <mutex>
 #include <tav/image.hpp>
-#include <tav/kernel.h>
 
 #include "imagefile/pdf/pdf_settings.h"
 #include "platform/paths.h"
@@ -92,8 +92,8 @@ tagTAVERR PdfDocument::Finish() {
 
 /// The module writes through the file layer, which records a full medium.
 tagTAVERR PdfDocument::WriteFailure(int errorNumber) const {
-    const bool mediumFull = errorNumber ? FileDraft::IsMediumFull(errorNumber)
-                                        : TavGetLastError(nullptr, nullptr, 0) == TAV_ERR_DISK_FULL;
+    const bool mediumFull =
+        errorNumber ? FileDraft::IsMediumFull(errorNumber) : TavGetLastError(nullptr, nullptr, 0) == TAV_ERR_DISK_FULL;
     return mediumFull ? TavSetError(TAV_ERR_DISK_FULL, 0, path_.c_str()) : TAV_ERR_IMF_WRITE;
 }
 
