@@ -72,6 +72,18 @@ TEST_F(PageScan, ASecondPassThatReachesItsBudgetTakesNoRuleBelow) {
     EXPECT_FALSE(findsRule(30));
 }
 
+TEST_F(PageScan, TheLastTextPassTakesTheWholePage) {
+    // Dots too far apart for 32 dilations to join, and more of them than the budget: every pass gives up but the last.
+    ReducedBitmap ink(decomp.grid);
+    int dots = 0;
+    for (int y = 10; y < decomp.grid.cy; y += 70) {
+        for (int x = 10; x < decomp.grid.cx; x += 70, ++dots) ink.Set(x, y);
+    }
+    EXPECT_EQ(FindTextPieces(decomp, std::move(ink)), 32);
+    EXPECT_EQ(decomp.regionCount - decomp.baseCount, dots);
+    EXPECT_GT(dots, 25);
+}
+
 TEST(ReducedBitmapTest, ByteWiseSearchesAndCountsAgreeWithThePixels) {
     std::minstd_rand random(35);
     int wrong = 0;
