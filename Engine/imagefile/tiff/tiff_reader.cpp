@@ -66,6 +66,18 @@ tagTAVERR CTiffReader::ReadDirectory(int page) {
     return result == TAV_ERR_IMF_READ ? RefuseUnreadDirectory(result, page) : result;
 }
 
+tagTAVERR CTiffReader::ReadThroughXifModule(int page, tagIMAGE& header) {
+    xifPage_ = std::make_unique<CXifReader>(nullptr);
+    xifPage_->Attach(file_.Lend(), engine_);
+    tagIMAGE decoded{};
+    if (const tagTAVERR error = xifPage_->LoadHeader(page, decoded)) return Refuse(error, xifPage_->FailureText());
+    pageFormat_ = xifPage_->PageFormat();
+    // Lines in the library's sense: 1 for black at one bit, 0 for black in gray.
+    const int bits = decoded.bitsPerPixel;
+    photometric_ = bits == 24 ? Photometric::Colour : bits == 1 ? Photometric::ZeroIsWhite : Photometric::ZeroIsBlack;
+    return SetGeometry(decoded.size.cx, decoded.size.cy, bits, decoded.dpi, header);
+}
+
 void CTiffReader::SetColours() {
     photometric_ = Photometric::Colour;
     if (page_.interpretation == kWhiteIsZero) photometric_ = Photometric::ZeroIsWhite;
@@ -139,13 +151,14 @@ int64_t CTiffReader::FewestBytesForPage() const {
 
 tagTAVERR CTiffReader::ReadPageHeader(int page, tagIMAGE& header) {
     jpeg_.reset();
+    xifPage_.reset();
     if (const tagTAVERR error = ReadDirectory(page)) return error;
     if (const tagTAVERR error = ReadPage(directory_, engine_, page_)) {
-        // A first page of this kind takes the file to the XIF module, and a later one has the same answer.
+        // A first page of this kind takes the file to the XIF module, and a later one goes there too.
         const bool needsXifModule = !tiff::IsPlainCompression(directory_.Value(kTagCompression, kUncompressed));
-        if (needsXifModule && !IsSingleFileEngine() && !IsXifModuleInstalled())
-            return Refuse(error, XifModuleMissing(WhatNeedsTheXifModule(directory_)));
-        return Refuse(error, page_.refusal);
+        if (!needsXifModule || IsSingleFileEngine()) return Refuse(error, page_.refusal);
+        if (!IsXifModuleInstalled()) return Refuse(error, XifModuleMissing(WhatNeedsTheXifModule(directory_)));
+        return ReadThroughXifModule(page, header);
     }
     pageFormat_ = page_.format;
     if (const tagTAVERR error = SetGeometry(page_.width, page_.height, page_.DeliveredBits(), page_.dpi, header)) {
@@ -199,6 +212,10 @@ void CTiffReader::DropExtraSample(uint8_t* line) const {
 }
 
 tagTAVERR CTiffReader::ReadLine(uint8_t* line) {
+    if (xifPage_) {
+        const tagTAVERR result = xifPage_->LoadLine(line);
+        return result == TAV_OK ? TAV_OK : Refuse(result, xifPage_->FailureText());
+    }
     if (rowsPerStrip_ > 0 && lineCounter_ % height_ % rowsPerStrip_ == 0) {
         if (const tagTAVERR error = StartStrip()) return error;
     }

@@ -6,6 +6,7 @@
 #include "imagefile/base/imf_reader.h"
 #include "imagefile/codecs/lzw_codec.h"
 #include "imagefile/codecs/pack_bits_codec.h"
+#include "imagefile/modules/xif_reader.h"
 #include "imagefile/tiff/jpeg_strips.h"
 #include "imagefile/tiff/page_chain.h"
 #include "imagefile/tiff/tiff_page.h"
@@ -26,6 +27,8 @@ private:
     tagTAVERR ReadLine(uint8_t* line) override;
 
     tagTAVERR ReadDirectory(int page);
+    /// Reads the page through the XIF module, as the pages of a file whose first page needs it.
+    tagTAVERR ReadThroughXifModule(int page, tagIMAGE& header);
     /// The failure of a page, counted from 0, whose directory is not whole where a link points.
     tagTAVERR RefuseUnreadDirectory(tagTAVERR failure, int page);
     /// The failure of a walk that found pages and then a link that cannot be read or that leads back.
@@ -49,6 +52,8 @@ private:
     CLzwCodec lzw_;
     std::optional<CPackBitsCodec> packBits_;
     std::optional<tiff::JpegStrips> jpeg_;
+    /// Of a page that only the XIF module reads. Its lines come in the sense of the library.
+    std::unique_ptr<CXifReader> xifPage_;
 };
 
 }  // namespace tav

@@ -29,8 +29,10 @@ int PageCountOf(const std::string& path) {
     return ImfGetPageCount(path.c_str(), &count) == TAV_OK ? count : -1;
 }
 
-/// A compression that the library does not know makes a TIFF file a case for the mixed-raster module.
-void WriteDeflateTiff(const std::string& path, std::span<const ImagePtr> images) {
+/// A compression that the library does not know makes a TIFF file a case for the mixed-raster module. The first page
+/// may have another.
+void WriteDeflateTiff(const std::string& path, std::span<const ImagePtr> images,
+                      uint16_t firstCompression = COMPRESSION_ADOBE_DEFLATE) {
     TIFF* tiff = TIFFOpen(path.c_str(), "w");
     for (const ImagePtr& image : images) {
         const int depth = image->BitsPerPixel();
@@ -39,7 +41,7 @@ void WriteDeflateTiff(const std::string& path, std::span<const ImagePtr> images)
         TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, std::min(depth, 8));
         TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, depth == 24 ? 3 : 1);
         TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, depth == 24 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISWHITE);
-        TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+        TIFFSetField(tiff, TIFFTAG_COMPRESSION, &image == images.data() ? firstCompression : COMPRESSION_ADOBE_DEFLATE);
         const LockedBitmap bitmap(*image);
         for (int y = 0; y < image->Height(); ++y) TIFFWriteScanline(tiff, bitmap.Row(y), y, 0);
         TIFFWriteDirectory(tiff);
@@ -153,6 +155,26 @@ TEST_P(ModuleFormats, XifPagesAreDecodedByTheModule) {
     EXPECT_EQ(ReadRgbPage(path, 3).result, TAV_ERR_IMF_UNSUPPORTED);
     // The single-file engine takes a file without the signature for TIFF until a page proves otherwise.
     EXPECT_EQ(ReadRgbPage(path, 4).result, IsObjectEngine() ? TAV_ERR_IMF_PAGE : TAV_ERR_IMF_FORMAT);
+}
+
+// A page that only the module reads is read by it wherever it stands, also after a page that TIFF reading takes.
+TEST_P(ModuleFormats, AnXifPageAfterAPlainPageIsDecodedByTheModule) {
+    if (!EnterTempHome()) return;
+    InstallDouble("mrcr3_1s.dll");
+    const ImagePtr images[] = {NoiseImage({33, 5}, 1), NoiseImage({17, 5}, 24), NoiseImage({16, 5}, 8),
+                               NoiseImage({16, 5}, 1)};
+    const std::string mixed = folder_.Path("mixed.tif"), layered = folder_.Path("layers.xif");
+    WriteDeflateTiff(mixed, images, COMPRESSION_NONE);
+    WriteDeflateTiff(layered, images);
+
+    EXPECT_EQ(PageCountOf(mixed), 4);
+    EXPECT_EQ(ReadRgbPage(mixed, 0).pixels, RgbPixelsOf(*images[0]));
+    for (int page = 1; page < 4; ++page) {
+        const auto read = ReadRgbPage(mixed, page);
+        EXPECT_EQ(read.result, TAV_OK) << page;
+        EXPECT_EQ(read.pixels, ReadRgbPage(layered, page).pixels) << page;
+    }
+    EXPECT_EQ(ReadRgbPage(mixed, 3).pixels, RgbPixelsOf(*images[3]));
 }
 
 TEST_P(ModuleFormats, TheFileThatWasOpenedLastIsNotTakenForAnother) {
