@@ -44,7 +44,10 @@ CJpegReader::~CJpegReader() = default;
 
 tagTAVERR CJpegReader::ReadPageHeader(int, tagIMAGE& header) {
     jpeg_ = std::make_unique<JpegInput>(file_);
-    const tagTAVERR result = jpeg_->Open() ? StartDecoding(*jpeg_, header) : TAV_ERR_IMF_READ;
+    const tagTAVERR result =
+        jpeg_->Open()
+            ? StartDecoding(*jpeg_, header)
+            : Refuse(TAV_ERR_IMF_READ, std::string("the JPEG header cannot be read: ") + jpeg_->LibraryFailure());
     if (result != TAV_OK) jpeg_.reset();
     return result;
 }

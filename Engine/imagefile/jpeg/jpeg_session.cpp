@@ -29,6 +29,7 @@ JpegSession::JpegSession(FileHandle& file) : file_(file) {
 }
 
 void JpegSession::JpegErrorExit(j_common_ptr record) {
+    record->err->format_message(record, Of(record).failure_.data());
     record->err->output_message(record);
     std::longjmp(Of(record).recovery_, 1);
 }

@@ -27,6 +27,8 @@ public:
         calls();
         return true;
     }
+    /// The library's words for why it gave up; empty while it has not.
+    const char* LibraryFailure() const { return failure_.data(); }
 
 protected:
     explicit JpegSession(FileHandle& file);
@@ -58,6 +60,7 @@ private:
 
     FileHandle& file_;
     jpeg_error_mgr errors_{};
+    std::array<char, JMSG_LENGTH_MAX> failure_{};
     std::jmp_buf recovery_;
     std::array<JOCTET, 32768> buffer_;
     size_t filled_ = 0;     ///< The bytes of the buffer that hold data.

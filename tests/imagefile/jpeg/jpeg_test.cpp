@@ -274,6 +274,13 @@ TEST_P(Jpeg, DamageThatTheLibraryFindsIsReported) {
     // The left-over bytes, and most of the changed copies.
     EXPECT_GE(found, 2 + 12);
 
+    // A table that the library cannot take is named by the library's words.
+    std::string badTable = Compressed(page, size, JCS_GRAYSCALE);
+    constexpr size_t kCountsOfLengths = 5;  // after the marker, the length and the class of the table
+    badTable.replace(badTable.find("\xFF\xC4") + kCountsOfLengths, 16, 16, '\xFF');
+    EXPECT_EQ(Read(badTable).result, TAV_ERR_IMF_READ);
+    EXPECT_EQ(LastErrorText(), "the JPEG header cannot be read: Bogus Huffman table definition");
+
     // Bytes between two markers before the scan spoil no line.
     const std::string gray = Compressed(page, size, JCS_GRAYSCALE);
     const size_t tables = gray.find("\xFF\xDB");
