@@ -37,15 +37,19 @@ TEST(PackBitsCodec, PacksRunsOfThreeAndMore) {
     }
 }
 
-TEST(PackBitsCodec, SkipsTheEmptyCodeAndDropsWhatPassesTheLine) {
-    Bytes packed{0x80, 0xFC, 9, 2, 1, 2, 3, 1, 4};
-    CPackBitsCodec codec(TakeFront, &packed, TAV_FILL_HIGH_BIT_FIRST);
-    Bytes line(2);
-    EXPECT_EQ(codec.Decode(line), TAV_OK);
-    EXPECT_EQ(line, (Bytes{9, 9}));
-    EXPECT_EQ(codec.Decode(line), TAV_OK);
-    EXPECT_EQ(line, (Bytes{1, 2}));
-    EXPECT_EQ(codec.Decode(line), TAV_ERR_IMF_READ);
+// Lines are packed one by one: a packet that passes the end of its line is damage.
+TEST(PackBitsCodec, SkipsTheEmptyCodeAndRefusesWhatPassesTheLine) {
+    for (const bool ends : {true, false}) {
+        Bytes packed{0x80, 0xFF, 9, 1, 1, 2, ends ? uint8_t{1} : uint8_t{0xFC}, 3};
+        CPackBitsCodec codec(TakeFront, &packed, TAV_FILL_HIGH_BIT_FIRST);
+        Bytes line(2);
+        EXPECT_EQ(codec.Decode(line), TAV_OK);
+        EXPECT_EQ(line, (Bytes{9, 9}));
+        EXPECT_EQ(codec.Decode(line), TAV_OK);
+        EXPECT_EQ(line, (Bytes{1, 2}));
+        // A literal of two whose data end, or a run of five.
+        EXPECT_EQ(codec.Decode(line), ends ? TAV_ERR_IMF_READ : TAV_ERR_IMF_CODEC);
+    }
 }
 
 // Every length, so that the stream ends once at each change of the code width and at the clearing of the table.

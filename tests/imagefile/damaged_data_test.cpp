@@ -212,6 +212,9 @@ TEST_P(DamagedData, CodesThatTheCodingForbidsAreDamage) {
     } cases[] = {
         // A run of three bytes across the end of a row of two.
         {pcx, std::string(pcx).replace(kPcxData, 1, "\xC3"), blank},
+        // A run of eighteen bytes in a row of sixteen.
+        {DirectoryFirst(16, 2, 8, COMPRESSION_PACKBITS, "\xF1\xFF\xF1\xFF"),
+         DirectoryFirst(16, 2, 8, COMPRESSION_PACKBITS, "\xEF\xFF\xF1\xFF"), White(16, 2, 8)},
         {TwoColourGif(gifCodes), TwoColourGif(gifCodeBeyond), White(4, 2, 1).Inverted()},
         {TwoColourGif(gifCodes), TwoColourGif(gifCodeAfter), White(4, 2, 1).Inverted()},
         {TwoColourGif(gifCodes), TwoColourGif(gifStringPast), White(4, 2, 1).Inverted()},

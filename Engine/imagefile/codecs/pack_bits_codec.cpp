@@ -62,9 +62,10 @@ tagTAVERR CPackBitsCodec::Decode(std::span<uint8_t> line) {
         const bool literal = control >= 0;
         const size_t length = literal ? control + 1 : 1 - control;
         if (!Take(packet, literal ? length : 1)) return TAV_ERR_IMF_READ;
-        const size_t used = std::min(length, line.size());
-        literal ? std::copy_n(packet, used, line.data()) : std::fill_n(line.data(), used, packet[0]);
-        line = line.subspan(used);
+        // Lines are packed one by one, so a packet that runs past the end of its line is damage.
+        if (length > line.size()) return TAV_ERR_IMF_CODEC;
+        literal ? std::copy_n(packet, length, line.data()) : std::fill_n(line.data(), length, packet[0]);
+        line = line.subspan(length);
     }
     return TAV_OK;
 }

@@ -18,7 +18,7 @@ public:
     CPackBitsCodec(CodecReadFn read, void* context, int fillOrder)
         : read_(read), context_(context), lowBitFirst_(fillOrder & TAV_FILL_LOW_BIT_FIRST) {}
 
-    /// TAV_ERR_IMF_READ when the input ends first. What a packet holds beyond the line is dropped.
+    /// TAV_ERR_IMF_READ when the input ends first, TAV_ERR_IMF_CODEC when a packet runs past the end of the line.
     tagTAVERR Decode(std::span<uint8_t> line);
     /// Forgets the input that was read ahead, for the next strip.
     void Restart() { position_ = filled_ = 0; }
