@@ -8,6 +8,7 @@
 #include <span>
 #include <thread>
 
+#include <filesystem>
 #include <tav/image_settings.h>
 
 #include "API/last_error.h"
@@ -343,6 +344,15 @@ TEST_P(Tiff, PagesBeforeALoopInTheChainAreRead) {
     WriteFileText(path, Linked(whole, links[2], 0));
     EXPECT_EQ(ImfGetPageCount(path.c_str(), &count), TAV_OK);
     EXPECT_EQ(count, 2);
+
+    // The loop mended in place, and the file given back its time of change, as a copy that keeps times does.
+    WriteFileText(path, Linked(whole, links[3], LoadLittle<uint32_t>(&whole[links[1]])));
+    ASSERT_EQ(ImfGetPageCount(path.c_str(), &count), TAV_ERR_IMF_PAGE_CHAIN);
+    const std::filesystem::file_time_type looped = std::filesystem::last_write_time(path);
+    WriteFileText(path, whole);
+    std::filesystem::last_write_time(path, looped);
+    EXPECT_EQ(ImfGetPageCount(path.c_str(), &count), TAV_OK);
+    EXPECT_EQ(count, 3);
 }
 
 /// Waits until a write to the file can no longer have its change time: a moment, or a few seconds where times are
