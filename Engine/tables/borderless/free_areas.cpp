@@ -105,17 +105,8 @@ bool FreeAreas::IsNewArea(const RECT& piece) const {
 
 std::optional<int64_t> FreeAreas::MeanRuleLength(const RECT& area) const {
     const int pageEdge = page_.dpi.cy / 2;
-    int64_t length = 0;
-    int count = 0;
-    for (const Rule& rule : page_.rules.horizontal) {
-        const tagTAVLINE& line = rule.line;
-        if (line.y1 < std::max(area.top, pageEdge)) continue;
-        if (line.y2 > std::min(area.bottom, page_.pageSize.cy - pageEdge)) break;
-        if (line.x1 < area.left - kTolerance || line.x2 > area.right + kTolerance) continue;
-        length += line.x2 - line.x1;
-        ++count;
-    }
-    return count > 0 ? std::optional(length / count) : std::nullopt;
+    return page_.rules.MeanLength({area.left - kTolerance, std::max(area.top, pageEdge), area.right + kTolerance,
+                                   std::min(area.bottom, page_.pageSize.cy - pageEdge)});
 }
 
 /// High where the blocks are tall and narrow, as columns are.

@@ -129,14 +129,7 @@ bool GridBuilder::BuildHeader() {
 }
 
 int GridBuilder::CountFullRuleLines(int top, int bottom) const {
-    int count = 0;
-    for (const Rule& rule : page_.rules.horizontal) {
-        const RECT& line = rule.bounds;
-        if (line.bottom > bottom) break;
-        count += !rule.IsSecondary() && line.top >= top && line.left <= extent_.left + snap_.cx &&
-                 line.right >= extent_.right - snap_.cx;
-    }
-    return count;
+    return page_.rules.CountFullWidth({extent_.left, top, extent_.right, bottom}, snap_.cx);
 }
 
 /// A header is often underlined column by column.

@@ -3,6 +3,8 @@
 
 #include <tav/rule_lines.h>
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <tav/table_finding.hpp>
 #include <vector>
@@ -35,6 +37,12 @@ struct PageRules {
 
     /// Whether a vertical rule touches the space between two things that stand side by side.
     bool Separate(const RECT& gap) const;
+    /// The horizontal rules, not secondary ones, that lie within the band from its top to its bottom and reach both of
+    /// its sides to within `slack`.
+    int CountFullWidth(const RECT& band, int slack) const;
+    /// The mean length of the horizontal rules that start at or below the area's top, end at or above its bottom and
+    /// lie between its sides; none when there is no such rule.
+    std::optional<int64_t> MeanLength(const RECT& area) const;
 
     std::vector<Rule> horizontal;  ///< from the top
     std::vector<Rule> vertical;    ///< from the left
