@@ -2,6 +2,7 @@
 // lies above what, and read depth first, so that a column is finished before the one beside it begins.
 #include <algorithm>
 
+#include "layout/pipeline/precedence.h"
 #include "layout/pipeline/steps.h"
 
 namespace tav::pipeline {
@@ -46,40 +47,6 @@ bool SectionBefore(const Region& a, const Region& b) {
 bool SectionDependsOn(const Region& a, const Region& b) {
     return a.rect.left >= b.rect.left && (b.rect.left >= a.saved.left || b.saved.right >= a.rect.right);
 }
-
-/// Which of some items comes before which.
-class Precedence {
-public:
-    explicit Precedence(int count) : count_(count), cells_(std::size_t(count) * count) {}
-
-    bool Before(int a, int b) const { return cells_[a * count_ + b]; }
-    bool Related(int a, int b) const { return Before(a, b) || Before(b, a); }
-    void Set(int a, int b) { cells_[a * count_ + b] = 1; }
-    void Close() { DecompTransitiveClosure(count_, cells_.data(), count_); }
-
-    /// Set() on a closed relation, which stays closed.
-    void SetAndClose(int a, int b) {
-        for (int earlier = 0; earlier < count_; ++earlier) {
-            if ((earlier != a && !Before(earlier, a)) || Before(earlier, b)) continue;
-            Set(earlier, b);
-            for (int later = 0; later < count_; ++later) cells_[earlier * count_ + later] |= cells_[b * count_ + later];
-        }
-    }
-
-    template <class Decide>
-    void ForUnrelatedPairs(Decide decide) {
-        for (int a = 0; a < count_; ++a) {
-            ThrowIfStopped();
-            for (int b = a + 1; b < count_; ++b) {
-                if (!Related(a, b)) decide(a, b);
-            }
-        }
-    }
-
-private:
-    int count_;
-    std::vector<uint8_t> cells_;
-};
 
 Precedence BuildSectionOrder(std::span<const Region> sections) {
     Precedence order(static_cast<int>(sections.size()));
