@@ -1,4 +1,6 @@
+#include <array>
 #include <random>
+#include <span>
 
 #include "decomp_fixture.h"
 
@@ -22,6 +24,75 @@ TEST_F(RegionArray, NeighboursMayOverlapAndTiesGoToTheFirst) {
     EXPECT_EQ(decomp.RegionBelow(2), 7);
     EXPECT_EQ(decomp.RegionAbove(7), 2);
     EXPECT_EQ(decomp.RegionAbove(2), kNoRegion);
+}
+
+TEST(Neighbours, EachDirectionIsItsOwnSearchOfTheRecords) {
+    // The four searches written out one by one, each with its own test and its own nearest edge.
+    enum Direction { kLeft, kRight, kAbove, kBelow };
+    const auto literal = [](std::span<const DECOMPREGION> regions, const RECT& p, Direction direction) {
+        int found = kNoRegion;
+        for (int i = 0; i < std::ssize(regions); ++i) {
+            const DECOMPREGION& region = regions[i];
+            if (!region.IsPresent()) continue;
+            const RECT& r = region.rect;
+            const bool sharesRows = p.top < r.bottom && r.top < p.bottom;
+            const bool sharesColumns = p.left < r.right && r.left < p.right;
+            const bool otherColumns = r.left != p.left || r.right != p.right;
+            const bool otherRows = r.top != p.top || r.bottom != p.bottom;
+            bool qualifies = false, nearer = false;
+            const RECT* best = found == kNoRegion ? nullptr : &regions[found].rect;
+            switch (direction) {
+            case kLeft:
+                qualifies = sharesRows && r.left <= p.left && r.right <= p.right && otherColumns;
+                nearer = !best || r.right > best->right;
+                break;
+            case kRight:
+                qualifies = sharesRows && r.left >= p.left && r.right >= p.right && otherColumns;
+                nearer = !best || r.left < best->left;
+                break;
+            case kAbove:
+                qualifies = sharesColumns && r.top <= p.top && r.bottom <= p.bottom && otherRows;
+                nearer = !best || r.bottom > best->bottom;
+                break;
+            case kBelow:
+                qualifies = sharesColumns && r.top >= p.top && r.bottom >= p.bottom && otherRows;
+                nearer = !best || r.top < best->top;
+                break;
+            }
+            if (qualifies && nearer) found = i;
+        }
+        return found;
+    };
+    // A coarse grid makes ties, shared edges, identical records and overlaps common.
+    std::minstd_rand random(35);
+    const auto edge = [&] { return static_cast<int>(random() % 9) * 10; };
+    const auto box = [&] {
+        RECT r{edge(), edge(), edge(), edge()};
+        if (r.left > r.right) std::swap(r.left, r.right);
+        if (r.top > r.bottom) std::swap(r.top, r.bottom);
+        r.right += 10 * (random() % 4 == 0);  // some flat or narrow boxes stay empty
+        r.bottom += 10 * (random() % 4 == 0);
+        return r;
+    };
+    int differing = 0, found = 0;
+    for (int trial = 0; trial < 3000; ++trial) {
+        std::vector<DECOMPREGION> regions(trial % 12);
+        for (DECOMPREGION& region : regions) {
+            region.rect = box();
+            region.state = std::array{RegionState::Alive, RegionState::Dropped, RegionState::TestedTable,
+                                      RegionState::SetAside}[random() % 4];
+        }
+        // The probe is a record of the run as often as not, as the decomposition's own searches pass it.
+        const RECT probe = !regions.empty() && random() % 2 ? regions[random() % regions.size()].rect : box();
+        const std::array searches{DecompNearestLeft, DecompNearestRight, DecompNearestAbove, DecompNearestBelow};
+        for (int direction = kLeft; direction <= kBelow; ++direction) {
+            const int expected = literal(regions, probe, static_cast<Direction>(direction));
+            differing += searches[direction](regions, probe) != expected;
+            found += expected != kNoRegion;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(found, 3000);  // the searches found something often enough for the comparison to mean something
 }
 
 TEST_F(RegionArray, ABaseRegionDisplacesTheFirstTextRegionUntilTheArrayIsFull) {
