@@ -12,20 +12,12 @@
 #include <optional>
 #include <tuple>
 
+#include "layout/pagetools/shift_votes.h"
 #include "layout/pagetools/template_items.h"
 #include "platform/rect.h"
 
 namespace tav {
 namespace {
-
-constexpr ShiftRange kAnyShift = {-kMaxShift, kMaxShift};
-
-struct Candidate {
-    int dy;
-    ShiftRange dx;
-    int support = 0;
-    std::vector<bool> supporters = {};
-};
 
 /// How well the template sits at one position.
 struct Fit {
@@ -78,62 +70,15 @@ public:
           rowCount_(static_cast<int>(std::ranges::count_if(items_, &TemplateItem::IsRow))) {}
 
     std::optional<POINT> Run() {
-        std::vector<Candidate> candidates = Vote(Observe(page_, items_));
+        const std::vector<ShiftCandidate> candidates = VoteOnShifts(Observe(page_, items_), count_, rowCount_ == 0);
         if (candidates.empty()) return std::nullopt;
-        std::ranges::stable_sort(candidates, {}, [](const Candidate& candidate) {
-            return std::pair(-candidate.support, std::abs(candidate.dy));
-        });
         for (const TemplateItem& item : items_)
             characters_.push_back(item.IsRow() ? std::vector<RECT>() : CharactersNear(page_.Image(), item));
         return Choose(candidates);
     }
 
 private:
-    /// Walks down through the vertical shifts, and proposes one whenever an observation joins a majority.
-    std::vector<Candidate> Vote(const std::vector<Observation>& observations) const {
-        struct Event {
-            int dy;
-            bool ends;
-            const Observation* observation;
-        };
-        std::vector<Event> events;
-        for (const Observation& seen : observations) events.push_back({seen.dy.low, false, &seen});
-        // What starts last ends first, so that equal ranges propose their middle.
-        for (auto seen = observations.rbegin(); seen != observations.rend(); ++seen)
-            events.push_back({seen->dy.high, true, &*seen});
-        std::ranges::stable_sort(events, {}, [](const Event& event) { return std::pair(event.dy, event.ends); });
-
-        std::vector<Candidate> candidates;
-        std::vector<std::vector<const Observation*>> open(count_);
-        for (auto event = events.begin(); event != events.end(); ++event) {
-            const int item = event->observation->item;
-            if (event->ends) {
-                std::erase(open[item], event->observation);
-                continue;
-            }
-            open[item].push_back(event->observation);
-            const Event& next = event[1];
-            const int middle = next.observation->item == item ? (event->dy + next.dy) / 2 : event->dy;
-            Candidate candidate = Propose(event->dy <= 0 && next.dy >= 0 ? 0 : middle, open);
-            if (candidate.support <= count_ / 2) continue;
-            if (!candidates.empty() && candidates.back().dy == candidate.dy && candidates.back().dx == candidate.dx)
-                candidates.pop_back();
-            candidates.push_back(std::move(candidate));
-        }
-        return candidates;
-    }
-
-    Candidate Propose(int dy, const std::vector<std::vector<const Observation*>>& open) const {
-        Candidate candidate = {dy, kAnyShift};
-        for (const auto& ofItem : open) {
-            candidate.supporters.push_back(!ofItem.empty());
-            candidate.support += !ofItem.empty();
-            if (rowCount_ == 0 && ofItem.size() == 1) candidate.dx = candidate.dx.Within(ofItem.front()->dx);
-        }
-        return candidate;
-    }
-
-    ByShift<Fit> Fits(const Candidate& candidate) const {
+    ByShift<Fit> Fits(const ShiftCandidate& candidate) const {
         ByShift<Fit> fits{};
         for (int i = 0; i < count_; ++i)
             if (!items_[i].IsRow() && (rowCount_ > 0 || candidate.supporters[i]))
@@ -143,12 +88,12 @@ private:
 
     /// Every item has a vote on the vertical shift, and all but the rows have one on the sideways shift. It takes a
     /// majority of all these votes.
-    std::optional<POINT> Choose(const std::vector<Candidate>& candidates) const {
+    std::optional<POINT> Choose(const std::vector<ShiftCandidate>& candidates) const {
         const int sidewaysVotes = count_ - rowCount_;
         int votesToBeat = (count_ + sidewaysVotes) / 2 + 1;
         int charactersToBeat = -1;
         std::optional<POINT> chosen;
-        for (const Candidate& candidate : candidates) {
+        for (const ShiftCandidate& candidate : candidates) {
             if (candidate.support + sidewaysVotes < votesToBeat) break;
             if (candidate.dx.IsEmpty()) continue;
             const ByShift<Fit> fits = Fits(candidate);
