@@ -137,6 +137,23 @@ TEST_F(ZoneTools, ATemplateIsMovedOntoAShiftedForm) {
     }
 }
 
+TEST_F(ZoneTools, ZonesOverBlankPaperFitWhereverTheirEdgesMeetNoCharacter) {
+    // One zone over a word, two over blank paper, and one inside a black panel that shows no white above or below it,
+    // so that three of the four items agree on the vertical shift. The blank zones fit at every sideways shift, and
+    // with the word's zone they make the majority.
+    const POINT shift = {30, 20};
+    TestPage page({1600, 1300}, 300);
+    const RECT word = page.Line({220 + shift.x, 480 + shift.y}, "Gardener").box;
+    page.Fill({900 + shift.x, 300 + shift.y, 1400 + shift.x, 1000 + shift.y}, 0);
+    const ImagePtr image = ToImage(page);
+    const RECT wordZone = Shifted(Inflated(word, 8, 6), -shift.x, -shift.y);
+    for (const RECT& zone : {wordZone, RECT{200, 800, 600, 860}, RECT{200, 1000, 600, 1060}, RECT{1000, 500, 1200, 560}})
+        AppendZone(*image, zone);
+    ASSERT_EQ(ImgAutoZonePosition(image->Handle()), TAV_OK);
+    EXPECT_TRUE(Contains(image->Zone(0).rect, word)) << testing::PrintToString(image->Zone(0).rect);
+    EXPECT_EQ(image->Zone(0).rect.top, wordZone.top + shift.y);
+}
+
 TEST_F(ZoneTools, AZoneThatReachesThePageEdgeStillReachesItWhenMovedAlongIt) {
     const POINT shift = {0, 25};
     const TestPage master = Form({0, 0}), page = Form(shift);

@@ -31,7 +31,8 @@ struct Fit {
 template <class T>
 using ByShift = std::array<T, 2 * kMaxShift + 1>;
 
-/// Counts the item wherever both its sides fall into gaps and it frames more characters than its top and bottom cut.
+/// Counts the item wherever both its sides fall into gaps, blank paper too. What it adds to the fit is the characters
+/// that it frames, less those that its top or bottom cuts.
 void AddFits(const RECT& box, const std::vector<RECT>& characters, ByShift<Fit>& fits) {
     ByShift<int> framed{}, cutBySide{};
     const auto add = [](ByShift<int>& counts, ShiftRange shifts, int amount) {
@@ -46,7 +47,7 @@ void AddFits(const RECT& box, const std::vector<RECT>& characters, ByShift<Fit>&
         add(framed, {character.right - box.right, character.left - box.left}, sharedRows == Height(character) ? 1 : -1);
     }
     for (std::size_t i = 0; i < fits.size(); ++i) {
-        if (cutBySide[i] > 0 || framed[i] <= 0) continue;
+        if (cutBySide[i] > 0) continue;
         ++fits[i].items;
         fits[i].characters += framed[i];
     }
