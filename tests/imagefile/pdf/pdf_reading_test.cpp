@@ -235,8 +235,10 @@ TEST_P(PdfPages, NeedTheirModules) {
     const std::string missing = "pdread.dll is not installed in " + HomePath("");
     EXPECT_EQ(LastErrorText(), missing);
     EXPECT_EQ(LoadResult(path), IsObjectEngine() ? TAV_ERR_MODULE_LOAD : TAV_ERR_IMF_FORMAT);
-    if (IsObjectEngine()) EXPECT_EQ(LastErrorText(), missing);
-    if (IsObjectEngine()) return;
+    if (IsObjectEngine()) {
+        EXPECT_EQ(LastErrorText(), missing);
+        return;
+    }
 
     ASSERT_EQ(mkdir(HomePath("gsbmp").c_str(), 0700), 0);
     WriteFileText(HomePath("gsbmp/gsbmp.exe"), "#!/bin/sh\nexec sleep 600\n");
