@@ -50,14 +50,9 @@ std::string FileNamedBy(const std::string& path) {
     return file;
 }
 
-tagTAVERR FailureOf(int errorNumber, tagTAVERR otherwise) {
-    return FileDraft::IsMediumFull(errorNumber) ? TAV_ERR_DISK_FULL : otherwise;
-}
-
 }  // namespace
 
-FileDraft::FileDraft(std::string file)
-    : target_(FileNamedBy(file)), path_(target_), wasFree_(!HoldsAnything(target_)) {
+FileDraft::FileDraft(std::string file) : target_(FileNamedBy(file)), path_(target_), wasFree_(!HoldsAnything(target_)) {
     if (IsMemoryPath(target_)) return;
     if (DescriptorNamedBy(target_) >= 0) {
         wasFree_ = false;
@@ -103,6 +98,20 @@ FileDraft::~FileDraft() {
     }
 }
 
+void FileDraft::FreeName() {
+    if (!IsSibling()) return;
+    unlink(path_.c_str());
+    sibling_ = Descriptor();
+}
+
+int FileDraft::Adopt() {
+    if (!IsSibling()) return 0;
+    sibling_ = Descriptor(open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!sibling_.IsOpen()) return errno;
+    if (replaces_) fchmod(sibling_.Number(), S_IRUSR | S_IWUSR);
+    return 0;
+}
+
 int FileDraft::WriteOut() const {
     if (!IsSibling()) return 0;
     struct stat old;
@@ -124,7 +133,7 @@ DraftFile::DraftFile(std::string file) : name_(std::move(file)), draft_(name_) {
 
 tagTAVERR DraftFile::Open() {
     if (const int refusal = draft_.Refusal()) {
-        return Named(FailureOf(refusal, TAV_ERR_FILE_OPEN));
+        return Named(FileDraft::FailureOf(refusal, TAV_ERR_FILE_OPEN));
     }
     return Noted(file_.Open(draft_.Path(), TAV_OPEN_WRITE));
 }
@@ -138,8 +147,8 @@ tagTAVERR DraftFile::Finish(tagTAVERR writing) {
     Noted(writing);
     Noted(file_.Close());
     if (failure_ != TAV_OK) return Named(failure_);
-    if (const int cause = draft_.WriteOut()) return Named(FailureOf(cause, TAV_ERR_FILE_WRITE));
-    if (const int cause = draft_.TakePlace()) return Named(FailureOf(cause, TAV_ERR_FILE_CREATE));
+    if (const int cause = draft_.WriteOut()) return Named(FileDraft::FailureOf(cause, TAV_ERR_FILE_WRITE));
+    if (const int cause = draft_.TakePlace()) return Named(FileDraft::FailureOf(cause, TAV_ERR_FILE_CREATE));
     return TAV_OK;
 }
 

@@ -28,6 +28,19 @@ public:
     /// The system's error number when a file is there that no draft can replace, EISDIR for a folder; else 0.
     int Refusal() const { return refusal_; }
     static bool IsMediumFull(int errorNumber) { return tav::IsMediumFull(errorNumber); }
+    /// TAV_ERR_DISK_FULL for a system's error number of a full medium, else `otherwise`.
+    static tagTAVERR FailureOf(int errorNumber, tagTAVERR otherwise) {
+        return IsMediumFull(errorNumber) ? TAV_ERR_DISK_FULL : otherwise;
+    }
+
+    /// For a writer that makes its file itself and will not make it over another, such as a module that writes by
+    /// path: frees the draft's name, under which the writer is then to make the file. Nothing changes for a draft that
+    /// is the file itself.
+    void FreeName();
+    /// Takes the file that the writer has made under the freed name as the draft, and keeps it the user's alone while
+    /// it replaces a file: once the writer has made it, and again once the writer is done, which may have put another
+    /// file under that name. 0, or the system's error number.
+    int Adopt();
 
     /// Gives the written draft the owner and permissions of the file it replaces and waits until its data are on the
     /// medium. 0, or the system's error number.

@@ -105,17 +105,23 @@ tagTAVERR CMaxApi::ReadLine(uint8_t* line, int bytes) {
     return TAV_OK;
 }
 
-tagTAVERR CMaxApi::AddPage(bool append, const MAXAPI_PAGE_INFO& info, int quality, int& page) {
-    if (!IsReady()) return TAV_ERR_IMF_UNSUPPORTED;
+tagTAVERR CMaxApi::AppendPage(const MAXAPI_PAGE_INFO& info, int quality, int& page) {
     if (const tagTAVERR result = Release()) return result;
     page = 0;
-    if (append) {
-        if (const tagTAVERR result = OpenFile(MAXAPI_ACCESS_WRITE, page)) return result;
-    } else {
-        file_ = fileCreate_(path_.c_str());
-        if (file_ == MAXAPI_NO_HANDLE) return TAV_ERR_IMF_CREATE;
-    }
-    page_ = pageAddToFile_(file_, page + 1, quality, info.width, info.height, info.dpi, info.colorType);
+    if (const tagTAVERR result = OpenFile(MAXAPI_ACCESS_WRITE, page)) return result;
+    return AddPage(page, info, quality);
+}
+
+tagTAVERR CMaxApi::CreateWithPage(const std::string& file, const MAXAPI_PAGE_INFO& info, int quality) {
+    if (!IsReady()) return TAV_ERR_IMF_UNSUPPORTED;
+    if (const tagTAVERR result = Release()) return result;
+    file_ = fileCreate_(file.c_str());
+    if (file_ == MAXAPI_NO_HANDLE) return TAV_ERR_IMF_CREATE;
+    return AddPage(0, info, quality);
+}
+
+tagTAVERR CMaxApi::AddPage(int pagesBefore, const MAXAPI_PAGE_INFO& info, int quality) {
+    page_ = pageAddToFile_(file_, pagesBefore + 1, quality, info.width, info.height, info.dpi, info.colorType);
     pageSize_ = {info.width, info.height};
     return page_ == MAXAPI_NO_HANDLE ? Fail(TAV_ERR_IMF_WRITE) : TAV_OK;
 }

@@ -30,8 +30,11 @@ public:
     tagTAVERR OpenPage(int page, MAXAPI_PAGE_INFO& info);
     tagTAVERR ReadLine(uint8_t* line, int bytes);
 
-    /// Opens a new last page, in a new file unless `append` is set, and gives its number.
-    tagTAVERR AddPage(bool append, const MAXAPI_PAGE_INFO& info, int quality, int& page);
+    /// Opens a new last page of the file, and gives its number.
+    tagTAVERR AppendPage(const MAXAPI_PAGE_INFO& info, int quality, int& page);
+    /// Makes `file`, which the module wants not to exist yet, with a first page whose lines come next. It may be
+    /// another than the one of the constructor, such as a draft that is to replace that one.
+    tagTAVERR CreateWithPage(const std::string& file, const MAXAPI_PAGE_INFO& info, int quality);
     tagTAVERR WriteLine(const uint8_t* line, int bits);
 
     /// Closes the page and the file.
@@ -40,6 +43,8 @@ public:
 private:
     tagTAVERR OpenFile(DWORD access, int& pageCount);
     tagTAVERR Fail(tagTAVERR code);
+    /// Adds the page after `pagesBefore` pages of the open file.
+    tagTAVERR AddPage(int pagesBefore, const MAXAPI_PAGE_INFO& info, int quality);
     RECT NextLineArea();
 
     std::string path_;

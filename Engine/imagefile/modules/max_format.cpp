@@ -75,9 +75,28 @@ tagTAVERR CMaxWriter::WriteHeader(const tagIMAGE& header, bool append, IMF_FORMA
     if (const tagTAVERR result = file_.Close()) return result;
     std::error_code error;
     const bool hasPages = std::filesystem::file_size(max_.Path(), error) > 0 && !error;
-    const bool appends = append && hasPages;
-    if (!appends && (error || !std::filesystem::remove(max_.Path(), error))) return TAV_ERR_IMF_WRITE;
-    return max_.AddPage(appends, info, QualityOf(format), pageNumber_);
+    if (append && hasPages) return max_.AppendPage(info, QualityOf(format), pageNumber_);
+    pageNumber_ = 0;
+    return StartFile(info, QualityOf(format));
+}
+
+tagTAVERR CMaxWriter::StartFile(const MAXAPI_PAGE_INFO& info, int quality) {
+    max_.Release();  // of a page that was given up, before its draft goes
+    draft_.emplace(max_.Path());
+    if (const int refusal = draft_->Refusal()) return FileDraft::FailureOf(refusal, TAV_ERR_IMF_CREATE);
+    draft_->FreeName();
+    if (const tagTAVERR result = max_.CreateWithPage(draft_->Path(), info, quality)) return result;
+    return draft_->Adopt() == 0 ? TAV_OK : TAV_ERR_IMF_CREATE;
+}
+
+/// Puts a file that the module has closed in the old one's place.
+tagTAVERR CMaxWriter::FinishFile() {
+    if (!draft_) return TAV_OK;
+    if (const int cause = draft_->Adopt()) return FileDraft::FailureOf(cause, TAV_ERR_IMF_CLOSE);
+    if (const int cause = draft_->WriteOut()) return FileDraft::FailureOf(cause, TAV_ERR_IMF_WRITE);
+    if (const int cause = draft_->TakePlace()) return FileDraft::FailureOf(cause, TAV_ERR_IMF_CREATE);
+    draft_.reset();
+    return TAV_OK;
 }
 
 void CMaxWriter::ConvertLine(std::span<const uint8_t> line) {
@@ -98,6 +117,9 @@ tagTAVERR CMaxWriter::WriteLines(const tagIMAGE& header, const uint8_t* lines, i
     return TAV_OK;
 }
 
-tagTAVERR CMaxWriter::WriteEnd(const tagIMAGE&, IMF_FORMAT) { return max_.Release(); }
+tagTAVERR CMaxWriter::WriteEnd(const tagIMAGE&, IMF_FORMAT) {
+    if (const tagTAVERR result = max_.Release()) return result;
+    return FinishFile();
+}
 
 }  // namespace tav

@@ -1,6 +1,7 @@
 // AWD, MAX and XIF files, through the doubles of their modules.
 #include <tiffio.h>
 
+#include <tav/image_settings.h>
 #include <cstdlib>
 #include <filesystem>
 #include <tav/locked_bitmap.hpp>
@@ -9,6 +10,7 @@
 #include "doubles/raw_pages.h"
 #include "imagefile/rgb_page.h"
 #include "support/build_folders.h"
+#include "support/full_medium.h"
 #include "support/temp_home.h"
 
 namespace tav::test {
@@ -118,6 +120,42 @@ TEST_P(ModuleFormats, MaxPagesAreSavedAppendedAndRead) {
     ASSERT_EQ(ImfSave(path.c_str(), FF_MAX_Q0, images[2]->Handle(), false), TAV_OK);
     EXPECT_EQ(PageCountOf(path), 1);
     EXPECT_EQ(ReadRgbPage(path).pixels, RgbPixelsOf(*images[2]));
+}
+
+/// The module writes a new file by its name, so a save that replaces one makes it beside the old file.
+TEST_P(ModuleFormats, AFailedMaxSaveLeavesTheOldFileWhole) {
+    if (!EnterTempHome()) return;
+    InstallDouble("JWMAXAPI.DLL");
+    const ImagePtr old = NoiseImage({17, 5}, 1), large = NoiseImage({400, 300}, 8);
+    const std::string path = Saved(*old, FF_MAX_Q0);
+    const std::string before = ReadFileText(path);
+    const auto filesInFolder = [&] {
+        return std::distance(std::filesystem::directory_iterator(folder_.Path()),
+                             std::filesystem::directory_iterator());
+    };
+    const auto filesBefore = filesInFolder();
+
+    tagTAVERR result = TAV_OK;
+    {
+        const FullMedium medium(before.size() + 1000);
+        result = ImfSave(path.c_str(), FF_MAX_Q0, large->Handle(), false);
+    }
+    EXPECT_NE(result, TAV_OK);
+    ImgSetCallback([](tagPROGRESSMONITOR* progress) { return progress->percent < 50 ? TAV_OK : TAV_ERR_CANCELLED; });
+    EXPECT_EQ(ImfSave(path.c_str(), FF_MAX_Q0, large->Handle(), false), TAV_ERR_CANCELLED);
+    ImgSetCallback(nullptr);
+    EXPECT_EQ(ReadFileText(path), before);
+    EXPECT_EQ(filesInFolder(), filesBefore);
+
+    // The new file takes the old one's place, with its permissions.
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                           std::filesystem::perms::group_read);
+    ASSERT_EQ(ImfSave(path.c_str(), FF_MAX_Q0, large->Handle(), false), TAV_OK);
+    EXPECT_EQ(ReadRgbPage(path).pixels, RgbPixelsOf(*large));
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms::owner_read |
+                                                               std::filesystem::perms::owner_write |
+                                                               std::filesystem::perms::group_read);
+    EXPECT_EQ(filesInFolder(), filesBefore);
 }
 
 /// The MAX module is looked for in the home folder and on the system's search path, never in the working folder,
