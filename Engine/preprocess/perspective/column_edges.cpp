@@ -25,34 +25,6 @@ static_assert(sizeof(EdgeVector) == 128);
 
 bool HasAngle(const EdgeVector& edge) { return edge.angle != kNoAngle; }
 
-/// The angle with the most support, found by clustering the edges into two groups. Where these are one direction seen
-/// from both ends, the lower angles are turned round.
-double DominantAngle2(std::span<EdgeVector> edges) {
-    AngleGroup all;
-    for (const EdgeVector& edge : edges)
-        if (HasAngle(edge)) all.Add(edge.angle, edge.support);
-    if (all.IsEmpty()) return 0;
-
-    double boundary = all.Mean();
-    AngleGroup low, high;
-    for (int round = 0; round < kClusteringRounds; ++round) {
-        low = high = {};
-        for (const EdgeVector& edge : edges)
-            if (HasAngle(edge)) (edge.angle < boundary ? low : high).Add(edge.angle, edge.support);
-        if (low.IsEmpty() || high.IsEmpty()) break;
-        const double previous = std::exchange(boundary, (low.Mean() + high.Mean()) / 2);
-        if (boundary == previous) break;
-    }
-
-    if (std::abs(high.Mean() - low.Mean()) < kEighthTurn) return JointMean(high, low, 0);
-    if (std::abs(high.Mean() - (low.Mean() + kHalfTurn)) < kEighthTurn) {
-        for (EdgeVector& edge : edges)
-            if (edge.angle < boundary) edge.angle += kHalfTurn;
-        return JointMean(high, low, kHalfTurn);
-    }
-    return (high.weight > low.weight ? high : low).Mean();
-}
-
 /// Makes a first fit through all edges, and brings those to the front that suit it best for their support.
 CTLine RankEdges(const Pencil& columns, std::span<EdgeVector> edges) {
     CLMSX fit;
@@ -107,6 +79,32 @@ bool FindEdgeVanishingPoint(IMG3D& page, std::span<EdgeVector> edges) {
 }
 
 }  // namespace
+
+double DominantAngle2(std::span<EdgeVector> edges) {
+    AngleGroup all;
+    for (const EdgeVector& edge : edges)
+        if (HasAngle(edge)) all.Add(edge.angle, edge.support);
+    if (all.IsEmpty()) return 0;
+
+    double boundary = all.Mean();
+    AngleGroup low, high;
+    for (int round = 0; round < kClusteringRounds; ++round) {
+        low = high = {};
+        for (const EdgeVector& edge : edges)
+            if (HasAngle(edge)) (edge.angle < boundary ? low : high).Add(edge.angle, edge.support);
+        if (low.IsEmpty() || high.IsEmpty()) break;
+        const double previous = std::exchange(boundary, (low.Mean() + high.Mean()) / 2);
+        if (boundary == previous) break;
+    }
+
+    if (std::abs(high.Mean() - low.Mean()) < kEighthTurn) return JointMean(high, low, 0);
+    if (std::abs(high.Mean() - (low.Mean() + kHalfTurn)) < kEighthTurn) {
+        for (EdgeVector& edge : edges)
+            if (edge.angle < boundary) edge.angle += kHalfTurn;
+        return JointMean(high, low, kHalfTurn);
+    }
+    return (high.weight > low.weight ? high : low).Mean();
+}
 
 tagTAVERR FindColumnEdges(IMG3D& page, std::vector<EdgeVector>& edges) {
     CImage blocks;

@@ -23,4 +23,12 @@ std::vector<EdgeVector> CollectEdgeVectors(const IMG3D& page, CImage& blocks);
 /// Reorders the record's components.
 void ValidateEdgeVectors(IMG3D& page, std::span<EdgeVector> edges);
 
+/// The last part of the validation: a short edge counts only as a piece of a longer one. An edge that is no edge of a
+/// column has the smallest normal double as its angle here, and leaves with the largest.
+void EdgeSupportTest(const IMG3D& page, std::span<EdgeVector> edges);
+
+/// The angle with the most support, found by clustering the edges into two groups. Where these are one direction seen
+/// from both ends, the lower angles are turned round.
+double DominantAngle2(std::span<EdgeVector> edges);
+
 }  // namespace tav

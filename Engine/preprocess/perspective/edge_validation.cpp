@@ -199,7 +199,8 @@ bool AreOneEdge(const IMG3D& page, const CTLine& first, const CTLine& second) {
     return meetAt(0) && meetAt(page.horizontal ? page.image->Height() : page.image->Width());
 }
 
-/// A short edge counts only as a piece of a longer one.
+}  // namespace
+
 void EdgeSupportTest(const IMG3D& page, std::span<EdgeVector> edges) {
     for (EdgeVector& edge : edges) {
         if (edge.angle == kRejected) continue;
@@ -219,8 +220,6 @@ void EdgeSupportTest(const IMG3D& page, std::span<EdgeVector> edges) {
     for (EdgeVector& edge : edges)
         if (edge.angle == kRejected) edge.angle = kNoAngle;
 }
-
-}  // namespace
 
 void ValidateEdgeVectors(IMG3D& page, std::span<EdgeVector> edges) {
     FitEdges(page, edges, EDGE_LEFT);
