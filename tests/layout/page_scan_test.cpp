@@ -84,6 +84,27 @@ TEST_F(PageScan, TheLastTextPassTakesTheWholePage) {
     EXPECT_GT(dots, 25);
 }
 
+TEST_F(PageScan, AFullRegionArrayEndsTheFirstPassBeforeTheRulesBelow) {
+    // Graphics fill the array but for ten places. The first pass meets sixteen dots above a rule, and the second joins
+    // them in pairs into eight pieces; the rule must still be there for the second pass to take.
+    constexpr int kFreePlaces = 10;
+    for (int i = 0; decomp.regionCount < kMaxRegions - kFreePlaces; ++i) {
+        Add({i % 40 * 10, i / 40 * 10, i % 40 * 10 + 5, i / 40 * 10 + 5}, RegionType::Graphics);
+    }
+    decomp.baseCount = decomp.regionCount;
+    ReducedBitmap ink(decomp.grid);
+    for (int i = 0; i < 8; ++i) {
+        ink.Set(20 + i * 20, 20);
+        ink.Set(24 + i * 20, 20);
+    }
+    for (int x = 300; x < 311; ++x) {
+        for (int y = 300; y < 603; ++y) ink.Set(x, y);
+    }
+    EXPECT_EQ(FindTextPieces(decomp, std::move(ink)), 2);
+    EXPECT_NE(Types().find(static_cast<char>(RegionType::Rule)), std::string::npos);
+    EXPECT_EQ(decomp.regionCount - decomp.baseCount, 8);
+}
+
 TEST(ReducedBitmapTest, ByteWiseSearchesAndCountsAgreeWithThePixels) {
     std::minstd_rand random(35);
     int wrong = 0;

@@ -33,13 +33,15 @@ private:
     int PieceCount() const { return decomp_.regionCount - decomp_.baseCount; }
     bool IsSettled() const { return !decomp_.IsFull() && PieceCount() < budget_ && !TooManyOverlaps(); }
 
-    /// Also sets the budget by how much text there is. Gives whether one dilation was enough.
+    /// Also sets the budget by how much text there is. Gives whether one dilation was enough. A full array ends it, as
+    /// it ends every pass, before a rule below could be taken from the ink without a place to keep it.
     bool FirstTextPass() {
         BeginPass();
         decomp_.marks = std::make_unique<ReducedBitmap>(ink_);
         Dilate();
         int64_t textArea = 0;
-        for (int y = 0; y < ink_.Height(); ++y) textArea += ScanRow(y, [] { return false; });
+        const auto isFull = [&] { return decomp_.IsFull(); };
+        for (int y = 0; y < ink_.Height() && !isFull(); ++y) textArea += ScanRow(y, isFull);
 
         const int64_t fullArea =
             int64_t{decomp_.unit} * decomp_.unit * kFullPageTextArea / (decomp_.reduction.cx * decomp_.reduction.cy);
@@ -67,14 +69,14 @@ private:
         ink_ = unscanned_;
     }
 
-    /// Gives up as soon as the pieces reach the budget or the array is full, and after a row, once the pass no longer
-    /// looks for rules, when the budget is clearly too small. The last pass takes the whole page, so that the text below
-    /// the point where it would give up still has pieces.
+    /// Gives up as soon as the array is full or the pieces reach the budget, and after a row, once the pass no longer
+    /// looks for rules, when the budget is clearly too small. The last pass stops only at a full array: no pass follows
+    /// it, so the text below the point where it would give up would have no pieces.
     bool ScanWithinBudget() {
         const bool isLast = passes_ == kMostPasses;
         const bool watchesRows = passes_ > kPassesThatFindRules && !isLast;
-        const auto givesUp = [&] { return !isLast && (decomp_.IsFull() || PieceCount() >= budget_); };
-        for (int y = 0; y < ink_.Height() && !decomp_.IsFull(); ++y) {
+        const auto givesUp = [&] { return decomp_.IsFull() || (!isLast && PieceCount() >= budget_); };
+        for (int y = 0; y < ink_.Height(); ++y) {
             ScanRow(y, givesUp);
             if (givesUp()) return false;
             const bool overspent = 3 * y < ink_.Height() && 2 * PieceCount() > budget_;
