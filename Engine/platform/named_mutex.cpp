@@ -1,6 +1,8 @@
 #include "platform/named_mutex.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -27,11 +29,21 @@ Descriptor OpenLockFile(const std::string& path) {
     return Descriptor(open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly));
 }
 
+/// Whether the file is still the one of its name. The holder takes the name away before it lets go of the file, so one
+/// that was locked after that is a file that nobody else will find.
+bool IsStillNamed(const Descriptor& file, const std::string& path) {
+    struct stat opened, named;
+    return fstat(file.Number(), &opened) == 0 && lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
 }  // namespace
 
 std::shared_ptr<NamedMutex> NamedMutex::Open(std::string_view name) {
-    const std::string path = TempFolder() + LockFileName(name);
-    if (!OpenLockFile(path).IsOpen()) return nullptr;
+    // The lock file itself lives only while the mutex is held.
+    const std::string folder = TempFolder();
+    if (access(folder.c_str(), W_OK | X_OK) != 0) return nullptr;
+    const std::string path = folder + LockFileName(name);
 
     static std::mutex tableMutex;
     static std::map<std::string, std::weak_ptr<NamedMutex>> table;
@@ -52,8 +64,7 @@ void NamedMutex::lock() {
     released_.wait(state, [&] { return IsFreeForThisThread(); });
     if (!Enter()) return;
     state.unlock();
-    lockFile_ = OpenLockFile(path_);
-    lockFile_.LockExclusively();
+    LockFileBefore(std::nullopt);
 }
 
 bool NamedMutex::try_lock_for(std::chrono::milliseconds wait) {
@@ -67,11 +78,22 @@ bool NamedMutex::try_lock_for(std::chrono::milliseconds wait) {
     return false;
 }
 
+bool NamedMutex::LockFileBefore(std::optional<Clock::time_point> deadline) {
+    for (;;) {
+        Descriptor file = OpenLockFile(path_);
+        if (!LockBefore(file, deadline)) return false;
+        if (IsStillNamed(file, path_)) {
+            lockFile_ = std::move(file);
+            return true;
+        }
+    }
+}
+
 // The system has no timed wait for a file lock.
-bool NamedMutex::LockFileBefore(Clock::time_point deadline) {
-    lockFile_ = OpenLockFile(path_);
-    while (flock(lockFile_.Number(), LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK || Clock::now() >= deadline) return false;
+bool NamedMutex::LockBefore(const Descriptor& file, std::optional<Clock::time_point> deadline) {
+    if (!deadline) return file.LockExclusively();
+    while (flock(file.Number(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK || Clock::now() >= *deadline) return false;
         std::this_thread::sleep_for(kPollInterval);
     }
     return true;
@@ -80,8 +102,12 @@ bool NamedMutex::LockFileBefore(Clock::time_point deadline) {
 void NamedMutex::unlock() {
     const std::lock_guard state(state_);
     if (--depth_ > 0) return;
-    flock(lockFile_.Number(), LOCK_UN);  // A child forked meanwhile would keep the lock alive.
-    lockFile_ = Descriptor();
+    if (lockFile_.IsOpen()) {
+        // The last holder leaves nothing behind; whoever waits on the old file finds it gone and opens the name anew.
+        unlink(path_.c_str());
+        flock(lockFile_.Number(), LOCK_UN);  // A child forked meanwhile would keep the lock alive.
+        lockFile_ = Descriptor();
+    }
     released_.notify_all();
 }
 

@@ -1,10 +1,13 @@
 // A recursive mutex that the user's processes share by its name. It is released when the process that holds it ends.
+// Its lock file exists only while a process holds it, so that the names of the many files locked over time leave
+// nothing behind.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -33,14 +36,17 @@ private:
     bool IsFreeForThisThread() const { return depth_ == 0 || holder_ == std::this_thread::get_id(); }
     /// Makes this thread the holder among the threads, and tells whether it has yet to lock the file.
     bool Enter();
-    bool LockFileBefore(Clock::time_point deadline);
+    /// Locks the lock file that stands under the name, waiting at most until the deadline; false when it cannot be
+    /// made or stays locked.
+    bool LockFileBefore(std::optional<Clock::time_point> deadline);
+    static bool LockBefore(const Descriptor& file, std::optional<Clock::time_point> deadline);
 
     const std::string path_;
     std::mutex state_;
     std::condition_variable released_;
     std::thread::id holder_;
     int depth_ = 0;
-    Descriptor lockFile_;  ///< Open only while the mutex is held, so that a forked child does not share it.
+    Descriptor lockFile_;  ///< Open only while the file is locked, so that a forked child does not share it.
 };
 
 }  // namespace tav

@@ -372,5 +372,37 @@ TEST_F(PlainStream, ALockHoldsOffAnotherProcessForASecond) {
     for (const int end : {locked[0], locked[1], release[0], release[1]}) close(end);
 }
 
+/// A lock file lives only while its lock is held, and two processes that take turns on one stream still hold each
+/// other off as its file comes and goes.
+TEST_F(PlainStream, LocksTakeTurnsAcrossProcessesAndLeaveNoFiles) {
+    const OwnTemporaryFolder temp;
+    constexpr int kTurns = 200;
+    const std::string counter = folder_.Write("counter", "0");
+    const auto takeTurns = [&] {
+        CFMStream stream(file_.c_str(), FM_READWRITE | FM_SHARE_DENY_NONE);
+        bool sound = true;
+        for (int turn = 0; turn < kTurns; ++turn) {
+            if (stream.Lock(0) != FM_OK) return false;
+            const int count = std::stoi(ReadFileText(counter));
+            sound &= folder_.Write("counter", std::to_string(count + 1)) == counter;
+            if (stream.Unlock() != FM_OK) return false;
+        }
+        return sound;
+    };
+    const pid_t child = fork();
+    if (child == 0) _exit(takeTurns() ? 0 : 1);
+    EXPECT_TRUE(takeTurns());
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadFileText(counter), std::to_string(2 * kTurns));
+
+    CFMStream other(folder_.Write("other.txt", "x").c_str(), FM_READWRITE);
+    EXPECT_EQ(other.Lock(0), FM_OK);
+    EXPECT_EQ(temp.Names().size(), 1u);
+    EXPECT_EQ(other.Unlock(), FM_OK);
+    EXPECT_EQ(temp.Names(), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace tav::test

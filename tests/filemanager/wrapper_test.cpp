@@ -14,16 +14,8 @@ constexpr uint32_t kUseCopy = FM_USECOPY | FM_READWRITE;
 /// With a temporary folder of its own, which every test must leave empty.
 class Copies : public FileManagerTest {
 protected:
-    Copies() {
-        if (const char* folder = getenv("TEMP")) formerTemp_ = folder;
-        setenv("TEMP", temp_.Path().c_str(), 1);
-        PutStream(root_ + "s|a", "first", FM_CREATEPATH);
-    }
-
-    ~Copies() override {
-        EXPECT_EQ(temp_.Names(), std::vector<std::string>{});
-        formerTemp_ ? setenv("TEMP", formerTemp_->c_str(), 1) : unsetenv("TEMP");
-    }
+    Copies() { PutStream(root_ + "s|a", "first", FM_CREATEPATH); }
+    ~Copies() override { EXPECT_EQ(temp_.Names(), std::vector<std::string>{}); }
 
     std::vector<std::string> StreamNames() const { return {folder_.Path("plain"), root_ + "s|stream", "*memory"}; }
 
@@ -31,8 +23,7 @@ protected:
     Tree OnDisk() const { return ReadTree(folder_.Write("snapshot", ReadFileText(folder_.Path("a.cf"))) + "|"); }
 
     const std::string root_ = folder_.Path("a.cf|");
-    TempFolder temp_;
-    std::optional<std::string> formerTemp_;
+    OwnTemporaryFolder temp_;
 };
 
 TEST_F(Copies, CompoundAndMemoryStreamsFollowAModel) {
