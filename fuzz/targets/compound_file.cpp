@@ -58,7 +58,9 @@ struct Held {
 constexpr FMTID kSummary = {0xF29F85E0, 0x4FF9, 0x1068, {0xAB, 0x91, 0x08, 0x00, 0x2B, 0x27, 0xB3, 0xD9}};
 constexpr FMTID kOwn = {0x12345678, 0x9ABC, 0xDEF0, {1, 2, 3, 4, 5, 6, 7, 8}};
 constexpr PROPID kTitle = 2, kAuthor = 4, kPages = 14;
-/// Ids that belong to the format, which a set does not list: the dictionary, the code page and the first beyond.
+constexpr int kDeepestStorage = 8;  // deeper ones only cost time
+/// Ids that belong to the format, which a set does not list: the dictionary, the code page and the first of those
+/// from 0x80000000 on.
 constexpr PROPID kFormatIds[] = {0, 1, 0x80000000};
 
 PropertyValue Text(std::string text) { return {.type = PROPERTY_TEXT, .integer = 0, .text = std::move(text)}; }
@@ -106,7 +108,7 @@ std::vector<std::string> UseSets(CFMStorageExcp& storage, bool change) {
 template <class Visit>
 void VisitStorages(CFMStorageExcp& storage, uint32_t mode, const Visit& visit, int depth = 0) {
     visit(storage);
-    if (depth == 8) return;  // a tree of storages as deep as a damaged file makes it
+    if (depth == kDeepestStorage) return;
     std::vector<std::string> inner;
     std::array<char, 256> name;
     uint16_t type = 0;
