@@ -98,6 +98,10 @@ TEST_F(Settings, LoadingGoesOnAfterBadLinesStopsAtAnUnknownSectionAndNamesTheFir
         {"[Imf]\nImage Filename = \"*4096,10\"\n[Scan]\nContrast = 5\n", TAV_ERR_SETTING_VALUE, "Contrast = 5",
          ", line 2: [Imf] refuses the value of Image Filename"},
         {"[Ocr]\nLappish = Yes\n[Scan]\nContrast = 6\n[Img]", TAV_OK, "Contrast = 6", nullptr},
+        // A known name with a value that it cannot take is not an unknown name.
+        {"[Ocr]\nSpelling Language = Elvish\n[Scan]\nContrast = 6\n", TAV_ERR_SETTING_VALUE, "Contrast = 6",
+         ", line 2: [Ocr] refuses the value of Spelling Language: the value is not Auto, No or the name of a "
+         "language"},
         // What is not a settings file changes nothing.
         {"\x89PNG\r\n\x1a\n[Scan]\nContrast = 8\n", TAV_ERR_SETTING_NAME, "Contrast = 6",
          " is no settings file: line 1 is no section such as [Img]"},

@@ -98,7 +98,7 @@ TEST(RecognitionSettings, BadItemsChangeNothing) {
                                                        {"Kumbo = 1270", TAV_ERR_SETTING_NAME},
                                                        {"Tradeoff = Quick", TAV_ERR_SETTING_NAME},
                                                        {"Omr Fill = Yes,No", TAV_ERR_SETTING_NAME},
-                                                       {"Spelling Language = Elvish", TAV_ERR_SETTING_NAME},
+                                                       {"Spelling Language = Elvish", TAV_ERR_GENERAL},
                                                        {"User Dictionary = \"*4096\"", TAV_ERR_SETTING_VALUE},
                                                        {"Code Page = \"open", TAV_ERR_MEMORY}};
     for (const auto& [item, result] : cases) EXPECT_EQ(OcrChangeSetting(item), result) << item;

@@ -1,4 +1,5 @@
 // The spelling section of the settings text.
+#include <tav/kernel.h>
 #include <tav/recognition_spelling.h>
 
 #include <algorithm>
@@ -24,7 +25,8 @@ tagTAVERR ChangeLanguage() {
     const SettingNames rows = LanguageRows();
     const auto row = std::ranges::find_if(
         rows, [&](const SettingName& candidate) { return EqualsIgnoringCase(withoutBlanks(candidate.name), wanted); });
-    if (row == rows.end()) return kForeignKey;
+    if (row == rows.end())
+        return TavSetError(TAV_ERR_GENERAL, 0, "the value is not Auto, No or the name of a language");
     const int language = LANG_ANY + static_cast<int>(row - rows.begin());
     return OcrSetSpLang(language);
 }

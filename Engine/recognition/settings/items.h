@@ -17,8 +17,9 @@
 
 namespace tav {
 
-/// What an owner of settings answers to the key of another.
-constexpr tagTAVERR kForeignKey = TAV_ERR_GENERAL;
+/// What an owner of settings answers to the key of another. No result code has this value, so that every code an owner
+/// may answer for a key of its own, TAV_ERR_GENERAL among them, reaches the caller.
+constexpr tagTAVERR kForeignKey = static_cast<tagTAVERR>(-1);
 /// The answer to a value that cannot be read, or that has more text after it.
 constexpr tagTAVERR kBadValue = TAV_ERR_SETTING_NAME;
 
