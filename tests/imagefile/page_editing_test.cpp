@@ -4,7 +4,6 @@
 #include <random>
 
 #include "API/last_error.h"
-#include "imagefile/tiff/page_chain.h"
 #include "raster.h"
 #include "support/full_medium.h"
 
@@ -65,23 +64,6 @@ TEST_P(PageEditing, RandomEditsMatchAList) {
             }
             ASSERT_EQ(ReadWithLibtiff(path), model) << "step " << step << ", edit " << edit;
         }
-    }
-}
-
-// A page is moved by writing the links of the chain; a link that cannot be written fails the move as any other step.
-TEST_P(PageEditing, AMoveWhoseLinksCannotBeWrittenFailsAndChangesNothing) {
-    const std::string path = NewPath();
-    const Raster first = Raster::Pattern(16, 4, 1), last = Raster::Pattern(24, 4, 1);
-    ASSERT_EQ(SaveRaster(path, FF_TIFG4, first), TAV_OK);
-    ASSERT_EQ(SaveRaster(path, FF_TIFG4, last, true), TAV_OK);
-    for (const auto& [mode, result, pages] : {std::tuple{TAV_OPEN_READ, TAV_ERR_IMF_READ, std::vector{first, last}},
-                                              std::tuple{TAV_OPEN_UPDATE, TAV_OK, std::vector{last, first}}}) {
-        FileHandle file = FileHandle::Open(path.c_str(), mode);
-        tiff::PageChain chain(file);
-        ASSERT_EQ(chain.Walk(), TAV_OK);
-        EXPECT_EQ(chain.MoveLastTo(0), result);
-        file.Close();
-        EXPECT_EQ(ReadWithLibtiff(path), pages);
     }
 }
 

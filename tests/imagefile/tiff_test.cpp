@@ -3,6 +3,7 @@
 #include <tiffio.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <random>
 #include <span>
@@ -302,13 +303,22 @@ std::string Linked(std::string file, size_t link, uint32_t target) {
     return file;
 }
 
+/// Three pages of one size that tell apart.
+std::array<Raster, 3> ThreePages() {
+    return {Raster::Pattern(24, 8, 1, 1), Raster::Pattern(24, 8, 1, 2), Raster::Pattern(24, 8, 1, 3)};
+}
+
+/// The bytes of an uncompressed TIFF file of the pages, saved one after another at `path`.
+std::string SavedPages(const std::string& path, std::span<const Raster> pages) {
+    for (const Raster& page : pages) EXPECT_EQ(SaveRaster(path, FF_TIFNO, page, &page != pages.data()), TAV_OK);
+    return ReadFileText(path);
+}
+
 // Three pages whose last link leads back to the second: the two before the loop are read, and then the answer names
 // the loop, also where the file changes between the calls without changing its size.
 TEST_P(Tiff, PagesBeforeALoopInTheChainAreRead) {
-    const std::string saved = NewPath();
-    const Raster pages[] = {Raster::Pattern(24, 8, 1, 1), Raster::Pattern(24, 8, 1, 2), Raster::Pattern(24, 8, 1, 3)};
-    for (const Raster& page : pages) ASSERT_EQ(SaveRaster(saved, FF_TIFNO, page, &page != pages), TAV_OK);
-    const std::string whole = ReadFileText(saved);
+    const std::array pages = ThreePages();
+    const std::string whole = SavedPages(NewPath(), pages);
     const std::vector<size_t> links = LinkPositions(whole);
     ASSERT_EQ(links.size(), 4u);
     const std::string path = FileOf(whole);
@@ -379,10 +389,8 @@ void RewriteKeepingTimes(const std::string& path, size_t offset, std::string_vie
 // keeps the size and sets the modification time back, as a copy that keeps times does, is seen at the next call.
 TEST_P(Tiff, AKeptChainFollowsAFileRewrittenInPlace) {
     if (!IsObjectEngine()) GTEST_SKIP() << "the engines share the chain";
-    const std::string saved = NewPath();
-    const Raster pages[] = {Raster::Pattern(24, 8, 1, 1), Raster::Pattern(24, 8, 1, 2), Raster::Pattern(24, 8, 1, 3)};
-    for (const Raster& page : pages) ASSERT_EQ(SaveRaster(saved, FF_TIFNO, page, &page != pages), TAV_OK);
-    const std::string whole = ReadFileText(saved);
+    const std::array pages = ThreePages();
+    const std::string whole = SavedPages(NewPath(), pages);
     const std::vector<size_t> links = LinkPositions(whole);
     const std::string path = FileOf(whole);
     WaitUntilSettled(path);
@@ -400,6 +408,30 @@ TEST_P(Tiff, AKeptChainFollowsAFileRewrittenInPlace) {
     // The second page leaves the chain: the first links to the third.
     RewriteKeepingTimes(path, links[1], std::string_view(&whole[links[2]], 4));
     expectPages(std::array{pages[0], pages[2]});
+}
+
+// A kept chain is that of the file which the handle reads. Here another file of the same size, whose chain is known,
+// takes the name of an open file; the open file still has its own pages.
+TEST_P(Tiff, AKeptChainIsThatOfTheOpenFile) {
+    if (!IsObjectEngine()) GTEST_SKIP() << "the engines share the chain";
+    const std::array pages = ThreePages();
+    const std::string whole = SavedPages(NewPath(), pages);
+    const std::string path = FileOf(whole);
+    // The same bytes, with the second page left out of the chain: the first links to the third.
+    const std::vector<size_t> links = LinkPositions(whole);
+    const std::string other = FileOf(Linked(whole, links[1], LoadLittle<uint32_t>(&whole[links[2]])));
+
+    HIMF first = nullptr;
+    ASSERT_EQ(ImfStart(path.c_str(), IMF_READ, &first, IMF_TYPE_DETECT), TAV_OK);
+    ASSERT_EQ(::rename(other.c_str(), path.c_str()), 0);
+    WaitUntilSettled(path);
+    int count = 0;
+    EXPECT_EQ(ImfGetPageCount(path.c_str(), &count), TAV_OK);
+    EXPECT_EQ(count, 2);
+
+    tagIMAGE header;
+    EXPECT_EQ(ImfLoadHeader(first, 2, &header), TAV_OK);
+    ImfEnd(first);
 }
 
 /// A chain of directories without entries, each linking to another, to the end, past the end of the file or to where

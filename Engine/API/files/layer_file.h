@@ -22,6 +22,8 @@ public:
 
     /// Whether the file keeps its handle when it is closed.
     virtual bool OutlivesClose() const { return false; }
+    /// The descriptor of a file on disk that the library serves itself; -1 for the others.
+    virtual int DiskDescriptor() const { return -1; }
 };
 
 }  // namespace tav

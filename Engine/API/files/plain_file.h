@@ -16,6 +16,7 @@ public:
     tagTAVERR Tell(DWORD& position) override;
     tagTAVERR GetSize(DWORD& size) override;
     tagTAVERR Close() override;
+    int DiskDescriptor() const override { return descriptor_; }
 
 private:
     int descriptor_;

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <utility>
 
+#include "API/files/slot_table.h"
 #include "platform/file_draft.h"
 
 namespace tav {
@@ -55,6 +56,11 @@ FileHandle FileHandle::OpenForWriting(const char* path) {
     int missing = TAV_ACCESS_EXISTS;
     TavAccess(path, &missing);
     return Open(path, missing ? TAV_OPEN_UPDATE_OR_CREATE : TAV_OPEN_UPDATE);
+}
+
+int FileHandle::DiskDescriptor() const {
+    if (!IsOpen()) return -1;
+    return IsRaw() ? Descriptor() : DiskDescriptorOf(handle_);
 }
 
 FileHandle FileHandle::Borrow(HTAVFILE handle) { return {handle ? Kind::Borrowed : Kind::None, handle}; }

@@ -54,6 +54,10 @@ public:
     int64_t Tell();
     int64_t Size();
 
+    /// The descriptor of the file on disk that this handle reads, also when it was lent; -1 for a file in memory, a
+    /// stream of the file-manager module and the like.
+    int DiskDescriptor() const;
+
     /// The file's name where it was opened here by one; empty otherwise.
     const std::string& Path() const { return path_; }
 

@@ -12,28 +12,28 @@
 namespace tav::tiff {
 namespace {
 
-/// What tells a file on disk from itself at another time. The change time moves with every write, also one that
-/// keeps the size and sets the modification time back, and no call can set it.
+/// What tells a file on disk from itself at another time, and from every other file. The change time moves with every
+/// write, also one that keeps the size and sets the modification time back, and no call can set it.
 struct FileState {
-    std::string path;
     dev_t device;
     ino_t inode;
     off_t size;
     timespec changed;
 
+    bool IsOf(const FileState& other) const { return device == other.device && inode == other.inode; }
     bool operator==(const FileState& other) const {
-        return path == other.path && device == other.device && inode == other.inode && size == other.size &&
-               changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+        return IsOf(other) && size == other.size && changed.tv_sec == other.changed.tv_sec &&
+               changed.tv_nsec == other.changed.tv_nsec;
     }
 };
 
-std::optional<FileState> StateOf(FileHandle& file) {
-    const std::string& path = file.Path();
+/// The state of the file that the handle reads, whatever its name leads to now. Empty for a file in memory, a stream
+/// of the file-manager module and anything but a regular file.
+std::optional<FileState> StateOf(const FileHandle& file) {
+    const int descriptor = file.DiskDescriptor();
     struct stat status;
-    if (path.empty() || IsMemoryPath(path.c_str()) || ::stat(path.c_str(), &status) != 0) return std::nullopt;
-    // Another file may have taken the name since it was opened.
-    if (status.st_size != file.Size()) return std::nullopt;
-    return FileState{path, status.st_dev, status.st_ino, status.st_size, status.st_ctim};
+    if (descriptor < 0 || ::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    return FileState{status.st_dev, status.st_ino, status.st_size, status.st_ctim};
 }
 
 /// A file changed shortly before a walk may change again with the same change time, so its chain is not kept. File
@@ -58,8 +58,13 @@ struct KnownChain {
 constexpr size_t kKnownChains = 4;
 thread_local std::vector<KnownChain> knownChains;
 
-void Forget(const std::string& path) {
-    std::erase_if(knownChains, [&](const KnownChain& known) { return known.state.path == path; });
+void Forget(const FileState& file) {
+    std::erase_if(knownChains, [&](const KnownChain& known) { return known.state.IsOf(file); });
+}
+
+/// Before a write: the chain kept for the file would no longer be its own.
+void Forget(const FileHandle& file) {
+    if (const std::optional<FileState> state = StateOf(file)) Forget(*state);
 }
 
 }  // namespace
@@ -78,7 +83,7 @@ std::optional<uint32_t> PageChain::ReadLink(int64_t position) {
 }
 
 bool PageChain::WriteLink(int64_t position, int64_t target) {
-    Forget(file_.Path());
+    Forget(file_);
     ByteWriter link(order_);
     link.Write<uint32_t>(target);
     return file_.WriteAt(position, link.Bytes().data(), link.Size());
@@ -133,7 +138,7 @@ tagTAVERR PageChain::Walk(int lastPage) {
         std::rotate(knownChains.begin(), known, known + 1);
     } else if (state && HasSettled(*state, walkStart)) {
         found_ = std::make_shared<const Found>(WalkFromHeader(kToTheEnd));
-        Forget(state->path);
+        Forget(*state);
         knownChains.insert(knownChains.begin(), {*state, found_});
         if (knownChains.size() > kKnownChains) knownChains.pop_back();
     } else {
@@ -144,7 +149,7 @@ tagTAVERR PageChain::Walk(int lastPage) {
 }
 
 tagTAVERR PageChain::WriteHeader() {
-    Forget(file_.Path());
+    Forget(file_);
     found_ = std::make_shared<const Found>();
     order_ = std::endian::little;
     const uint8_t header[kHeaderSize] = {'I', 'I', kVersion};
