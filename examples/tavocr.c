@@ -37,7 +37,8 @@ enum { kExitUsage = 2 };
 
 typedef struct Options {
     const char* page;
-    const char* document;
+    const char* document;     /* the file that is written; "-" is /dev/stdout */
+    const char* documentName; /* as the command line gives it, for messages */
     const char* format;
     const char* settings;
     LANG_ENA languages[LANG_COUNT];
@@ -100,33 +101,67 @@ static const char* Cause(tagTAVERR error) {
 
 /* ---- Interruption ---- */
 
+enum { kPathSize = 4096, kMostLinks = 40 };
+
 /* The signal that asked the run to stop, or 0. */
 static volatile sig_atomic_t interruption = 0;
 
-static void Interrupt(int signal) { interruption = signal; }
+/* The text model of the run, which a second signal removes on its way out; valid while modelKnown is set. */
+static char modelToRemove[kPathSize];
+static volatile sig_atomic_t modelKnown = 0;
+
+static const int kInterruptions[] = {SIGINT, SIGHUP, SIGTERM};
+
+/* Ends the process by the signal, with the usual handler. */
+static void EndBy(int signal) {
+    struct sigaction usual;
+    memset(&usual, 0, sizeof usual);
+    usual.sa_handler = SIG_DFL;
+    sigemptyset(&usual.sa_mask);
+    sigaction(signal, &usual, NULL);
+    raise(signal);
+}
+
+/* The first signal asks the work to stop; a second one, such as a second Ctrl-C or the copy that a program like
+ * timeout sends to the whole group, ends the run at once, taking the text model with it. Only calls that are safe in
+ * a signal handler are made here. */
+static void Interrupt(int signal) {
+    if (!interruption) {
+        interruption = signal;
+        return;
+    }
+    if (modelKnown) unlink(modelToRemove);
+    EndBy(signal);
+}
 
 /* Ctrl-C, a hang-up or a request to end asks the library to stop at its next progress report, so that the run takes
- * its temporary files away as after any failure and then ends by the signal; a second one ends it at once. A signal
- * that the caller had set to be ignored, as a shell does for a command in the background, stays ignored. */
+ * its temporary files away as after any failure and then ends by the signal. A signal that the caller had set to be
+ * ignored, as a shell does for a command in the background, stays ignored. */
 static void CatchInterruptions(void) {
-    const int kSignals[] = {SIGINT, SIGHUP, SIGTERM};
-    for (size_t i = 0; i < sizeof kSignals / sizeof *kSignals; ++i) {
+    for (size_t i = 0; i < sizeof kInterruptions / sizeof *kInterruptions; ++i) {
         struct sigaction action;
-        if (sigaction(kSignals[i], NULL, &action) != 0 || action.sa_handler == SIG_IGN) continue;
+        if (sigaction(kInterruptions[i], NULL, &action) != 0 || action.sa_handler == SIG_IGN) continue;
         memset(&action, 0, sizeof action);
         action.sa_handler = Interrupt;
-        action.sa_flags = SA_RESETHAND;
         sigemptyset(&action.sa_mask);
-        sigaction(kSignals[i], &action, NULL);
+        sigaction(kInterruptions[i], &action, NULL);
     }
 }
 
-/* At the exit, after the library's own exit handlers, ends the process by the signal that interrupted it, whose
- * handler is the usual one again. */
+/* Holds back the signals of an interruption while `hold` is set, so that the handler never sees a half-made name. */
+static void HoldInterruptions(int hold) {
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (size_t i = 0; i < sizeof kInterruptions / sizeof *kInterruptions; ++i) sigaddset(&signals, kInterruptions[i]);
+    sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &signals, NULL);
+}
+
+/* At the exit, after the library has been shut down and its own exit handlers have run, ends the process by the signal
+ * that interrupted it. */
 static void EndIfInterrupted(void) {
     if (!interruption) return;
     fflush(NULL);
-    raise(interruption);
+    EndBy(interruption);
 }
 
 /* Where a file is read: reports its failure as one of "FILE, page N" when the file has several pages. */
@@ -306,7 +341,8 @@ static Options ParseOptions(int argc, char** argv) {
         exit(kExitUsage);
     }
     options.page = argv[optind];
-    options.document = strcmp(argv[optind + 1], "-") == 0 ? "/dev/stdout" : argv[optind + 1];
+    options.documentName = argv[optind + 1];
+    options.document = strcmp(options.documentName, "-") == 0 ? "/dev/stdout" : options.documentName;
     return options;
 }
 
@@ -330,6 +366,11 @@ static int ListFormats(void) {
     return EXIT_SUCCESS;
 }
 
+static int DescriptorNamedBy(const char* name);
+
+/* The format of a document that is written to a descriptor, by its extension. */
+static const char kDescriptorExtension[] = "txt";
+
 /* The format that a document's extension, given without its dot, stands for. */
 static const char* FormatOfExtension(const char* extension) {
     static const char* const kFormats[][2] = {
@@ -341,15 +382,17 @@ static const char* FormatOfExtension(const char* extension) {
 }
 
 /* Selects the format that --format names, in any case or by an extension, else that of the document's extension.
- * Gives the exit status of a failure, or EXIT_SUCCESS. */
+ * A descriptor, such as the standard output, has no extension and takes plain text. Gives the exit status of a
+ * failure, or EXIT_SUCCESS. */
 static int ChooseFormat(const Options* options) {
     if (NoFormatAvailable()) return EXIT_FAILURE;
     const char* wanted = options->format;
     if (!wanted) {
         const char* extension = strrchr(options->document, '.');
         const char* format = extension && !strchr(extension, '/') ? FormatOfExtension(extension + 1) : NULL;
-        if (format) return Failed(TavSetTextFormat(format), options->document) ? EXIT_FAILURE : EXIT_SUCCESS;
-        fprintf(stderr, "tavocr: %s: no format has this extension; name one with --format\n", options->document);
+        if (!format && DescriptorNamedBy(options->document) >= 0) format = FormatOfExtension(kDescriptorExtension);
+        if (format) return Failed(TavSetTextFormat(format), options->documentName) ? EXIT_FAILURE : EXIT_SUCCESS;
+        fprintf(stderr, "tavocr: %s: no format has this extension; name one with --format\n", options->documentName);
         return EXIT_FAILURE;
     }
     char name[256] = "";
@@ -365,8 +408,6 @@ static int ChooseFormat(const Options* options) {
     }
     return Failed(TavSetTextFormat(name), wanted) ? EXIT_FAILURE : EXIT_SUCCESS;
 }
-
-enum { kPathSize = 4096, kMostLinks = 40 };
 
 /* The length of the folder part of `path`, its last "/" included. */
 static size_t FolderLength(const char* path) {
@@ -449,10 +490,10 @@ static int ReplacesInput(const Options* options) {
         if (!inputs[i].path || stat(inputs[i].path, &input) != 0) continue;
         if (input.st_dev != document.st_dev || input.st_ino != document.st_ino) continue;
         if (strcmp(inputs[i].path, options->document) == 0) {
-            fprintf(stderr, "tavocr: %s: this is %s; give the document another name\n", options->document,
+            fprintf(stderr, "tavocr: %s: this is %s; give the document another name\n", options->documentName,
                     inputs[i].what);
         } else {
-            fprintf(stderr, "tavocr: %s: this is %s, %s; give the document another name\n", options->document,
+            fprintf(stderr, "tavocr: %s: this is %s, %s; give the document another name\n", options->documentName,
                     inputs[i].what, inputs[i].path);
         }
         return 1;
@@ -613,7 +654,8 @@ static int MakePartialFile(const char* document, char* name) {
 /* After a page that failed, converts the pages read before it, as the library's page drivers do, for the work done:
  * into the document when there is none yet, else into a file beside it. A document that is there already stays whole,
  * since a user who reads a file again expects no less than before. */
-static void KeepPagesRead(const char* textModel, const char* document, const PageReading* reading) {
+static void KeepPagesRead(const char* textModel, const Options* options, const PageReading* reading) {
+    const char* document = options->document;
     char partial[kPathSize];
     const int failedPage = reading->page + 1;
     const int beside = IsExistingFile(document);
@@ -623,13 +665,13 @@ static void KeepPagesRead(const char* textModel, const char* document, const Pag
         return;
     }
     const char* written = beside ? partial : document;
-    if (Failed(TavConvert2Doc(textModel, written), written)) {
+    if (Failed(TavConvert2Doc(textModel, written), beside ? partial : options->documentName)) {
         if (beside) remove(partial);
     } else if (beside) {
         fprintf(stderr, "tavocr: %s is kept as it was; %s holds the text of the pages before page %d\n", document,
                 partial, failedPage);
     } else {
-        fprintf(stderr, "tavocr: %s holds the text of the pages before page %d\n", document, failedPage);
+        fprintf(stderr, "tavocr: %s holds the text of the pages before page %d\n", options->documentName, failedPage);
     }
 }
 
@@ -673,23 +715,30 @@ static int Convert(const Options* given) {
     if (chosen != EXIT_SUCCESS) return chosen;
     const char* unwritable = WhyUnwritable(options->document);
     if (unwritable) {
-        fprintf(stderr, "tavocr: %s: %s\n", options->document, unwritable);
+        fprintf(stderr, "tavocr: %s: %s\n", options->documentName, unwritable);
         return EXIT_FAILURE;
     }
     PageReading reading = {0, 0, 0, 0};
     TavSetCallback2(OnProgress, &reading);
 
-    char textModel[1024];
+    char textModel[kPathSize];
+    HoldInterruptions(1);
     const tagTAVERR made = TavGetTmpFileName(NULL, "ocr", ".atm", textModel, sizeof textModel);
+    if (!made) {
+        strcpy(modelToRemove, textModel);
+        modelKnown = 1;
+    }
+    HoldInterruptions(0);
     if (Failed(made, "a temporary file")) return EXIT_FAILURE;
     const tagTAVERR read = ReadPages(options, textModel, &reading);
     reading.pageCount = 0; /* the document is written as a whole */
     int failed = FailedPage(read, options->page, &reading);
     if (!failed) {
-        failed = Failed(TavConvert2Doc(textModel, options->document), options->document);
+        failed = Failed(TavConvert2Doc(textModel, options->document), options->documentName);
     } else if (!interruption && read != TAV_WARN_NO_TEXT && reading.withText > 0) {
-        KeepPagesRead(textModel, options->document, &reading);
+        KeepPagesRead(textModel, options, &reading);
     }
+    modelKnown = 0;
     remove(textModel);
     ClearProgress();
     return failed ? EXIT_FAILURE : EXIT_SUCCESS;

@@ -56,7 +56,8 @@ bool IsPrivateFolder(const std::string& path) {
 }
 
 /// The folder that this process makes when someone else holds the usual name: one that nobody can foresee, and that no
-/// other process shares, so it goes with all that it holds when the process ends, and runs leave no folders behind.
+/// other process shares, so it goes with all that it holds when the library is shut down or the process ends, and runs
+/// leave no folders behind. A client that ends by a signal skips the exit handlers, but shuts the library down first.
 class SubstituteTempFolder {
 public:
     static SubstituteTempFolder& Instance() {
@@ -173,6 +174,8 @@ std::string ResolveHomePath(std::string_view path) {
     std::string exact(path);
     return !home.empty() && path.starts_with(home) && !Exists(exact) ? HomeFile(path.substr(home.size())) : exact;
 }
+
+void RemoveSubstituteTempFolder() { SubstituteTempFolder::Instance().Remove(); }
 
 std::string TempFolder() {
     for (const char* variable : {"TEMP", "TMP"}) {

@@ -32,6 +32,9 @@ std::string TempFolder();
 /// Why no file can be made in the temporary folder, naming the variable that chose it, such as "TMPDIR names /x,
 /// which does not exist"; empty when that is not known.
 std::string WhyTempFolderFails();
+/// Removes, with all that it holds, the folder that this process made in place of a temporary folder that someone else
+/// holds; the next file of the temporary folder makes a new one.
+void RemoveSubstituteTempFolder();
 
 /// The folder with a closing "/"; an empty one becomes "/".
 inline std::string WithSeparator(std::string folder) {

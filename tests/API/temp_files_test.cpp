@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "support/build_folders.h"
+#include "support/started_library.h"
 #include "support/temp_folder.h"
 #include "support/temp_home.h"
 
@@ -59,6 +60,29 @@ TEST(TempFiles, TheDefaultFolderAndItsFilesArePrivate) {
     chmod(usual.c_str(), 0777);
     EXPECT_NE(TempPath(), usual);
     EXPECT_EQ(AccessOf(TempPath()), 0700);
+}
+
+TEST(TempFiles, AFolderMadeInPlaceOfOneThatSomeoneElseHoldsGoesWhenTheLibraryIsShutDown) {
+    if (!EnterTempHome()) return;
+    const TempFolder system;
+    unsetenv("TEMP");
+    unsetenv("TMP");
+    setenv("TMPDIR", system.Path().c_str(), 1);
+    const std::string usual = TempPath();
+    chmod(usual.c_str(), 0755);
+    for (int run = 0; run < 2; ++run) {
+        std::string substitute;
+        {
+            const StartedLibrary library;
+            substitute = TempPath();
+            EXPECT_NE(substitute, usual);
+            char model[512];
+            ASSERT_EQ(TavGetTmpFileName(nullptr, "ocr", ".atm", model, sizeof model), TAV_OK);
+            EXPECT_TRUE(std::string(model).starts_with(substitute)) << model;
+        }
+        EXPECT_FALSE(std::filesystem::exists(substitute)) << run;
+        EXPECT_EQ(system.Names(), Names{std::filesystem::path(usual).parent_path().filename()}) << run;
+    }
 }
 
 TEST(TempFiles, LoadingDeletesOnlyListedFontFilesOfTheTemporaryFolder) {

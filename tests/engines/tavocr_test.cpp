@@ -227,10 +227,12 @@ std::string LocaleOf(const std::string& rtf, const std::string& words) {
 
 TEST_F(Tavocr, WithSeveralLanguagesEachParagraphOfTheRtfHasItsOwn) {
     TestPage page({2400, 1000}, 300);
-    page.Paragraph({200, 150, 2200, 450}, "Die Bürger der Stadt wählen im März einen neuen Rat,\nund die Brücke über den "
-                                          "Fluss wird größer und schöner.");
-    page.Paragraph({200, 600, 2200, 900}, "The harbour master keeps the old lighthouse in good order,\nand the ships "
-                                          "come home before the winter storms.");
+    page.Paragraph({200, 150, 2200, 450},
+                   "Die Bürger der Stadt wählen im März einen neuen Rat,\nund die Brücke über den "
+                   "Fluss wird größer und schöner.");
+    page.Paragraph({200, 600, 2200, 900},
+                   "The harbour master keeps the old lighthouse in good order,\nand the ships "
+                   "come home before the winter storms.");
     Save(*ToImage(page));
     for (const char* format : {"rtf", "'Rich Text Format for Windows'"}) {
         ASSERT_EQ(Run(std::string("--language English --language German --format ") + format + " in.tif out.rtf"), 0)
@@ -285,14 +287,16 @@ TEST_F(Tavocr, AFailureToWriteNamesTheFullMediumOrTheTemporaryFolder) {
     EXPECT_EQ(Run("--engine 2 --format txt in.tif /dev/full"), 1);
     EXPECT_EQ(File("errors"), "tavocr: /dev/full: the medium is full (error 14)\n");
 
-    char temporary[512] = "";
-    ASSERT_EQ(TavGetTmpPath(temporary, sizeof temporary), TAV_OK);
+    // A system folder of the test's own, so that the run's temporary folder is known whoever holds the usual one.
+    const std::string system = folder_.Path("system");
+    std::filesystem::create_directory(system);
+    const std::string temporary = system + "/tav-" + std::to_string(geteuid()) + "/";
     folder_.Write("out.txt", "earlier work");
     // No file may grow beyond 512 bytes, and the process is told so by the failing write alone.
-    EXPECT_EQ(Run("--engine 2 in.tif out.txt", "trap '' XFSZ; ulimit -f 1; "), 1);
-    EXPECT_EQ(File("errors"),
-              std::string("tavocr: ") + temporary +
-                  ": the temporary folder is full; TEMP or TMPDIR may name another folder (error 14)\n");
+    EXPECT_EQ(Run("--engine 2 in.tif out.txt", "trap '' XFSZ; ulimit -f 1; TEMP= TMP= TMPDIR='" + system + "' "), 1);
+    EXPECT_EQ(
+        File("errors"),
+        "tavocr: " + temporary + ": the temporary folder is full; TEMP or TMPDIR may name another folder (error 14)\n");
     EXPECT_EQ(File("out.txt"), "earlier work");
 }
 
@@ -310,7 +314,8 @@ TEST_F(Tavocr, TheStandardOutputIsWrittenWhereItStands) {
          "header\n" + kWritten + "footer\n"},
         {"tavocr in.tif /dev/stdout | cat > all.txt", kWritten},
     };
-    const std::string program = "'" + BuiltProgramsFolder() + "/tavocr' --engine 2 --format txt";
+    // Without --format: a descriptor has no extension, and takes plain text.
+    const std::string program = "'" + BuiltProgramsFolder() + "/tavocr' --engine 2";
     for (const auto& [command, expected] : cases) {
         std::filesystem::remove(folder_.Path("all.txt"));
         std::string line = command;
@@ -321,19 +326,46 @@ TEST_F(Tavocr, TheStandardOutputIsWrittenWhereItStands) {
         EXPECT_EQ(File("errors"), "") << command;
     }
     EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"all.txt", "errors", "in.tif"}));
+    ExpectRefusals({{"--engine 2 in.tif - >&-", "-: no such descriptor is open"}}, 1);
+}
+
+/// Makes in `system` the usual temporary folder of this user, open to others, as one that someone else has made in its
+/// place, so that a run makes a folder of its own beside it.
+void HoldUsualTempFolder(const std::string& system) {
+    namespace fs = std::filesystem;
+    const std::string usual = system + "/tav-" + std::to_string(geteuid());
+    fs::create_directories(usual);
+    fs::permissions(usual, fs::perms(0755));
 }
 
 TEST_F(Tavocr, ARunStoppedByASignalLeavesNothingBehind) {
     namespace fs = std::filesystem;
+    constexpr useconds_t kSecondSignalDelay = 10'000;
     const ImagePtr page = ToImage(Note(Prose(60)));
     for (int copy = 0; copy < 12; ++copy) Save(*page);
-    const std::string temporary = folder_.Path("temp");
+    const std::string temporary = folder_.Path("temp"), system = folder_.Path("system");
     fs::create_directory(temporary);
-    for (const int signal : {SIGINT, SIGTERM}) {
+    HoldUsualTempFolder(system);
+    const struct {
+        int signal;
+        int times;              // a second signal ends the run at once, as timeout's copy to the group does
+        bool substituteFolder;  // the run's temporary folder is one beside a usual folder that someone else holds
+    } cases[] = {
+        {SIGINT, 1, false},  {SIGTERM, 1, false}, {SIGINT, 2, false},
+        {SIGTERM, 2, false}, {SIGINT, 1, true},   {SIGTERM, 1, true},
+    };
+    for (const auto& [signal, times, substituteFolder] : cases) {
+        const std::string root = substituteFolder ? system : temporary;
         const pid_t run = fork();
         ASSERT_GE(run, 0);
         if (run == 0) {
-            setenv("TEMP", temporary.c_str(), 1);
+            if (substituteFolder) {
+                unsetenv("TEMP");
+                unsetenv("TMP");
+                setenv("TMPDIR", system.c_str(), 1);
+            } else {
+                setenv("TEMP", temporary.c_str(), 1);
+            }
             const std::string program = BuiltProgramsFolder() + "/tavocr", input = folder_.Path("in.tif"),
                               output = folder_.Path("out.txt");
             freopen("/dev/null", "w", stderr);
@@ -342,20 +374,31 @@ TEST_F(Tavocr, ARunStoppedByASignalLeavesNothingBehind) {
         }
         // The text model holds the first page once it has grown.
         const auto grown = [&] {
-            for (const auto& entry : fs::directory_iterator(temporary)) {
-                std::error_code error;
-                if (entry.path().extension() == ".atm" && fs::file_size(entry.path(), error) > 0) return true;
+            std::error_code error;
+            for (fs::recursive_directory_iterator entry(root, error), end; !error && entry != end;
+                 entry.increment(error)) {
+                std::error_code unreadable;
+                if (entry->path().extension() == ".atm" && fs::file_size(entry->path(), unreadable) > 0) return true;
             }
             return false;
         };
+        const std::string what =
+            std::to_string(signal) + " x" + std::to_string(times) + (substituteFolder ? " in a folder of its own" : "");
         for (int wait = 0; wait < 3000 && !grown(); ++wait) usleep(10'000);
-        EXPECT_TRUE(grown()) << signal;
-        kill(run, signal);
+        EXPECT_TRUE(grown()) << what;
+        for (int time = 0; time < times; ++time) {
+            if (time > 0) usleep(kSecondSignalDelay);  // else the two may arrive as one
+            kill(run, signal);
+        }
         int status = 0;
         ASSERT_EQ(waitpid(run, &status, 0), run);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal << " " << status;
-        EXPECT_TRUE(fs::is_empty(temporary)) << signal;
-        EXPECT_FALSE(fs::exists(folder_.Path("out.txt"))) << signal;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << what << " " << status;
+        std::vector<std::string> left;
+        for (const auto& entry : fs::recursive_directory_iterator(root))
+            left.push_back(entry.path().lexically_relative(root));
+        const std::vector<std::string> usualOnly = {"tav-" + std::to_string(geteuid())};
+        EXPECT_EQ(left, substituteFolder ? usualOnly : std::vector<std::string>{}) << what;
+        EXPECT_FALSE(fs::exists(folder_.Path("out.txt"))) << what;
     }
 }
 
@@ -363,9 +406,7 @@ TEST_F(Tavocr, ARunMakesNoFolderInPlaceOfATemporaryFolderThatIsNotItsOwnOrIsMiss
     namespace fs = std::filesystem;
     Save(*ToImage(Note("Seven ships")));
     const std::string system = folder_.Path("system");
-    // The usual folder of this user, open to others, as one that someone else has made in its place.
-    fs::create_directories(system + "/tav-" + std::to_string(geteuid()));
-    fs::permissions(system + "/tav-" + std::to_string(geteuid()), fs::perms(0755));
+    HoldUsualTempFolder(system);
     const auto withTemporaryFolder = [](const std::string& folder) {
         return "env -u TEMP -u TMP TMPDIR='" + folder + "' ";
     };
@@ -484,7 +525,9 @@ TEST_F(Tavocr, EachStageOfAPageOfSeveralNamesItAndEachReadingRunsToItsEnd) {
     for (const auto& [stage, last] : runs) {
         EXPECT_TRUE(stage.starts_with("Page 1 of 2: ") || stage.starts_with("Page 2 of 2: ") || stage == "Writing")
             << stage;
-        if (stage.ends_with("Reading")) EXPECT_EQ(last, 100) << stage;
+        if (stage.ends_with("Reading")) {
+            EXPECT_EQ(last, 100) << stage;
+        }
         pageTwoReadings += stage == "Page 2 of 2: Reading";
     }
     EXPECT_GE(pageTwoReadings, 2) << "the other engines, then Core";
@@ -527,7 +570,8 @@ TEST_F(Tavocr, AFailedPageIsNamedWithItsCauseAndTheDocumentKeepsThePagesBeforeIt
     AppendDeflatePage(file);
     folder_.Write("in.tif", file);
     const std::string failure =
-        "tavocr: in.tif, page 3 of 3: a TIFF page of Deflate compression 8 is read only by the XIF module mrcr3_1s.dll, "
+        "tavocr: in.tif, page 3 of 3: a TIFF page of Deflate compression 8 is read only by the XIF module "
+        "mrcr3_1s.dll, "
         "which is not installed (error 519)\n";
 
     EXPECT_EQ(Run("--engine 2 in.tif out.txt"), 1);

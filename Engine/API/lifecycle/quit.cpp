@@ -14,6 +14,7 @@
 
 #include "API/files/file_manager.h"
 #include "API/state/critical_sections.h"
+#include "platform/paths.h"
 #include "platform/process_data.h"
 #include "platform/trace.h"
 #include "preprocess/sequence/preprocess_worker.h"
@@ -71,6 +72,7 @@ tagTAVERR TavQuit() {
     const tagTAVERR result = StopImages();
     process.defaultCallbacks = {};
     api_stop_file_manager();
+    RemoveSubstituteTempFolder();
     std::atomic_ref(process.initialised) = false;
     Trace("API quit OK\n");
     return api_trace_return(result);
