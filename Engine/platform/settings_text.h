@@ -4,6 +4,8 @@
 // settext_begin_read. Each thread has a writer and a reader of its own. Names match without regard to case or blanks.
 #pragma once
 
+#include <tav/errors.h>
+
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,6 +25,11 @@ constexpr std::string_view kSettingsLineEnd = "\r\n";
 
 /// The key of an item that holds nothing but blanks or a comment.
 constexpr int kEmptySettingItem = -1;
+
+/// What a change of one item answers inside the library when the name is none of its own, so that a caller can tell
+/// an unknown name from a value that is refused. No result code has this value, so every code that a change may answer
+/// for a name of its own reaches the caller; the exported change functions answer their own code for it instead.
+constexpr tagTAVERR kForeignKey = static_cast<tagTAVERR>(-1);
 
 // ---- Writing. What does not fit the buffer fails, and the text stays terminated. ----
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <tav/image_settings.h>
+#include <tav/recognition_settings.h>
 #include <tav/settings.h>
 
 #include "API/last_error.h"
@@ -117,6 +118,37 @@ TEST_F(Settings, LoadingGoesOnAfterBadLinesStopsAtAnUnknownSectionAndNamesTheFir
         EXPECT_TRUE(ScannerHas(line)) << content;
     }
     EXPECT_EQ(SettingsText(ImfGetAllSettings).find("4096"), std::string::npos);
+}
+
+TEST_F(Settings, ABadValueOfAKnownNameIsToldFromAnUnknownName) {
+    const struct {
+        const char* line;
+        tagTAVERR result;
+        const char* text;  ///< after the file's name and the line
+    } cases[] = {
+        {"[Img]\nDeskew = Sideways", TAV_ERR_SETTING_VALUE, "[Img] refuses the value of Deskew"},
+        {"[Img]\nSkew = 3", TAV_ERR_SETTING_NAME, "[Img] has no setting named Skew"},
+        {"[Imf]\nImage Filename = \"*4096,10\"", TAV_ERR_SETTING_VALUE, "[Imf] refuses the value of Image Filename"},
+        {"[Imf]\nImage Name = a.tif", TAV_ERR_SETTING_NAME, "[Imf] has no setting named Image Name"},
+        // A scanner setting takes whatever its value reads as; the names of the image file are not its own.
+        {"[Scan]\nImage Filename = a.tif", TAV_ERR_SETTING_NAME, "[Scan] has no setting named Image Filename"},
+        {"[Scan]\nContrasts = 5", TAV_ERR_SETTING_NAME, "[Scan] has no setting named Contrasts"},
+        {"[Ocr]\nSpell Checking = Maybe", TAV_ERR_SETTING_VALUE, "[Ocr] refuses the value of Spell Checking"},
+        {"[Ocr]\nTradeoff = Quick", TAV_ERR_SETTING_VALUE, "[Ocr] refuses the value of Tradeoff"},
+        {"[Ocr]\nOmr Fill = Yes,No", TAV_ERR_SETTING_VALUE, "[Ocr] refuses the value of Omr Fill"},
+        {"[Ocr]\nSpell Chequing = Yes", TAV_ERR_SETTING_NAME, "[Ocr] has no setting named Spell Chequing"},
+    };
+    const std::string path = folder.Path("load.set");
+    for (const auto& [line, result, text] : cases) {
+        EXPECT_EQ(Load(line), result) << line;
+        EXPECT_TRUE(LastErrorText().starts_with(path + ", line 2: " + text)) << LastErrorText();
+    }
+    // The exported changes keep their answers.
+    EXPECT_EQ(OcrChangeSetting("Spell Chequing = Yes"), TAV_ERR_SETTING_NAME);
+    EXPECT_EQ(OcrChangeSetting("Tradeoff = Quick"), TAV_ERR_SETTING_NAME);
+    EXPECT_EQ(ImgChangeSetting("Skew = 3"), TAV_ERR_ARGUMENT);
+    EXPECT_EQ(ScanChangeSetting("Image Filename = a.tif"), TAV_ERR_SETTING_NAME);
+    EXPECT_EQ(ImfChangeSetting("Contrast = 5"), TAV_ERR_SETTING_NAME);
 }
 
 TEST_F(Settings, FileErrorsAreReported) {

@@ -114,15 +114,21 @@ tagTAVERR GetSettingsText(Key first, Key last, char** text) {
     return TavSetError(TAV_OK, 0, "");
 }
 
-/// Reads an item's key, and leaves its value to `apply`.
+/// Reads an item's key, and leaves its value to `apply`, which answers kForeignKey for a key of the other family.
 template <class Apply>
-tagTAVERR ChangeSetting(const char* item, Apply apply) {
+tagTAVERR ChangeOwnSetting(const char* item, Apply apply) {
     int key = kEmptySettingItem;
     if (!settext_begin_read(TextOrEmpty(item))) return TavSetError(TAV_ERR_MEMORY, 0, "");
-    if (!settext_get_key(key, kKeys)) return TavSetError(TAV_ERR_SETTING_NAME, 0, "");
+    if (!settext_get_key(key, kKeys)) return kForeignKey;
     if (key == kEmptySettingItem) return TAV_OK;
     const tagTAVERR result = apply(key);
-    return result == TAV_ERR_SETTING_VALUE ? result : TavSetError(result, 0, "");
+    return result == TAV_ERR_SETTING_VALUE || result == kForeignKey ? result : TavSetError(result, 0, "");
+}
+
+/// The same for a client, to whom a name of neither family is TAV_ERR_SETTING_NAME.
+tagTAVERR ChangeSetting(const char* item, auto apply) {
+    const tagTAVERR result = ChangeOwnSetting(item, apply);
+    return result == kForeignKey ? TavSetError(TAV_ERR_SETTING_NAME, 0, "") : result;
 }
 
 tagTAVERR ApplyImageFileSetting(int key, Origin origin) {
@@ -139,7 +145,7 @@ tagTAVERR ApplyImageFileSetting(int key, Origin origin) {
         case kImageFileFormat:
             return TAV_OK;
         default:
-            return TAV_ERR_SETTING_NAME;
+            return kForeignKey;
     }
 }
 
@@ -148,7 +154,7 @@ tagTAVERR ApplyScannerSetting(int key) {
         case kImageFileName:
         case kImageFilePage:
         case kImageFileFormat:
-            return TAV_ERR_SETTING_NAME;
+            return kForeignKey;
         case kBrightness:
             settext_get_enum(ProcessData().scanner.brightness, kBrightnessNames);
             break;
@@ -167,8 +173,10 @@ tagTAVERR ApplyScannerSetting(int key) {
 }  // namespace
 
 tagTAVERR tav::ChangeStoredImageFileSetting(const char* item) {
-    return ChangeSetting(item, [](int key) { return ApplyImageFileSetting(key, Origin::kFile); });
+    return ChangeOwnSetting(item, [](int key) { return ApplyImageFileSetting(key, Origin::kFile); });
 }
+
+tagTAVERR tav::ChangeStoredScannerSetting(const char* item) { return ChangeOwnSetting(item, ApplyScannerSetting); }
 
 tagTAVERR ImfGetAllSettings(char** text) { return GetSettingsText(kImageFileName, kImageFileFormat, text); }
 

@@ -5,7 +5,11 @@
 
 namespace tav {
 
-/// ImfChangeSetting for an item that comes from a file, which must not name memory by its address.
+// The changes of an item that comes from a settings file. They answer kForeignKey for a name of neither family, or of
+// the other, where the exported ones answer TAV_ERR_SETTING_NAME.
+
+/// ImfChangeSetting for an item that must not name memory by its address.
 tagTAVERR ChangeStoredImageFileSetting(const char* item);
+tagTAVERR ChangeStoredScannerSetting(const char* item);
 
 }  // namespace tav

@@ -19,6 +19,8 @@
 #include "platform/paths.h"
 #include "platform/settings_text.h"
 #include "platform/trace.h"
+#include "preprocess/settings/image_settings.h"
+#include "recognition/settings/items.h"
 
 using namespace tav;
 
@@ -42,13 +44,14 @@ tagTAVERR ReleaseImageSettings(char*) {
 
 tagTAVERR ChangeRecognitionSetting(const char* item) {
     if (std::string_view(item).starts_with("Lappish")) return TAV_OK;
-    return OcrChangeSetting(item);
+    return ChangeRecognitionItem(item);
 }
 
+// Each change answers kForeignKey for a name that its family does not have.
 constexpr Section kSections[] = {
-    {"[Img]", ImgGetAllSettings, ReleaseImageSettings, ImgChangeSetting, false},
+    {"[Img]", ImgGetAllSettings, ReleaseImageSettings, ChangeImageItem, false},
     {"[Imf]", ImfGetAllSettings, ImfFreeSettingsBuffer, ChangeStoredImageFileSetting, false},
-    {"[Scan]", ScanGetAllSettings, ScanFreeSettingsBuffer, ScanChangeSetting, true},
+    {"[Scan]", ScanGetAllSettings, ScanFreeSettingsBuffer, ChangeStoredScannerSetting, true},
     {"[Ocr]", OcrGetSettings, OcrFreeSettingsBuffer, ChangeRecognitionSetting, true},
 };
 
@@ -171,8 +174,8 @@ void ApplySections(HTAVFILE file, const char* path, LoadFaults& faults) {
         const std::string recordedBefore = RecordedErrorText();
         const tagTAVERR result = section->change(line);
         const std::string name(NameOf(text)), header(section->header);
-        if (result == TAV_ERR_SETTING_NAME) {
-            faults.Add(result, number, header + " has no setting named " + name);
+        if (result == kForeignKey) {
+            faults.Add(TAV_ERR_SETTING_NAME, number, header + " has no setting named " + name);
         } else if (result != TAV_OK && !(result == TAV_ERR_NOT_AVAILABLE && section->mayLackModule)) {
             // A change that knows why it refuses the value has recorded the reason.
             const std::string reason = RecordedErrorText();

@@ -63,4 +63,8 @@ constexpr IMGTHREADDATA kInitialImageThreadData = {
 /// The settings of the calling thread.
 ImageSettings& ThreadImageSettings();
 
+/// Applies one item of the image settings, as ImgChangeSetting does, but answers kForeignKey for a name that none of
+/// them has.
+tagTAVERR ChangeImageItem(const char* item);
+
 }  // namespace tav

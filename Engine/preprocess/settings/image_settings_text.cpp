@@ -129,9 +129,11 @@ constexpr Setting kSettings[] = {
 
 char* settingsText = nullptr;
 
+/// Answers kForeignKey for a name that is none of the image settings.
 tagTAVERR ApplyItem(std::string_view item) {
     int key = kEmptySettingItem;
-    if (!settext_begin_read(item) || !settext_get_key(key, kKeys)) return ImgSetErrorReturn(TAV_ERR_ARGUMENT);
+    if (!settext_begin_read(item)) return ImgSetErrorReturn(TAV_ERR_ARGUMENT);
+    if (!settext_get_key(key, kKeys)) return kForeignKey;
     if (key == kEmptySettingItem || key == kKeepGrayscale) return TAV_OK;
 
     const Setting& setting = *std::ranges::find(kSettings, key, &Setting::key);
@@ -144,7 +146,14 @@ tagTAVERR ApplyItem(std::string_view item) {
     return TAV_OK;
 }
 
+/// A client is answered TAV_ERR_ARGUMENT for a name that is none of the image settings.
+tagTAVERR ForClient(tagTAVERR result) { return result == kForeignKey ? ImgSetErrorReturn(TAV_ERR_ARGUMENT) : result; }
+
 }  // namespace
+
+tagTAVERR tav::ChangeImageItem(const char* item) {
+    return item ? ApplyItem(item) : ImgSetErrorReturn(TAV_ERR_ARGUMENT);
+}
 
 tagTAVERR ImgGetAllSettings(char** text) {
     if (!text) return ImgSetErrorReturn(TAV_ERR_POINTER);
@@ -166,14 +175,14 @@ tagTAVERR ImgFreeSettingsBuffer() {
     return TAV_OK;
 }
 
-tagTAVERR ImgChangeSetting(const char* item) { return item ? ApplyItem(item) : ImgSetErrorReturn(TAV_ERR_ARGUMENT); }
+tagTAVERR ImgChangeSetting(const char* item) { return ForClient(ChangeImageItem(item)); }
 
 tagTAVERR ImgChangeAllSettings(const char* text) {
     ImgSetDefault();
     for (std::string_view rest = TextOrEmpty(text); !rest.empty();) {
         const std::string_view line = rest.substr(0, rest.find('\n'));
         if (line.empty() || line == "\r") break;
-        if (const tagTAVERR result = ApplyItem(line)) return result;
+        if (const tagTAVERR result = ForClient(ApplyItem(line))) return result;
         rest.remove_prefix(std::min(line.size() + 1, rest.size()));
     }
     return TAV_OK;

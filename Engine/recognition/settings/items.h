@@ -17,9 +17,6 @@
 
 namespace tav {
 
-/// What an owner of settings answers to the key of another. No result code has this value, so that every code an owner
-/// may answer for a key of its own, TAV_ERR_GENERAL among them, reaches the caller.
-constexpr tagTAVERR kForeignKey = static_cast<tagTAVERR>(-1);
 /// The answer to a value that cannot be read, or that has more text after it.
 constexpr tagTAVERR kBadValue = TAV_ERR_SETTING_NAME;
 
@@ -94,6 +91,10 @@ private:
     SettingKey key_;
     tagTAVERR result_ = kForeignKey;
 };
+
+/// Applies one item of the recognition settings, as OcrChangeSetting does, but answers kForeignKey for a name that none
+/// of them has.
+tagTAVERR ChangeRecognitionItem(const char* item);
 
 /// The rest of the item being read, if it is one value.
 std::optional<int> ReadSettingValue(ValueForm form);

@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "recognition/manager/ocr_data.h"
 #include "recognition/modules/module_objects.h"
+#include "recognition/settings/items.h"
 #include "recognition/settings/output_items.h"
 #include "recognition/settings/value_names.h"
 
@@ -100,11 +101,11 @@ tagTAVERR ChangeResidency(SettingKey key) {
 
 }  // namespace
 
-tagTAVERR OcrChangeSetting(const char* item) {
+tagTAVERR tav::ChangeRecognitionItem(const char* item) {
     if (!item) return Recorded(TAV_ERR_POINTER);
     if (!settext_begin_read(item)) return Recorded(TAV_ERR_MEMORY);
     int row = kEmptySettingItem;
-    if (!settext_get_key(row, RecognitionKeys())) return Recorded(TAV_ERR_SETTING_NAME);
+    if (!settext_get_key(row, RecognitionKeys())) return kForeignKey;
     if (row == kEmptySettingItem) return Recorded(TAV_OK);
 
     const SettingKey key = TellTextSizesApart(static_cast<SettingKey>(row), item);
@@ -118,7 +119,12 @@ tagTAVERR OcrChangeSetting(const char* item) {
          {ChangeCharacters, ChangeMethods, ChangeEngineChoice, ChangeOutputItem, ChangeLanguage, ChangeResidency}) {
         if (const tagTAVERR result = change(key); result != kForeignKey) return result;
     }
-    return Recorded(TAV_ERR_SETTING_NAME);
+    return kForeignKey;
+}
+
+tagTAVERR OcrChangeSetting(const char* item) {
+    const tagTAVERR result = ChangeRecognitionItem(item);
+    return result == kForeignKey ? Recorded(TAV_ERR_SETTING_NAME) : result;
 }
 
 tagTAVERR OcrChangeSettings(const char*) { return Recorded(TAV_OK); }
