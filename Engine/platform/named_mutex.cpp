@@ -1,7 +1,5 @@
 #include "platform/named_mutex.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,8 +11,6 @@ namespace tav {
 namespace {
 
 constexpr size_t kReadableTail = 64;
-constexpr mode_t kOwnerOnly = 0600;
-constexpr std::chrono::milliseconds kPollInterval(5);
 
 /// A name may be longer than a file name and hold any character, so it is its hash that tells the files apart.
 std::string LockFileName(std::string_view name) {
@@ -23,18 +19,6 @@ std::string LockFileName(std::string_view name) {
     std::string tail(name.substr(name.size() - std::min(name.size(), kReadableTail)));
     std::ranges::replace(tail, '/', '_');
     return "mutex-" + std::to_string(hash) + '-' + tail;
-}
-
-Descriptor OpenLockFile(const std::string& path) {
-    return Descriptor(open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly));
-}
-
-/// Whether the file is still the one of its name. The holder takes the name away before it lets go of the file, so one
-/// that was locked after that is a file that nobody else will find.
-bool IsStillNamed(const Descriptor& file, const std::string& path) {
-    struct stat opened, named;
-    return fstat(file.Number(), &opened) == 0 && lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
-           opened.st_ino == named.st_ino;
 }
 
 }  // namespace
@@ -79,35 +63,14 @@ bool NamedMutex::try_lock_for(std::chrono::milliseconds wait) {
 }
 
 bool NamedMutex::LockFileBefore(std::optional<Clock::time_point> deadline) {
-    for (;;) {
-        Descriptor file = OpenLockFile(path_);
-        if (!LockBefore(file, deadline)) return false;
-        if (IsStillNamed(file, path_)) {
-            lockFile_ = std::move(file);
-            return true;
-        }
-    }
-}
-
-// The system has no timed wait for a file lock.
-bool NamedMutex::LockBefore(const Descriptor& file, std::optional<Clock::time_point> deadline) {
-    if (!deadline) return file.LockExclusively();
-    while (flock(file.Number(), LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK || Clock::now() >= *deadline) return false;
-        std::this_thread::sleep_for(kPollInterval);
-    }
-    return true;
+    lockFile_ = TransientLock(path_, TransientLock::kExclusive, deadline);
+    return lockFile_.IsHeld();
 }
 
 void NamedMutex::unlock() {
     const std::lock_guard state(state_);
     if (--depth_ > 0) return;
-    if (lockFile_.IsOpen()) {
-        // The last holder leaves nothing behind; whoever waits on the old file finds it gone and opens the name anew.
-        unlink(path_.c_str());
-        flock(lockFile_.Number(), LOCK_UN);  // A child forked meanwhile would keep the lock alive.
-        lockFile_ = Descriptor();
-    }
+    lockFile_.Release();
     released_.notify_all();
 }
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/descriptor.h"
+#include "platform/transient_lock.h"
 
 namespace tav {
 
@@ -31,7 +31,7 @@ public:
     void unlock();
 
 private:
-    using Clock = std::chrono::steady_clock;
+    using Clock = TransientLock::Clock;
 
     bool IsFreeForThisThread() const { return depth_ == 0 || holder_ == std::this_thread::get_id(); }
     /// Makes this thread the holder among the threads, and tells whether it has yet to lock the file.
@@ -39,14 +39,13 @@ private:
     /// Locks the lock file that stands under the name, waiting at most until the deadline; false when it cannot be
     /// made or stays locked.
     bool LockFileBefore(std::optional<Clock::time_point> deadline);
-    static bool LockBefore(const Descriptor& file, std::optional<Clock::time_point> deadline);
 
     const std::string path_;
     std::mutex state_;
     std::condition_variable released_;
     std::thread::id holder_;
     int depth_ = 0;
-    Descriptor lockFile_;  ///< Open only while the file is locked, so that a forked child does not share it.
+    TransientLock lockFile_;
 };
 
 }  // namespace tav

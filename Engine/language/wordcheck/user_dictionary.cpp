@@ -1,12 +1,10 @@
 #include "language/wordcheck/user_dictionary.h"
 
-#include <fcntl.h>
-
 #include "language/userdict/wide_copy.h"
-#include "platform/descriptor.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "platform/transient_lock.h"
 
 namespace tav {
 namespace {
@@ -15,23 +13,6 @@ constexpr char kLockFileName[] = "ChkUdSemaphore";
 constexpr std::string_view kDescriptionPrefix = "User dict: ";
 constexpr size_t kRoomForFileName = sizeof(ChkDictDesc::text) - 1 - kDescriptionPrefix.size();
 constexpr size_t kUsualExtension = 4;  ///< with its dot
-
-/// Held for a scope. The system frees it when its holder dies.
-class FileLock {
-public:
-    enum Sharing { kShared, kExclusive };
-
-    FileLock(const std::string& path, Sharing sharing)
-        : file_(open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR)),
-          held_(sharing == kShared ? file_.LockShared() : file_.LockExclusively()) {}
-    ~FileLock() { flock(file_.Number(), LOCK_UN); }  // A child forked meanwhile would keep the lock alive.
-
-    bool IsHeld() const { return held_; }
-
-private:
-    Descriptor file_;
-    bool held_;
-};
 
 /// A file name that is too long loses the end of a long extension first, then the end of its stem.
 std::string Describe(std::string_view path) {
@@ -52,7 +33,7 @@ std::string Describe(std::string_view path) {
 CChkUserDict::CChkUserDict() : CChkDict(CHK_DICT_USER, LANG_INDEPENDENT), lockFile_(TempFolder() + kLockFileName) {}
 
 tagTAVERR CChkUserDict::LoadFileWithPage(const char* path, const char* pageName) {
-    const FileLock lock(lockFile_, FileLock::kExclusive);
+    const TransientLock lock(lockFile_, TransientLock::kExclusive);
     if (!lock.IsHeld()) return TAV_ERR_SPELL_HANDLE;
     if (loaded_) return TAV_OK;
 
@@ -126,7 +107,7 @@ tagTAVERR CChkUserDict::Release() {
 tagTAVERR CChkUserDict::CheckWord(const WCHAR* word, tagCHECKWORDRETURNCODE& verdict) {
     // Without the lock the check goes on all the same: a dictionary is loaded only before it is handed out, so no load
     // can be filling the sections that a check reads.
-    const FileLock lock(lockFile_, FileLock::kShared);
+    const TransientLock lock(lockFile_, TransientLock::kShared);
     return sections_.Lookup(nullptr, word, &verdict);
 }
 

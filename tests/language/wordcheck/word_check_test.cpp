@@ -298,6 +298,25 @@ TEST_F(WordCheck, UserDictionariesWaitWhileOneIsLoadedAndAnswerWhenThereIsNoLock
     EXPECT_EQ(ChkLoadUserDict(nullptr, &another, nullptr), TAV_ERR_SPELL_HANDLE);
 }
 
+TEST_F(WordCheck, TheLockOfUserDictionariesIsSharedByChecksAndLeavesNoFile) {
+    if (!Start(false)) return;
+    const std::string lockFile = std::string(getenv("TEMP")) + "/ChkUdSemaphore";
+    AttachUserWord(nullptr, u"word");
+    EXPECT_EQ(Check(u"word"), CW_FOUND_EXACTLY);
+    EXPECT_FALSE(std::filesystem::exists(lockFile));
+
+    // A check of another process holds the lock as well: this one goes on, and leaves the file to the last holder.
+    const int checking = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_EQ(flock(checking, LOCK_SH), 0);
+    std::future<Verdict> check = std::async(std::launch::async, [&] { return Check(u"word"); });
+    EXPECT_EQ(check.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_TRUE(std::filesystem::exists(lockFile));
+    close(checking);
+    EXPECT_EQ(check.get(), CW_FOUND_EXACTLY);
+    EXPECT_EQ(Check(u"word"), CW_FOUND_EXACTLY);
+    EXPECT_FALSE(std::filesystem::exists(lockFile));
+}
+
 /// Answers what the zone's callback data says, less an offset that keeps the data from being 0.
 DWORD AnswerFromData(int /*zone*/, const WCHAR* /*word*/, Verdict* verdict, DWORD data) {
     *verdict = static_cast<Verdict>(static_cast<int>(data) - 10);
