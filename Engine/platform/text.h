@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tav {
 
@@ -54,6 +55,16 @@ inline void CopyAtMost(char* buffer, ptrdiff_t size, std::string_view text) {
     } else {
         std::memmove(buffer, text.data(), size);
     }
+}
+
+/// "a", "a or b", "a, b or c"; nothing for none.
+inline std::string ListedWithOr(const std::vector<std::string>& items) {
+    std::string listed;
+    for (size_t index = 0; index < items.size(); ++index) {
+        if (index > 0) listed += index + 1 == items.size() ? " or " : ", ";
+        listed += items[index];
+    }
+    return listed;
 }
 
 }  // namespace tav

@@ -133,15 +133,18 @@ TEST_F(Settings, ABadValueOfAKnownNameIsToldFromAnUnknownName) {
         // A scanner setting takes whatever its value reads as; the names of the image file are not its own.
         {"[Scan]\nImage Filename = a.tif", TAV_ERR_SETTING_NAME, "[Scan] has no setting named Image Filename"},
         {"[Scan]\nContrasts = 5", TAV_ERR_SETTING_NAME, "[Scan] has no setting named Contrasts"},
-        {"[Ocr]\nSpell Checking = Maybe", TAV_ERR_SETTING_VALUE, "[Ocr] refuses the value of Spell Checking"},
-        {"[Ocr]\nTradeoff = Quick", TAV_ERR_SETTING_VALUE, "[Ocr] refuses the value of Tradeoff"},
-        {"[Ocr]\nOmr Fill = Yes,No", TAV_ERR_SETTING_VALUE, "[Ocr] refuses the value of Omr Fill"},
+        {"[Ocr]\nSpell Checking = Maybe", TAV_ERR_SETTING_VALUE,
+         "[Ocr] refuses the value of Spell Checking: the value is not Yes or No"},
+        {"[Ocr]\nTradeoff = Quick", TAV_ERR_SETTING_VALUE,
+         "[Ocr] refuses the value of Tradeoff: the value is not a number, Accurate, Balanced or Fast"},
+        {"[Ocr]\nOmr Fill = Yes,No", TAV_ERR_SETTING_VALUE,
+         "[Ocr] refuses the value of Omr Fill: the value is not Yes or No"},
         {"[Ocr]\nSpell Chequing = Yes", TAV_ERR_SETTING_NAME, "[Ocr] has no setting named Spell Chequing"},
     };
     const std::string path = folder.Path("load.set");
     for (const auto& [line, result, text] : cases) {
         EXPECT_EQ(Load(line), result) << line;
-        EXPECT_TRUE(LastErrorText().starts_with(path + ", line 2: " + text)) << LastErrorText();
+        EXPECT_EQ(LastErrorText(), path + ", line 2: " + text);
     }
     // The exported changes keep their answers.
     EXPECT_EQ(OcrChangeSetting("Spell Chequing = Yes"), TAV_ERR_SETTING_NAME);

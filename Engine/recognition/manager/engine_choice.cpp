@@ -7,6 +7,7 @@
 #include <tav/image.hpp>
 
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "recognition/manager/ocr_data.h"
 #include "recognition/modules/module_objects.h"
 #include "recognition/plugins/registration.h"
@@ -178,11 +179,8 @@ std::string tav::WhatZonesLack(const CImage& image) {
         if (object && std::ranges::find(files, object->FileName()) == files.end()) files.push_back(object->FileName());
     }
     if (files.empty()) return "no module reads zones of filling method " + std::to_string(zone->fm);
-    std::string names = files.front();
-    for (size_t index = 1; index < files.size(); ++index) {
-        names += (index + 1 == files.size() ? " or " : ", ") + files[index];
-    }
-    return files.size() == 1 ? ModuleAbsence(files.front()) : names + " is not installed in " + HomeFolder();
+    return files.size() == 1 ? ModuleAbsence(files.front())
+                             : ListedWithOr(files) + " is not installed in " + HomeFolder();
 }
 
 tagRECOGNITIONMODULE OcrGetZoneEngine(HIMG handle, int index, BYTE* preferKelvex) {

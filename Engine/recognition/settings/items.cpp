@@ -1,6 +1,9 @@
 #include "recognition/settings/items.h"
 
+#include <tav/kernel.h>
+
 #include "platform/file.h"
+#include "platform/text.h"
 
 namespace tav {
 namespace {
@@ -8,6 +11,14 @@ namespace {
 constexpr int kLineSize = 1024;
 
 bool PutKey(SettingKey key) { return settext_put_key(key, RecognitionKeys()); }
+
+/// What a value of the form may be, for the answer to one that it cannot be.
+std::string ValuesOf(ValueForm form) {
+    if (form.isFlag) return "Yes or No";
+    std::vector<std::string> values = {"a number"};
+    for (const SettingName& name : form.names) values.emplace_back(name.name);
+    return ListedWithOr(values);
+}
 
 }  // namespace
 
@@ -48,8 +59,9 @@ void SettingReader::Visit(SettingKey key, int& value, ValueForm form) {
 std::optional<int> ReadSettingValue(ValueForm form) {
     int value = 0;
     const bool read = form.isFlag ? settext_get_bool(value) : settext_get_enum(value, form.names);
-    if (!read || !settext_expect('\0')) return std::nullopt;
-    return value;
+    if (read && settext_expect('\0')) return value;
+    TavSetError(kBadValue, 0, ("the value is not " + ValuesOf(form)).c_str());
+    return std::nullopt;
 }
 
 std::optional<std::string> ReadSettingPath() {

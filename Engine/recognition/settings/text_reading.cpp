@@ -78,7 +78,8 @@ tagTAVERR ChangeEngineChoice(SettingKey key) {
     reader.Number(kKeyEngineSelection, data.engineMode);
     reader.Number(kKeyTimeOut, data.timeOutMs);
     reader.Flag(kKeyParallelRecognition, ProcessData().parallelRecognition);
-    return reader.Result() == kForeignKey ? kForeignKey : Recorded(reader.Result());
+    // A value that cannot be read has its reason recorded.
+    return reader.Result() == TAV_OK ? Recorded(TAV_OK) : reader.Result();
 }
 
 tagTAVERR ChangeLanguage(SettingKey key) {
