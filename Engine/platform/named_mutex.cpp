@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
+#include <system_error>
 
 #include "platform/paths.h"
 
@@ -48,7 +50,11 @@ void NamedMutex::lock() {
     released_.wait(state, [&] { return IsFreeForThisThread(); });
     if (!Enter()) return;
     state.unlock();
-    LockFileBefore(std::nullopt);
+    if (LockFileBefore(std::nullopt)) return;
+    // Holding the name within the process alone would let another process in.
+    const int cause = errno;
+    unlock();
+    throw std::system_error(cause, std::generic_category(), "the lock file " + path_ + " cannot be locked");
 }
 
 bool NamedMutex::try_lock_for(std::chrono::milliseconds wait) {

@@ -25,6 +25,7 @@ public:
     explicit NamedMutex(std::string lockFilePath) : path_(std::move(lockFilePath)) {}
 
     // Spelled so that std::lock_guard can use them.
+    /// Throws std::system_error when the lock file cannot be made or locked, holding nothing then.
     void lock();
     bool try_lock_for(std::chrono::milliseconds wait);
     /// Any thread may give the mutex back for its holder.

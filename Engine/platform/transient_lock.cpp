@@ -38,7 +38,7 @@ TransientLock::TransientLock(std::string path, Sharing sharing, std::optional<Cl
     : path_(std::move(path)) {
     for (;;) {
         Descriptor file = OpenLockFile(path_);
-        if (!LockBefore(file, sharing, deadline)) return;
+        if (!file.IsOpen() || !LockBefore(file, sharing, deadline)) return;
         if (IsStillNamed(file, path_)) {
             file_ = std::move(file);
             return;

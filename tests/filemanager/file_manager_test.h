@@ -3,11 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 #include <tav/fm.hpp>
-#include <vector>
 
 #include "support/full_medium.h"
 #include "support/temp_folder.h"
@@ -20,24 +17,6 @@ protected:
     ~FileManagerTest() override { EXPECT_EQ(FMQuit(), FM_OK); }
 
     TempFolder folder_;
-};
-
-/// The temporary folder is one of its own while this lives.
-class OwnTemporaryFolder {
-public:
-    OwnTemporaryFolder() {
-        if (const char* folder = getenv("TEMP")) former_ = folder;
-        setenv("TEMP", folder_.Path().c_str(), 1);
-    }
-    OwnTemporaryFolder(const OwnTemporaryFolder&) = delete;
-    OwnTemporaryFolder& operator=(const OwnTemporaryFolder&) = delete;
-    ~OwnTemporaryFolder() { former_ ? setenv("TEMP", former_->c_str(), 1) : unsetenv("TEMP"); }
-
-    std::vector<std::string> Names() const { return folder_.Names(); }
-
-private:
-    TempFolder folder_;
-    std::optional<std::string> former_;
 };
 
 /// The code that `work` throws.

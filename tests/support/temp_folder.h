@@ -1,6 +1,8 @@
 // A folder that lasts as long as one test, and whole files as text.
 #pragma once
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,25 @@ public:
 
 private:
     std::string path_;
+};
+
+/// The temporary folder is one of its own while this lives.
+class OwnTemporaryFolder {
+public:
+    OwnTemporaryFolder() {
+        if (const char* folder = getenv("TEMP")) former_ = folder;
+        setenv("TEMP", folder_.Path().c_str(), 1);
+    }
+    OwnTemporaryFolder(const OwnTemporaryFolder&) = delete;
+    OwnTemporaryFolder& operator=(const OwnTemporaryFolder&) = delete;
+    ~OwnTemporaryFolder() { former_ ? setenv("TEMP", former_->c_str(), 1) : unsetenv("TEMP"); }
+
+    std::string Path(std::string_view name = {}) const { return folder_.Path(name); }
+    std::vector<std::string> Names() const { return folder_.Names(); }
+
+private:
+    TempFolder folder_;
+    std::optional<std::string> former_;
 };
 
 /// Empty for a missing file.

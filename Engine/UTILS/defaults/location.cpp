@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <list>
 #include <new>
+#include <system_error>
 
 #include "platform/text.h"
 
@@ -69,7 +70,12 @@ LocationTurn::LocationTurn(DEFAULT_LOCATION_ID* id) {
         const std::lock_guard lock(identifiersMutex);
         location_ = Identifier(id).location;
     }
-    if (location_) lock_ = std::unique_lock(*location_->mutex);
+    if (!location_) return;
+    try {
+        lock_ = std::unique_lock(*location_->mutex);
+    } catch (const std::system_error&) {
+        location_ = nullptr;  // unusable while other processes cannot be kept off
+    }
 }
 
 DEFAULT_LOCATION_ID* CreateDefaultLocationId() try {

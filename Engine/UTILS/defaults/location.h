@@ -20,7 +20,7 @@ class LocationTurn {
 public:
     explicit LocationTurn(DEFAULT_LOCATION_ID* id);
 
-    /// False when the identifier is not usable.
+    /// False when the identifier is not usable, also while its location cannot be locked against other processes.
     explicit operator bool() const { return location_ != nullptr; }
     const SettingsLocation* operator->() const { return location_.get(); }
 
