@@ -56,7 +56,9 @@ TransientLock& TransientLock::operator=(TransientLock&& other) noexcept {
 void TransientLock::Release() {
     if (!IsHeld()) return;
     // Only the last holder gets the file to itself. The shared lock that this gives up on the way is given up anyway.
-    if (flock(file_.Number(), LOCK_EX | LOCK_NB) == 0) unlink(path_.c_str());
+    // The name may already stand for a newer file that another holds: in a child forked while this was held, once the
+    // parent has let go, or when something else took the file away.
+    if (flock(file_.Number(), LOCK_EX | LOCK_NB) == 0 && IsStillNamed(file_, path_)) unlink(path_.c_str());
     flock(file_.Number(), LOCK_UN);  // A child forked meanwhile would keep the lock alive.
     file_ = Descriptor();
 }

@@ -1,5 +1,6 @@
 // The mutex that the user's processes share by a name, and the lock file that stands for it while it is held.
 #include "platform/named_mutex.h"
+#include "platform/transient_lock.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -119,6 +120,35 @@ TEST(NamedMutex, ALockFileThatCannotBeMadeIsRefusedAndNothingStaysHeld) {
     });
     other.join();
     EXPECT_EQ(temp.Names(), std::vector<std::string>{});
+}
+
+/// A child forked while the lock was held has the same lock. Once the parent has let go and another holds the name anew,
+/// the child's letting go of the old file leaves the newer holder's file where it is, so that a third process waits.
+TEST(TransientLock, AForkedCopyLetsGoWithoutTakingANewerHoldersFile) {
+    const OwnTemporaryFolder temp;
+    const std::string path = temp.Path("lock");
+    TransientLock first(path, TransientLock::kExclusive);
+    ASSERT_TRUE(first.IsHeld());
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        char byte = 0;
+        _exit(read(go[0], &byte, 1) == 1 ? (first.Release(), 0) : 1);
+    }
+    first.Release();
+    const TransientLock second(path, TransientLock::kExclusive);
+    ASSERT_TRUE(second.IsHeld());
+    ASSERT_EQ(write(go[1], "x", 1), 1);
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(status, 0);
+    close(go[0]);
+    close(go[1]);
+
+    EXPECT_EQ(temp.Names(), std::vector<std::string>{"lock"});
+    const TransientLock third(path, TransientLock::kExclusive, TransientLock::Clock::now() + 50ms);
+    EXPECT_FALSE(third.IsHeld());
 }
 
 }  // namespace
