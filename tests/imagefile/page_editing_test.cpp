@@ -1,6 +1,8 @@
 #include <tiffio.h>
 
+#include <tav/image_settings.h>
 #include <filesystem>
+#include <optional>
 #include <random>
 
 #include "API/last_error.h"
@@ -65,6 +67,29 @@ TEST_P(PageEditing, RandomEditsMatchAList) {
             ASSERT_EQ(ReadWithLibtiff(path), model) << "step " << step << ", edit " << edit;
         }
     }
+}
+
+// A page is moved by writing the links of the chain; a link that cannot be written fails the move as any other step,
+// and the file keeps its pages in their order. The medium fills up once the inserted page has been added at the end.
+TEST_P(PageEditing, AMoveWhoseLinksCannotBeWrittenFailsAndChangesNothing) {
+    const std::string path = NewPath();
+    const Raster first = Raster::Pattern(16, 4, 1), last = Raster::Pattern(24, 4, 1);
+    const Raster inserted = Raster::Pattern(32, 4, 1);
+    ASSERT_EQ(SaveRaster(path, FF_TIFG4, first), TAV_OK);
+    ASSERT_EQ(SaveRaster(path, FF_TIFG4, last, true), TAV_OK);
+
+    static std::optional<FullMedium> medium;
+    ImgSetCallback([](tagPROGRESSMONITOR* progress) {
+        if (progress->percent == 100) medium.emplace(1);  // no byte of the file can be written from here on
+        return TAV_OK;
+    });
+    const tagTAVERR result = ImfInsertPage(ImageOf(inserted)->Handle(), FF_TIFG4, path.c_str(), 0);
+    ImgSetCallback(nullptr);
+    const bool filled = medium.has_value();
+    medium.reset();
+    ASSERT_TRUE(filled);
+    EXPECT_EQ(result, TAV_ERR_IMF_READ);
+    EXPECT_EQ(ReadWithLibtiff(path), (std::vector{first, last, inserted}));
 }
 
 TEST_P(PageEditing, ARefusedEditChangesNothing) {
