@@ -122,6 +122,58 @@ TEST(NamedMutex, ALockFileThatCannotBeMadeIsRefusedAndNothingStaysHeld) {
     EXPECT_EQ(temp.Names(), std::vector<std::string>{});
 }
 
+/// Readers that share the lock and writers that hold it alone, in several processes and threads: no reader sees a
+/// writer inside, no writer sees another, and the lock file goes with the last holder of either kind.
+TEST(TransientLock, SharedAndExclusiveHoldersInManyProcessesKeepApart) {
+    constexpr int kProcesses = 4, kThreads = 2, kTurns = 300, kWriteEvery = 3;
+    const TempFolder shared;  // made before the temporary folder is its own
+    const OwnTemporaryFolder temp;
+    const std::string path = temp.Path("lock"), counter = shared.Write("counter", "0");
+    const std::string writing = shared.Path("writing");
+
+    const auto takeTurns = [&] {
+        std::atomic<bool> sound = true;
+        std::vector<std::thread> threads;
+        for (int thread = 0; thread < kThreads; ++thread) {
+            threads.emplace_back([&, thread] {
+                for (int turn = 0; turn < kTurns; ++turn) {
+                    const bool writes = (turn + thread) % kWriteEvery == 0;
+                    const TransientLock lock(path, writes ? TransientLock::kExclusive : TransientLock::kShared);
+                    if (!lock.IsHeld()) return void(sound = false);
+                    if (!writes) {
+                        if (access(writing.c_str(), F_OK) == 0) sound = false;
+                        continue;
+                    }
+                    const int mark = open(writing.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+                    if (mark < 0) sound = false;
+                    close(mark);
+                    const long count = std::strtol(ReadFileText(counter).c_str(), nullptr, 10);
+                    std::this_thread::sleep_for(50us);
+                    WriteFileText(counter, std::to_string(count + 1));
+                    unlink(writing.c_str());
+                }
+            });
+        }
+        for (std::thread& thread : threads) thread.join();
+        return sound.load();
+    };
+
+    std::vector<pid_t> children;
+    for (int child = 1; child < kProcesses; ++child) {
+        const pid_t pid = fork();
+        if (pid == 0) _exit(takeTurns() ? 0 : 1);
+        children.push_back(pid);
+    }
+    EXPECT_TRUE(takeTurns());
+    for (const pid_t child : children) {
+        int status = -1;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(ReadFileText(counter), std::to_string(kProcesses * kThreads * kTurns / kWriteEvery));
+    EXPECT_EQ(temp.Names(), std::vector<std::string>{});
+}
+
 /// A child forked while the lock was held has the same lock. Once the parent has let go and another holds the name anew,
 /// the child's letting go of the old file leaves the newer holder's file where it is, so that a third process waits.
 TEST(TransientLock, AForkedCopyLetsGoWithoutTakingANewerHoldersFile) {
