@@ -1,6 +1,7 @@
 #include "imagefile/modules/max_format.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include "imagefile/codecs/pixel_lines.h"
@@ -118,7 +119,9 @@ tagTAVERR CMaxWriter::WriteLines(const tagIMAGE& header, const uint8_t* lines, i
 }
 
 tagTAVERR CMaxWriter::WriteEnd(const tagIMAGE&, IMF_FORMAT) {
-    if (const tagTAVERR result = max_.Release()) return result;
+    // The module writes the file as it closes it; the system's error of its last write tells a full medium.
+    errno = 0;
+    if (const tagTAVERR result = max_.Release()) return FileDraft::FailureOf(errno, result);
     return FinishFile();
 }
 

@@ -140,7 +140,8 @@ TEST_P(ModuleFormats, AFailedMaxSaveLeavesTheOldFileWhole) {
         const FullMedium medium(before.size() + 1000);
         result = ImfSave(path.c_str(), FF_MAX_Q0, large->Handle(), false);
     }
-    EXPECT_NE(result, TAV_OK);
+    EXPECT_EQ(result, TAV_ERR_DISK_FULL);
+    EXPECT_EQ(LastErrorText(), path);
     ImgSetCallback([](tagPROGRESSMONITOR* progress) { return progress->percent < 50 ? TAV_OK : TAV_ERR_CANCELLED; });
     EXPECT_EQ(ImfSave(path.c_str(), FF_MAX_Q0, large->Handle(), false), TAV_ERR_CANCELLED);
     ImgSetCallback(nullptr);
