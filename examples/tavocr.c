@@ -109,6 +109,10 @@ static volatile sig_atomic_t interruption = 0;
 /* The text model of the run, which a second signal removes on its way out; valid while modelKnown is set. */
 static char modelToRemove[kPathSize];
 static volatile sig_atomic_t modelKnown = 0;
+/* The folder of this run alone that holds the model, which the library removes when it is shut down, and a second
+ * signal before that; valid while folderKnown is set. */
+static char folderToRemove[kPathSize];
+static volatile sig_atomic_t folderKnown = 0;
 
 static const int kInterruptions[] = {SIGINT, SIGHUP, SIGTERM};
 
@@ -131,6 +135,7 @@ static void Interrupt(int signal) {
         return;
     }
     if (modelKnown) unlink(modelToRemove);
+    if (folderKnown) rmdir(folderToRemove); /* only when nothing else is left in it */
     EndBy(signal);
 }
 
@@ -651,6 +656,27 @@ static int MakePartialFile(const char* document, char* name) {
     return 0;
 }
 
+/* Keeps the folder of the text model in folderToRemove when it is a folder of this run alone: the one that the library
+ * makes beside the user's usual temporary folder, "tav-UID" of TMPDIR or /tmp, when someone else holds that one. A
+ * folder that TEMP or TMP names, and the usual one, are shared with other runs, and stay. Gives whether it is. */
+static int KeepFolderOfTheRun(const char* model) {
+    const char* temp = getenv("TEMP");
+    const char* tmp = getenv("TMP");
+    if ((temp && *temp) || (tmp && *tmp)) return 0;
+    const char* system = getenv("TMPDIR");
+    if (!system || !*system) system = "/tmp";
+    const char* separator = system[strlen(system) - 1] == '/' ? "" : "/";
+    char ownPrefix[kPathSize];
+    snprintf(ownPrefix, sizeof ownPrefix, "%s%stav-%ld-", system, separator, (long)geteuid());
+    const size_t prefixLength = strlen(ownPrefix), folderLength = FolderLength(model);
+    enum { kUniqueLetters = 6 }; /* that make the folder's name one that nobody can foresee */
+    if (strncmp(model, ownPrefix, prefixLength) != 0 || folderLength != prefixLength + kUniqueLetters + 1) return 0;
+    memcpy(folderToRemove, model, folderLength - 1);
+    folderToRemove[folderLength - 1] = '\0';
+    struct stat folder;
+    return lstat(folderToRemove, &folder) == 0 && S_ISDIR(folder.st_mode) && folder.st_uid == geteuid();
+}
+
 /* After a page that failed, converts the pages read before it, as the library's page drivers do, for the work done:
  * into the document when there is none yet, else into a file beside it. A document that is there already stays whole,
  * since a user who reads a file again expects no less than before. */
@@ -727,6 +753,7 @@ static int Convert(const Options* given) {
     if (!made) {
         strcpy(modelToRemove, textModel);
         modelKnown = 1;
+        folderKnown = KeepFolderOfTheRun(textModel);
     }
     HoldInterruptions(0);
     if (Failed(made, "a temporary file")) return EXIT_FAILURE;
@@ -738,8 +765,8 @@ static int Convert(const Options* given) {
     } else if (!interruption && read != TAV_WARN_NO_TEXT && reading.withText > 0) {
         KeepPagesRead(textModel, options, &reading);
     }
-    modelKnown = 0;
     remove(textModel);
+    modelKnown = 0; /* after the removal, so that a signal meanwhile still finds the model */
     ClearProgress();
     return failed ? EXIT_FAILURE : EXIT_SUCCESS;
 }
@@ -752,5 +779,6 @@ int main(int argc, char** argv) {
     if (started != API_INIT_WARN && Failed(started, "libtavapi.so")) return EXIT_FAILURE;
     const int status = options.listFormats ? ListFormats() : Convert(&options);
     TavQuit();
+    folderKnown = 0;
     return status;
 }

@@ -352,7 +352,7 @@ TEST_F(Tavocr, ARunStoppedByASignalLeavesNothingBehind) {
         bool substituteFolder;  // the run's temporary folder is one beside a usual folder that someone else holds
     } cases[] = {
         {SIGINT, 1, false},  {SIGTERM, 1, false}, {SIGINT, 2, false},
-        {SIGTERM, 2, false}, {SIGINT, 1, true},   {SIGTERM, 1, true},
+        {SIGTERM, 2, false}, {SIGINT, 1, true},   {SIGTERM, 1, true}, {SIGINT, 2, true},
     };
     for (const auto& [signal, times, substituteFolder] : cases) {
         const std::string root = substituteFolder ? system : temporary;
