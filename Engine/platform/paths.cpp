@@ -58,6 +58,8 @@ bool IsPrivateFolder(const std::string& path) {
 /// The folder that this process makes when someone else holds the usual name: one that nobody can foresee, and that no
 /// other process shares, so it goes with all that it holds when the library is shut down or the process ends, and runs
 /// leave no folders behind. A client that ends by a signal skips the exit handlers, but shuts the library down first.
+/// A child that the client forks inherits the folder's name but not the folder: it makes one of its own, and never
+/// removes its parent's.
 class SubstituteTempFolder {
 public:
     static SubstituteTempFolder& Instance() {
@@ -68,8 +70,9 @@ public:
 
     std::string PathBeside(const std::string& usual) {
         const std::lock_guard lock(mutex_);
-        if (!path_.empty() && IsPrivateFolder(path_)) return path_;
+        if (!path_.empty() && maker_ == getpid() && IsPrivateFolder(path_)) return path_;
         path_ = usual + "-XXXXXX";
+        maker_ = getpid();
         if (!mkdtemp(path_.data())) {
             path_.clear();
             return kNowhere;
@@ -82,7 +85,7 @@ public:
     void Remove() {
         const std::lock_guard lock(mutex_);
         std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
+        if (!path_.empty() && maker_ == getpid()) fs::remove_all(path_, ignored);
         path_.clear();
     }
 
@@ -91,6 +94,7 @@ private:
 
     std::mutex mutex_;
     std::string path_;
+    pid_t maker_ = 0;  ///< the process that made the folder
 };
 
 /// The variable that names the system's temporary folder, and its value; "/tmp" without one.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <tav/files.h>
 #include <unistd.h>
 
@@ -82,6 +83,29 @@ TEST(TempFiles, AFolderMadeInPlaceOfOneThatSomeoneElseHoldsGoesWhenTheLibraryIsS
         }
         EXPECT_FALSE(std::filesystem::exists(substitute)) << run;
         EXPECT_EQ(system.Names(), Names{std::filesystem::path(usual).parent_path().filename()}) << run;
+    }
+}
+
+TEST(TempFiles, AForkedChildThatEndsLeavesItsParentsOwnFolder) {
+    if (!EnterTempHome()) return;
+    const TempFolder system;
+    unsetenv("TEMP");
+    unsetenv("TMP");
+    setenv("TMPDIR", system.Path().c_str(), 1);
+    chmod(TempPath().c_str(), 0755);
+    const StartedLibrary library;
+    const std::string substitute = TempPath();
+    // The child ends as a process does, with the exit handlers, and shuts the library down as a client may.
+    for (const bool quits : {false, true}) {
+        const pid_t child = fork();
+        if (child == 0) {
+            if (quits) TavQuit();
+            std::exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status)) << quits;
+        EXPECT_TRUE(std::filesystem::is_directory(substitute)) << quits;
     }
 }
 
