@@ -62,6 +62,14 @@ const SettingName* FindName(SettingNames names, std::string_view text) {
     return row == names.end() ? nullptr : &*row;
 }
 
+/// The word at the cursor, up to the first delimiter.
+std::string_view NextWord() { return unread.substr(0, unread.find_first_of(kWordDelimiters)); }
+
+/// A value that is no name and holds no digit, such as "-" or nothing, reads as the number 0.
+bool IsStated(SettingNames names) {
+    return FindName(names, NextWord()) || std::ranges::any_of(unread, IsAsciiDigit);
+}
+
 }  // namespace
 
 bool settext_begin_write(char* buffer, int size) {
@@ -120,7 +128,7 @@ bool settext_get_key(int& key, SettingNames names) {
 }
 
 bool settext_get_enum(int& value, SettingNames names) {
-    const std::string_view word = unread.substr(0, unread.find_first_of(kWordDelimiters));
+    const std::string_view word = NextWord();
     const SettingName* row = FindName(names, word);
     if (!row) return settext_get_number(value);
     value = row->value;
@@ -133,6 +141,10 @@ bool settext_get_bool(int& value) {
     value = value != 0;
     return true;
 }
+
+bool settext_get_stated_enum(int& value, SettingNames names) { return IsStated(names) && settext_get_enum(value, names); }
+
+bool settext_get_stated_bool(int& value) { return IsStated(kFlagNames) && settext_get_bool(value); }
 
 bool settext_get_fixed(int& value, int decimals) {
     if (!AreValidDecimals(decimals)) return false;

@@ -58,6 +58,10 @@ bool settext_get_key(int& key, SettingNames names);
 bool settext_get_enum(int& value, SettingNames names);
 /// Reads "No", "Yes" or a number, as 0 or 1.
 bool settext_get_bool(int& value);
+/// Read as settext_get_enum and settext_get_bool do, but fail for a value that is no name and holds no digit,
+/// such as "-" or nothing, which those read as 0.
+bool settext_get_stated_enum(int& value, SettingNames names);
+bool settext_get_stated_bool(int& value);
 /// Reads a signed number with 0 to 4 implied decimals. Text without digits is 0; only an overflow fails.
 bool settext_get_fixed(int& value, int decimals);
 inline bool settext_get_number(int& value, int decimals = 0) { return settext_get_fixed(value, decimals); }

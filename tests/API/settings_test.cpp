@@ -139,6 +139,10 @@ TEST_F(Settings, ABadValueOfAKnownNameIsToldFromAnUnknownName) {
          "[Ocr] refuses the value of Tradeoff: the value is not a number, Accurate, Balanced or Fast"},
         {"[Ocr]\nOmr Fill = Yes,No", TAV_ERR_SETTING_VALUE,
          "[Ocr] refuses the value of Omr Fill: the value is not Yes or No"},
+        // A sign alone, or nothing, is no number.
+        {"[Ocr]\nTime Out = -", TAV_ERR_SETTING_VALUE, "[Ocr] refuses the value of Time Out: the value is not a number"},
+        {"[Ocr]\nSpell Checking =", TAV_ERR_SETTING_VALUE,
+         "[Ocr] refuses the value of Spell Checking: the value is not Yes or No"},
         {"[Ocr]\nSpell Chequing = Yes", TAV_ERR_SETTING_NAME, "[Ocr] has no setting named Spell Chequing"},
     };
     const std::string path = folder.Path("load.set");

@@ -58,7 +58,7 @@ void SettingReader::Visit(SettingKey key, int& value, ValueForm form) {
 
 std::optional<int> ReadSettingValue(ValueForm form) {
     int value = 0;
-    const bool read = form.isFlag ? settext_get_bool(value) : settext_get_enum(value, form.names);
+    const bool read = form.isFlag ? settext_get_stated_bool(value) : settext_get_stated_enum(value, form.names);
     if (read && settext_expect('\0')) return value;
     TavSetError(kBadValue, 0, ("the value is not " + ValuesOf(form)).c_str());
     return std::nullopt;
