@@ -2,6 +2,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <getopt.h>
+#include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -153,12 +154,13 @@ static void CatchInterruptions(void) {
     }
 }
 
-/* Holds back the signals of an interruption while `hold` is set, so that the handler never sees a half-made name. */
+/* Holds back the signals of an interruption in this thread while `hold` is set, so that the handler never sees a
+ * half-made name. A thread started meanwhile keeps them held for good, which leaves them to this thread. */
 static void HoldInterruptions(int hold) {
     sigset_t signals;
     sigemptyset(&signals);
     for (size_t i = 0; i < sizeof kInterruptions / sizeof *kInterruptions; ++i) sigaddset(&signals, kInterruptions[i]);
-    sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &signals, NULL);
+    pthread_sigmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &signals, NULL);
 }
 
 /* At the exit, after the library has been shut down and its own exit handlers have run, ends the process by the signal
@@ -775,7 +777,10 @@ int main(int argc, char** argv) {
     const Options options = ParseOptions(argc, argv);
     CatchInterruptions();
     atexit(EndIfInterrupted);
+    /* The threads that the library starts here would otherwise take a signal while this one holds it back. */
+    HoldInterruptions(1);
     const tagTAVERR started = TavInit(0);
+    HoldInterruptions(0);
     if (started != API_INIT_WARN && Failed(started, "libtavapi.so")) return EXIT_FAILURE;
     const int status = options.listFormats ? ListFormats() : Convert(&options);
     TavQuit();
