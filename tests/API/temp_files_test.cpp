@@ -23,6 +23,17 @@ std::string TempPath() {
     return path;
 }
 
+/// Makes `system` the system's temporary folder and gives the library's usual folder in it a mode that is not the
+/// user's alone, as when someone else holds it; answers that folder.
+std::string HoldUsualFolderElsewhere(const TempFolder& system) {
+    unsetenv("TEMP");
+    unsetenv("TMP");
+    setenv("TMPDIR", system.Path().c_str(), 1);
+    const std::string usual = TempPath();
+    chmod(usual.c_str(), 0755);
+    return usual;
+}
+
 int AccessOf(const std::string& path) { return static_cast<int>(std::filesystem::status(path).permissions()); }
 
 TEST(TempFiles, NamesCountUpAndFailuresLeaveNothingBehind) {
@@ -66,11 +77,7 @@ TEST(TempFiles, TheDefaultFolderAndItsFilesArePrivate) {
 TEST(TempFiles, AFolderMadeInPlaceOfOneThatSomeoneElseHoldsGoesWhenTheLibraryIsShutDown) {
     if (!EnterTempHome()) return;
     const TempFolder system;
-    unsetenv("TEMP");
-    unsetenv("TMP");
-    setenv("TMPDIR", system.Path().c_str(), 1);
-    const std::string usual = TempPath();
-    chmod(usual.c_str(), 0755);
+    const std::string usual = HoldUsualFolderElsewhere(system);
     for (int run = 0; run < 2; ++run) {
         std::string substitute;
         {
@@ -89,10 +96,7 @@ TEST(TempFiles, AFolderMadeInPlaceOfOneThatSomeoneElseHoldsGoesWhenTheLibraryIsS
 TEST(TempFiles, AForkedChildThatEndsLeavesItsParentsOwnFolder) {
     if (!EnterTempHome()) return;
     const TempFolder system;
-    unsetenv("TEMP");
-    unsetenv("TMP");
-    setenv("TMPDIR", system.Path().c_str(), 1);
-    chmod(TempPath().c_str(), 0755);
+    HoldUsualFolderElsewhere(system);
     const StartedLibrary library;
     const std::string substitute = TempPath();
     // The child ends as a process does, with the exit handlers, and shuts the library down as a client may.

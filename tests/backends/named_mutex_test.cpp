@@ -27,6 +27,23 @@ using test::WriteFileText;
 
 constexpr char kName[] = "a shared name";
 
+/// Runs `takeTurns` in this process and in `processes` - 1 forked ones at once, and expects each to answer true.
+template <typename TakeTurns>
+void TakeTurnsInProcesses(int processes, const TakeTurns& takeTurns) {
+    std::vector<pid_t> children;
+    for (int child = 1; child < processes; ++child) {
+        const pid_t pid = fork();
+        if (pid == 0) _exit(takeTurns() ? 0 : 1);
+        children.push_back(pid);
+    }
+    EXPECT_TRUE(takeTurns());
+    for (const pid_t child : children) {
+        int status = -1;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+}
+
 /// Several processes, each with several threads, take turns on one name; each turn reads and rewrites a counter and
 /// marks that it is inside, so that two holders at once show as a lost count or a mark that is already there. Every
 /// turn also lets the lock file go, so that waiters keep finding it gone.
@@ -67,18 +84,7 @@ TEST(NamedMutex, ProcessesAndThreadsTakeTurnsAndLeaveNoLockFile) {
         return sound.load();
     };
 
-    std::vector<pid_t> children;
-    for (int child = 1; child < kProcesses; ++child) {
-        const pid_t pid = fork();
-        if (pid == 0) _exit(takeTurns() ? 0 : 1);
-        children.push_back(pid);
-    }
-    EXPECT_TRUE(takeTurns());
-    for (const pid_t child : children) {
-        int status = -1;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    TakeTurnsInProcesses(kProcesses, takeTurns);
     EXPECT_EQ(ReadFileText(counter), std::to_string(kProcesses * kThreads * kTurns));
     EXPECT_EQ(temp.Names(), std::vector<std::string>{});
 }
@@ -158,18 +164,7 @@ TEST(TransientLock, SharedAndExclusiveHoldersInManyProcessesKeepApart) {
         return sound.load();
     };
 
-    std::vector<pid_t> children;
-    for (int child = 1; child < kProcesses; ++child) {
-        const pid_t pid = fork();
-        if (pid == 0) _exit(takeTurns() ? 0 : 1);
-        children.push_back(pid);
-    }
-    EXPECT_TRUE(takeTurns());
-    for (const pid_t child : children) {
-        int status = -1;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    TakeTurnsInProcesses(kProcesses, takeTurns);
     EXPECT_EQ(ReadFileText(counter), std::to_string(kProcesses * kThreads * kTurns / kWriteEvery));
     EXPECT_EQ(temp.Names(), std::vector<std::string>{});
 }

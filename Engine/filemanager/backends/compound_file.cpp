@@ -42,14 +42,8 @@ _FM_ERROR MapHResult(Status status) {
 /// The result code of a call into the store.
 template <class Call>
 _FM_ERROR TryStore(const Call& call) {
-    try {
-        call();
-        return FM_OK;
-    } catch (const compound::Failure& failure) {
-        return MapHResult(failure.status);
-    } catch (const std::bad_alloc&) {
-        return FM_NO_MEMORY;
-    }
+    const std::optional<Status> failure = compound::FailureOf(call);
+    return failure ? MapHResult(*failure) : FM_OK;
 }
 
 template <class Call>

@@ -23,14 +23,8 @@ PropertySetResult ResultOf(Status status) { return static_cast<PropertySetResult
 /// The result of a call, or the code of its failure.
 template <class Call>
 PropertySetResult Try(const Call& call) {
-    try {
-        call();
-        return PROPSET_OK;
-    } catch (const compound::Failure& failure) {
-        return ResultOf(failure.status);
-    } catch (const std::bad_alloc&) {
-        return ResultOf(Status::InsufficientMemory);
-    }
+    const std::optional<Status> failure = compound::FailureOf(call);
+    return failure ? ResultOf(*failure) : PROPSET_OK;
 }
 
 compound::Guid GuidOf(const FMTID& id) {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
+#include <optional>
 
 namespace tav::compound {
 
@@ -29,6 +31,19 @@ struct Failure {
 
 inline void Require(bool condition, Status otherwise) {
     if (!condition) throw Failure{otherwise};
+}
+
+/// Runs a call into the store: nothing when it returns, else the status that it fails with, a lack of memory included.
+template <class Call>
+std::optional<Status> FailureOf(const Call& call) {
+    try {
+        call();
+        return std::nullopt;
+    } catch (const Failure& failure) {
+        return failure.status;
+    } catch (const std::bad_alloc&) {
+        return Status::InsufficientMemory;
+    }
 }
 
 /// Throws the failure of the last system call; `otherwise` stands for the causes that have no code of their own.
