@@ -25,6 +25,11 @@ bool CanAverage(const CImage& source, int targetDepth) {
     return targetDepth == 24 && (depth == 24 || source.IsPalette());
 }
 
+/// The slope holds for the gray picture, and so do the despeckling findings of a 1-bit page.
+void InheritAveragedFindings(CImage& target, const CImage& source) {
+    InheritFindings(target, source, source.BitsPerPixel() == 1 ? kDespeckleFlags : 0);
+}
+
 /// Sums source lines, already at the target's depth, and gives their block means as a target line.
 class BlockAverager {
 public:
@@ -126,9 +131,12 @@ int CImage::Scale2Gray(const RECT* rect, CImage* source, const RECT* sourceRect,
         const SIZE reducedSize = {std::max(from.cx / kFirstReduction, to.cx),
                                   std::max(from.cy / kFirstReduction, to.cy)};
         CImage reduced;
-        return reduced.Create(reducedSize, Resolution(), BitsPerPixel()) &&
-               reduced.Scale2Gray(nullptr, source, &sourceArea, level) &&
-               CopyRect(&area, &reduced, nullptr, IMG_STRETCH_DELETE);
+        if (!reduced.Create(reducedSize, Resolution(), BitsPerPixel()) ||
+            !reduced.Scale2Gray(nullptr, source, &sourceArea, level) ||
+            !CopyRect(&area, &reduced, nullptr, IMG_STRETCH_DELETE))
+            return 0;
+        InheritAveragedFindings(*this, *source);
+        return 1;
     }
 
     const LockedBitmap target(*this);
@@ -136,7 +144,7 @@ int CImage::Scale2Gray(const RECT* rect, CImage* source, const RECT* sourceRect,
     RowSource rows(*source);
     if (!rows) return 0;
     AverageInto(target, area, *source, rows, sourceArea, level);
-    SetActSlope(source->GetActSlope());
+    InheritAveragedFindings(*this, *source);
     return 1;
 } catch (const std::bad_alloc&) {
     return SetImgErrorCode(TAV_ERR_MEMORY);

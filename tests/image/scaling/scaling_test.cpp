@@ -78,6 +78,28 @@ TEST(Scaling, GrayModeGivesBlockMeans) {
     EXPECT_EQ(Scaled(strip, 1, {2, 1}, IMG_STRETCH_GRAY), (PixelGrid{{0, 191}}));
 }
 
+TEST(Scaling, AGrayPictureOfABilevelPageKeepsItsDespeckleFindings) {
+    const DWORD findings = PREPROC_DESPECKLED | PREPROC_SPECKLE_MASK | PREPROC_INVERSION_MASK;
+    const struct {
+        int depth;
+        SIZE from, to;
+        DWORD kept;
+    } cases[] = {
+        {1, {8, 4}, {2, 2}, PREPROC_DESPECKLED | PREPROC_SPECKLE_MASK},
+        {1, {600, 1}, {2, 1}, PREPROC_DESPECKLED | PREPROC_SPECKLE_MASK},  // averaged, then sampled
+        {8, {8, 4}, {2, 2}, 0},
+    };
+    for (const auto& c : cases) {
+        CImage source, target;
+        Paint(source, MakeGrid(c.from, [](int x, int) { return x % 2; }), c.depth);
+        source.SetPreprocFlags(~0u, findings);
+        source.SetActSlope(7);
+        ASSERT_TRUE(target.GetImageArea(&source, nullptr, &c.to, IMG_STRETCH_GRAY));
+        EXPECT_EQ(target.GetPreprocFlags(~0u), c.kept) << c.depth << ' ' << c.from.cx;
+        EXPECT_EQ(target.GetActSlope(), 7);
+    }
+}
+
 TEST(Scaling, ColoursArriveInTheTargetsByteOrder) {
     CImage source, target;
     target.SetFormat(IMAGE_BGR);
