@@ -103,6 +103,10 @@ TEST(Intermediate, WritesTablesByCellsAndByTabs) {
                                             "<RUL 01,3,1454,3454,6454,L,L,L><TAB><TAB>2<TAB><HNL>"
                                             "<RUL 01,3,1454,3524,6454,L,R,L><TAB><TAB>3<TAB><HNL>"
                                             "<RUL 01,2,1454,6454,L,L><TAB>d<TAB>e<HNL>"));
+
+    // Each ruler of a cell's line moves its stop on.
+    output.SetModel(kPageStart + kTableWindow + "<CEL 2,9,2000,3000><NTB 1,50,1>x<NTB 1,30,2>y<NEC>z<NCR>");
+    EXPECT_THAT(Captured(output), HasSubstr("<RUL 01,2,1520,3440,C,L><TAB>xy<TAB>z<HNL>"));
 }
 
 TEST(Intermediate, KeepsTheTextOfCellsBeyondTheTablesLists) {

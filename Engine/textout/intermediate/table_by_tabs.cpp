@@ -55,7 +55,8 @@ private:
         out_.SetActive(cellLine_ == rowLine_);
     }
 
-    /// A stop for each cell: at its left edge, or where its own line has one.
+    /// A stop for each cell at its left edge, moved on by the first stop of each ruler on the cell's line and of the
+    /// kind of the last of them.
     std::vector<TabStop> BuildRowLineRuler() {
         std::vector<TabStop> stops(cellEdges_.size());
         for (size_t cell = 1; cell < stops.size(); ++cell) stops[cell].position = cellEdges_[cell - 1];
@@ -66,7 +67,8 @@ private:
             if (tag == Tag::TabStops && line == rowLine_) {
                 const std::vector<TabStop> own = ReadTabStops(in_, kMaxStopsOfLine);
                 if (own.empty() || cell >= stops.size()) return;
-                stops[cell] = {(cell == 0 ? 0 : cellEdges_[cell - 1]) + own.front().position, own.front().kind};
+                stops[cell].position += own.front().position;
+                stops[cell].kind = own.front().kind;
                 return;
             }
             if (tag == Tag::HardLineEnd) ++line;
