@@ -69,6 +69,8 @@ private:
     /// The kind of the first mark among the codes.
     static MarkKind IsParorQuotes(std::u16string_view codes);
     /// The mark that matches that of an object, searched forwards (+1) or backwards (-1) past at most three others.
+    /// `match` is the object of each mark of the two codes in turn, so a search that fails leaves it at the last one
+    /// passed, or as it was.
     static bool FindQuotes(UINT object, const CVoteRes* result, int direction, UINT& match, WCHAR one, WCHAR other);
     static bool FindParanthesis(UINT object, const CVoteRes* result, int direction, UINT& match);
 

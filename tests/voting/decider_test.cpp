@@ -240,6 +240,37 @@ TEST_F(Decider, TheQuotesAgentGoesByPlaceAndMatch) {
                            });
 }
 
+/// The search for a matching quote mark is private; an explicit instantiation may name it and hand it out.
+using QuoteSearch = bool (*)(UINT, const CVoteRes*, int, UINT&, WCHAR, WCHAR);
+QuoteSearch FindQuotes();
+template <QuoteSearch search>
+struct QuoteSearchDoor {
+    friend QuoteSearch FindQuotes() { return search; }
+};
+template struct QuoteSearchDoor<&CVAgentQuotes::FindQuotes>;
+
+TEST(QuotesAgent, AFailedSearchForTheMatchingQuoteLeavesTheLastMarkItPassed) {
+    constexpr UINT kUntouched = 77;
+    const struct {
+        const char* text;
+        UINT from;
+        int direction;
+        bool found;
+        UINT match;
+    } cases[] = {
+        {"'so it' now", 0, +1, true, 5},
+        {"say 'so it'", 8, -1, true, 3},
+        {"'a 'b 'c 'd", 0, +1, false, 6},  // every mark opens another quotation
+        {"say 'so now", 3, +1, false, kUntouched},
+    };
+    for (const auto& c : cases) {
+        const CVoteRes result = GridResult(c.text);
+        UINT match = kUntouched;
+        EXPECT_EQ(FindQuotes()(c.from, &result, c.direction, match, CHR_APOSTROPHE, CHR_APOSTROPHE), c.found) << c.text;
+        EXPECT_EQ(match, c.match) << c.text;
+    }
+}
+
 TEST_F(Decider, TheLinkAgentPutsMisplacedTextBack) {
     const char* const text = "one two three\nfour five six\nseven";
     const Letters good = GridLetters(text);

@@ -82,14 +82,18 @@ bool CVAgentQuotes::IsClosingPar(const WCHAR* codes, UINT position, const CVoteO
 
 bool CVAgentQuotes::FindQuotes(UINT object, const CVoteRes* result, int direction, UINT& match, WCHAR one,
                                WCHAR other) {
-    const auto isWanted = [&](UINT at) { return result->GetString()[at] == one || result->GetString()[at] == other; };
+    const auto isWanted = [&](UINT at) {
+        const bool wanted = result->GetString()[at] == one || result->GetString()[at] == other;
+        if (wanted) match = result->GetObjFromString(at);
+        return wanted;
+    };
     const auto holder = [&](UINT at) { return &(*result)[result->GetObjFromString(at)]; };
     const auto opens = [&](UINT at) { return isWanted(at) && IsOpening(holder(at)); };
     const auto closes = [&](UINT at) {
         return isWanted(at) &&
                IsClosing(holder(at), result->GetString() + holder(at)->stringStart, result->GetLength());
     };
-    return ObjectAt(*result, FindMatch(*result, object, direction, opens, closes), match);
+    return FindMatch(*result, object, direction, opens, closes) != VOTE_NO_INDEX && match != VOTE_NO_INDEX;
 }
 
 bool CVAgentQuotes::FindParanthesis(UINT object, const CVoteRes* result, int direction, UINT& match) {
