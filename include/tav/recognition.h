@@ -67,7 +67,8 @@ TAV_API tagTAVERR OcrWriteLcs2(const tagLETTER* letters, LONG count, const char*
  *  `preferKelvex`, which may be null, to whether Kelvex ranks before Kumbo in a vote. */
 TAV_API tagRECOGNITIONMODULE OcrGetZoneEngine(HIMG image, int zone, BYTE* preferKelvex);
 
-/** The modules that can read a filling method, the best first and whether installed or not; then RM_NONE. */
+/** The modules that can read a filling method, the best first and whether installed or not; then RM_NONE. A filling
+ *  method that no module reads, the default one or FM_NONE, gives RM_AUTO first. */
 TAV_API tagRECOGNITIONMODULE OcrGetFirstEngine(tagFILLINGMETHOD method);
 TAV_API tagRECOGNITIONMODULE OcrGetNextEngine(void);
 

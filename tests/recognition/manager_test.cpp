@@ -141,10 +141,14 @@ TEST(EngineChoice, Enumerations) {
     seen = {OcrGetFirstFM(RM_MATRIX)};
     while (seen.back() != FM_COUNT) seen.push_back(OcrGetNextFM());
     EXPECT_EQ(seen, (std::vector{8, 9, 10, 12, 13, 16}));
-    for (const int outside : {-1, 0, 15, 1000}) {
-        EXPECT_EQ(OcrGetFirstEngine(static_cast<tagFILLINGMETHOD>(outside)), RM_NONE);
-        EXPECT_EQ(OcrGetFirstFM(static_cast<tagRECOGNITIONMODULE>(outside)), FM_COUNT);
+    for (const tagFILLINGMETHOD unread : {FM_DEFAULT, FM_NONE}) {
+        EXPECT_EQ(OcrGetFirstEngine(unread), RM_AUTO) << unread;
+        EXPECT_EQ(OcrGetNextEngine(), RM_NONE) << unread;
     }
+    for (const int outside : {-1, 16, 1000})
+        EXPECT_EQ(OcrGetFirstEngine(static_cast<tagFILLINGMETHOD>(outside)), RM_NONE);
+    for (const int outside : {-1, 0, 15, 1000})
+        EXPECT_EQ(OcrGetFirstFM(static_cast<tagRECOGNITIONMODULE>(outside)), FM_COUNT);
 }
 
 TEST(CoreFunctions, PassValuesThrough) {

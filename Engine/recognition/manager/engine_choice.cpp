@@ -194,6 +194,8 @@ tagRECOGNITIONMODULE OcrGetZoneEngine(HIMG handle, int index, BYTE* preferKelvex
 
 tagRECOGNITIONMODULE OcrGetFirstEngine(tagFILLINGMETHOD method) {
     enginesToCome = CandidatesOf(method);
+    // No module of its own reads the default filling method or FM_NONE: the zone's engine is chosen for it.
+    if (enginesToCome.empty()) return method >= 0 && method < FM_COUNT ? RM_AUTO : RM_NONE;
     return OcrGetNextEngine();
 }
 
