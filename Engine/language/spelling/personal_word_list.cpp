@@ -52,12 +52,30 @@ bool IsOffered(WCHAR code) {
     return ChrIsChravailable(code, &available) == TAV_OK && available;
 }
 
+/// As ReadText, but only until the text holds `enough` bytes, so that a file of any size costs no more.
+tagTAVERR ReadTextStart(const char* path, size_t enough, std::string& text) {
+    if (const tagTAVERR refusal = RefuseWhatIsNoFile(path, TAV_ERR_SPELL_OPEN)) return refusal;
+    File file;
+    if (file.Open(path, TAV_OPEN_READ) != TAV_OK) return TAV_ERR_SPELL_OPEN;
+    std::string chunk;
+    while (text.size() < enough) {
+        chunk.resize(enough - text.size());
+        UINT count = 0;
+        if (TavRead(file.Handle(), chunk.data(), chunk.size(), &count) != TAV_OK) return TAV_ERR_SPELL_READ;
+        if (count == 0) break;
+        chunk.resize(count);
+        std::erase(chunk, '\r');
+        text += chunk;
+    }
+    return TAV_OK;
+}
+
 }  // namespace
 
 tagTAVERR PDWordList::CheckFile(const char* path) {
     if (!path || !*path) return TAV_OK;
     std::string text;
-    if (const tagTAVERR error = ReadText(path, text)) return error;
+    if (const tagTAVERR error = ReadTextStart(path, kCheckedLines * kLongestCheckedLine, text)) return error;
     std::string_view rest = text;
     for (int line = 0; line < kCheckedLines; ++line) {
         const std::u16string word = CodesOfLine(TakeLinePiece(rest, kLongestCheckedLine));

@@ -1,6 +1,7 @@
 // Spelling on the shipped engine and its English word graph.
 #include <gmock/gmock.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <tav/dmd.h>
 #include <tav/recognition_spelling.h>
 #include <tav/spell_settings.h>
@@ -395,6 +396,22 @@ TEST_F(Spelling, APersonalWordListSurvivesItsFile) {
     EXPECT_EQ(SpellGetFirstFromPD(spell_, codes, &length, 4), TAV_OK);
     EXPECT_EQ(Text(codes), u"bl");
     EXPECT_EQ(length, 3u);
+}
+
+TEST_F(Spelling, AWordListIsNamedByItsFirstTwoLinesAlone) {
+    const struct {
+        const char* text;
+        tagTAVERR result;
+    } files[] = {
+        {"z o r k \r\n\1\1\r\n", TAV_ERR_SPELL_CONTENT},
+        {"z o r k \r\nb l e'\r\n\1\1\r\n", TAV_OK},
+    };
+    for (const auto& [text, result] : files) EXPECT_EQ(SpellSetPDName(folder_.Write("words", text).c_str()), result);
+
+    // A file larger than the file layer can measure is read no further than those lines.
+    const std::string huge = folder_.Write("huge", "z o r k \r\nb l e'\r\n");
+    if (truncate(huge.c_str(), off_t{5} << 30) != 0) GTEST_SKIP() << "no sparse files here";
+    EXPECT_EQ(SpellSetPDName(huge.c_str()), TAV_OK);
 }
 
 TEST_F(Spelling, APersonalWordListLoadsEachWordOnceAndKeepsTheRestWhenOneGoes) {
