@@ -14,6 +14,9 @@ namespace {
 
 constexpr int kMaxPairs = 32;
 constexpr int kPerspectiveMode = 4;
+/// The most that one pair's miss counts. The sum of all misses, times the largest penalty of 4, stays below the score
+/// of a failed fit, so that a fit that misses some pairs beyond all bounds still beats one that fails.
+constexpr double kWorstMiss = kLargestDouble / (8 * kMaxPairs);
 /// Object points that are nearer to each other than this share of the widest spread count as one.
 constexpr double kNearDuplicate = 0.01;
 
@@ -99,8 +102,11 @@ public:
         for (int i = 0; i < count_; ++i) {
             const CTPoint image = ToImage(fit, xy_[i]);
             residuals[i] = Distance(uv_[i], image);
-            // The further off a vanishing point lies, the less the page feels a miss of it.
-            if (xy_[i].infinite) residuals[i] = residuals[i] * radius_ / Distance(centroid_, image);
+            // The further off a vanishing point lies, the less the page feels a miss of it. Where the fit keeps it at
+            // infinity, miss and distance are both the largest double, and the miss is the spread of the page: taken
+            // times the spread first, it would overflow.
+            if (xy_[i].infinite) residuals[i] = residuals[i] / Distance(centroid_, image) * radius_;
+            residuals[i] = std::min(residuals[i], kWorstMiss);
         }
         return SumOfSmallest(std::span(residuals, count_), (count_ + 4) / 2 + 1);
     }

@@ -78,6 +78,22 @@ TEST(AnchorFit, TheChoiceLeavesOutDuplicatesAndTheModeLimitsTheModel) {
     EXPECT_FALSE(fit.SetAnchorCoords(-1, xy.data(), uv.data()));
 }
 
+TEST(AnchorFit, ADirectionThatTheChosenFitKeepsAtInfinityCountsAsAMissOfThePagesSpread) {
+    // An affine page, on which a direction stays at infinity. The fourth pair lies level with the first, so that
+    // the direction and those two make no triangle, and the choice rests on the direction and the first and third.
+    const auto affine = [](double x, double y) { return CTPoint(2 * x + 10, 3 * y + 20); };
+    const Points xy = {{100, 100}, PointAtInfinity(1, 0), {300, 900}, {900, 100}};
+    const Points uv = {affine(100, 100), PointAtInfinity(2, 0), affine(300, 900), affine(950, 170)};
+    CTransform fit;
+    ASSERT_TRUE(fit.SetAnchorCoords(xy.size(), xy.data(), uv.data()));
+    EXPECT_EQ(fit.anchorCount, 3);
+    EXPECT_EQ(std::vector(fit.anchorIndex.begin(), fit.anchorIndex.begin() + 3), std::vector<int32_t>({1, 0, 2}));
+    ExpectMaps(fit, {xy[0], xy[2]}, {uv[0], uv[2]});
+    const CTPoint direction = ToImage(fit, xy[1]);
+    EXPECT_TRUE(direction.infinite);
+    EXPECT_NEAR(direction.y / direction.x, 0, 1e-9);
+}
+
 TEST(AnchorFit, TheAxisAlignedFitSurvivesAnOutlierAndEqualPoints) {
     const POINT xy[] = {{0, 0}, {0, 0}, {100, 100}, {200, 50}, {50, 300}, {70, 9}};
     const POINT uv[] = {{10, 20}, {10, 20}, {999, 0}, {410, 170}, {110, 920}, {150, 47}};
