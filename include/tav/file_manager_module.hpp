@@ -12,11 +12,31 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <utility>
 
 class CFMStream;
+
+namespace tav {
+
+/// What tells the bytes of an open file from those of every other file, and from its own at another time: two handles
+/// with equal stamps read the same bytes, however they were opened.
+struct FileStamp {
+    /// Which bytes: a file's device and inode, or a memory file's number; and where a view on them begins.
+    uint64_t source[3] = {};
+    /// How they stand: a file's size and change time, or the writes a memory file has had.
+    uint64_t version[3] = {};
+
+    bool IsOf(const FileStamp& other) const {
+        return source[0] == other.source[0] && source[1] == other.source[1] && source[2] == other.source[2];
+    }
+    bool operator==(const FileStamp&) const = default;
+};
+
+}  // namespace tav
 
 extern "C" {
 /// Whether a path names a compound file that exists.
@@ -28,6 +48,8 @@ TAV_API void FileManQuit();
 /// Optional: the stream object behind a handle, or null. The library asks that stream for its memory in
 /// TavGetMemFilePtr.
 TAV_API CFMStream* TavGetFileStream(HTAVFILE file);
+/// Optional: the stamp of the bytes behind a handle. False when nothing tells them from themselves at another time.
+TAV_API BOOL TavGetFileStamp(HTAVFILE file, tav::FileStamp* stamp);
 }
 
 namespace tav {
@@ -106,6 +128,30 @@ inline tagTAVERR OpenDescriptor(const char* path, int flags, int& descriptor) {
     if (fstat(descriptor, &status) == 0 && !S_ISDIR(status.st_mode)) return TAV_OK;
     close(descriptor);
     return TAV_ERR_FILE_OPEN;
+}
+
+/// A file changed shortly before it is stamped may change again with the same change time. File systems that keep whole
+/// seconds or two take the time in those steps; the others take it from a clock that lags by up to a tick.
+constexpr int64_t kCoarseSettledNanoseconds = 3'000'000'000;
+constexpr int64_t kFineSettledNanoseconds = 50'000'000;
+
+/// The stamp of the regular file on disk behind a descriptor, whatever its name leads to now. The change time moves
+/// with every write, also one that keeps the size and sets the modification time back, and no call can set it. False
+/// for anything but a regular file, and for one written too recently to be told from its next write.
+inline bool StampOfDiskFile(int descriptor, FileStamp& stamp) {
+    // Taken before the file is looked at, so that any write after it shows in the change time.
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    struct stat status;
+    if (descriptor < 0 || fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return false;
+    const auto nanoseconds = [](const timespec& time) { return time.tv_sec * int64_t{1'000'000'000} + time.tv_nsec; };
+    const bool keepsFractions = status.st_ctim.tv_nsec != 0;
+    const int64_t settled = keepsFractions ? kFineSettledNanoseconds : kCoarseSettledNanoseconds;
+    if (nanoseconds(now) - nanoseconds(status.st_ctim) <= settled) return false;
+    stamp = {.source = {status.st_dev, status.st_ino, 0},
+             .version = {static_cast<uint64_t>(status.st_size), static_cast<uint64_t>(status.st_ctim.tv_sec),
+                         static_cast<uint64_t>(status.st_ctim.tv_nsec)}};
+    return true;
 }
 
 /// The result of a write or close that failed with the system's error number.

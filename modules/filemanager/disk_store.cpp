@@ -52,6 +52,7 @@ public:
     }
 
     bool IsSeekable() const override { return seekable_; }
+    bool Stamp(FileStamp& stamp) const override { return seekable_ && StampOfDiskFile(descriptor_, stamp); }
 
 private:
     int descriptor_;

@@ -191,6 +191,13 @@ TAV_API CFMStream* TavGetFileStream(HTAVFILE file) {
     return view && view->start == 0 && view->store.use_count() == 1 ? view->store->Stream() : nullptr;
 }
 
+TAV_API BOOL TavGetFileStamp(HTAVFILE file, tav::FileStamp* stamp) {
+    const View* view = handles.Find(file);
+    if (!view || !view->store->Stamp(*stamp)) return false;
+    stamp->source[2] = view->start;
+    return true;
+}
+
 TAV_API void FileManQuit() { handles.Clear(); }
 
 }  // extern "C"

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <tav/file_manager_module.hpp>
 
 class CFMStream;
 
@@ -29,6 +30,8 @@ public:
     virtual bool IsSeekable() const { return true; }
     /// Null unless a stream of the file manager is behind the store.
     virtual CFMStream* Stream() { return nullptr; }
+    /// False when nothing tells the bytes from themselves at another time.
+    virtual bool Stamp(FileStamp&) const { return false; }
 };
 
 /// A file on disk; `mode` is one of TAV_OPEN_*.

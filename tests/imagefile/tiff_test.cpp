@@ -5,12 +5,15 @@
 
 #include <array>
 #include <chrono>
+#include <fstream>
+#include <functional>
 #include <random>
 #include <span>
 #include <thread>
 
 #include <filesystem>
 #include <tav/image_settings.h>
+#include <tav/modules.h>
 
 #include "API/last_error.h"
 #include "platform/byte_order.h"
@@ -485,6 +488,143 @@ TEST_P(Tiff, AKeptChainAnswersAsAWalkFromTheHeader) {
         RewriteKeepingTimes(paths[i], 0, other);
         EXPECT_EQ(answers(paths[i]), answers(FileOf(other)));
     }
+}
+
+/// The read calls that this process has made so far; -1 where the system does not count them.
+int64_t ReadCallsSoFar() {
+    std::ifstream counts("/proc/self/io");
+    std::string name;
+    for (int64_t value; counts >> name >> value;) {
+        if (name == "syscr:") return value;
+    }
+    return -1;
+}
+
+/// A file of blank bilevel pages of 8 x 8 pixels, each strip before its directory.
+std::string BlankPages(int count) {
+    constexpr uint32_t kHeader = 8, kStrip = 8, kEntries = 8, kDirectory = 2 + kEntries * 12 + 4;
+    ByteWriter out;
+    out.Append("II*\0", 4);
+    out.Write<uint32_t>(kHeader + kStrip);
+    for (int page = 0; page < count; ++page) {
+        const uint32_t strip = kHeader + page * (kStrip + kDirectory);
+        out.Pad(kStrip);
+        out.Write<uint16_t>(kEntries);
+        const std::pair<uint16_t, uint32_t> entries[kEntries] = {
+            {TIFFTAG_IMAGEWIDTH, 8},         {TIFFTAG_IMAGELENGTH, 8},    {TIFFTAG_BITSPERSAMPLE, 1},
+            {TIFFTAG_COMPRESSION, 1},        {TIFFTAG_PHOTOMETRIC, 0},    {TIFFTAG_STRIPOFFSETS, strip},
+            {TIFFTAG_ROWSPERSTRIP, 8},       {TIFFTAG_STRIPBYTECOUNTS, kStrip}};
+        for (const auto& [tag, value] : entries) {
+            out.Write<uint16_t>(tag);
+            out.Write<uint16_t>(TIFF_LONG);
+            out.Write<uint32_t>(1);
+            out.Write<uint32_t>(value);
+        }
+        out.Write<uint32_t>(page + 1 < count ? strip + kStrip + kDirectory + kStrip : 0);
+    }
+    return {out.Bytes().begin(), out.Bytes().end()};
+}
+
+// Every road by which a client reads the pages of a file one call after another, as tavocr does, reads the file in
+// proportion to its pages, and not to their square: the chain of a file is not walked again for each page, also
+// where the file-manager module serves it. Read calls are counted, not time.
+TEST_P(Tiff, PagesReadOneCallAfterAnotherCostReadsInProportionToThem) {
+    if (ReadCallsSoFar() < 0) GTEST_SKIP() << "the system does not count read calls";
+    HDYNMODULE module = 0;
+    ASSERT_EQ(TavGetModuleHandle("qvfman.dll", &module), TAV_OK) << "the file-manager module serves the files";
+    using Road = std::function<void(const std::string& path, int pages)>;
+    const auto loadAll = [](const std::string& path, int pages) {
+        ASSERT_EQ(TavSetImgFileName(path.c_str()), TAV_OK);
+        ASSERT_EQ(TavSetImgFilePage(0), TAV_OK);
+        for (int page = 0; page < pages; ++page) {
+            HIMG image = nullptr;
+            ASSERT_EQ(ImfLoad(&image), TAV_OK) << page;
+            TakeRaster(image);
+        }
+        int next = 0;
+        TavGetImgFilePage(&next);
+        EXPECT_EQ(next, -1);
+    };
+    const auto eachPage = [](const std::string& path, int pages) {
+        ASSERT_EQ(CountPages(path), pages);
+        for (int page = 0; page < pages; ++page) ASSERT_EQ(LoadResult(path, page), TAV_OK) << page;
+    };
+    const auto headers = [](const std::string& path, int pages) {
+        HIMF file = nullptr;
+        ASSERT_EQ(ImfStart(path.c_str(), IMF_READ, &file, IMF_TYPE_DETECT), TAV_OK);
+        tagIMAGE header;
+        for (int page = 0; page < pages; ++page) EXPECT_EQ(ImfLoadHeader(file, page, &header), TAV_OK) << page;
+        ImfEnd(file);
+    };
+    const auto onADescriptor = [](const std::string& path, int pages) {
+        const int descriptor = ::open(path.c_str(), O_RDONLY);
+        HIMG image = nullptr;
+        for (int page = 0; page < pages; ++page) {
+            ASSERT_EQ(ImfLoadPageH(descriptor, page, &image), TAV_OK) << page;
+            TakeRaster(image);
+        }
+        ::close(descriptor);
+    };
+    const std::pair<const char*, Road> roads[] = {
+        {"ImfLoad", loadAll}, {"ImfLoadPage", eachPage}, {"ImfLoadHeader", headers}, {"ImfLoadPageH", onADescriptor}};
+    constexpr int kFew = 50, kMany = 400;
+    std::map<std::string, std::pair<std::string, std::string>> files;
+    for (const auto& [name, road] : roads) files[name] = {FileOf(BlankPages(kFew)), FileOf(BlankPages(kMany))};
+    WaitUntilSettled(files.begin()->second.second);
+
+    for (const auto& [name, road] : roads) {
+        SCOPED_TRACE(name);
+        ImfSetImfMode(IsObjectEngine());
+        const auto readsPerPage = [&](const std::string& path, int pages) {
+            const int64_t before = ReadCallsSoFar();
+            road(path, pages);
+            return static_cast<double>(ReadCallsSoFar() - before) / pages;
+        };
+        const double few = readsPerPage(files[name].first, kFew);
+        const double many = readsPerPage(files[name].second, kMany);
+        // A walk for each page would read eight times as much for each of eight times as many pages.
+        EXPECT_LT(many, 2 * few) << few << " reads for each of " << kFew << " pages, " << many << " for each of "
+                                 << kMany;
+    }
+}
+
+// The chain kept for a file in memory follows it: one of the library's own, rewritten in place, and a block that the
+// client lends and changes between calls.
+TEST_P(Tiff, AKeptChainOfAFileInMemoryFollowsIt) {
+    const std::array pages = ThreePages();
+    const std::string whole = SavedPages(NewPath(), pages);
+    const std::vector<size_t> links = LinkPositions(whole);
+    // The second page leaves the chain: the first links to the third.
+    const std::string_view toTheThird(&whole[links[2]], 4);
+    const auto expectPages = [&](const std::string& path, std::span<const Raster> expected) {
+        EXPECT_EQ(CountPages(path), static_cast<int>(expected.size()));
+        for (size_t page = 0; page < expected.size(); ++page) EXPECT_EQ(LoadRaster(path, page), expected[page]);
+        // The single-file engine answers that a page is missing from the file as a damage.
+        EXPECT_EQ(LoadResult(path, expected.size()), IsObjectEngine() ? TAV_ERR_IMF_PAGE : TAV_ERR_IMF_FORMAT);
+    };
+
+    const std::string own = "*three pages";
+    HTAVFILE file = 0;
+    UINT count = 0;
+    ASSERT_EQ(TavOpen(own.c_str(), TAV_OPEN_WRITE, &file), TAV_OK);
+    ASSERT_EQ(TavWrite(file, whole.data(), whole.size(), &count), TAV_OK);
+    ASSERT_EQ(TavClose(file), TAV_OK);
+    expectPages(own, pages);
+    expectPages(own, pages);
+    ASSERT_EQ(TavOpen(own.c_str(), TAV_OPEN_UPDATE, &file), TAV_OK);
+    ASSERT_EQ(TavSeek(file, links[1], TAV_SEEK_START), TAV_OK);
+    ASSERT_EQ(TavWrite(file, toTheThird.data(), toTheThird.size(), &count), TAV_OK);
+    ASSERT_EQ(TavClose(file), TAV_OK);
+    expectPages(own, std::array{pages[0], pages[2]});
+    TavRemove(own.c_str());
+
+    std::string block = whole;
+    const std::string lent = "*" + std::to_string(reinterpret_cast<uintptr_t>(block.data())) + "," +
+                             std::to_string(block.size());
+    expectPages(lent, pages);
+    expectPages(lent, pages);
+    block.replace(links[1], 4, toTheThird);
+    expectPages(lent, std::array{pages[0], pages[2]});
 }
 
 TEST_P(Tiff, ConvertsTheResolution) {

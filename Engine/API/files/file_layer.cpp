@@ -66,6 +66,12 @@ tagTAVERR GetManagedMemory(HTAVFILE handle, void** address, DWORD* size) {
 
 }  // namespace
 
+bool tav::StampOfFile(HTAVFILE handle, FileStamp& stamp) {
+    if (IsManaged(handle)) return ManagedFile(handle).Stamp(stamp);
+    const std::shared_ptr<LayerFile> file = FileInSlot(handle);
+    return file && file->Stamp(stamp);
+}
+
 tagTAVERR TavOpen(const char* path, int mode, HTAVFILE* file) {
     if (!path || !file) return TAV_ERR_ARGUMENT;
     *file = 0;

@@ -33,6 +33,7 @@ tagTAVERR BindFileManager(HDYNMODULE module) {
                                    {"TavIsFileExist", &entries.isFileExist},
                                    {"FileManQuit", &entries.quit},
                                    {"TavGetFileStream", &entries.getFileStream, Entry::kOptional},
+                                   {"TavGetFileStamp", &entries.getFileStamp, Entry::kOptional},
                                });
 }
 
@@ -77,5 +78,7 @@ bool ManagedFile::GetMemory(uint8_t*& data, uint32_t& size) const {
     CFMStream* const stream = entries.getFileStream ? entries.getFileStream(handle_) : nullptr;
     return stream && stream->GetMemFilePtr(data, size) == FM_OK;
 }
+
+bool ManagedFile::Stamp(FileStamp& stamp) const { return entries.getFileStamp && entries.getFileStamp(handle_, &stamp); }
 
 }  // namespace tav

@@ -25,6 +25,7 @@ struct FileManagerEntries {
     void (*isFileExist)();    ///< Likewise.
     void (*quit)();
     CFMStream* (*getFileStream)(HTAVFILE file);  ///< Null when the module does not offer it.
+    decltype(TavGetFileStamp)* getFileStamp;     ///< Likewise.
 };
 
 /// Null while the module is not loaded.
@@ -58,6 +59,7 @@ public:
 
     /// False unless the module has a memory stream of the file manager behind the handle.
     bool GetMemory(uint8_t*& data, uint32_t& size) const;
+    bool Stamp(FileStamp& stamp) const override;
 
 private:
     HTAVFILE handle_;

@@ -3,6 +3,8 @@
 
 #include <tav/files.h>
 
+#include <tav/file_manager_module.hpp>
+
 namespace tav {
 
 class LayerFile {
@@ -22,8 +24,11 @@ public:
 
     /// Whether the file keeps its handle when it is closed.
     virtual bool OutlivesClose() const { return false; }
-    /// The descriptor of a file on disk that the library serves itself; -1 for the others.
-    virtual int DiskDescriptor() const { return -1; }
+    /// False when nothing tells the file's bytes from themselves at another time.
+    virtual bool Stamp(FileStamp&) const { return false; }
 };
+
+/// The stamp of the file behind any handle of the file layer.
+bool StampOfFile(HTAVFILE handle, FileStamp& stamp);
 
 }  // namespace tav

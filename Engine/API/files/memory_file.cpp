@@ -3,8 +3,10 @@
 #include <tav/kernel.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdlib>
+#include <functional>
 #include <utility>
 
 namespace tav {
@@ -16,6 +18,12 @@ constexpr int kReads = 2;
 constexpr int kWrites = 4;
 
 constexpr uint64_t kGrowthStep = 8192;
+
+/// Stand in a stamp where a file on disk has its device, which no device number reaches.
+constexpr uint64_t kOwnMemory = UINT64_MAX;
+constexpr uint64_t kLentMemory = UINT64_MAX - 1;
+
+constinit std::atomic<uint64_t> memoryFilesMade = 0;
 
 template <class Number>
 bool ParseDecimal(std::string_view text, Number& value) {
@@ -30,6 +38,8 @@ std::shared_ptr<MemoryFile> MemoryFile::Create(std::string_view path, int mode) 
     const bool usable = mode == TAV_OPEN_READ ? file->BorrowBlock(path.substr(1)) : (mode & kCreates) != 0;
     return usable ? file : nullptr;
 }
+
+MemoryFile::MemoryFile(std::string_view name, int mode) : name_(name), serial_(++memoryFilesMade), mode_(mode) {}
 
 MemoryFile::~MemoryFile() {
     if (memory_ == Memory::kOwned) std::free(data_);
@@ -50,7 +60,26 @@ bool MemoryFile::BorrowBlock(std::string_view addressAndSize) {
 void MemoryFile::Reopen(int mode) {
     mode_ = mode;
     position_ = 0;
-    if (mode == TAV_OPEN_WRITE) size_ = 0;
+    if (mode == TAV_OPEN_WRITE) {
+        size_ = 0;
+        ++changes_;
+    }
+}
+
+bool MemoryFile::Stamp(FileStamp& stamp) const {
+    switch (memory_) {
+        case Memory::kOwned:
+            stamp = {.source = {kOwnMemory, serial_, 0}, .version = {changes_}};
+            return true;
+        case Memory::kLent: {
+            const uint64_t bytes = std::hash<std::string_view>{}({reinterpret_cast<const char*>(data_), size_});
+            stamp = {.source = {kLentMemory, reinterpret_cast<uintptr_t>(data_), size_}, .version = {bytes}};
+            return true;
+        }
+        case Memory::kLentWithoutSize:
+            return false;
+    }
+    return false;
 }
 
 tagTAVERR MemoryFile::Read(void* buffer, UINT size, UINT& count) {
@@ -81,6 +110,7 @@ tagTAVERR MemoryFile::Write(const void* data, UINT size, UINT& count) {
     if (!MakeRoom(uint64_t{position_} + size)) return TavSetError(TAV_ERR_FILE_WRITE, 0, nullptr);
     if (position_ > size_) std::fill(data_ + size_, data_ + position_, 0);
     std::copy_n(static_cast<const uint8_t*>(data), size, data_ + position_);
+    ++changes_;
     count = size;
     position_ += size;
     size_ = std::max(size_, position_);

@@ -16,7 +16,7 @@ public:
     tagTAVERR Tell(DWORD& position) override;
     tagTAVERR GetSize(DWORD& size) override;
     tagTAVERR Close() override;
-    int DiskDescriptor() const override { return descriptor_; }
+    bool Stamp(FileStamp& stamp) const override { return StampOfDiskFile(descriptor_, stamp); }
 
 private:
     int descriptor_;

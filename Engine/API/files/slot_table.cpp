@@ -52,11 +52,6 @@ std::shared_ptr<LayerFile> FileInSlot(HTAVFILE handle) {
     return handle < Table().size() ? Table()[handle] : nullptr;
 }
 
-int DiskDescriptorOf(HTAVFILE handle) {
-    const std::shared_ptr<LayerFile> file = FileInSlot(handle);
-    return file ? file->DiskDescriptor() : -1;
-}
-
 void FreeSlot(HTAVFILE handle) {
     const std::lock_guard lock(tableMutex);
     if (handle < Table().size()) Table()[handle].reset();

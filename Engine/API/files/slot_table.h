@@ -14,9 +14,6 @@ HTAVFILE TakeSlot(std::shared_ptr<LayerFile> file);
 /// Null for a free slot, and for a handle that is not a slot.
 std::shared_ptr<LayerFile> FileInSlot(HTAVFILE handle);
 
-/// The descriptor behind a handle of a file on disk that the library serves itself; -1 for any other handle.
-int DiskDescriptorOf(HTAVFILE handle);
-
 void FreeSlot(HTAVFILE handle);
 void FreeAllSlots();
 

@@ -10,7 +10,7 @@
 #include <tuple>
 #include <utility>
 
-#include "API/files/slot_table.h"
+#include "API/files/layer_file.h"
 #include "platform/file_draft.h"
 
 namespace tav {
@@ -58,9 +58,9 @@ FileHandle FileHandle::OpenForWriting(const char* path) {
     return Open(path, missing ? TAV_OPEN_UPDATE_OR_CREATE : TAV_OPEN_UPDATE);
 }
 
-int FileHandle::DiskDescriptor() const {
-    if (!IsOpen()) return -1;
-    return IsRaw() ? Descriptor() : DiskDescriptorOf(handle_);
+bool FileHandle::Stamp(FileStamp& stamp) const {
+    if (!IsOpen()) return false;
+    return IsRaw() ? StampOfDiskFile(Descriptor(), stamp) : StampOfFile(handle_, stamp);
 }
 
 FileHandle FileHandle::Borrow(HTAVFILE handle) { return {handle ? Kind::Borrowed : Kind::None, handle}; }

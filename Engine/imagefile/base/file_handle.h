@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tav/file_manager_module.hpp>
 
 namespace tav {
 
@@ -54,9 +55,9 @@ public:
     int64_t Tell();
     int64_t Size();
 
-    /// The descriptor of the file on disk that this handle reads, also when it was lent; -1 for a file in memory, a
-    /// stream of the file-manager module and the like.
-    int DiskDescriptor() const;
+    /// What tells the bytes that this handle reads from themselves at another time, also when it was lent; false when
+    /// nothing does.
+    bool Stamp(FileStamp& stamp) const;
 
     /// The file's name where it was opened here by one; empty otherwise.
     const std::string& Path() const { return path_; }

@@ -1,9 +1,6 @@
 #include "imagefile/tiff/page_chain.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <ctime>
 #include <unordered_map>
 
 #include "imagefile/tiff/tiff_tags.h"
@@ -12,45 +9,8 @@
 namespace tav::tiff {
 namespace {
 
-/// What tells a file on disk from itself at another time, and from every other file. The change time moves with every
-/// write, also one that keeps the size and sets the modification time back, and no call can set it.
-struct FileState {
-    dev_t device;
-    ino_t inode;
-    off_t size;
-    timespec changed;
-
-    bool IsOf(const FileState& other) const { return device == other.device && inode == other.inode; }
-    bool operator==(const FileState& other) const {
-        return IsOf(other) && size == other.size && changed.tv_sec == other.changed.tv_sec &&
-               changed.tv_nsec == other.changed.tv_nsec;
-    }
-};
-
-/// The state of the file that the handle reads, whatever its name leads to now. Empty for a file in memory, a stream
-/// of the file-manager module and anything but a regular file.
-std::optional<FileState> StateOf(const FileHandle& file) {
-    const int descriptor = file.DiskDescriptor();
-    struct stat status;
-    if (descriptor < 0 || ::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-    return FileState{status.st_dev, status.st_ino, status.st_size, status.st_ctim};
-}
-
-/// A file changed shortly before a walk may change again with the same change time, so its chain is not kept. File
-/// systems that keep whole seconds or two take the time in those steps; the others take it from a clock that lags by
-/// up to a tick.
-constexpr int64_t kCoarseSettledNanoseconds = 3'000'000'000;
-constexpr int64_t kFineSettledNanoseconds = 50'000'000;
-
-bool HasSettled(const FileState& state, const timespec& walkStart) {
-    const auto nanoseconds = [](const timespec& time) { return time.tv_sec * int64_t{1'000'000'000} + time.tv_nsec; };
-    const bool keepsFractions = state.changed.tv_nsec != 0;
-    const int64_t settled = keepsFractions ? kFineSettledNanoseconds : kCoarseSettledNanoseconds;
-    return nanoseconds(walkStart) - nanoseconds(state.changed) > settled;
-}
-
 struct KnownChain {
-    FileState state;
+    FileStamp stamp;
     std::shared_ptr<const PageChain::Found> found;
 };
 
@@ -58,13 +18,9 @@ struct KnownChain {
 constexpr size_t kKnownChains = 4;
 thread_local std::vector<KnownChain> knownChains;
 
-void Forget(const FileState& file) {
-    std::erase_if(knownChains, [&](const KnownChain& known) { return known.state.IsOf(file); });
-}
-
-/// Before a write: the chain kept for the file would no longer be its own.
-void Forget(const FileHandle& file) {
-    if (const std::optional<FileState> state = StateOf(file)) Forget(*state);
+/// The chains of the file's other versions are no longer of use.
+void ForgetOtherVersions(const FileStamp& file) {
+    std::erase_if(knownChains, [&](const KnownChain& known) { return known.stamp.IsOf(file); });
 }
 
 }  // namespace
@@ -82,8 +38,8 @@ std::optional<uint32_t> PageChain::ReadLink(int64_t position) {
     return ByteReader(link, order_).Read<uint32_t>();
 }
 
+// A write gives the file another stamp, so the chain kept for it is not taken again.
 bool PageChain::WriteLink(int64_t position, int64_t target) {
-    Forget(file_);
     ByteWriter link(order_);
     link.Write<uint32_t>(target);
     return file_.WriteAt(position, link.Bytes().data(), link.Size());
@@ -127,19 +83,17 @@ PageChain::Found PageChain::WalkFromHeader(int lastPage) {
 }
 
 tagTAVERR PageChain::Walk(int lastPage) {
-    // Taken before the file is looked at, so that any write after it shows in the change time.
-    timespec walkStart{};
-    ::clock_gettime(CLOCK_REALTIME, &walkStart);
-    const std::optional<FileState> state = StateOf(file_);
-    const auto known = state ? std::ranges::find(knownChains, *state, &KnownChain::state) : knownChains.end();
+    FileStamp stamp;
+    const bool stamped = file_.Stamp(stamp);
+    const auto known = stamped ? std::ranges::find(knownChains, stamp, &KnownChain::stamp) : knownChains.end();
     if (known != knownChains.end()) {
         found_ = known->found;
         order_ = found_->order;
         std::rotate(knownChains.begin(), known, known + 1);
-    } else if (state && HasSettled(*state, walkStart)) {
+    } else if (stamped) {
         found_ = std::make_shared<const Found>(WalkFromHeader(kToTheEnd));
-        Forget(*state);
-        knownChains.insert(knownChains.begin(), {*state, found_});
+        ForgetOtherVersions(stamp);
+        knownChains.insert(knownChains.begin(), {stamp, found_});
         if (knownChains.size() > kKnownChains) knownChains.pop_back();
     } else {
         found_ = std::make_shared<const Found>(WalkFromHeader(lastPage));
@@ -149,7 +103,6 @@ tagTAVERR PageChain::Walk(int lastPage) {
 }
 
 tagTAVERR PageChain::WriteHeader() {
-    Forget(file_);
     found_ = std::make_shared<const Found>();
     order_ = std::endian::little;
     const uint8_t header[kHeaderSize] = {'I', 'I', kVersion};

@@ -25,8 +25,8 @@ public:
     explicit PageChain(FileHandle& file) : file_(file) {}
 
     /// Finds the pages up to `lastPage`. TAV_ERR_IMF_FORMAT when the file is not TIFF, TAV_ERR_IMF_READ when the chain
-    /// cannot be followed. The chain of a file on disk that has not been written for a moment is walked once for as
-    /// long as the file stays as it was, so that reading its pages one call after another costs no more than their
+    /// cannot be followed. The chain of a file whose bytes have a stamp is walked once for as long as they stay as they
+    /// were, however the file is opened, so that reading its pages one call after another costs no more than their
     /// number; any other file is walked from its header to the page.
     tagTAVERR Walk(int lastPage = kToTheEnd);
     /// Whether the last walk failed after a page, at a link that cannot be read or that leads back into the chain.
