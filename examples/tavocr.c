@@ -36,9 +36,12 @@ static const char kUsage[] =
 
 enum { kExitUsage = 2 };
 
+/* The name under which the library writes the document "-". */
+static const char kStandardOutput[] = "/dev/stdout";
+
 typedef struct Options {
     const char* page;
-    const char* document;     /* the file that is written; "-" is /dev/stdout */
+    const char* document;     /* the file that is written; "-" is kStandardOutput */
     const char* documentName; /* as the command line gives it, for messages */
     const char* format;
     const char* settings;
@@ -171,26 +174,73 @@ static void EndIfInterrupted(void) {
     EndBy(interruption);
 }
 
+/* The progress of the recognition of a page, shown as one bar. The library reports each pass of an engine over the
+ * page as a process of its own from 0 to 100 %, or to 50 % and then 100 % for Core in a vote; a pass begins where the
+ * process changes or the percentage falls. */
+typedef struct ReadingBar {
+    int voteOfThree; /* whether the run reads by the vote of three engines */
+    int passes;      /* over the page: one for an engine alone */
+    int pass;        /* from 0 */
+    int lastProcess; /* of the last report of the page, or -1 */
+    int lastPercent;
+    int shown; /* the percentage shown for the page, which never falls */
+} ReadingBar;
+
 /* Where a file is read: reports its failure as one of "FILE, page N" when the file has several pages. */
 typedef struct PageReading {
     int page;      /* from 0; the one that failed when the reading did */
     int withText;  /* pages before it that gave text */
     int loaded;    /* whether the page that failed was loaded before it failed */
     int pageCount; /* of a file of several pages while its pages are read, for the progress line; else 0 */
+    int silent;    /* while the document is written to a terminal, which the progress line would cut into */
+    ReadingBar bar;
 } PageReading;
 
-/* The progress line on a terminal; while the pages of a file of several are read, each stage names its page. An
- * interruption stops the work here. */
+static int IsRecognition(tagPROCESSID process) {
+    return process == TAV_PROCESS_RECOGNIZE_1 || process == TAV_PROCESS_RECOGNIZE_2 ||
+           process == TAV_PROCESS_RECOGNIZE_3;
+}
+
+/* Begins the bar of the next page. A vote makes two passes: the other engines, then Core. Only in the vote of three
+ * can there be three, where Kumbo reads before Kelvex rather than beside it and reports a pass of its own. */
+static void StartReadingBar(ReadingBar* bar, int engine) {
+    bar->voteOfThree = engine == 0 || engine == RM_VOTE_3; /* the library's choice where tavocr makes none */
+    bar->passes = bar->voteOfThree || engine == RM_VOTE_2 || engine == RM_DOT_MATRIX ? 2 : 1;
+    bar->pass = 0;
+    bar->lastProcess = -1;
+    bar->lastPercent = 0;
+    bar->shown = 0;
+}
+
+/* The percentage of the whole page that a report of one of its passes comes to. A pass beyond those expected shares
+ * the last one's part, so the bar never runs back. */
+static int ReadingPercent(ReadingBar* bar, const tagPROGRESSMONITOR* progress) {
+    const int percent = (int)progress->percent;
+    if (bar->voteOfThree && progress->process == TAV_PROCESS_RECOGNIZE_1) bar->passes = 3;
+    const int newPass = bar->lastProcess >= 0 && ((int)progress->process != bar->lastProcess || percent < bar->lastPercent);
+    if (newPass && bar->pass + 1 < bar->passes) ++bar->pass;
+    bar->lastProcess = (int)progress->process;
+    bar->lastPercent = percent;
+    const int whole = (bar->pass * 100 + percent) / bar->passes;
+    if (whole > bar->shown) bar->shown = whole;
+    return bar->shown;
+}
+
+/* The progress line on a terminal; while the pages of a file of several are read, each stage names its page. The
+ * recognition of a page is one stage, "Reading", whichever engines read it. An interruption stops the work here. */
 static tagTAVERR OnProgress(tagPROGRESSMONITOR* progress, void* context) {
-    static const char* const kStages[] = {"Loading", "Saving",  "Preparing", "Finding zones",
-                                          "Reading", "Reading", "Spelling"};
+    static const char* const kStages[] = {"Loading", "Saving", "Preparing", "Finding zones"};
     if (interruption) return TAV_ERR_CANCELLED;
-    if (!isatty(STDERR_FILENO)) return TAV_OK;
-    const PageReading* reading = context;
-    const int recognising = progress->process == TAV_PROCESS_RECOGNIZE_3;
-    const char* stage = progress->process <= TAV_PROCESS_SPELLING ? kStages[progress->process] : "Writing";
+    PageReading* reading = context;
+    if (reading->silent || !isatty(STDERR_FILENO)) return TAV_OK;
+    const int recognising = IsRecognition(progress->process);
+    const char* stage = recognising                                 ? "Reading"
+                        : progress->process < TAV_PROCESS_RECOGNIZE_1 ? kStages[progress->process]
+                        : progress->process == TAV_PROCESS_SPELLING   ? "Spelling"
+                                                                      : "Writing";
+    const int percent = recognising ? ReadingPercent(&reading->bar, progress) : (int)progress->percent;
     if (reading->pageCount > 1) fprintf(stderr, "Page %d of %d: ", reading->page + 1, reading->pageCount);
-    fprintf(stderr, "%s %d%%\033[K\r", recognising ? "Reading" : stage, (int)progress->percent);
+    fprintf(stderr, "%s %d%%\033[K\r", stage, percent);
     return TAV_OK;
 }
 
@@ -231,7 +281,9 @@ static const char* Advice(tagTAVERR result) {
 static int FailedWriting(tagTAVERR result, const char* file) {
     if (result != TAV_ERR_DISK_FULL && result != TAV_ERR_FILE_WRITE && result != TAV_ERR_FILE_CREATE) return 0;
     char recorded[1024] = "", temporary[1024] = "";
-    if (TavGetLastError(NULL, recorded, sizeof recorded) == result && *recorded) file = recorded;
+    const int isRecorded = TavGetLastError(NULL, recorded, sizeof recorded) == result && *recorded;
+    /* The standard output keeps the name "-" that the user gave it. */
+    if (isRecorded && !(strcmp(file, "-") == 0 && strcmp(recorded, kStandardOutput) == 0)) file = recorded;
     const int full = result == TAV_ERR_DISK_FULL;
     if (TavGetTmpPath(temporary, sizeof temporary) == TAV_OK && strncmp(file, temporary, strlen(temporary)) == 0) {
         fprintf(stderr, "tavocr: %s: %s; TEMP or TMPDIR may name another folder (error %d)\n", temporary,
@@ -274,10 +326,46 @@ static int FailedReading(tagTAVERR result, const char* path) {
     return 1;
 }
 
+/* Whether what was printed to the standard output, and its flush and close, failed, which is then said. */
+static int FailedPrinting(int failed) {
+    failed = fclose(stdout) != 0 || failed;
+    if (failed) fprintf(stderr, "tavocr: the standard output cannot be written: %s\n", strerror(errno));
+    return failed;
+}
+
 /* ---- Options ---- */
 
 static void RefuseOption(const char* complaint, const char* value) {
     fprintf(stderr, "tavocr: %s: %s\n", value, complaint);
+    exit(kExitUsage);
+}
+
+static const struct option kOptions[] = {
+    {"format", required_argument, NULL, 'f'},   {"list-formats", no_argument, NULL, 'F'},
+    {"language", required_argument, NULL, 'l'}, {"engine", required_argument, NULL, 'e'},
+    {"dpi", required_argument, NULL, 'd'},      {"settings", required_argument, NULL, 's'},
+    {"help", no_argument, NULL, 'h'},           {NULL, 0, NULL, 0}};
+
+/* An option that getopt did not take, `given` as it stands on the command line, of the letter `letter` when it is
+ * short: one of no such name, a beginning of several names, or a value given to an option that takes none. */
+static void RefuseUnknownOption(const char* given, int letter) {
+    const char shortOption[3] = {'-', (char)letter, '\0'};
+    const char* complaint = "no such option";
+    const int isLong = strncmp(given, "--", 2) == 0; /* getopt gives a long option's letter where it takes no value */
+    if (isLong) {
+        const char* name = given + 2;
+        const char* equals = strchr(name, '=');
+        const size_t length = equals ? (size_t)(equals - name) : strlen(name);
+        int matches = 0, takesNoValue = 0;
+        for (const struct option* option = kOptions; option->name; ++option) {
+            if (strncmp(option->name, name, length) != 0) continue;
+            ++matches;
+            takesNoValue = option->has_arg == no_argument;
+        }
+        if (matches > 1) complaint = "this stands for more than one option";
+        if (matches == 1 && equals && takesNoValue) complaint = "this option takes no value";
+    }
+    fprintf(stderr, "tavocr: %s: %s; see --help\n", isLong ? given : shortOption, complaint);
     exit(kExitUsage);
 }
 
@@ -322,13 +410,9 @@ static int Language(const char* name) {
 }
 
 static Options ParseOptions(int argc, char** argv) {
-    static const struct option kOptions[] = {
-        {"format", required_argument, NULL, 'f'},   {"list-formats", no_argument, NULL, 'F'},
-        {"language", required_argument, NULL, 'l'}, {"engine", required_argument, NULL, 'e'},
-        {"dpi", required_argument, NULL, 'd'},      {"settings", required_argument, NULL, 's'},
-        {"help", no_argument, NULL, 'h'},           {NULL, 0, NULL, 0}};
     Options options = {0};
-    for (int option; (option = getopt_long(argc, argv, "", kOptions, NULL)) != -1;) {
+    opterr = 0; /* getopt's own messages would name the program by its path */
+    for (int option; (option = getopt_long(argc, argv, ":", kOptions, NULL)) != -1;) {
         if (option == 'f') options.format = optarg;
         if (option == 'F') options.listFormats = 1;
         if (option == 'l') options.hasLanguages = options.languages[Language(optarg)] = 1;
@@ -338,9 +422,10 @@ static Options ParseOptions(int argc, char** argv) {
         if (option == 'h') {
             const int failed = fputs(kUsage, stdout) < 0 || putchar('\n') < 0;
             PrintLanguages(stdout);
-            exit(failed || fflush(stdout) != 0);
+            exit(FailedPrinting(failed || ferror(stdout)) ? EXIT_FAILURE : EXIT_SUCCESS);
         }
-        if (option == '?') exit(kExitUsage);
+        if (option == ':') RefuseOption("this option needs a value; see --help", argv[optind - 1]);
+        if (option == '?') RefuseUnknownOption(argv[optind - 1], optopt);
     }
     if (options.listFormats) return options;
     if (argc - optind != 2) {
@@ -349,7 +434,7 @@ static Options ParseOptions(int argc, char** argv) {
     }
     options.page = argv[optind];
     options.documentName = argv[optind + 1];
-    options.document = strcmp(options.documentName, "-") == 0 ? "/dev/stdout" : options.documentName;
+    options.document = strcmp(options.documentName, "-") == 0 ? kStandardOutput : options.documentName;
     return options;
 }
 
@@ -366,11 +451,12 @@ static int NoFormatAvailable(void) {
 static int ListFormats(void) {
     if (NoFormatAvailable()) return EXIT_FAILURE;
     char name[256] = "";
-    for (tagTAVERR end = TavGetFirstTextFormat(name, sizeof name - 1); !end;
+    int failed = 0;
+    for (tagTAVERR end = TavGetFirstTextFormat(name, sizeof name - 1); !end && !failed;
          end = TavGetNextTextFormat(name, sizeof name - 1)) {
-        puts(name);
+        failed = puts(name) < 0;
     }
-    return EXIT_SUCCESS;
+    return FailedPrinting(failed || ferror(stdout)) ? EXIT_FAILURE : EXIT_SUCCESS;
 }
 
 static int DescriptorNamedBy(const char* name);
@@ -484,6 +570,18 @@ static const char* WhyUnwritable(const char* document) {
     return NULL;
 }
 
+/* Whether the document goes to a terminal, as the standard output of a command typed at one does. */
+static int WritesToTerminal(const char* document) {
+    const int descriptor = DescriptorNamedBy(document);
+    if (descriptor >= 0) return isatty(descriptor);
+    struct stat status;
+    if (stat(document, &status) != 0 || !S_ISCHR(status.st_mode)) return 0;
+    const int file = open(document, O_WRONLY | O_NONBLOCK | O_NOCTTY);
+    const int terminal = file >= 0 && isatty(file);
+    if (file >= 0) close(file);
+    return terminal;
+}
+
 /* Whether the document would replace a file that is to be read, under its own name or another, or through a link.
  * Such a document is refused, naming the file, before any work. */
 static int ReplacesInput(const Options* options) {
@@ -590,18 +688,33 @@ static void WarnOfSkippedZones(const char* path, int page) {
             *text ? text : Cause(TAV_WARN_ZONE_SKIPPED), (int)TAV_WARN_ZONE_SKIPPED);
 }
 
-/* Pages without text are passed over, unless all are such. The first page that fails ends the reading. */
+/* Says which pages of a file of several, from `first` to `last` (from 0), gave no text and were passed over. */
+static void WarnOfPagesPassedOver(const char* path, int first, int last) {
+    ClearProgress();
+    if (first == last) {
+        fprintf(stderr, "tavocr: %s, page %d: no text was found; the page is passed over\n", path, first + 1);
+    } else {
+        fprintf(stderr, "tavocr: %s, pages %d to %d: no text was found; the pages are passed over\n", path, first + 1,
+                last + 1);
+    }
+}
+
+/* Pages without text are passed over, unless all are such; each is named once a page has given text, so that a file
+ * without any gets the one answer that no text was found. The first page that fails ends the reading. */
 static tagTAVERR ReadPages(const Options* options, const char* textModel, PageReading* reading) {
     tagTAVERR result = TavSetImgSource(IMG_SOURCE_FILE);
     if (!result) result = TavSetImgFileName(options->page);
     if (!result && ImfGetPageCount(options->page, &reading->pageCount) != TAV_OK) reading->pageCount = 0;
     for (int page = 0; !result && page >= 0; TavGetImgFilePage(&page)) {
         reading->page = page;
+        StartReadingBar(&reading->bar, options->engine);
         int zoneSkipped = 0;
         result = ReadPage(options, textModel, &reading->loaded, &zoneSkipped);
         if (zoneSkipped) WarnOfSkippedZones(options->page, page);
-        if (result == TAV_OK) ++reading->withText;
-        if (result == TAV_WARN_NO_TEXT || result == TAV_WARN_NO_ZONES) result = TAV_OK;
+        const int passedOver = result == TAV_WARN_NO_TEXT || result == TAV_WARN_NO_ZONES;
+        if (result == TAV_OK && ++reading->withText == 1 && page > 0) WarnOfPagesPassedOver(options->page, 0, page - 1);
+        if (passedOver && reading->withText > 0) WarnOfPagesPassedOver(options->page, page, page);
+        if (passedOver) result = TAV_OK;
     }
     return result || reading->withText ? result : TAV_WARN_NO_TEXT;
 }
@@ -739,14 +852,15 @@ static int Convert(const Options* given) {
     if (LacksEngineModule(options)) return kExitUsage;
     if (options->settings && FailedReading(TavLoadSettings(options->settings), options->settings)) return EXIT_FAILURE;
     if (options->hasLanguages && Failed(TavSetLanguages(options->languages), options->page)) return EXIT_FAILURE;
-    const int chosen = ChooseFormat(options);
-    if (chosen != EXIT_SUCCESS) return chosen;
+    /* A folder, say, has no extension that could name a format: the cause comes first. */
     const char* unwritable = WhyUnwritable(options->document);
     if (unwritable) {
         fprintf(stderr, "tavocr: %s: %s\n", options->documentName, unwritable);
         return EXIT_FAILURE;
     }
-    PageReading reading = {0, 0, 0, 0};
+    const int chosen = ChooseFormat(options);
+    if (chosen != EXIT_SUCCESS) return chosen;
+    PageReading reading = {0};
     TavSetCallback2(OnProgress, &reading);
 
     char textModel[kPathSize];
@@ -762,6 +876,9 @@ static int Convert(const Options* given) {
     const tagTAVERR read = ReadPages(options, textModel, &reading);
     reading.pageCount = 0; /* the document is written as a whole */
     int failed = FailedPage(read, options->page, &reading);
+    /* A document written to the terminal of the progress line would begin on it. */
+    ClearProgress();
+    reading.silent = WritesToTerminal(options->document);
     if (!failed) {
         failed = Failed(TavConvert2Doc(textModel, options->document), options->documentName);
     } else if (!interruption && read != TAV_WARN_NO_TEXT && reading.withText > 0) {

@@ -135,16 +135,28 @@ TEST_F(Tavocr, TypewrittenLinesAreNotCut) {
     EXPECT_EQ(Words(File("out.txt")), WordsOf(page));
 }
 
-TEST_F(Tavocr, AllPagesGoIntoOneDocumentWhicheverWayUpTheyLie) {
+TEST_F(Tavocr, AllPagesGoIntoOneDocumentWhicheverWayUpTheyLieAndEachBlankPageIsNamed) {
     const TestPage first = Note(Prose(40)), last = Note(Prose(40, 3));
+    const ImagePtr blank = BlankImage({800, 800});
+    Save(*blank);
     Save(*ToImage(first));
-    Save(*BlankImage({800, 800}));
+    Save(*blank);
     const ImagePtr upsideDown = ToImage(last);
     ASSERT_EQ(TavRotateImg(upsideDown->Handle(), IMG_ROTATE_DOWN), TAV_OK);
     Save(*upsideDown);
 
     ASSERT_EQ(Run("--engine 2 in.tif out.txt"), 0) << File("errors");
     EXPECT_EQ(Words(File("out.txt")), WordsOf(first) + WordsOf(last));
+    EXPECT_EQ(File("errors"),
+              "tavocr: in.tif, page 1: no text was found; the page is passed over\n"
+              "tavocr: in.tif, page 3: no text was found; the page is passed over\n");
+
+    // A file without text gets that one answer.
+    for (int page = 0; page < 2; ++page) {
+        ASSERT_EQ(TavSaveImg(folder_.Path("blank.tif").c_str(), FF_TIFG4, blank->Handle(), 1), TAV_OK);
+    }
+    EXPECT_EQ(Run("--engine 2 blank.tif out.txt"), 1);
+    EXPECT_EQ(File("errors"), "tavocr: blank.tif: no text was found (error " + std::to_string(TAV_WARN_NO_TEXT) + ")\n");
 }
 
 TEST_F(Tavocr, AWrongResolutionIsRefusedOrReplaced) {
@@ -248,6 +260,7 @@ TEST_F(Tavocr, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyPageIsRead) {
     folder_.Write("kept.txt", "earlier work");
     ASSERT_EQ(chmod(folder_.Path("kept.txt").c_str(), 0444), 0);
     ASSERT_EQ(mkdir(folder_.Path("folder.txt").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(folder_.Path("folder").c_str(), 0755), 0);
     // A link stands for the file where it leads, which the library writes.
     ASSERT_EQ(symlink("no/such/folder/out.txt", folder_.Path("link.txt").c_str()), 0);
     ExpectRefusals(
@@ -256,6 +269,8 @@ TEST_F(Tavocr, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyPageIsRead) {
             {"notes.tif notes.tif/out.txt", "notes.tif/out.txt: the folder does not exist"},
             {"notes.tif kept.txt", "kept.txt: the file is read-only"},
             {"notes.tif folder.txt", "folder.txt: this is a folder"},
+            // which has no extension to name a format by
+            {"notes.tif folder", "folder: this is a folder"},
             {"notes.tif link.txt", "link.txt: the folder does not exist"},
         },
         1);
@@ -286,6 +301,14 @@ TEST_F(Tavocr, AFailureToWriteNamesTheFullMediumOrTheTemporaryFolder) {
     Save(*ToImage(Note("Seven ships")));
     EXPECT_EQ(Run("--engine 2 --format txt in.tif /dev/full"), 1);
     EXPECT_EQ(File("errors"), "tavocr: /dev/full: the medium is full (error 14)\n");
+    // The standard output is "-", as the user named it.
+    EXPECT_EQ(Run("--engine 2 in.tif - >/dev/full"), 1);
+    EXPECT_EQ(File("errors"), "tavocr: -: the medium is full (error 14)\n");
+    for (const std::string printing : {"--list-formats", "--help"}) {
+        EXPECT_EQ(Run(printing + " >/dev/full"), 1) << printing;
+        EXPECT_EQ(File("errors"), "tavocr: the standard output cannot be written: No space left on device\n")
+            << printing;
+    }
 
     // A system folder of the test's own, so that the run's temporary folder is known whoever holds the usual one.
     const std::string system = folder_.Path("system");
@@ -492,23 +515,52 @@ TEST_F(Tavocr, BrailleIsReadWhereItsModuleIsInstalled) {
     EXPECT_TRUE(File("out.txt").starts_with("H")) << File("out.txt");
 }
 
-TEST_F(Tavocr, EachStageOfAPageOfSeveralNamesItAndEachReadingRunsToItsEnd) {
+/// The lines of a terminal that has shown `bytes`: a carriage return goes back to the line's beginning, where what
+/// follows overwrites it, and "ESC [ K" erases from the cursor to the line's end.
+std::vector<std::string> TerminalLines(const std::string& bytes) {
+    constexpr std::string_view kEraseToEnd = "\033[K";
+    std::vector<std::string> lines(1);
+    size_t column = 0;
+    for (size_t at = 0; at < bytes.size(); ++at) {
+        std::string& line = lines.back();
+        if (bytes.compare(at, kEraseToEnd.size(), kEraseToEnd) == 0) {
+            line.resize(std::min(line.size(), column));
+            at += kEraseToEnd.size() - 1;
+        } else if (bytes[at] == '\r') {
+            column = 0;
+        } else if (bytes[at] == '\n') {
+            lines.emplace_back();
+            column = 0;
+        } else {
+            if (column < line.size()) {
+                line[column] = bytes[at];
+            } else {
+                line += bytes[at];
+            }
+            ++column;
+        }
+    }
+    return lines;
+}
+
+TEST_F(Tavocr, TheProgressLineShowsOneBarForEachStageOfEachPageAndMakesWayForADocumentOnTheTerminal) {
     Save(*ToImage(Note("Seven ships")));
     Save(*ToImage(Note("left the harbour")));
-    // The progress line is shown on a terminal only.
+    // The progress line is shown on a terminal only. The vote of three engines reads the pages.
     const std::string program = BuiltProgramsFolder() + "/tavocr";
-    ASSERT_EQ(std::system(("cd '" + folder_.Path() + "' && script -qec \"'" + program +
-                           "' in.tif out.txt\" /dev/null >progress")
-                              .c_str()),
-              0)
-        << File("progress");
+    const auto onTerminal = [&](const std::string& out) {
+        return std::system(("cd '" + folder_.Path() + "' && script -qec \"'" + program + "' in.tif " + out +
+                            "\" /dev/null >terminal")
+                               .c_str());
+    };
+    ASSERT_EQ(onTerminal("out.txt"), 0) << File("terminal");
     // Runs of reports of one stage, each with its last percentage; a new run begins where the percentage falls.
     struct StageRun {
         std::string stage;
         int last;
     };
     std::vector<StageRun> runs;
-    std::istringstream lines(File("progress"));
+    std::istringstream lines(File("terminal"));
     for (std::string report; std::getline(lines, report, '\r');) {
         if (const size_t end = report.find("\033[K"); end != std::string::npos) report.erase(end);
         const size_t space = report.rfind(' ');
@@ -521,16 +573,24 @@ TEST_F(Tavocr, EachStageOfAPageOfSeveralNamesItAndEachReadingRunsToItsEnd) {
             runs.back().last = percent;
         }
     }
-    int pageTwoReadings = 0;
-    for (const auto& [stage, last] : runs) {
-        EXPECT_TRUE(stage.starts_with("Page 1 of 2: ") || stage.starts_with("Page 2 of 2: ") || stage == "Writing")
-            << stage;
-        if (stage.ends_with("Reading")) {
-            EXPECT_EQ(last, 100) << stage;
-        }
-        pageTwoReadings += stage == "Page 2 of 2: Reading";
+    std::vector<StageRun> readings;
+    for (const auto& run : runs) {
+        EXPECT_TRUE(run.stage.starts_with("Page 1 of 2: ") || run.stage.starts_with("Page 2 of 2: ") ||
+                    run.stage == "Writing")
+            << run.stage;
+        if (run.stage.ends_with("Reading")) readings.push_back(run);
     }
-    EXPECT_GE(pageTwoReadings, 2) << "the other engines, then Core";
+    ASSERT_EQ(readings.size(), 2U) << "one bar for each page, whichever engines read it";
+    EXPECT_EQ(readings[0].stage, "Page 1 of 2: Reading");
+    EXPECT_EQ(readings[1].stage, "Page 2 of 2: Reading");
+    EXPECT_EQ(readings[0].last, 100);
+    EXPECT_EQ(readings[1].last, 100);
+
+    // A document written to the same terminal begins on a line of its own, which the progress has left.
+    ASSERT_EQ(onTerminal("-"), 0) << File("terminal");
+    std::vector<std::string> shown = TerminalLines(File("terminal"));
+    std::erase(shown, "");
+    EXPECT_EQ(shown, (std::vector<std::string>{"Seven ships", "\fleft the harbour"})) << File("terminal");
 }
 
 TEST_F(Tavocr, FormatsAreNamedInAnyCaseOrByTheirExtension) {
@@ -546,6 +606,18 @@ TEST_F(Tavocr, FormatsAreNamedInAnyCaseOrByTheirExtension) {
     EXPECT_EQ(File("errors"), "tavocr: HTML 5: no such format; see --list-formats\n");
     EXPECT_EQ(Run("in.tif out.doc"), 1);
     EXPECT_EQ(File("errors"), "tavocr: out.doc: no format has this extension; name one with --format\n");
+}
+
+TEST_F(Tavocr, AnOptionThatIsNotUnderstoodIsNamedWithAPointerToTheHelp) {
+    ExpectRefusals(
+        {
+            {"--bogus in.tif out.txt", "--bogus: no such option"},
+            {"-x in.tif out.txt", "-x: no such option"},
+            {"--l German in.tif out.txt", "--l: this stands for more than one option"},
+            {"--help=all", "--help=all: this option takes no value"},
+            {"in.tif out.txt --language", "--language: this option needs a value"},
+        },
+        2, "; see --help");
 }
 
 TEST_F(Tavocr, EachEngineForPrintReadsAPageAndTheOthersSayWhatTheyNeed) {
