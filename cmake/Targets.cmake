@@ -68,7 +68,7 @@ function(tav_add_tests name)
         add_dependencies(test_${name} ${ARG_NEEDS})
     endif()
     add_test(NAME ${name} COMMAND test_${name} --gtest_brief=1)
-    set_tests_properties(${name} PROPERTIES LABELS ${name} TIMEOUT 1200)
+    set_tests_properties(${name} PROPERTIES LABELS ${name} TIMEOUT 1200 FIXTURES_REQUIRED outside)
 endfunction()
 
 # The program bench_NAME, made of bench/NAME.cpp; further arguments are packages to link.

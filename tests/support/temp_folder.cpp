@@ -1,5 +1,7 @@
 #include "support/temp_folder.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -17,8 +19,7 @@ TempFolder::TempFolder() : path_(fs::canonical(fs::temp_directory_path()) / "tav
 }
 
 TempFolder::~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
+    if (const std::string why = RemoveWholly(path_); !why.empty()) ADD_FAILURE() << why;
 }
 
 std::string TempFolder::Write(std::string_view name, std::string_view content) const {
@@ -31,6 +32,27 @@ std::vector<std::string> TempFolder::Names() const {
     for (const auto& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename());
     std::ranges::sort(names);
     return names;
+}
+
+namespace {
+
+/// Gives the owner back what a test may have taken away, so that all below the folder can be listed and removed.
+void OpenUp(const fs::path& folder) {
+    std::error_code ignored;
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ignored);
+    for (fs::directory_iterator entry(folder, ignored), end; entry != end; entry.increment(ignored)) {
+        if (entry->is_directory(ignored) && !entry->is_symlink(ignored)) OpenUp(entry->path());
+    }
+}
+
+}  // namespace
+
+std::string RemoveWholly(const std::string& folder) {
+    OpenUp(folder);
+    std::error_code error;
+    fs::remove_all(folder, error);
+    if (!error && !fs::exists(fs::symlink_status(folder))) return {};
+    return "cannot remove " + folder + (error ? ": " + error.message() : std::string());
 }
 
 std::string ReadFileText(const std::string& path) {

@@ -48,6 +48,10 @@ private:
     std::optional<std::string> former_;
 };
 
+/// Removes the folder with all that it holds, giving its owner back the access that a test took away; empty when it
+/// is gone, else why it stays.
+std::string RemoveWholly(const std::string& folder);
+
 /// Empty for a missing file.
 std::string ReadFileText(const std::string& path);
 void WriteFileText(const std::string& path, std::string_view content);

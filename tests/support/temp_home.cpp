@@ -39,7 +39,8 @@ int RunCurrentTest(const TempFolder& root) {
     const std::string home = quoted(root.Path("home/"));
     const std::string command = "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX LD_LIBRARY_PATH=" + home +
                                 kHomeVariable + "=" + home + "TEMP=" + quoted(root.Path("temp")) +
-                                "XDG_CONFIG_HOME=" + quoted(root.Path("config")) +
+                                "TMPDIR=" + quoted(root.Path("temp")) + "XDG_CONFIG_HOME=" + quoted(root.Path("config")) +
+                                "XDG_DATA_HOME=" + quoted(root.Path("data")) +
                                 quoted(fs::read_symlink("/proc/self/exe")) +
                                 "--gtest_filter=" + quoted(std::string(test.test_suite_name()) + "." + test.name()) +
                                 ">" + quoted(root.Path("output")) + "2>&1";
@@ -52,7 +53,7 @@ bool EnterTempHome() {
     if (std::getenv(kHomeVariable)) return !ChangeableHomePath({}).empty();
 
     const TempFolder root;
-    for (const char* name : {"home", "temp", "config"}) fs::create_directory(root.Path(name));
+    for (const char* name : {"home", "temp", "config", "data"}) fs::create_directory(root.Path(name));
     LinkBuiltHome(root.Path("home"));
     const int status = RunCurrentTest(root);
     const std::string output = ReadFileText(root.Path("output"));

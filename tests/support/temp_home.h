@@ -7,8 +7,8 @@
 //         ...
 //
 // The home folder is wherever the library was loaded from, so the test is run again in a child process that loads it
-// from a folder of links to all that the build has made. The child also has a temporary folder (TEMP) and a user
-// configuration folder of its own, and may leave the library in any state.
+// from a folder of links to all that the build has made. The child also has a temporary folder (TEMP and TMPDIR) and user
+// configuration and data folders of its own, and may leave the library in any state.
 #pragma once
 
 #include <string>
