@@ -131,32 +131,4 @@ tagTAVERR RefuseWhatIsNoFile(const char* path, tagTAVERR code) {
     return what ? TavSetError(code, 0, (path + std::string(" is no file but ") + what).c_str()) : TAV_OK;
 }
 
-char* api_read_line(char* buffer, int size, HTAVFILE file, bool* holdsNoText) {
-    if (holdsNoText) *holdsNoText = false;
-    if (size < 1) return nullptr;
-    UINT count = 0;
-    if (TavRead(file, buffer, size - 1, &count) != TAV_OK) return nullptr;
-    const std::string_view block(buffer, count);
-    if (block.empty()) return nullptr;
-    const size_t feed = block.find('\n');
-    const size_t used = feed == block.npos ? block.size() : feed + 1;
-    if (block.substr(0, used).find('\0') != block.npos) {
-        if (holdsNoText) *holdsNoText = true;
-        return nullptr;
-    }
-    // The block goes on past the line, so the file is taken back to where the next line begins.
-    if (used < block.size() && TavSeek(file, -static_cast<LONG>(block.size() - used), TAV_SEEK_CURRENT) != TAV_OK) {
-        return nullptr;
-    }
-    size_t length = used;
-    if (feed == 0) {
-        length = 0;
-    } else if (feed != block.npos) {
-        length = buffer[feed - 1] == '\r' ? feed : feed + 1;
-        buffer[length - 1] = '\n';
-    }
-    buffer[length] = '\0';
-    return buffer;
-}
-
 }  // namespace tav

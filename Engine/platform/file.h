@@ -96,9 +96,4 @@ const char* WhatIsNoFile(const std::string& path);
 /// TAV_OK for a name that WhatIsNoFile passes, else `code`, recorded with a text that names the file and what it is.
 tagTAVERR RefuseWhatIsNoFile(const char* path, tagTAVERR code);
 
-/// Reads one line of at most `size` - 1 characters, in one read of the file; null at the end of the file or at an
-/// error. The line keeps its line feed, also in place of a carriage return and line feed. A line of nothing but a line
-/// feed gives an empty text. A line that holds a NUL byte is no text: null, with `holdsNoText` set.
-char* api_read_line(char* buffer, int size, HTAVFILE file, bool* holdsNoText = nullptr);
-
 }  // namespace tav

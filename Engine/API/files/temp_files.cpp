@@ -12,6 +12,7 @@
 
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "platform/text_lines.h"
 #include "platform/trace.h"
 
 using namespace tav;
@@ -25,7 +26,8 @@ constexpr int kTooSmallForFolder = 4;
 constexpr std::string_view kFontFilePrefix = "tfs";
 /// The full paths of font files that their process could not delete, one a line.
 constexpr char kLeftoverListName[] = "tfsfiles.lst";
-constexpr int kListLineSize = 512;
+/// Of a line without its end; a longer one names no file that the list may delete.
+constexpr size_t kLongestListLine = 511;
 
 using Stream = std::unique_ptr<FILE, int (*)(FILE*)>;
 
@@ -112,9 +114,16 @@ tagTAVERR TavDelFilesFromList() {
     if (!list) return TAV_OK;
 
     bool allDeleted = true;
-    char line[kListLineSize];
-    while (std::fgets(line, sizeof line, list.get())) {
-        const std::string path(line, std::strcspn(line, "\r\n"));
+    LineReader lines([file = list.get()](std::span<char> buffer) -> ptrdiff_t {
+        const size_t count = std::fread(buffer.data(), 1, buffer.size(), file);
+        return count == 0 && std::ferror(file) ? -1 : static_cast<ptrdiff_t>(count);
+    }, kLongestListLine);
+    while (lines.Next()) {
+        if (lines.IsTooLong()) {
+            TraceDetail("%s\n", LongLineText(listPath, lines.Number(), kLongestListLine).c_str());
+            continue;
+        }
+        const std::string path(lines.Line());
         const bool isFontFile = FolderOf(path) == folder && NameOf(path).starts_with(kFontFilePrefix);
         if (isFontFile && !DeleteIfPresent(path)) allDeleted = false;
     }

@@ -18,6 +18,7 @@
 #include "platform/file_draft.h"
 #include "platform/paths.h"
 #include "platform/settings_text.h"
+#include "platform/text_lines.h"
 #include "platform/trace.h"
 #include "preprocess/settings/image_settings.h"
 #include "recognition/settings/items.h"
@@ -26,7 +27,8 @@ using namespace tav;
 
 namespace {
 
-constexpr int kLineSize = 512;
+/// A setting line holds at most this many characters, without its end; a comment line may be as long as it likes.
+constexpr size_t kLongestLine = 511;
 constexpr size_t kMaxHomeLength = 250;
 
 struct Section {
@@ -91,7 +93,6 @@ std::string_view WithoutLineEnd(std::string_view line) {
 }
 
 const Section* FindSection(std::string_view line) {
-    if (line.ends_with('\n')) line.remove_suffix(1);
     const auto section = std::ranges::find(kSections, line, &Section::header);
     return section == std::end(kSections) ? nullptr : section;
 }
@@ -148,22 +149,28 @@ constexpr std::string_view kKnownSections = "the sections are [Img], [Imf], [Sca
 /// it: the settings of this library end where a section that it does not know begins.
 void ApplySections(HTAVFILE file, const char* path, LoadFaults& faults) {
     const Section* section = nullptr;
-    char line[kLineSize];
-    bool holdsNoText = false;
-    for (int number = 1; api_read_line(line, sizeof line, file, &holdsNoText) || holdsNoText; ++number) {
-        if (holdsNoText) {
+    for (LineReader lines = ReadLinesOf(file, kLongestLine); lines.Next();) {
+        const int number = lines.Number();
+        const std::string_view text = lines.Line();
+        if (lines.HoldsNul()) {
             faults.Refuse(path + std::string(" is no settings file: line ") + std::to_string(number) + " is no text");
             return;
         }
-        const std::string_view text = WithoutLineEnd(line);
-        if (!section && (text.empty() || text.starts_with(';'))) continue;
+        if (text.starts_with(';') || (!section && text.empty())) continue;
         if (!section && !text.starts_with('[')) {
             faults.Refuse(path + std::string(" is no settings file: line ") + std::to_string(number) +
                           " is no section such as [Img]");
             return;
         }
+        if (lines.IsTooLong()) {
+            faults.Add(TAV_ERR_SETTING_VALUE, number,
+                       "the line is longer than " + std::to_string(kLongestLine) + " characters");
+            // A section header of that length is none of ours, and ends the reading as such.
+            if (text.starts_with('[')) return;
+            continue;
+        }
         if (text.starts_with('[')) {
-            section = FindSection(line);
+            section = FindSection(text);
             if (!section) {
                 faults.Add(TAV_ERR_SETTING_NAME, number,
                            "no section is named " + std::string(text) + "; " + std::string(kKnownSections));
@@ -171,8 +178,9 @@ void ApplySections(HTAVFILE file, const char* path, LoadFaults& faults) {
             }
             continue;
         }
+        const std::string item(text);
         const std::string recordedBefore = RecordedErrorText();
-        const tagTAVERR result = section->change(line);
+        const tagTAVERR result = section->change(item.c_str());
         const std::string name(NameOf(text)), header(section->header);
         if (result == kForeignKey) {
             faults.Add(TAV_ERR_SETTING_NAME, number, header + " has no setting named " + name);

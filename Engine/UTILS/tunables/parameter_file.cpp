@@ -9,6 +9,7 @@
 #include "UTILS/tunables/text_scanner.h"
 #include "platform/file_draft.h"
 #include "platform/spaces.h"
+#include "platform/text_lines.h"
 
 using namespace tav;
 
@@ -101,14 +102,19 @@ bool ApplyLine(std::string_view text, bool strict) {
 }  // namespace
 
 intptr_t read_thresholds(const char* path, bool strict) {
-    std::ifstream file(path ? path : "");
-    for (std::string line; std::getline(file, line);) {
-        if (ApplyLine(line, strict)) continue;
+    std::ifstream file(path ? path : "", std::ios::binary);
+    if (!file) return kFileError;
+    LineReader lines([&file](std::span<char> buffer) -> ptrdiff_t {
+        file.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        return file.bad() ? -1 : file.gcount();
+    });
+    while (lines.Next()) {
+        if (ApplyLine(lines.Line(), strict)) continue;
         static thread_local std::string failedLine;
-        failedLine = TrimSpaces(line);
+        failedLine = TrimSpaces(lines.Line());
         return reinterpret_cast<intptr_t>(failedLine.c_str());
     }
-    return file.eof() ? 0 : kFileError;
+    return lines.Failed() ? kFileError : 0;
 }
 
 intptr_t read_settings(const char* path) {

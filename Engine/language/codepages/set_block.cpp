@@ -7,10 +7,12 @@
 #include "language/codepages/code_pages.h"
 #include "language/codepages/target.h"
 #include "platform/text.h"
+#include "platform/text_lines.h"
 
 namespace tav {
 namespace {
 
+/// Of a line without its end; a block with a longer one is faulty.
 constexpr size_t kMaxLineLength = 127;
 constexpr size_t kFieldWidth = CHR_PAGE_TEXT_SIZE - 1;
 constexpr unsigned kMaxByte = 255;
@@ -61,12 +63,6 @@ public:
 private:
     std::string_view rest_;
 };
-
-std::string_view TakeLine(std::string_view& text) {
-    const std::string_view line = text.substr(0, text.find('\n'));
-    text.remove_prefix(std::min(line.size() + 1, text.size()));
-    return line.substr(0, std::min(line.size() - line.ends_with('\r'), kMaxLineLength));
-}
 
 bool StartsWithHeader(std::string_view text) {
     return EqualsIgnoringCase(text.substr(0, kHeaderWord.size()), kHeaderWord);
@@ -150,10 +146,15 @@ bool ApplyCharacterLine(std::string_view text, SetBlock& block) {
 }  // namespace
 
 std::optional<SetBlock> ChrParseSetBlock(std::string_view& text) {
-    std::optional<SetBlock> block = ParseHeader(TakeLine(text));
-    while (block && !text.empty() && !StartsWithHeader(text)) {
-        if (!ApplyCharacterLine(TakeLine(text), *block)) return std::nullopt;
+    LineReader lines(text, kMaxLineLength);
+    std::optional<SetBlock> block;
+    if (lines.Next() && !lines.IsTooLong()) block = ParseHeader(lines.Line());
+    size_t taken = lines.Offset();
+    while (block && lines.Next() && !StartsWithHeader(lines.Line())) {
+        taken = lines.Offset();
+        if (lines.IsTooLong() || !ApplyCharacterLine(lines.Line(), *block)) block.reset();
     }
+    text.remove_prefix(taken);
     return block;
 }
 

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
-#include "language/spelling/line_pieces.h"
 #include "platform/byte_order.h"
 #include "platform/file.h"
 #include "platform/text.h"
+#include "platform/text_lines.h"
 
 namespace tav {
 namespace {
 
+/// Of a line without its end. A longer one is passed over: it is a comment, or holds more than a pair.
 constexpr size_t kLongestLine = 59;
 constexpr size_t kLongestSide = 2;  ///< of a pair
 constexpr WCHAR kByteOrderMark = 0xFEFF;
@@ -42,9 +43,10 @@ tagTAVERR ConfusionTable::Load(const std::string& path) {
     if (text.front() != kByteOrderMark) return TAV_ERR_SPELL_CONTENT;
 
     int module = RM_AUTO;
-    for (std::u16string_view rest = std::u16string_view(text).substr(1); !rest.empty();) {
-        const std::u16string_view line = TakeLinePiece(rest, kLongestLine);
-        ReadLine(AfterWhiteSpace(line.substr(0, line.find_first_of(u"\r\n"))), module);
+    for (BasicLineReader<char16_t> lines(std::u16string_view(text).substr(1), kLongestLine); lines.Next();) {
+        if (lines.IsTooLong()) continue;
+        const std::u16string_view line = lines.Line();
+        ReadLine(AfterWhiteSpace(line.substr(0, line.find(u'\r'))), module);
     }
     return TAV_OK;
 }

@@ -1,6 +1,7 @@
 // The exported functions on the user dictionary and the personal word list of an instance.
 #include "language/spelling/spell_globals.h"
 #include "language/wordcheck/registry.h"
+#include "platform/error_text.h"
 
 using namespace tav;
 
@@ -8,20 +9,30 @@ namespace {
 
 constexpr int kLongestListWord = 64;
 
-tagTAVERR RecordFailure(tagTAVERR result, const char* text = nullptr) {
-    return result == TAV_OK ? TAV_OK : TavSetError(result, 0, text ? text : "");
+/// Records a failure of `work` with `name` as its text, unless the work recorded a text of its own about the file
+/// of that name, such as the line that it refuses.
+template <class Work>
+tagTAVERR RecordFailure(const Work& work, const char* name) {
+    const std::string before = RecordedErrorText();
+    const tagTAVERR result = work();
+    if (result == TAV_OK) return TAV_OK;
+    const std::string recorded = RecordedErrorText();
+    if (name && *name && recorded != before && recorded.starts_with(name + std::string(", "))) return result;
+    return TavSetError(result, 0, name ? name : "");
 }
 
 /// These two record a failure of the work, with `name` as its text.
 template <class Work>
 tagTAVERR OnUserDictionary(HSPELL spell, const Work& work, const char* name = nullptr) {
-    return OnInstance(spell,
-                      [&](SpellInstance& instance) { return RecordFailure(work(instance.UserDictionary()), name); });
+    return OnInstance(spell, [&](SpellInstance& instance) {
+        return RecordFailure([&] { return work(instance.UserDictionary()); }, name);
+    });
 }
 
 template <class Work>
 tagTAVERR OnWordList(HSPELL spell, const Work& work, const char* name = nullptr) {
-    return OnInstance(spell, [&](SpellInstance& instance) { return RecordFailure(work(instance.WordList()), name); });
+    return OnInstance(spell,
+                      [&](SpellInstance& instance) { return RecordFailure([&] { return work(instance.WordList()); }, name); });
 }
 
 }  // namespace
@@ -95,7 +106,7 @@ tagTAVERR SpellGetSect(HSPELL spell, int index, char* section, int size) {
 
 tagTAVERR SpellAddWordUD(HSPELL spell, const char* section, const WCHAR* word, DWORD attribute,
                          const WCHAR* replacement) {
-    if (!word || !*word) return RecordFailure(TAV_ERR_SPELL_WORD);
+    if (!word || !*word) return TavSetError(TAV_ERR_SPELL_WORD, 0, "");
     return OnUserDictionary(
         spell, [&](CSpellUserDict& words) { return words.AddWord(section, word, attribute, replacement); });
 }
@@ -172,7 +183,7 @@ tagTAVERR SpellGetPDState(HSPELL spell, BOOL* changed) {
 }
 
 tagTAVERR SpellAddWordToPD(HSPELL spell, const WCHAR* codes, int count) {
-    if (count <= 0 || count > kLongestListWord) return RecordFailure(TAV_ERR_SPELL_WORD);
+    if (count <= 0 || count > kLongestListWord) return TavSetError(TAV_ERR_SPELL_WORD, 0, "");
     return OnWordList(spell, [&](PDWordList& list) { return list.Add(CodesOf(codes, count)); });
 }
 

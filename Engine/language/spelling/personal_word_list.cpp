@@ -2,18 +2,19 @@
 
 #include <algorithm>
 #include <tav/charcode.hpp>
+#include <tav/kernel.h>
 
-#include "language/spelling/line_pieces.h"
 #include "language/spelling/punctuation.h"
 #include "platform/file.h"
 #include "platform/file_draft.h"
+#include "platform/text_lines.h"
 
 namespace tav {
 namespace {
 
-// In bytes:
-constexpr size_t kLongestLine = 199;
-constexpr size_t kLongestCheckedLine = 119;
+// In bytes, without the line end:
+constexpr size_t kLongestLine = 198;
+constexpr size_t kLongestCheckedLine = 118;
 constexpr int kCheckedLines = 2;
 
 /// By base character, then by accent.
@@ -40,7 +41,7 @@ tagTAVERR ReadText(const char* path, std::string& text) {
     return TAV_OK;
 }
 
-/// An odd byte, as the line feed is, drops out.
+/// An odd byte drops out.
 std::u16string CodesOfLine(std::string_view line) {
     std::u16string codes;
     for (size_t i = 0; i + 1 < line.size(); i += 2) codes += MakeCode(line[i], line[i + 1]);
@@ -75,10 +76,12 @@ tagTAVERR ReadTextStart(const char* path, size_t enough, std::string& text) {
 tagTAVERR PDWordList::CheckFile(const char* path) {
     if (!path || !*path) return TAV_OK;
     std::string text;
-    if (const tagTAVERR error = ReadTextStart(path, kCheckedLines * kLongestCheckedLine, text)) return error;
-    std::string_view rest = text;
-    for (int line = 0; line < kCheckedLines; ++line) {
-        const std::u16string word = CodesOfLine(TakeLinePiece(rest, kLongestCheckedLine));
+    // Two lines that a load can use fit into this many bytes, once the carriage returns are gone.
+    if (const tagTAVERR error = ReadTextStart(path, kCheckedLines * (kLongestLine + 1), text)) return error;
+    LineReader lines(text, kLongestLine);
+    while (lines.Number() < kCheckedLines && lines.Next()) {
+        if (lines.IsTooLong()) return TAV_ERR_SPELL_CONTENT;
+        const std::u16string word = CodesOfLine(lines.Line().substr(0, kLongestCheckedLine));
         if (!std::ranges::all_of(word, IsOffered)) return TAV_ERR_SPELL_CONTENT;
     }
     return TAV_OK;
@@ -92,8 +95,11 @@ tagTAVERR PDWordList::Load(const char* path) {
     if (const tagTAVERR error = ReadText(path, text)) return error;
 
     std::vector<std::u16string> words;
-    for (std::string_view rest = text; !rest.empty();) {
-        std::u16string word = CodesOfLine(TakeLinePiece(rest, kLongestLine));
+    for (LineReader lines(text, kLongestLine); lines.Next();) {
+        if (lines.IsTooLong()) {
+            return TavSetError(TAV_ERR_SPELL_CONTENT, 0, LongLineText(path, lines.Number(), kLongestLine).c_str());
+        }
+        std::u16string word = CodesOfLine(lines.Line());
         for (WCHAR& code : word) {
             if (ChrConv2Lower(&code) != TAV_OK) return TAV_ERR_SPELL_CONTENT;
         }

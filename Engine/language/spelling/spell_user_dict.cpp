@@ -19,7 +19,7 @@ tagTAVERR CSpellUserDict::ReadFile(const char* path) {
     if (const tagTAVERR error = OpenDictionaryFile(path, file, form, reader)) return error;
     if (!file.IsOpen()) return TAV_OK;
     if (form == FileForm::kOldBinary || form == FileForm::kBinary) return ReadBinary(reader, form, *this);
-    return ReadInternalCodeList(reader, *this) == TAV_OK ? TAV_OK : TAV_ERR_SPELL_CONTENT;
+    return ReadInternalCodeList(reader, path, *this) == TAV_OK ? TAV_OK : TAV_ERR_SPELL_CONTENT;
 }
 
 tagTAVERR CSpellUserDict::Save(const char* path) {

@@ -12,6 +12,7 @@
 #include "platform/file.h"
 #include "platform/file_draft.h"
 #include "platform/text.h"
+#include "platform/text_lines.h"
 
 namespace tav {
 namespace {
@@ -55,57 +56,45 @@ bool LooksLikeBytes(std::string_view bytes) {
 
 // ---- Word lists ----
 
-/// Adds the words that `readWord` gives until it answers TAV_ERR_SPELL_NO_MORE, which comes with the last one.
-template <class ReadWord>
-tagTAVERR ReadWords(SectionList& sections, ReadWord readWord) {
+constexpr bool EndsNoLineOfItsOwn(WCHAR) { return false; }
+
+/// The lines of the reader, from its position to the end of the file. A unit for which `endsLine` holds ends a line
+/// as a line feed does.
+template <class Character>
+BasicLineReader<Character> LinesOf(CChkFileReader& reader, tagTAVERR& readError, bool (*endsLine)(WCHAR)) {
+    const auto read = [&reader, &readError, endsLine, ended = false](std::span<Character> buffer) mutable {
+        if (ended) return ptrdiff_t{0};
+        size_t delivered = 0;
+        const tagTAVERR result = reader.Read(buffer.data(), buffer.size_bytes(), &delivered);
+        if (result == TAV_ERR_SPELL_NO_MORE) ended = true;
+        if (result != TAV_OK && result != TAV_ERR_SPELL_NO_MORE) readError = result;
+        const size_t count = delivered / sizeof(Character);
+        std::replace_if(buffer.begin(), buffer.begin() + count, endsLine, Character('\n'));
+        return readError ? ptrdiff_t{-1} : static_cast<ptrdiff_t>(count);
+    };
+    return BasicLineReader<Character>(read, kLongestListWord);
+}
+
+/// Adds a word for each line, which `toWord` makes; an empty word adds nothing. A line too long for a word is refused.
+template <class Character, class ToWord>
+tagTAVERR ReadWords(CChkFileReader& reader, const char* path, SectionList& sections, ToWord toWord,
+                    bool (*endsLine)(WCHAR) = EndsNoLineOfItsOwn) {
     auto section = std::make_unique<CUDSection>(kDefaultSectionName);
-    std::u16string word;
-    for (tagTAVERR read = TAV_OK; read != TAV_ERR_SPELL_NO_MORE; word.clear()) {
-        read = readWord(word);
-        if (read != TAV_OK && read != TAV_ERR_SPELL_NO_MORE) return read;
-        const tagTAVERR added = word[0] != 0 ? section->Add(word.c_str()) : TAV_OK;
+    tagTAVERR readError = TAV_OK;
+    BasicLineReader<Character> lines = LinesOf<Character>(reader, readError, endsLine);
+    while (lines.Next()) {
+        if (lines.IsTooLong()) {
+            return TavSetError(TAV_ERR_SPELL_CONTENT, 0,
+                               LongLineText(TextOrEmpty(path), lines.Number(), kLongestListWord).c_str());
+        }
+        std::u16string word;
+        if (const tagTAVERR error = toWord(lines.Line(), word)) return error;
+        const tagTAVERR added = !word.empty() ? section->Add(word.c_str()) : TAV_OK;
         if (added != TAV_OK && added != TAV_ERR_SPELL_DUPLICATE) return added;
     }
+    if (readError) return readError;
     if (section->EntryCount() > 0) sections.Append(std::move(section));
     return TAV_OK;
-}
-
-/// What is left of a longer line is the next word.
-tagTAVERR ReadInternalCodeWord(CChkFileReader& reader, std::u16string& word) {
-    while (word.size() < kLongestListWord) {
-        WCHAR code;
-        if (const tagTAVERR error = reader.Read(code)) return error;
-        if (EndsInternalCodeLine(code)) break;
-        WCHAR unicode;
-        if (const tagTAVERR error = ChrConv2Unicode(code, &unicode)) {
-            return error == TAV_ERR_CHR_UNKNOWN ? TAV_ERR_SPELL_CONTENT : error;
-        }
-        word += unicode;
-    }
-    return TAV_OK;
-}
-
-/// Likewise.
-tagTAVERR ReadUnicodeWord(CChkFileReader& reader, std::u16string& word) {
-    while (word.size() < kLongestListWord) {
-        WCHAR unit;
-        if (const tagTAVERR error = reader.Read(unit)) return error;
-        if (unit == u'\n') break;
-        if (unit == u'\r') return reader.Read(unit);
-        if (!IsByteOrderMark(unit)) word += unit;
-    }
-    return TAV_OK;
-}
-
-/// What is left of a longer line is passed over.
-tagTAVERR ReadByteLine(CChkFileReader& reader, std::string& line) {
-    for (line.clear();;) {
-        char byte;
-        if (const tagTAVERR error = reader.Read(byte)) return error;
-        if (byte == '\n') return TAV_OK;
-        if (byte == '\r') return reader.Read(byte);
-        if (line.size() < kLongestListWord) line += byte;
-    }
 }
 
 /// The Windows page that suits the language best.
@@ -183,31 +172,44 @@ tagTAVERR ReadBinary(CChkFileReader& reader, FileForm form, SectionList& section
     return TAV_OK;
 }
 
-tagTAVERR ReadInternalCodeList(CChkFileReader& reader, SectionList& sections) {
-    return ReadWords(sections, [&](std::u16string& word) { return ReadInternalCodeWord(reader, word); });
+tagTAVERR ReadInternalCodeList(CChkFileReader& reader, const char* path, SectionList& sections) {
+    return ReadWords<char16_t>(reader, path, sections, [](std::u16string_view codes, std::u16string& word) {
+        for (const WCHAR code : codes) {
+            WCHAR unicode;
+            if (const tagTAVERR error = ChrConv2Unicode(code, &unicode)) {
+                return error == TAV_ERR_CHR_UNKNOWN ? TAV_ERR_SPELL_CONTENT : error;
+            }
+            word += unicode;
+        }
+        return TAV_OK;
+    }, EndsInternalCodeLine);
 }
 
-tagTAVERR ReadUnicodeList(CChkFileReader& reader, SectionList& sections) {
-    return ReadWords(sections, [&](std::u16string& word) { return ReadUnicodeWord(reader, word); });
+tagTAVERR ReadUnicodeList(CChkFileReader& reader, const char* path, SectionList& sections) {
+    return ReadWords<char16_t>(reader, path, sections, [](std::u16string_view units, std::u16string& word) {
+        std::ranges::copy_if(units, std::back_inserter(word), [](WCHAR unit) { return !IsByteOrderMark(unit); });
+        return TAV_OK;
+    });
 }
 
-tagTAVERR ReadByteList(CChkFileReader& reader, const char* pageName, SectionList& sections, ListLanguage& language) {
+tagTAVERR ReadByteList(CChkFileReader& reader, const char* path, const char* pageName, SectionList& sections,
+                       ListLanguage& language) {
     ConversionSet set = MakeConversionSet(pageName);
     if (!set) return TAV_ERR_SPELL_CONTENT;
 
-    std::string line;
     bool isFirstLine = true;
-    return ReadWords(sections, [&](std::u16string& word) {
-        const tagTAVERR read = ReadByteLine(reader, line);
+    return ReadWords<char>(reader, path, sections, [&](std::string_view bytes, std::u16string& word) {
+        const std::string line(bytes);
         if (std::exchange(isFirstLine, false) && line.starts_with(kLanguageTag)) {
             language.identifier = static_cast<int>(std::strtol(line.c_str() + kLanguageTag.size(), nullptr, 10));
             if (const tagTAVERR error = ChoosePage(language)) return error;
             set = MakeConversionSet(language.pageName.c_str());
-            return set ? read : TAV_ERR_SPELL_CONTENT;
+            return set ? TAV_OK : TAV_ERR_SPELL_CONTENT;
         }
         word.resize(line.size());
         const tagTAVERR converted = ChrConvTmpSetFromBit82UnicodeString(line.c_str(), set.get(), word.data());
-        return converted != TAV_OK ? converted : read;
+        word.resize(std::char_traits<char16_t>::length(word.c_str()));
+        return converted;
     });
 }
 

@@ -41,10 +41,12 @@ struct ListLanguage {
 /// A damaged tail is no failure: what precedes the damage is kept.
 tagTAVERR ReadBinary(CChkFileReader& reader, FileForm form, SectionList& sections);
 
-/// These three make one section, kDefaultSectionName, unless there are no words.
-tagTAVERR ReadInternalCodeList(CChkFileReader& reader, SectionList& sections);
-tagTAVERR ReadUnicodeList(CChkFileReader& reader, SectionList& sections);
-tagTAVERR ReadByteList(CChkFileReader& reader, const char* pageName, SectionList& sections, ListLanguage& language);
+/// These three make one section, kDefaultSectionName, unless there are no words. A line of more than 63 characters
+/// is no word: the list is refused with TAV_ERR_SPELL_CONTENT, and a text that names `path` and the line.
+tagTAVERR ReadInternalCodeList(CChkFileReader& reader, const char* path, SectionList& sections);
+tagTAVERR ReadUnicodeList(CChkFileReader& reader, const char* path, SectionList& sections);
+tagTAVERR ReadByteList(CChkFileReader& reader, const char* path, const char* pageName, SectionList& sections,
+                       ListLanguage& language);
 
 /// The writers replace the whole file.
 tagTAVERR WriteBinary(const std::string& path, FileForm form, const SectionList& sections);

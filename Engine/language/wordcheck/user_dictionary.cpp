@@ -53,23 +53,23 @@ tagTAVERR CChkUserDict::ReadFile(const char* path, const char* pageName) {
     CChkFileReader reader;
     if (const tagTAVERR error = OpenDictionaryFile(path, file, form_, reader)) return error;
     if (!file.IsOpen()) return TAV_OK;
-    const tagTAVERR result = ReadForm(reader, pageName);
+    const tagTAVERR result = ReadForm(reader, path, pageName);
     if (!listLanguage_.pageName.empty()) form_ = FileForm::kLanguageList;
     return result;
 }
 
-tagTAVERR CChkUserDict::ReadForm(CChkFileReader& reader, const char* pageName) {
+tagTAVERR CChkUserDict::ReadForm(CChkFileReader& reader, const char* path, const char* pageName) {
     switch (form_) {
         case FileForm::kOldBinary:
         case FileForm::kBinary:
             return ReadBinary(reader, form_, sections_);
         case FileForm::kInternalCodeList:
-            return ReadInternalCodeList(reader, sections_);
+            return ReadInternalCodeList(reader, path, sections_);
         case FileForm::kByteList:
         case FileForm::kLanguageList:
-            return ReadByteList(reader, pageName, sections_, listLanguage_);
+            return ReadByteList(reader, path, pageName, sections_, listLanguage_);
         case FileForm::kUnicodeList:
-            return ReadUnicodeList(reader, sections_);
+            return ReadUnicodeList(reader, path, sections_);
         default:
             return TAV_ERR_SPELL_CONTENT;
     }

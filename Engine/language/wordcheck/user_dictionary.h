@@ -31,7 +31,7 @@ public:
 
 private:
     tagTAVERR ReadFile(const char* path, const char* pageName);
-    tagTAVERR ReadForm(CChkFileReader& reader, const char* pageName);
+    tagTAVERR ReadForm(CChkFileReader& reader, const char* path, const char* pageName);
     tagTAVERR WriteFile(const std::string& path, int type, const char* pageName) const;
 
     const std::string lockFile_;

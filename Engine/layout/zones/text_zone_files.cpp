@@ -1,4 +1,5 @@
 // Reading the two text forms of zone files, which docs/zone-files.md shows.
+#include <tav/kernel.h>
 #include <tav/table.h>
 #include <tav/zone_list.h>
 
@@ -17,6 +18,7 @@
 #include "platform/spaces.h"
 #include "platform/stores/ini_file.h"
 #include "platform/text.h"
+#include "platform/text_lines.h"
 
 using namespace tav;
 
@@ -53,16 +55,6 @@ std::array<int, Count> NumberList(std::string_view text) {
 
 // ---- A line for each zone ----
 
-/// Nothing when the text ends before the line does.
-std::optional<std::string_view> TakeLine(std::string_view& text) {
-    if (text.starts_with('\n')) text.remove_prefix(1);  // what is left of a CR LF
-    const size_t length = std::min(text.find_first_of("\r\n"), kMaxLineLength);
-    if (length >= text.size()) return std::nullopt;
-    const std::string_view line = text.substr(0, length);
-    text.remove_prefix(length + (text[length] == '\r'));
-    return line;
-}
-
 std::optional<CZone> ParseZoneLine(std::string_view line) {
     const size_t equals = line.find('=');
     if (equals == line.npos) return std::nullopt;
@@ -78,15 +70,32 @@ std::optional<CZone> ParseZoneLine(std::string_view line) {
     return zone;
 }
 
-void ReadZoneLines(CImage& image, std::string_view text) {
+/// A line ends in a carriage return, a line feed or both; one longer than kMaxLineLength is refused, with the zones
+/// before it kept. Empty when the lines were read.
+std::string ReadZoneLines(CImage& image, std::string_view fileName, std::string_view text) {
     text.remove_prefix(std::min(kLinesHeader.size() + kRestOfLinesHeader, text.size()));
+    if (text.starts_with('\n')) text.remove_prefix(1);  // what is left of a CR LF
+    std::string lines(text);
+    for (size_t at = 0; (at = lines.find('\r', at)) != lines.npos; ++at) {
+        if (at + 1 < lines.size() && lines[at + 1] == '\n') {
+            lines.erase(at, 1);
+        } else {
+            lines[at] = '\n';
+        }
+    }
     if (image.ZoneCount() > 0) DeleteZonesAsClient(image);
-    while (const std::optional<std::string_view> line = TakeLine(text)) {
-        const std::optional<CZone> zone = ParseZoneLine(*line);
+    std::string refusal;
+    for (LineReader reader(lines, kMaxLineLength); reader.Next();) {
+        if (reader.IsTooLong()) {
+            refusal = LongLineText(fileName, reader.Number() + 1, kMaxLineLength);  // after the header line
+            break;
+        }
+        const std::optional<CZone> zone = ParseZoneLine(reader.Line());
         if (!zone) break;
         if (!ReachesBeyond(zone->rect, image.Size())) AppendZoneAsClient(image, *zone);
     }
     SetZoneOrigin(ZoneOrigin::Edited);
+    return refusal;
 }
 
 // ---- A section for each zone ----
@@ -160,7 +169,8 @@ void ReadZoneSections(CImage& image, const IniFile& ini) {
     }
 }
 
-tagTAVERR ReadTextZones(CImage& image, const char* fileName) {
+/// `refusal` names the line that is refused, if one is.
+tagTAVERR ReadTextZones(CImage& image, const char* fileName, std::string& refusal) {
     File file;
     if (!fileName || file.Open(fileName, TAV_OPEN_READ) != TAV_OK) return TAV_ERR_FILE_OPEN;
     std::string text(kIniHeader.size(), '\0');
@@ -172,7 +182,8 @@ tagTAVERR ReadTextZones(CImage& image, const char* fileName) {
     if (file.ReadRest(rest) != TAV_OK) return TAV_ERR_FILE_READ;
     text.append(rest.begin(), rest.end());
     if (inLines) {
-        ReadZoneLines(image, text);
+        refusal = ReadZoneLines(image, fileName, text);
+        if (!refusal.empty()) return TAV_ERR_FILE_READ;
     } else {
         ReadZoneSections(image, IniFile(text));
     }
@@ -183,7 +194,9 @@ tagTAVERR ReadTextZones(CImage& image, const char* fileName) {
 
 tagTAVERR ZoneLoadZones2(HIMG handle, const char* fileName) try {
     CImage* image = CImage::CheckHandle(handle);
-    return RecordZoneFileResult(image ? ReadTextZones(*image, fileName) : TAV_ERR_NO_IMAGE, fileName);
+    std::string refusal;
+    const tagTAVERR result = image ? ReadTextZones(*image, fileName, refusal) : TAV_ERR_NO_IMAGE;
+    return refusal.empty() ? RecordZoneFileResult(result, fileName) : TavSetError(result, 0, refusal.c_str());
 } catch (const std::bad_alloc&) {
     return RecordZoneFileResult(TAV_ERR_MEMORY, fileName);
 }

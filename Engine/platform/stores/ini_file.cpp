@@ -2,6 +2,7 @@
 
 #include "platform/spaces.h"
 #include "platform/stores/text_file.h"
+#include "platform/text_lines.h"
 #include "platform/text.h"
 
 namespace tav {

@@ -11,6 +11,7 @@
 #include "platform/descriptor.h"
 #include "platform/paths.h"
 #include "platform/stores/text_file.h"
+#include "platform/text_lines.h"
 #include "platform/text.h"
 
 namespace tav {

@@ -15,7 +15,4 @@ std::optional<std::string> ReadTextFile(const std::string& path);
 /// file's permissions kept; a file that may not be written is refused. 0, or the system's error number.
 int ReplaceTextFile(const std::string& path, std::string_view text);
 
-/// The lines without their ends, which may be LF or CR LF.
-std::vector<std::string> SplitLines(std::string_view text);
-
 }  // namespace tav

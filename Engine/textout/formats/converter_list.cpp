@@ -12,6 +12,7 @@
 #include "platform/module.h"
 #include "platform/paths.h"
 #include "platform/stores/text_file.h"
+#include "platform/text_lines.h"
 #include "platform/text.h"
 #include "platform/trace.h"
 #include "textout/formats/text_formats.h"

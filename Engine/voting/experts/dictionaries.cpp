@@ -4,13 +4,16 @@
 #include <tav/vote_dictionaries.hpp>
 
 #include "platform/file.h"
+#include "platform/text_lines.h"
+#include "platform/trace.h"
 
 using namespace tav;
 
 namespace {
 
 constexpr char kWordFilePage[] = "Windows ANSI";
-constexpr int kLineBytes = 128;
+/// Of a line without its end.
+constexpr size_t kLongestLine = 126;
 constexpr size_t kLongestWord = 124;
 
 /// The further forms that a line may ask for.
@@ -22,7 +25,7 @@ enum FormFlag {
     kWithoutLast = 16,
 };
 
-bool IsEntryLine(std::string_view line) { return line.size() > 1 && !line.starts_with("//"); }
+bool IsEntryLine(std::string_view line) { return !line.empty() && !line.starts_with("//"); }
 
 /// The word with the letters of one ASCII alphabet replaced by those of the other.
 std::string Recased(std::string word, char fromA, char toA) {
@@ -59,9 +62,15 @@ bool CVOurDictArray::BuildOurDict(const char* path) {
     const std::unique_ptr<EXPORTSET, decltype(&ChrFreeTmpSet)> set(CChrExpert::createExpertSet(kWordFilePage),
                                                                    ChrFreeTmpSet);
     UINT ordinal = 0;
-    char line[kLineBytes];
-    while (api_read_line(line, kLineBytes, file.Handle())) {
-        if (IsEntryLine(line)) AddLine(ordinal++, line, set.get());
+    for (LineReader lines = ReadLinesOf(file.Handle(), kLongestLine); lines.Next();) {
+        if (!IsEntryLine(lines.Line())) continue;
+        // A line too long to be an entry keeps its ordinal, so that those after it keep theirs.
+        if (lines.IsTooLong()) {
+            TraceDetail("%s\n", LongLineText(path, lines.Number(), kLongestLine).c_str());
+            ++ordinal;
+            continue;
+        }
+        AddLine(ordinal++, std::string(lines.Line()), set.get());
     }
     return true;
 }
@@ -69,8 +78,7 @@ bool CVOurDictArray::BuildOurDict(const char* path) {
 void CVOurDictArray::AddLine(UINT ordinal, const std::string& line, const EXPORTSET* set) {
     const size_t lastBlank = line.rfind(' ');
     const int flags = lastBlank == line.npos ? 0 : static_cast<int>(std::strtol(line.c_str(), nullptr, 10));
-    std::string word = line.substr(lastBlank + 1);
-    if (word.ends_with('\n')) word.pop_back();
+    const std::string word = line.substr(lastBlank + 1);
     if (!word.empty() && word.size() <= kLongestWord) AddForms(ordinal, flags, word, set);
 }
 

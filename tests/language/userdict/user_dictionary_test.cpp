@@ -170,8 +170,8 @@ TEST_F(UserDictionary, ListsFollowTheirPageAndLineRules) {
         {"\xE4\xEE\xEC\r\n", "Windows Cyrillic", {u"дом"}},
         {"alone", nullptr, {u"alone"}},
         {"I", nullptr, {u"I"}},
-        {std::string(70, 'a') + "\r\nb", nullptr, {std::u16string(63, u'a'), u"b"}},
-        {Bytes(std::u16string(70, u'a')), nullptr, {std::u16string(7, u'a'), std::u16string(63, u'a')}},
+        {std::string(63, 'a') + "\r\nb", nullptr, {std::u16string(63, u'a'), u"b"}},
+        {Bytes(u"b\r\n" + std::u16string(63, u'a')), nullptr, {std::u16string(63, u'a'), u"b"}},
         {"\r\n\r\n", nullptr, {}},
         {"", nullptr, {}},
         {kHeader, nullptr, {}},
@@ -181,6 +181,19 @@ TEST_F(UserDictionary, ListsFollowTheirPageAndLineRules) {
         ASSERT_EQ(Load(content, page), TAV_OK);
         EXPECT_EQ(WordsOf(), words);
         EXPECT_EQ(SectionNames().size(), words.empty() ? 0u : 1u);
+    }
+    // A word is all of its line: one too long for a word is refused by its number, and is not cut into words.
+    const std::string longLines[] = {
+        "b\r\n" + std::string(64, 'a') + "\r\nc",
+        Bytes(u"\uFEFFb\n" + std::u16string(64, u'a') + u"\n"),
+        Bytes(Codes(u"b") + u"\n" + Codes(std::u16string(64, u'a') + u"\n")),
+    };
+    for (const std::string& content : longLines) {
+        SCOPED_TRACE(testing::PrintToString(content));
+        EXPECT_EQ(Load(content), TAV_ERR_SPELL_CONTENT);
+        char text[512] = "";
+        TavGetLastError(nullptr, text, sizeof text - 1);
+        EXPECT_EQ(text, path_ + ", line 2 is longer than 63 characters");
     }
     EXPECT_EQ(Load("one\ttwo\r\n"), TAV_ERR_SPELL_CONTENT);
     EXPECT_EQ(Load("word\r\n", "No such page"), TAV_ERR_SPELL_CONTENT);
