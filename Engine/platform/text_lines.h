@@ -43,6 +43,7 @@ public:
         length_ = 0;
         holdsNul_ = false;
         bool sawAny = false;
+        bool ended = false;
         Character last{};
         for (;;) {
             if (position_ == filled_ && !Fill()) {
@@ -58,10 +59,11 @@ public:
             position_ = feed - buffer_.data();
             if (feed != end) {
                 ++position_;
+                ended = true;
                 break;
             }
         }
-        if (length_ > 0 && last == Character('\r')) {
+        if (ended && length_ > 0 && last == Character('\r')) {
             --length_;
             if (line_.size() > length_) line_.pop_back();
         }

@@ -120,6 +120,40 @@ TEST_F(Settings, LoadingGoesOnAfterBadLinesStopsAtAnUnknownSectionAndNamesTheFir
     EXPECT_EQ(SettingsText(ImfGetAllSettings).find("4096"), std::string::npos);
 }
 
+TEST_F(Settings, ALineIsReadToItsEndAndOneTooLongIsRefusedByItsNumber) {
+    const auto recognitionSettings = [] {
+        char* text = nullptr;
+        EXPECT_EQ(OcrGetSettings(&text), TAV_OK);
+        const std::string copy = text;
+        OcrFreeSettingsBuffer(text);
+        return copy;
+    };
+    const std::string timeOut = recognitionSettings().substr(recognitionSettings().find("Time Out = "));
+    ASSERT_FALSE(timeOut.starts_with("Time Out = 1\r\n"));
+    // The tail of a long comment is still the comment.
+    ASSERT_EQ(Load("[Ocr]\n;" + std::string(600, '-') + " Time Out = 1\r\n[Scan]\nContrast = 6\n"), TAV_OK);
+    EXPECT_EQ(recognitionSettings().find("Time Out = 1\r\n"), std::string::npos);
+    EXPECT_TRUE(ScannerHas("Contrast = 6"));
+
+    const std::string path = folder.Path("load.set");
+    const struct {
+        std::string line2;
+        tagTAVERR result;
+        const char* contrast;
+    } cases[] = {
+        {"Contrast = 7" + std::string(499, ' '), TAV_OK, "Contrast = 7"},
+        {"Contrast = 8" + std::string(500, ' '), TAV_ERR_SETTING_VALUE, "Contrast = 9"},
+        {"Contrast = 8" + std::string(10'000'000, ' '), TAV_ERR_SETTING_VALUE, "Contrast = 9"},
+    };
+    for (const auto& [line2, result, contrast] : cases) {
+        SCOPED_TRACE(line2.size());
+        const std::string line3 = result == TAV_OK ? "" : "Contrast = 9\r\n";
+        ASSERT_EQ(Load("[Scan]\r\n" + line2 + "\r\n" + line3), result);
+        if (result != TAV_OK) EXPECT_EQ(LastErrorText(), path + ", line 2: the line is longer than 511 characters");
+        EXPECT_TRUE(ScannerHas(contrast));
+    }
+}
+
 TEST_F(Settings, ABadValueOfAKnownNameIsToldFromAnUnknownName) {
     const struct {
         const char* line;

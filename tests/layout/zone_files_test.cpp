@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <tav/kernel.h>
 #include <tav/zone_list.h>
 
 #include <cstring>
@@ -165,6 +166,17 @@ TEST_F(ZoneFiles, ReadsTheTextForms) {
               "{1, 2, 3, 4} seq 2 fm 0 rm 0 filter 0 1\n" +
                   before);
     EXPECT_EQ(Load("[Other]\r\n", ZoneLoadZones2), TAV_ERR_FILE_READ);
+}
+
+TEST_F(ZoneFiles, ALineOfZonesTooLongToUseIsRefusedByItsNumber) {
+    // Cut at its 64th character, the long line would pass for a zone, and its rest for another.
+    const std::string zone = "A=10,20,300,400,0,2,116";
+    const std::string longLine = "B=10,20,300,400,0,2,49" + std::string(42, ' ') + "C=1,2,3,4,0,0,49";
+    ASSERT_EQ(Load("[Zones]\r\n" + zone + "\r\n" + longLine + "\r\n", ZoneLoadZones2), TAV_ERR_FILE_READ);
+    char text[512] = "";
+    TavGetLastError(nullptr, text, sizeof text - 1);
+    EXPECT_EQ(text, path_ + ", line 3 is longer than 64 characters");
+    EXPECT_EQ(Describe(*image_), "{10, 20, 300, 400} seq 0 fm 0 rm 0 filter 33 t{0, 0, 290, 380}\n");
 }
 
 TEST_F(ZoneFiles, DamagedFilesAreRefusedOrStayOnThePage) {

@@ -386,6 +386,14 @@ TEST_F(Spelling, APersonalWordListSurvivesItsFile) {
     EXPECT_EQ(ReadFileText(path), "b l e'\r\nz o r k \r\n");
 
     EXPECT_EQ(SpellLoadPD(spell_, folder_.Write("bad", "\1\1\r\n").c_str()), TAV_ERR_SPELL_CONTENT);
+    // A line of 100 codes is no word, nor are its pieces.
+    std::string longWord;
+    for (int code = 0; code < 100; ++code) longWord += "a ";
+    const std::string longLines = folder_.Write("long", "z o r k \r\n" + longWord + "\r\nb l e'\r\n");
+    EXPECT_EQ(SpellLoadPD(spell_, longLines.c_str()), TAV_ERR_SPELL_CONTENT);
+    char text[512] = "";
+    TavGetLastError(nullptr, text, sizeof text - 1);
+    EXPECT_EQ(text, longLines + ", line 2 is longer than 198 characters");
     EXPECT_EQ(SpellSetPDName(folder_.Path("bad").c_str()), TAV_ERR_SPELL_CONTENT);
     EXPECT_FALSE(IsGoodInternally(u"zork"));
     EXPECT_EQ(SpellSetPDName(path.c_str()), TAV_OK);

@@ -1,0 +1,86 @@
+#include "platform/text_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace tav {
+namespace {
+
+struct ReadLine {
+    std::string text;
+    bool tooLong;
+    bool operator==(const ReadLine&) const = default;
+};
+
+void PrintTo(const ReadLine& line, std::ostream* out) { *out << '"' << line.text << '"' << (line.tooLong ? "+" : ""); }
+
+std::vector<ReadLine> LinesOf(LineReader&& reader) {
+    std::vector<ReadLine> lines;
+    while (reader.Next()) {
+        EXPECT_EQ(reader.Number(), static_cast<int>(lines.size()) + 1);
+        lines.push_back({std::string(reader.Line()), reader.IsTooLong()});
+    }
+    return lines;
+}
+
+/// A source that hands the text out in pieces of `piece` characters, so that lines and their ends straddle reads.
+LineReader InPieces(const std::string& text, size_t piece, size_t longest) {
+    return LineReader(
+        [text, piece, at = size_t{0}](std::span<char> buffer) mutable {
+            const size_t count = text.copy(buffer.data(), std::min(piece, buffer.size()), at);
+            at += count;
+            return static_cast<ptrdiff_t>(count);
+        },
+        longest);
+}
+
+TEST(TextLines, EveryLineIsReadToItsEndAndKeepsWhatItsReaderCanUse) {
+    const std::string huge(10'000'000, 'x');
+    const struct {
+        std::string text;
+        size_t longest;
+        std::vector<ReadLine> lines;
+    } cases[] = {
+        {"", kWholeLines, {}},
+        {"a\nb", kWholeLines, {{"a", false}, {"b", false}}},
+        {"a\r\n\r\nb\r\n", kWholeLines, {{"a", false}, {"", false}, {"b", false}}},
+        {"a\rb\n\r", kWholeLines, {{"a\rb", false}, {"\r", false}}},
+        {"abc\r\nabcd\r\nab\n", 3, {{"abc", false}, {"abc", true}, {"ab", false}}},
+        // The rest of a long line is no line of its own.
+        {"; " + std::string(600, ' ') + "Time Out = 1\nTime Out = 2\n", 511,
+         {{"; " + std::string(509, ' '), true}, {"Time Out = 2", false}}},
+        {"[Ocr]\n" + huge + "\nlast", 511, {{"[Ocr]", false}, {huge.substr(0, 511), true}, {"last", false}}},
+        {huge + "\r\n", kWholeLines, {{huge, false}}},
+    };
+    for (const auto& [text, longest, lines] : cases) {
+        SCOPED_TRACE(text.substr(0, 40));
+        EXPECT_EQ(LinesOf(LineReader(text, longest)), lines);
+        for (const size_t piece : {1, 2, 7}) EXPECT_EQ(LinesOf(InPieces(text.substr(0, 4096), piece, longest)),
+                                                     LinesOf(LineReader(text.substr(0, 4096), longest)));
+    }
+}
+
+TEST(TextLines, ALineTellsWhereTheNextBeginsAndASourceThatFailsEndsTheReading) {
+    LineReader lines(std::string_view("one\r\ntwo\nthree"), 2);
+    ASSERT_TRUE(lines.Next());
+    EXPECT_EQ(lines.Offset(), 5u);
+    ASSERT_TRUE(lines.Next());
+    EXPECT_EQ(lines.Offset(), 9u);
+
+    int reads = 0;
+    LineReader failing([&reads](std::span<char> buffer) -> ptrdiff_t {
+        if (reads++ > 0) return -1;
+        buffer[0] = 'a';
+        buffer[1] = '\n';
+        buffer[2] = 'b';
+        return 3;
+    });
+    EXPECT_TRUE(failing.Next());
+    EXPECT_FALSE(failing.Next());
+    EXPECT_TRUE(failing.Failed());
+    EXPECT_FALSE(failing.Next());
+}
+
+}  // namespace
+}  // namespace tav
