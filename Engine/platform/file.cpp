@@ -109,6 +109,13 @@ bool FileExists(const std::string& path) {
     return TavAccess(path.c_str(), &access) == TAV_OK && access == 0;
 }
 
+bool NameOneFile(const std::string& one, const std::string& other) {
+    if (IsMemoryPath(one) || IsMemoryPath(other)) return one == other;
+    struct stat first, second;
+    return stat(one.c_str(), &first) == 0 && stat(other.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
 void RemoveFile(const std::string& path) {
     if (HasWildcard(path) && !IsMemoryPath(path)) {
         unlink(path.c_str());

@@ -80,6 +80,10 @@ tagTAVERR ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 
 bool FileExists(const std::string& path);
 
+/// Whether two names stand for one file: the same memory file, or one file on disk under any of its names, through a
+/// link or not.
+bool NameOneFile(const std::string& one, const std::string& other);
+
 /// Deletes one known file. Unlike TavRemove, it takes "*" and "?" in a name on disk literally.
 void RemoveFile(const std::string& path);
 

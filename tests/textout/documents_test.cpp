@@ -424,6 +424,24 @@ TEST(Documents, ANewDocumentIsTheUsersAloneWhileItIsWrittenAndThenTakesTheOldOne
     }
 }
 
+TEST(Documents, ADocumentThatWouldReplaceItsTextModelIsRefusedUnderAnyOfItsNames) {
+    TextOutput output;
+    AppendLine(output, u"text");
+    const std::string model = ReadFileText(output.model);
+    const std::string hard = output.folder.Path("hard.atm"), soft = output.folder.Path("soft.atm");
+    ASSERT_EQ(link(output.model.c_str(), hard.c_str()), 0);
+    ASSERT_EQ(symlink("pages.atm", soft.c_str()), 0);
+    ASSERT_EQ(TavSetTextFormat("Unicode - Standard"), TAV_OK);
+    for (const std::string& document : {output.model, hard, soft, output.folder.Path("./pages.atm")}) {
+        EXPECT_EQ(TavConvert2Doc(output.model.c_str(), document.c_str()), TAV_ERR_TXT_ARGUMENT) << document;
+        EXPECT_EQ(LastErrorText(), document + ": the document would replace the file that it is made from, " +
+                                       output.model);
+        EXPECT_EQ(ReadFileText(output.model), model) << document;
+    }
+    EXPECT_EQ(TavConvert2Doc(soft.c_str(), output.document.c_str()), TAV_OK) << "the model is whole";
+    EXPECT_THAT(ReadFileText(output.document), HasSubstr("text"));
+}
+
 TEST(Documents, ADocumentNamedByALinkIsWrittenWhereTheLinkLeads) {
     TextOutput output;
     AppendFullPage(output);

@@ -4,6 +4,8 @@
 #include <tav/images.h>
 #include <tav/kernel.h>
 
+#include <string>
+
 #include "platform/scope_exit.h"
 #include "preprocess/interface/front.h"
 #include "preprocess/loading/load_rules.h"
@@ -30,6 +32,20 @@ tagTAVERR GetPageInfo(const char* path, int page, IMG_INFO& info, IMF_FORMAT& fo
     Trace("\t*pFormat=%d\n", format);
     Trace("\t*bPaletted=%d\n", paletted);
     return TAV_OK;
+}
+
+/// The save refuses a page whose depth the format does not take without a record of its own, which would leave the text
+/// of an earlier failure, of another file, as the answer's; the front records why.
+tagTAVERR SayWhyDepthIsRefused(tagTAVERR result, const char* file, IMF_FORMAT format, HIMG image) {
+    if (result != TAV_ERR_IMF_FORMAT || TavGetLastError(nullptr, nullptr, 0) == result) return result;
+    WORD depth = 0;
+    IMG_INFO info;
+    if (ImfMatchFileformat(image, format, &depth) != TAV_OK || ImgGetInfo(image, &info) != TAV_OK) return result;
+    const std::string cause = depth == 0 ? std::string(file) + ": pages are not saved in this format"
+                                         : std::string(file) + ": a " + std::to_string(info.BitsPerPixel) +
+                                               "-bit page is not saved in this format, which takes " +
+                                               std::to_string(depth) + "-bit pages";
+    return TavSetError(result, 0, cause.c_str());
 }
 
 }  // namespace
@@ -88,14 +104,15 @@ tagTAVERR TavIsMultipageImgFileFormat(IMF_FORMAT format, BOOL* multipage) {
 tagTAVERR TavSaveImg(const char* file, IMF_FORMAT format, HIMG image, BOOL append) {
     Trace("TavSaveImg(LPCSTR = %s, IMF_FORMAT = %d, HIMG = %p, BOOL = %d)\n", api_trace_str(file), format, image,
           append);
-    return Forward([&] { return ImfSave(file, format, image, append); }, file, image);
+    return Forward([&] { return SayWhyDepthIsRefused(ImfSave(file, format, image, append), file, format, image); }, file,
+                   image);
 }
 
 tagTAVERR TavSaveImgArea(const char* file, IMF_FORMAT format, HIMG image, const RECT* rect, BOOL append) {
     Trace("TavSaveImgArea(LPCSTR = %s, IMF_FORMAT = %d, HIMG = %p, RECT = %s, BOOL = %d)\n", api_trace_str(file),
           format, image, api_trace_rect(rect), append);
     if (!file || !image || !rect) return api_trace_return(TavSetError(TAV_ERR_POINTER, 0, nullptr));
-    return api_trace_return(ImfSaveRect(file, format, image, rect, append));
+    return api_trace_return(SayWhyDepthIsRefused(ImfSaveRect(file, format, image, rect, append), file, format, image));
 }
 
 tagTAVERR TavAppendImgFilePage(const char* file, const char* sourceFile, int sourcePage) {

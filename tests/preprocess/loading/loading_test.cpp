@@ -4,6 +4,8 @@
 #include <tav/images.h>
 #include <tiffio.h>
 
+#include <functional>
+
 #include <tav/thresholds.hpp>
 
 #include "image/pixel_grid.h"
@@ -69,6 +71,22 @@ protected:
     TempFolder folder_;
     int saved_ = 0;
 };
+
+TEST_F(Loading, ASaveThatRefusesThePagesDepthSaysWhyNamingItsFile) {
+    const ImagePtr bilevel = BlankImage({64, 64});
+    const std::string path = folder_.Path("page.jpg");
+    const RECT corner{0, 0, 32, 32};
+    const std::function<tagTAVERR()> saves[] = {
+        [&] { return TavSaveImg(path.c_str(), FF_JPG_GOOD, bilevel->Handle(), false); },
+        [&] { return TavSaveImgArea(path.c_str(), FF_JPG_GOOD, bilevel->Handle(), &corner, false); }};
+    for (const auto& save : saves) {
+        TavSetError(TAV_ERR_FILE_NOT_FOUND, 0, "earlier.tif");
+        EXPECT_EQ(save(), TAV_ERR_IMF_FORMAT);
+        char text[512] = "";
+        EXPECT_EQ(TavGetLastError(nullptr, text, sizeof text), TAV_ERR_IMF_FORMAT);
+        EXPECT_EQ(std::string(text), path + ": a 1-bit page is not saved in this format, which takes 8-bit pages");
+    }
+}
 
 TEST_F(Loading, WalksThePagesOfAFileWithALongName) {
     const std::string subFolder = folder_.Path(std::string(200, 'd'));
