@@ -16,6 +16,9 @@ class P4ImageSink {
 public:
     /// The bit of an object-map value that marks text.
     static constexpr uint32_t kTextBit = 0x80000000;
+    /// The most pixels on a side of a page that the module draws. For a larger page it sets the size, calls Begin once
+    /// so that the sink may refuse the page for it, and draws nothing.
+    static constexpr uint32_t kMostPixelsOnASide = UINT16_MAX;
 
     virtual int Begin(int32_t reserved) = 0;
     virtual int Line(const void* data) = 0;

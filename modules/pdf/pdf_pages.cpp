@@ -10,7 +10,6 @@ namespace {
 constexpr double kPointsPerInch = 72;
 /// Page sizes are stored with few digits, and a pixel that the rounding adds would blur a scanned page.
 constexpr double kSizeTolerance = 0.01;
-constexpr double kMaxSide = UINT16_MAX;
 constexpr int64_t kMaxPixels = INT32_MAX / 4;
 
 thread_local const MessageCapture::Receiver* currentReceiver = nullptr;
@@ -33,6 +32,11 @@ Document OpenDocument(const std::string& path, const std::string& password) {
 }
 
 std::optional<Page> Page::Of(const poppler::document& document, int index, int dpi) {
+    std::optional<Page> page = OfAnySize(document, index, dpi);
+    return page && page->IsUsable() ? std::move(page) : std::nullopt;
+}
+
+std::optional<Page> Page::OfAnySize(const poppler::document& document, int index, int dpi) {
     if (index < 0 || index >= document.pages() || dpi <= 0) return std::nullopt;
     Page page;
     page.page_.reset(document.create_page(index));
@@ -44,7 +48,7 @@ std::optional<Page> Page::Of(const poppler::document& document, int index, int d
     double height = std::ceil(page.ToPixels(box.height()) - kSizeTolerance);
     const poppler::page::orientation_enum turn = page.page_->orientation();
     if (turn == poppler::page::landscape || turn == poppler::page::seascape) std::swap(width, height);
-    if (!(width >= 1 && width <= kMaxSide && height >= 1 && height <= kMaxSide)) return std::nullopt;
+    if (!(width >= 1 && width <= INT32_MAX && height >= 1 && height <= INT32_MAX)) return std::nullopt;
     page.size_ = {static_cast<int32_t>(width), static_cast<int32_t>(height)};
     return page;
 }

@@ -25,10 +25,16 @@ Document OpenDocument(const std::string& path, const std::string& password);
 
 class Page {
 public:
-    /// Nothing when the document has no such page, or the page has more pixels across than a letter's box can count.
+    /// The most pixels on a side that a letter's box can count.
+    static constexpr int kMostPixelsOnASide = UINT16_MAX;
+
+    /// Nothing when the document has no such page, or the page has more pixels on a side than kMostPixelsOnASide.
     static std::optional<Page> Of(const poppler::document& document, int index, int dpi);
+    /// The same, but for a page of any size, which may be too large to use.
+    static std::optional<Page> OfAnySize(const poppler::document& document, int index, int dpi);
 
     SIZE Size() const { return size_; }
+    bool IsUsable() const { return size_.cx <= kMostPixelsOnASide && size_.cy <= kMostPixelsOnASide; }
     double ToPixels(double points) const;
     /// In reading order, with boxes in points.
     std::vector<poppler::text_box> Words() const;

@@ -90,7 +90,9 @@ tagTAVERR PdfProgramReader::CheckSizeBeforeDrawing(int page) {
         if (const tagTAVERR error = MeasurePdfPage(path_.c_str(), page, size, dpi)) return error;
     }
     tagIMAGE drawn;
-    return SetGeometry(size.cx, size.cy, kDrawnDepth, dpi, drawn);
+    if (const tagTAVERR refusal = SetGeometry(size.cx, size.cy, kDrawnDepth, dpi, drawn)) return refusal;
+    PageRefusal tooLarge = DrawnSideRefusal(size.cx, size.cy, dpi.cx);
+    return tooLarge.code == TAV_OK ? TAV_OK : Refuse(tooLarge.code, std::move(tooLarge.cause));
 }
 
 tagTAVERR PdfProgramReader::ReadPageHeader(int page, tagIMAGE& header) {

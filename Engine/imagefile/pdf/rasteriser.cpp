@@ -80,6 +80,7 @@ public:
         }
         // The object map of a page that no image could hold would cost as much time as drawing it.
         if (refusal_.code == TAV_OK) refusal_ = BitmapLimitRefusal(width, height, ChooseDepth(depth));
+        if (refusal_.code == TAV_OK) refusal_ = DrawnSideRefusal(width, height, dpi);
         if (refusal_.code != TAV_OK) return false;
         if (inObjectMap_) return true;
         if (purpose_ == SinkPurpose::Draw) return StartConverter(size, dpi, depth);
@@ -241,6 +242,15 @@ tagTAVERR MeasurePdfPage(const char* path, int page, SIZE& size, SIZE& dpi) {
     size = measured->size;
     dpi = {measured->dpi, measured->dpi};
     return TAV_OK;
+}
+
+PageRefusal DrawnSideRefusal(int64_t width, int64_t height, int dpi) {
+    constexpr int64_t kMost = P4ImageSink::kMostPixelsOnASide;
+    if (width <= kMost && height <= kMost) return {};
+    return {TAV_ERR_IMG_TOO_LARGE, "the page of " + std::to_string(width) + " x " + std::to_string(height) +
+                                       " pixels at the " + std::to_string(dpi) +
+                                       " dpi at which it is drawn has more than " + std::to_string(kMost) +
+                                       " pixels on a side, which no PDF page is drawn with"};
 }
 
 tagTAVERR BindP4Module() {

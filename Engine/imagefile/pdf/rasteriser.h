@@ -5,6 +5,7 @@
 #include <string>
 #include <tav/image.hpp>
 
+#include "imagefile/base/page_limit.h"
 #include "imagefile/pdf/page_findings.h"
 
 namespace tav {
@@ -23,7 +24,10 @@ tagTAVERR CreateVeskHimg(const char* path, int page, bool wantPixels, std::uniqu
                          PageFindings& findings, std::string& refusal, std::string& damage);
 
 /// The size of a page in pixels and the resolution at which it would be drawn, taken before anything of it is drawn;
-/// the caller holds the page-header section.
+/// the caller holds the page-header section. A page too large to draw is measured too.
 tagTAVERR MeasurePdfPage(const char* path, int page, SIZE& size, SIZE& dpi);
+
+/// The refusal of a page with more pixels on a side than the rasteriser draws, at the resolution at which it is drawn.
+PageRefusal DrawnSideRefusal(int64_t width, int64_t height, int dpi);
 
 }  // namespace tav

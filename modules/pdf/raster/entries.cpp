@@ -7,6 +7,8 @@
 
 #include "pdf_pages.h"
 
+static_assert(P4ImageSink::kMostPixelsOnASide == tav::pdf::Page::kMostPixelsOnASide);
+
 using namespace tav::pdf;
 
 namespace {
@@ -107,13 +109,19 @@ Result Rasterise(const Request& request, P4ImageSink& sink) {
     });
     const Document document = OpenDocument(request.path, request.password);
     if (!document) return Fail(kNoDocument, "The document cannot be opened");
-    const std::optional<Page> page = Page::Of(*document, std::max(request.pageNumber, 0) - 1, request.dpi);
+    const std::optional<Page> page = Page::OfAnySize(*document, std::max(request.pageNumber, 0) - 1, request.dpi);
     if (!page) return Fail(kNoPage, "The page is missing or has no usable size");
 
     sink.width = page->Size().cx;
     sink.height = page->Size().cy;
     sink.resolutionNumerator = request.dpi;
     sink.resolutionDivisor = 1;
+    // The sink is told the size of a page too large to draw, so that it can name the limit that the page is beyond.
+    if (!page->IsUsable()) {
+        sink.bitsPerSample = kSampleBits;
+        sink.samplesPerPixel = kColourDepth / kSampleBits;
+        return sink.Begin(0) ? Fail(kNoPage, "The page has more pixels on a side than can be drawn") : kDone;
+    }
 
     const std::vector<P4Object> objects = TextObjects(*page);
     for (const P4Object& object : objects) {

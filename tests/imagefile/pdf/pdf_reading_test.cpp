@@ -176,6 +176,20 @@ TEST_P(PdfPages, TavLoadImgRefusesAPageThatRecognitionCannotTake) {
     }
 }
 
+TEST_P(PdfPages, APageWithMorePixelsOnASideThanAreDrawnNamesTheLimitThatItIsBeyond) {
+    // 20,000 points are 83,334 pixels at 300 dpi, more than the 65,535 on a side that are drawn.
+    for (const std::string box : {"[0 0 20000 50]", "[0 0 50 20000]"}) {
+        const std::string path = FileOf(MakePdf({{kRedCorner, "/MediaBox" + box}}));
+        TavSetImgFileName(path.c_str());
+        HIMG image = nullptr;
+        EXPECT_EQ(TavLoadImg(&image), TAV_ERR_IMG_TOO_LARGE) << box;
+        EXPECT_NE(LastErrorText().find("277.78 inches"), std::string::npos) << box;
+        EXPECT_EQ(ImfLoadPage(path.c_str(), 0, &image), TAV_ERR_IMG_TOO_LARGE) << box;
+        EXPECT_NE(LastErrorText().find("has more than 65535 pixels on a side"), std::string::npos) << box;
+        EXPECT_EQ(image, nullptr);
+    }
+}
+
 TEST_P(PdfPages, APageBeyondTheBitmapLimitIsRefusedBeforeItIsDrawn) {
     // 200 inches square, 60,000 pixels at 300 dpi: 10 GB in colour. Drawing even its object map takes seconds.
     const std::string path = FileOf(MakePdf({{kRedCorner, "/MediaBox[0 0 14400 14400]"}}));
@@ -221,7 +235,7 @@ TEST_P(PdfPages, PathIsNeverTakenForSwitches) {
 TEST_P(PdfPages, FailureLeavesOtherThreadsWorking) {
     const std::string good = FileOf(MakePdf({{kRedCorner}}));
     EXPECT_NE(LoadResult(FileOf("%PDF-1.4\nand nothing else")), TAV_OK);
-    EXPECT_EQ(LoadResult(FileOf(MakePdf({{"", "/MediaBox[0 0 900000 900000]"}}))), TAV_ERR_IMF_CODEC);
+    EXPECT_EQ(LoadResult(FileOf(MakePdf({{"", "/MediaBox[0 0 900000 900000]"}}))), TAV_ERR_IMF_MEMORY);
     EXPECT_EQ(std::async(std::launch::async, [&] { return LoadResult(good); }).get(), TAV_OK);
 }
 
