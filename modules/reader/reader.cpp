@@ -101,18 +101,22 @@ private:
         std::vector<std::future<LineReading>> readings;
         for (const LineJob& job : jobs_) {
             if (!job.agreed.empty()) continue;
-            const std::size_t task = tasks_.size();
-            readings.push_back(
-                tasks_.emplace_back([this, &job, task] { return Read(job, tasks_.size() - task - 1); }).get_future());
+            readings.push_back(tasks_.emplace_back([this, &job] { return Read(job); }).get_future());
         }
         const std::size_t wanted = (tasks_.size() + kLinesPerThread - 1) / kLinesPerThread;
         threads_ = std::min(wanted, ReadingThreads());
-        work_.emplace(tasks_.size(), threads_, LongestLine(), [this](std::size_t task) { tasks_[task](); });
+        // The engines that read side by side share the recognisers of their models, and so the threads that they
+        // read with.
+        std::string supply;
+        for (const Model& model : models_) supply.append(model.name).push_back('+');
+        work_.emplace(
+            tasks_.size(), threads_, LongestLine(), [this](std::size_t task) { tasks_[task](); }, std::move(supply),
+            [this](std::size_t linesWaiting) { return ReadersFor(models_, threads_, linesWaiting); });
         return readings;
     }
 
-    LineReading Read(const LineJob& job, std::size_t linesAfter) const {
-        const BorrowedRecogniser recogniser = BorrowRecogniser(models_, threads_, linesAfter);
+    LineReading Read(const LineJob& job) const {
+        const BorrowedRecogniser recogniser = BorrowRecogniser(models_, threads_);
         const double squarePixels = static_cast<double>(page_.dpi.cy) / page_.dpi.cx;
         LineReading reading;
         for (const Phrase& phrase : job.phrases) {

@@ -5,6 +5,7 @@
 #include <list>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "reader/recogniser.h"
 
@@ -41,17 +42,42 @@ __attribute__((visibility("default"))) inline ReadingThreadPool& ThePool() {
 
 namespace {
 
-bool HasTaskForAThread(const ReadingBatch& batch) {
-    return batch.next < batch.count && batch.running < batch.mostThreads;
+bool DrawsOn(const ReadingBatch& batch, const std::string& supply) { return batch.supply == supply; }
+
+/// Whether a thread that has no task may take one of `batch`. Threads that are written off no longer count.
+bool HasTaskForAThread(const ReadingThreadPool& pool, const ReadingBatch& batch) {
+    if (batch.next >= batch.count || batch.running >= batch.mostThreads) return false;
+    std::size_t waiting = 0;
+    for (const ReadingBatch* other : pool.batches) {
+        if (DrawsOn(*other, batch.supply)) waiting += other->count - other->next;
+    }
+    const auto busy = std::ranges::count_if(pool.threads, [&](const ReadingThread& thread) {
+        return !thread.writtenOff && thread.batch && DrawsOn(*thread.batch, batch.supply);
+    });
+    return static_cast<std::size_t>(busy) < batch.threadsFor(waiting);
+}
+
+/// The batch whose next task a thread takes: one of the supply of its last task first, so that a thread keeps what it
+/// drew from the supply, and otherwise the one that has waited longest.
+std::list<ReadingBatch*>::iterator NextBatch(ReadingThreadPool& pool, const ReadingBatch* last) {
+    const auto hasTask = [&](const ReadingBatch* waiting) { return HasTaskForAThread(pool, *waiting); };
+    if (last) {
+        const auto same = std::ranges::find_if(pool.batches, [&](const ReadingBatch* waiting) {
+            return DrawsOn(*waiting, last->supply) && hasTask(waiting);
+        });
+        if (same != pool.batches.end()) return same;
+    }
+    return std::ranges::find_if(pool.batches, hasTask);
 }
 
 void ServeBatches(ReadingThreadPool& pool, ReadingThread& self) {
     std::unique_lock lock(pool.mutex);
+    // Still locked after its task, a thread takes the next one before any other thread can.
+    const ReadingBatch* last = nullptr;
     for (;;) {
         auto batch = pool.batches.end();
         pool.tasksWaiting.wait(lock, [&] {
-            batch = std::ranges::find_if(pool.batches,
-                                         [](const ReadingBatch* waiting) { return HasTaskForAThread(*waiting); });
+            batch = NextBatch(pool, std::exchange(last, nullptr));
             return batch != pool.batches.end();
         });
         ReadingBatch& served = **batch;
@@ -60,11 +86,14 @@ void ServeBatches(ReadingThreadPool& pool, ReadingThread& self) {
         ++served.running;
         self.batch = &served;
         self.since = Clock::now();
+        // The supply may hold one for a further thread by now.
+        if (NextBatch(pool, nullptr) != pool.batches.end()) pool.tasksWaiting.notify_one();
         lock.unlock();
         served.task(task);
         lock.lock();
         --served.running;
         self.batch = nullptr;
+        last = &served;
         pool.taskEnded.notify_all();
         if (self.writtenOff) break;
     }
@@ -95,11 +124,14 @@ void WriteOffStuckThreads(ReadingThreadPool& pool) {
 
 SharedOutTasks::SharedOutTasks(std::size_t count, std::size_t threads,
                                std::optional<std::chrono::milliseconds> stuckAfter,
-                               std::function<void(std::size_t)> task)
+                               std::function<void(std::size_t)> task, std::string supply,
+                               std::function<std::size_t(std::size_t)> threadsFor)
     : batch_{.task = std::move(task),
              .count = count,
              .mostThreads = std::max<std::size_t>(threads, 1),
-             .stuckAfter = stuckAfter} {
+             .stuckAfter = stuckAfter,
+             .supply = std::move(supply),
+             .threadsFor = std::move(threadsFor)} {
     ReadingThreadPool& pool = ThePool();
     {
         const std::lock_guard lock(pool.mutex);

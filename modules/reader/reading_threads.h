@@ -5,6 +5,11 @@
 // started afresh for every page would scatter it over the parts of many, which the heap cannot give back, and the
 // process would grow from page to page.
 //
+// The tasks of a batch may draw on a supply that holds fewer than one for each thread, such as the recognisers of one
+// list of models. A thread that ends a task takes the next one of the same supply before any other thread may, and a
+// further thread joins only while the supply holds one for it: so what one recogniser reads stays on one thread,
+// whose part of the heap and whose processor's caches hold it, and no thread waits for another's recogniser.
+//
 // A thread that has been on one task for longer than its reading's time-out is stuck, and the library has given that
 // reading up. It is written off with the recogniser that it has borrowed: neither counts any more, so a later reading
 // gets a thread and a recogniser of its own, and both end when the task comes back at last.
@@ -15,6 +20,7 @@
 #include <functional>
 #include <future>
 #include <optional>
+#include <string>
 
 namespace tav::engine {
 
@@ -24,16 +30,22 @@ struct ReadingBatch {
     std::size_t count;
     std::size_t mostThreads;
     std::optional<std::chrono::milliseconds> stuckAfter;  ///< on one task; none for a reading without time-out
+    /// The batches of one supply share `threadsFor(tasksWaiting)` threads at once, given the tasks of all of them that
+    /// have not begun.
+    std::string supply;
+    std::function<std::size_t(std::size_t)> threadsFor;
     std::size_t next = 0;
     std::size_t running = 0;
 };
 
-/// Hands tasks 0 to count - 1, in this order, to at most `threads` reading threads at once; the batches of several
-/// engines that read side by side take turns. Threads that are stuck are written off first.
+/// Hands tasks 0 to count - 1, in this order, to at most `threads` reading threads at once, and to no more than the
+/// supply allows (`ReadingBatch::threadsFor`); the batches of several engines that read side by side take turns.
+/// Threads that are stuck are written off first.
 class SharedOutTasks {
 public:
     SharedOutTasks(std::size_t count, std::size_t threads, std::optional<std::chrono::milliseconds> stuckAfter,
-                   std::function<void(std::size_t)> task);
+                   std::function<void(std::size_t)> task, std::string supply,
+                   std::function<std::size_t(std::size_t)> threadsFor);
     /// Waits for the tasks that are running. Those that have not begun are dropped.
     ~SharedOutTasks();
 

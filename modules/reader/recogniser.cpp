@@ -61,8 +61,6 @@ constexpr int kPictureDpi = 300;
 /// The recogniser spreads the confidences of words this much wider than those of characters.
 constexpr double kWordConfidenceSpread = 7;
 constexpr std::size_t kMostReadingThreads = 16;
-/// The loads of a stock's recognisers may take at most this share of the time of the lines that they read.
-constexpr double kMostLoadingShare = 0.25;
 
 double ThreadSeconds() {
     timespec now{};
@@ -79,15 +77,20 @@ void TakeIdle(RecogniserStock& stock, std::vector<IdleRecogniser>& freed) {
     stock.linesRead = 0;
 }
 
-/// Whether the lines of a stock pay for loading a further recogniser.
+std::size_t Loaded(const RecogniserStock& stock) { return stock.idle.size() + stock.borrowers.size(); }
+
+/// Whether the lines of a stock that wait pay for loading a further recogniser: whether it saves at least as much of
+/// their time as its load takes. With k recognisers reading, lines that take w of a processor's time end after w / k.
+/// One more, loaded in l while the others read on, ends them after l + (w - k l) / (k + 1), which saves
+/// (w - k l) / (k (k + 1)): at least l when w >= l k (k + 2). A page of a few lines thus keeps one recogniser, whose
+/// lines stay on one thread, and the lines of a long page call for several.
 bool PaysForAnother(const RecogniserStock& stock, std::size_t linesWaiting) {
-    const std::size_t loaded = stock.idle.size() + stock.borrowers.size();
+    const auto loaded = static_cast<double>(Loaded(stock));
     if (loaded == 0) return true;
     // Until a line has come back, what one costs is unknown.
     if (stock.linesRead == 0) return false;
     const double waitingSeconds = static_cast<double>(linesWaiting) * stock.readSeconds / stock.linesRead;
-    return static_cast<double>(loaded + 1) * stock.loadSeconds <=
-           kMostLoadingShare * (stock.readSeconds + waitingSeconds);
+    return waitingSeconds >= stock.loadSeconds * loaded * (loaded + 2);
 }
 
 /// Drops one loan of the calling thread, and tells whether it had one.
@@ -217,7 +220,16 @@ std::vector<std::string> InstalledModelNames() {
     return names;
 }
 
-BorrowedRecogniser BorrowRecogniser(const std::vector<Model>& models, std::size_t most, std::size_t linesWaiting) {
+std::size_t ReadersFor(const std::vector<Model>& models, std::size_t most, std::size_t linesWaiting) {
+    RecogniserStocks& all = TheStocks();
+    const std::lock_guard lock(all.mutex);
+    const auto stock = std::ranges::find(all.stocks, models, &RecogniserStock::models);
+    if (stock == all.stocks.end()) return 1;
+    const std::size_t readers = Loaded(*stock) + (PaysForAnother(*stock, linesWaiting) ? 1 : 0);
+    return std::clamp<std::size_t>(readers, 1, std::max<std::size_t>(most, 1));
+}
+
+BorrowedRecogniser BorrowRecogniser(const std::vector<Model>& models, std::size_t most) {
     RecogniserStocks& all = TheStocks();
     std::vector<IdleRecogniser> stale;  // freed once the stocks are open again
     std::unique_lock lock(all.mutex);
@@ -226,13 +238,12 @@ BorrowedRecogniser BorrowRecogniser(const std::vector<Model>& models, std::size_
     }
     auto stock = std::ranges::find(all.stocks, models, &RecogniserStock::models);
     if (stock == all.stocks.end()) stock = all.stocks.insert(stock, {.models = models, .idle = {}, .borrowers = {}});
-    const auto mayLoad = [&] {
-        return stock->idle.size() + stock->borrowers.size() < most && PaysForAnother(*stock, linesWaiting);
-    };
-    all.returned.wait(lock, [&] { return !stock->idle.empty() || mayLoad(); });
-    // A thread gets the recogniser back that it read with last, or a new one while the lines pay for it.
+    all.returned.wait(lock, [&] { return !stock->idle.empty() || Loaded(*stock) < most; });
+    // A thread gets the recogniser back that it read with last, or else the one that has been idle longest, whose
+    // reader has gone on to other work. A new one is loaded when none is idle: the reading threads ask for no more
+    // recognisers than ReadersFor gives.
     auto idle = std::ranges::find(stock->idle, std::this_thread::get_id(), &IdleRecogniser::lastReader);
-    if (idle == stock->idle.end() && !mayLoad()) idle = std::prev(stock->idle.end());
+    if (idle == stock->idle.end()) idle = stock->idle.begin();
     stock->borrowers.push_back(std::this_thread::get_id());
     if (idle != stock->idle.end()) {
         BorrowedRecogniser borrowed(idle->recogniser.release(), ReturnToStock);

@@ -62,14 +62,17 @@ std::size_t ReadingThreads();
 /// A recogniser that returns to the stock when it is let go, since loading one takes longer than many lines.
 using BorrowedRecogniser = std::unique_ptr<Recogniser, void (*)(Recogniser*)>;
 
-/// Lends a recogniser of these models, in this order, for one line, after which `linesWaiting` more wait to be read.
-/// The engines of a process share one stock for each list of models, which holds at most `most` recognisers, one for
-/// each reading thread: a thread gets back the one that it read with last. A further one is loaded only when the lines
-/// pay for it: loading takes as long as a few lines, so the loads of all recognisers may take at most a quarter of the
-/// time of all lines that they have read and that wait. Otherwise this waits for one to come back. A thread that borrows
-/// more than one at a time must do so in the same order as every other thread. Idle recognisers of other languages are
-/// freed.
-BorrowedRecogniser BorrowRecogniser(const std::vector<Model>& models, std::size_t most, std::size_t linesWaiting);
+/// Lends a recogniser of these models, in this order, for one line. The engines of a process share one stock for each
+/// list of models, which holds at most `most` recognisers: a thread gets back the one that it read with last, or else
+/// an idle one, and when none is idle a new one is loaded. Should the stock hold `most`, this waits for one to come
+/// back. A thread that borrows more than one at a time must do so in the same order as every other thread. Idle
+/// recognisers of other languages are freed.
+BorrowedRecogniser BorrowRecogniser(const std::vector<Model>& models, std::size_t most);
+
+/// How many threads may read with recognisers of these models at once while `linesWaiting` lines have not begun: one
+/// for each recogniser of the stock, and one more while those lines pay for loading it, since loading one takes as long
+/// as a few lines: at least one and at most `most`.
+std::size_t ReadersFor(const std::vector<Model>& models, std::size_t most, std::size_t linesWaiting);
 
 /// Stops counting the recognisers that `reader` has borrowed, which is stuck, so that the others may make new ones.
 /// Each is freed when it comes back.

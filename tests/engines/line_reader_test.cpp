@@ -3,6 +3,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
 #include <tav/charcode.hpp>
 
 #include "engines/reading.h"
@@ -77,8 +82,37 @@ TEST_F(LineReader, BoxesLieOnTheInkOfTheirLetters) {
     }
 }
 
+/// Prose over a page of 2500 x 3500 pixels, some 25 words to the line.
+TestPage LongPage(int words) {
+    TestPage page({2500, 3500}, 300);
+    page.Paragraph({100, 100, 2400, 3400}, Prose(words));
+    return page;
+}
+
+bool HasProcessors(std::size_t wanted) {
+    cpu_set_t allowed;
+    EXPECT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    return static_cast<std::size_t>(CPU_COUNT(&allowed)) >= wanted;
+}
+
+/// The processor time that each thread of the process has taken, in clock ticks, by thread id.
+std::map<std::string, long> ThreadTicks() {
+    std::map<std::string, long> ticks;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream stat(task.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) continue;
+        // After the name: the state is field 3, user and system time fields 14 and 15.
+        std::istringstream fields(line.substr(line.rfind(')') + 2));
+        std::vector<std::string> field{std::istream_iterator<std::string>(fields), {}};
+        if (field.size() > 12) ticks[task.path().filename()] = std::stol(field[11]) + std::stol(field[12]);
+    }
+    return ticks;
+}
+
+/// Several recognisers on several threads read a long page; the letters are those of one on one processor.
 TEST_F(LineReader, OneThreadGivesTheSameBytesAsMany) {
-    const ImagePtr image = ZonedImage(ProsePage(150));
+    const ImagePtr image = ZonedImage(LongPage(600));
     Read(*image, RM_CORE);
     const std::vector<tagLETTER> byMany(image->Letters().begin(), image->Letters().end());
 
@@ -93,13 +127,9 @@ TEST_F(LineReader, OneThreadGivesTheSameBytesAsMany) {
 
 /// Loading a recogniser takes as long as reading a few lines, so a reading starts another only for many lines.
 TEST_F(LineReader, StartsAFurtherRecogniserOnlyForTheLinesThatPayForIt) {
-    cpu_set_t allowed;
-    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
-    if (CPU_COUNT(&allowed) < 4) GTEST_SKIP() << "fewer than 4 processors";
+    if (!HasProcessors(4)) GTEST_SKIP() << "fewer than 4 processors";
     const ImagePtr fewLines = ZonedImage(ProsePage(60));
-    TestPage long_({2500, 3500}, 300);
-    long_.Paragraph({100, 100, 2400, 3400}, Prose(1200));
-    const ImagePtr manyLines = ZonedImage(long_);
+    const ImagePtr manyLines = ZonedImage(LongPage(1200));
 
     const double before = HeapMegabytes();
     {
@@ -112,6 +142,27 @@ TEST_F(LineReader, StartsAFurtherRecogniserOnlyForTheLinesThatPayForIt) {
     EXPECT_LT(HeapMegabytes() - before, 1.5 * oneRecogniser) << "a further recogniser for a few lines";
     Read(*manyLines, RM_CORE);
     EXPECT_GT(HeapMegabytes() - before, 1.5 * oneRecogniser) << "one recogniser for many lines";
+}
+
+/// The lines that one recogniser reads stay on one thread, and no other thread waits for it. Handed from thread to
+/// thread, it would not be so on every page.
+TEST_F(LineReader, TheLinesOfOneRecogniserStayOnOneThread) {
+    if (!HasProcessors(2)) GTEST_SKIP() << "fewer than 2 processors";
+    // Some eight lines: enough for two reading threads, too few to pay for a second recogniser.
+    const ImagePtr image = ZonedImage(ProsePage(100));
+    for (int page = 0; page < 5; ++page) {
+        const std::map<std::string, long> before = ThreadTicks();
+        Read(*image, RM_CORE);
+        std::vector<long> taken;
+        for (const auto& [thread, ticks] : ThreadTicks()) {
+            const auto earlier = before.find(thread);
+            taken.push_back(ticks - (earlier == before.end() ? 0 : earlier->second));
+        }
+        std::ranges::sort(taken, std::greater());
+        ASSERT_GE(taken.size(), 2u);
+        EXPECT_GT(taken[0], 10) << "the lines take 0.1 s or more of a processor";
+        EXPECT_LT(taken[1], taken[0] / 4) << "the second busiest thread, page " << page;
+    }
 }
 
 TEST_F(LineReader, LinesAreFoundWhateverElseTheZoneHolds) {
