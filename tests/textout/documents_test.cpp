@@ -1,5 +1,6 @@
 // The documents of the shipped converters.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -440,6 +441,68 @@ TEST(Documents, ADocumentThatWouldReplaceItsTextModelIsRefusedUnderAnyOfItsNames
     }
     EXPECT_EQ(TavConvert2Doc(soft.c_str(), output.document.c_str()), TAV_OK) << "the model is whole";
     EXPECT_THAT(ReadFileText(output.document), HasSubstr("text"));
+}
+
+/// Lets every user pass through the folders above `path` while it lives, as through those of a usual home.
+class PassableFolders {
+public:
+    explicit PassableFolders(const std::filesystem::path& path) {
+        for (std::filesystem::path folder = path.parent_path(); folder != folder.parent_path();
+             folder = folder.parent_path()) {
+            struct stat status;
+            if (stat(folder.c_str(), &status) != 0 || (status.st_mode & S_IXOTH)) continue;
+            if (chmod(folder.c_str(), (status.st_mode & ALLPERMS) | S_IXOTH) == 0) changed_.push_back({folder, status});
+        }
+    }
+    ~PassableFolders() {
+        for (const auto& [folder, status] : changed_) chmod(folder.c_str(), status.st_mode & ALLPERMS);
+    }
+    PassableFolders(const PassableFolders&) = delete;
+    PassableFolders& operator=(const PassableFolders&) = delete;
+
+private:
+    std::vector<std::pair<std::filesystem::path, struct stat>> changed_;
+};
+
+TEST(Documents, AFileOfAnotherUserInAFolderThatKeepsFilesToTheirOwnersIsNotReplacedAndTheAnswerSaysWhy) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the super-user can act as another user";
+    constexpr uid_t kNobody = 65534;
+    TextOutput output;
+    AppendLine(output, u"text");
+    // A folder that all may write, as /tmp, in which only a file's owner may rename or remove it.
+    const std::string shared = output.folder.Path("shared/");
+    ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    const PassableFolders passable(shared);
+    const std::string model = shared + "pages.atm", document = shared + "document.txt";
+    WriteFileText(model, ReadFileText(output.model));
+    WriteFileText(document, "earlier work");
+    ASSERT_EQ(chmod(model.c_str(), 0644), 0);
+    ASSERT_EQ(chmod(document.c_str(), 0666), 0);
+    ASSERT_EQ(TavSetTextFormat("Unicode - Standard"), TAV_OK);
+
+    int answer[2];
+    ASSERT_EQ(pipe(answer), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        // The user's own temporary folder.
+        setenv("TEMP", shared.c_str(), 1);
+        if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(EXIT_FAILURE);
+        const tagTAVERR result = TavConvert2Doc(model.c_str(), document.c_str());
+        const std::string said = std::to_string(result) + " " + LastErrorText();
+        _exit(write(answer[1], said.data(), said.size()) == static_cast<ssize_t>(said.size()) ? 0 : EXIT_FAILURE);
+    }
+    close(answer[1]);
+    char said[1024] = "";
+    const ssize_t length = read(answer[0], said, sizeof said - 1);
+    close(answer[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(std::string(said, std::max<ssize_t>(length, 0)),
+              std::to_string(TAV_ERR_TXT_REPLACE) + " " + document +
+                  ": the file there belongs to another user, and its folder lets only the owner of a file replace it");
+    EXPECT_EQ(ReadFileText(document), "earlier work");
 }
 
 TEST(Documents, ADocumentNamedByALinkIsWrittenWhereTheLinkLeads) {
