@@ -130,13 +130,12 @@ int CImage::Scale2Gray(const RECT* rect, CImage* source, const RECT* sourceRect,
     if (from.cx / to.cx > kMaxDirectReduction || from.cy / to.cy > kMaxDirectReduction) {
         const SIZE reducedSize = {std::max(from.cx / kFirstReduction, to.cx),
                                   std::max(from.cy / kFirstReduction, to.cy)};
+        // The target is a copy of the gray intermediate: it takes the slope, as a copy passes despeckling findings
+        // only between 1-bit pictures.
         CImage reduced;
-        if (!reduced.Create(reducedSize, Resolution(), BitsPerPixel()) ||
-            !reduced.Scale2Gray(nullptr, source, &sourceArea, level) ||
-            !CopyRect(&area, &reduced, nullptr, IMG_STRETCH_DELETE))
-            return 0;
-        InheritAveragedFindings(*this, *source);
-        return 1;
+        return reduced.Create(reducedSize, Resolution(), BitsPerPixel()) &&
+               reduced.Scale2Gray(nullptr, source, &sourceArea, level) &&
+               CopyRect(&area, &reduced, nullptr, IMG_STRETCH_DELETE);
     }
 
     const LockedBitmap target(*this);

@@ -78,7 +78,7 @@ TEST(Scaling, GrayModeGivesBlockMeans) {
     EXPECT_EQ(Scaled(strip, 1, {2, 1}, IMG_STRETCH_GRAY), (PixelGrid{{0, 191}}));
 }
 
-TEST(Scaling, AGrayPictureOfABilevelPageKeepsItsDespeckleFindings) {
+TEST(Scaling, AGrayPictureAveragedFromABilevelPageKeepsItsDespeckleFindings) {
     const DWORD findings = PREPROC_DESPECKLED | PREPROC_SPECKLE_MASK | PREPROC_INVERSION_MASK;
     const struct {
         int depth;
@@ -86,7 +86,8 @@ TEST(Scaling, AGrayPictureOfABilevelPageKeepsItsDespeckleFindings) {
         DWORD kept;
     } cases[] = {
         {1, {8, 4}, {2, 2}, PREPROC_DESPECKLED | PREPROC_SPECKLE_MASK},
-        {1, {600, 1}, {2, 1}, PREPROC_DESPECKLED | PREPROC_SPECKLE_MASK},  // averaged, then sampled
+        {1, {8, 1}, {2, 3}, PREPROC_DESPECKLED | PREPROC_SPECKLE_MASK},  // through a 1-bit copy
+        {1, {600, 1}, {2, 1}, 0},  // averaged, then copied from the gray intermediate
         {8, {8, 4}, {2, 2}, 0},
     };
     for (const auto& c : cases) {
