@@ -30,7 +30,8 @@ public:
 private:
     void MendPart(UINT part);
     void FollowBetterWords(const CVLinkExpert& expert);
-    void ApplyExpertsOrder(const CVLinkExpert& expert, UINT start);
+    /// Rebuilds the part's objects `start` to `end` (not included) in the expert's order.
+    void ApplyExpertsOrder(const CVLinkExpert& expert, UINT start, UINT end);
     void ToggleBefore(UINT position, DWORD kind);
     /// Proposes `order` in place of `count` objects.
     void changeOrderinRes(UINT start, UINT count, std::span<const Placed> order);

@@ -261,6 +261,57 @@ TEST_F(LinkExpert, ALineOfTheOtherEnginesLettersAloneDoesNotFailTheVote) {
     TavDiagFree(voted);
 }
 
+/// A letter as an engine has read it: its box, and whether a blank comes before it, a line ends after it, or it is
+/// marked as an initial.
+struct Read {
+    char character;
+    int left, top, width, height;
+    const char* marks = "";  ///< " " blank before, "/" line end, "T" initial
+};
+
+Letters LettersOf(std::initializer_list<Read> reads) {
+    Letters letters;
+    for (const auto& [character, left, top, width, height, marks] : reads) {
+        tagLETTER& letter = letters.emplace_back(LetterAt(character, {left, top, left + width, top + height}));
+        const std::string_view kinds = marks;
+        letter.spaces = kinds.find(' ') != kinds.npos;
+        if (kinds.find('/') != kinds.npos) letter.layout |= TAV_LETTER_LINE_END;
+        if (kinds.find('T') != kinds.npos) letter.marks |= TAV_MARK_DROP_CAP;
+    }
+    return letters;
+}
+
+TEST_F(LinkExpert, ACopiedInitialStaysInItsOwnPart) {
+    _VoteInit();
+    ASSERT_EQ(ChrSetZoneCharset(1), TAV_OK);
+    page_.image->SetZoneCharSetMask(0, 1);
+    // Pages that random damage made. In each, one engine reads an initial, or a tall letter, that the other misses,
+    // and the copy of it would go after the partner of the letter before it, which lies in a part before its own
+    // that is rebuilt: the vote failed.
+    const std::pair<Letters, Letters> cases[] = {
+        {LettersOf({{'T', 10, 10, 70, 80, "T"}, {'i', 90, 60, 18, 30}, {'t', 110, 60, 18, 30}, {'h', 490, 10, 18, 30},
+                    {'.', 50, 310, 18, 30, " "}, {'i', 10, 360, 18, 30}}),
+         LettersOf({{'i', 90, 60, 18, 30}, {'h', 490, 10, 18, 30}, {'t', 110, 60, 18, 30}, {'r', 290, 260, 18, 30, "/"},
+                    {'s', 10, 310, 66, 79}, {'.', 50, 310, 18, 30, " "}, {'a', 70, 310, 18, 30},
+                    {'.', 270, 310, 18, 30, "/"}, {'i', 10, 360, 18, 30}})},
+        {LettersOf({{'a', 270, 260, 18, 30}, {'a', 170, 60, 18, 30, " "}, {'e', 310, 260, 18, 30, "/"},
+                    {'n', 10, 310, 39, 88}, {'e', 30, 310, 18, 30}, {'d', 350, 310, 18, 30, "/"}, {'d', 10, 360, 18, 30}}),
+         LettersOf({{'.', 40, 48, 30, 34}, {'a', 270, 260, 18, 30}, {'e', 310, 260, 18, 30, "/"}, {'a', 170, 60, 18, 30, " "},
+                    {'a', 210, 60, 18, 30, "/"}, {'e', 30, 310, 18, 30}, {'d', 10, 360, 18, 30}})},
+    };
+    for (const auto& [first, second] : cases) {
+        for (const auto& [a, b] : {std::pair(&first, &second), std::pair(&second, &first)}) {
+            tagLETTER* voted = nullptr;
+            WORD count = 0;
+            EXPECT_EQ(_VotePlusB(page_.image->Handle(), page_.check, a->data(), a->size(), b->data(), b->size(), nullptr,
+                                 0, &voted, &count),
+                      TAV_OK)
+                << Plain(*a) << "against\n" << Plain(*b);
+            TavDiagFree(voted);
+        }
+    }
+}
+
 TEST_F(LinkExpert, DamagedPagesDoNotFailTheVote) {
     _VoteInit();
     ASSERT_EQ(ChrSetZoneCharset(1), TAV_OK);
@@ -283,3 +334,4 @@ TEST_F(LinkExpert, DamagedPagesDoNotFailTheVote) {
 
 }  // namespace
 }  // namespace tav::test
+

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <set>
 #include <tav/vote_helpers.hpp>
 #include <tav/vote_link_expert.hpp>
@@ -160,7 +161,7 @@ void CLinkAgent::MendPart(UINT part) {
     const CVLinkExpert expert(view, part);
     const int goodSide = ExpertsOrder().Ask(expert);
     if (goodSide == VOTE_ORDER_BOTH_GOOD) return FollowBetterWords(expert);
-    if (goodSide != static_cast<int>(sync_->SideOf(&first))) return ApplyExpertsOrder(expert, range.first);
+    if (goodSide != static_cast<int>(sync_->SideOf(&first))) return ApplyExpertsOrder(expert, range.first, range.end);
 
     // The order stays, but the second engine may still have a better word.
     std::vector<Placed> order;
@@ -188,7 +189,7 @@ void CLinkAgent::FollowBetterWords(const CVLinkExpert& expert) {
     }
 }
 
-void CLinkAgent::ApplyExpertsOrder(const CVLinkExpert& expert, UINT start) {
+void CLinkAgent::ApplyExpertsOrder(const CVLinkExpert& expert, UINT start, UINT end) {
     const VoteSide side = sync_->SideOf(GetFirst());
     ExpertsOrder advice;
     advice.Fetch(expert, side);
@@ -199,6 +200,10 @@ void CLinkAgent::ApplyExpertsOrder(const CVLinkExpert& expert, UINT start) {
     for (UINT insertion = expert.GetInsertNum(side); insertion-- > 0;) {
         if (!expert.GetInsert(side, insertion, position, count, source, sourceCount, kind) || sourceCount == 0)
             continue;
+        // A copy of an initial goes after the partner of what precedes the initial in the other engine's reading, and
+        // that partner may lie in the stretch of another part. That part rebuilds its stretch, so the copy would land
+        // where nothing answers to its place, or beyond the result's end: it goes to the nearer end of its own part.
+        position = std::clamp(position, start, end);
         AddObjFromRes(position, count, source, sourceCount, 0, false);
         if (kind != 0) AddObjFromRes(position + count, 0, 0, 0, kind, false);  // for the last inserted object
         insertionPoints.insert(position);
