@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <span>
 
+#include "imagefile/jpeg/scan_end.h"
 #include "platform/trace.h"
 
 namespace tav {
@@ -78,6 +79,11 @@ int JpegSession::ByteBefore(const jpeg_source_mgr& source, size_t back) const {
     return earlier <= historySize_ ? history_[historySize_ - earlier] : -1;
 }
 
+int64_t JpegSession::InputPosition(const jpeg_source_mgr& source) {
+    const int64_t afterBuffer = file_.Tell();
+    return afterBuffer < 0 ? -1 : afterBuffer - static_cast<int64_t>(filled_ - handedOut_ + source.bytes_in_buffer);
+}
+
 void JpegSession::StartOutput(j_compress_ptr record) {
     record->dest->next_output_byte = Of(record).buffer_.data();
     record->dest->free_in_buffer = Of(record).buffer_.size();
@@ -105,6 +111,7 @@ bool JpegInput::Open() {
     });
     if (!opened) return false;
     opened_ = true;
+    scanStart_ = InputPosition(source_);
     scannedComponents_.assign(record.num_components, false);
     Watch();
     // Called from here on after each row of blocks that the library reads, and before each line that it gives.
@@ -132,10 +139,13 @@ bool JpegInput::ReadLine(uint8_t* line) {
     JDIMENSION linesRead = 0;
     if (!Run([&] { linesRead = jpeg_read_scanlines(&record, &line, 1); }) || linesRead != 1) return false;
     Watch();
-    // The library reads what follows the last scan only at the end, where bytes that the scan left over or a
-    // missing end of image are reported.
-    if (record.output_scanline == record.output_height && !Run([this] { jpeg_finish_decompress(&record); }))
-        return false;
+    if (record.output_scanline == record.output_height) {
+        // Bytes that the scan left over are the library's to report only where its look-ahead has not taken them.
+        if (!damagedFrom_ && !jpeg_has_multiple_scans(&record) && HasBytesAfterTheLastBlock(record, File(), scanStart_))
+            NoteDamage();
+        // The library reads what follows the last scan only at the end, where a missing end of image is reported.
+        if (!Run([this] { jpeg_finish_decompress(&record); })) return false;
+    }
     return !damagedFrom_ || row < *damagedFrom_;
 }
 

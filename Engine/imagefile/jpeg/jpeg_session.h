@@ -52,6 +52,9 @@ protected:
     static void JpegWriteFile(j_compress_ptr record, size_t unusedBytes);
 
     jpeg_error_mgr& Errors() { return errors_; }
+    FileHandle& File() { return file_; }
+    /// The position in the file of the next byte that the library will read, or -1.
+    int64_t InputPosition(const jpeg_source_mgr& source);
     /// The byte `back` places before the next one that the library will read, or -1 when it is no longer at hand.
     int ByteBefore(const jpeg_source_mgr& source, size_t back) const;
 
@@ -101,6 +104,7 @@ private:
     jpeg_progress_mgr progress_{};
     std::optional<int> damagedFrom_;   ///< The first output line that lacks some of the file's data.
     std::optional<int> damagedInput_;  ///< While a file of several scans is read whole: the first row of blocks.
+    int64_t scanStart_ = -1;           ///< The position of the first scan's coded data.
     std::vector<bool> scannedComponents_;
     int watchedScan_ = 0;
     bool endOfScanChecked_ = false;

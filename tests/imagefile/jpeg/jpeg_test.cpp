@@ -188,20 +188,22 @@ TEST_P(Jpeg, AFileThatEndsEarlyIsAnErrorWithWhatCouldBeRead) {
     }
 }
 
-/// Whether libjpeg, given the file a byte at a time and read to its end, warns of damage or gives up. So fed, it
-/// checks every code.
-bool LibraryFindsDamage(const std::string& file) {
+/// Whether libjpeg, given the file in pieces of `piece` bytes and read to its end, warns of damage or gives up. Fed a
+/// byte at a time it checks every code; a piece of 0 gives it the whole file at once.
+bool LibraryFindsDamage(const std::string& file, size_t piece = 1) {
     struct Source {
         jpeg_source_mgr manager{};
         const std::string* file;
+        size_t piece;
         size_t next = 0;
-    } source{.file = &file};
+    } source{.file = &file, .piece = piece ? piece : file.size()};
     source.manager.init_source = source.manager.term_source = [](j_decompress_ptr) {};
     source.manager.fill_input_buffer = [](j_decompress_ptr record) -> boolean {
         Source& from = *reinterpret_cast<Source*>(record->src);
         if (from.next >= from.file->size()) ERREXIT(record, JERR_INPUT_EOF);
-        from.manager.next_input_byte = reinterpret_cast<const JOCTET*>(from.file->data()) + from.next++;
-        from.manager.bytes_in_buffer = 1;
+        from.manager.next_input_byte = reinterpret_cast<const JOCTET*>(from.file->data()) + from.next;
+        from.manager.bytes_in_buffer = std::min(from.piece, from.file->size() - from.next);
+        from.next += from.manager.bytes_in_buffer;
         return TRUE;
     };
     source.manager.skip_input_data = [](j_decompress_ptr record, long count) {
@@ -264,7 +266,8 @@ TEST_P(Jpeg, DamageThatTheLibraryFindsIsReported) {
         SCOPED_TRACE(&file - damaged.data());
         const bool isDamaged = LibraryFindsDamage(file);
         found += isDamaged;
-        EXPECT_EQ(Read(file).result != TAV_OK, isDamaged);
+        // The reader may find more: bytes left over that the library's look-ahead has taken in.
+        if (isDamaged) EXPECT_NE(Read(file).result, TAV_OK);
         if (!isDamaged || !IsObjectEngine()) continue;
         HIMG image = nullptr;
         EXPECT_EQ(ImfLoadPage(folder_.Write("damaged.jpg", file).c_str(), 0, &image), TAV_ERR_IMF_READ);
@@ -297,6 +300,41 @@ TEST_P(Jpeg, DamageThatTheLibraryFindsIsReported) {
     ASSERT_TRUE(
         std::any_of(&whole[3 * kRow * size.cx], &whole[3 * (kRow + 1) * size.cx], [](BYTE v) { return v < 200; }));
     for (int x = 0; x < size.cx; ++x) ASSERT_EQ(loaded.Row(kRow)[x], whole[3 * (kRow * size.cx + x)]) << x;
+}
+
+// A byte or four changed in the scan data of a page of text: each copy that libjpeg finds damaged, given the whole
+// file at once or in pieces too small for its faster road, is refused, while the file itself reads. libjpeg sees bytes
+// that a change has left over before the end of the image only where its look-ahead has not taken them in, which is
+// rarely so in pieces, and never for one byte.
+TEST_P(Jpeg, DamageThatTheLibraryFindsInTheWholeFileIsReportedToo) {
+    const SIZE size{640, 480};
+    const RgbPixels page = HalfWrittenPage(size);
+    constexpr size_t kPieceOfTheReader = 511;
+    const Settings restarts = [](jpeg_compress_struct& record) { record.restart_interval = 7; };
+    const std::pair<J_COLOR_SPACE, Settings> codings[] = {{JCS_GRAYSCALE, {}}, {JCS_RGB, {}}, {JCS_GRAYSCALE, restarts}};
+    int onlyWhole = 0;
+    for (const auto& [space, settings] : codings) {
+        SCOPED_TRACE(&space - &codings[0].first);
+        const std::string file = Compressed(page, size, space, settings);
+        ASSERT_EQ(Read(file).result, TAV_OK);
+        const std::string oneByteMore = file.substr(0, file.size() - kEndOfImage.size()) + "\x12" + kEndOfImage;
+        ASSERT_FALSE(LibraryFindsDamage(oneByteMore, 0));
+        EXPECT_NE(Read(oneByteMore).result, TAV_OK);
+        const size_t marker = file.find("\xFF\xDA");
+        const size_t scan = marker + 2 + (uint8_t(file[marker + 2]) << 8 | uint8_t(file[marker + 3]));
+        std::mt19937 random(40);
+        for (int copy = 0; copy < 126; ++copy) {
+            std::string changed = file;
+            const int bytes = copy % 2 ? 4 : 1;
+            const size_t at = scan + random() % (file.size() - kEndOfImage.size() - bytes - scan);
+            for (int byte = 0; byte < bytes; ++byte) changed[at + byte] = static_cast<char>(random());
+            const bool whole = LibraryFindsDamage(changed, 0);
+            const bool inPieces = LibraryFindsDamage(changed, kPieceOfTheReader);
+            onlyWhole += whole && !inPieces;
+            if (whole || inPieces) EXPECT_NE(Read(changed).result, TAV_OK) << copy;
+        }
+    }
+    EXPECT_GT(onlyWhole, 0);
 }
 
 TEST_P(Jpeg, ArithmeticDataOfZerosAreNoPage) {
