@@ -43,13 +43,6 @@ std::string TextOf(CVoteRes& result) {
     return ProposedText(idle);
 }
 
-Letters Displaced(Letters letters, int first, int count, int target) {
-    const auto at = letters.begin();
-    target < first ? std::rotate(at + target, at + first, at + first + count)
-                   : std::rotate(at + first, at + first + count, at + target);
-    return letters;
-}
-
 /// Drops, doubles, moves, rejects, shrinks, widens and misreads letters.
 Letters Damaged(Letters letters, std::mt19937& random) {
     for (int faults = random() % 7; faults > 0; --faults) {

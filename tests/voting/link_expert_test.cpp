@@ -10,24 +10,6 @@
 namespace tav::test {
 namespace {
 
-/// Reads `count` letters from `first` just before the letter `target` instead.
-Letters Displaced(Letters letters, int first, int count, int target) {
-    const auto at = [&](int index) { return letters.begin() + index; };
-    if (target < first) {
-        std::rotate(at(target), at(first), at(first + count));
-    } else {
-        std::rotate(at(first), at(first + count), at(target));
-    }
-    return letters;
-}
-
-tagLETTER LetterAt(char character, RECT box) {
-    tagLETTER letter = GridLetters(std::string(1, character))[0];
-    letter.layout = 0;
-    SetBox(letter, box);
-    return letter;
-}
-
 /// A paragraph of two lines beside an initial, and one below it.
 Letters WithInitial() {
     Letters letters = GridLetters("____here was a cat\n____and a dog too\nat the end");
@@ -196,37 +178,6 @@ TEST_F(LinkExpert, SpellingChoosesBetweenTwoOrdersOfAWord) {
     EXPECT_EQ(CVExpertsHolder::GetExperts().GetSize(), 1u) << "the handles share one expert";
 }
 
-/// Displaces, splits, enlarges, doubles and drops letters, and changes line ends.
-void Damage(Letters& letters, std::mt19937& random) {
-    const auto below = [&](size_t limit) { return static_cast<int>(random() % limit); };
-    const int index = below(letters.size() - 3);
-    const int count = 1 + below(3);
-    tagLETTER letter = letters[index];
-    const RECT box = Box(letter);
-    switch (below(8)) {
-        case 0:
-            SetBox(letters[index], {box.left, box.top, box.right + below(50), box.bottom + below(70)});
-            break;
-        case 1:
-            SetBox(letter, {box.left, box.top, box.right, box.top + 8});
-            SetBox(letters[index], {box.left, box.top + 8, box.right, box.bottom + 1});
-            [[fallthrough]];
-        case 2:
-            letter.code = std::array<WCHAR, 3>{CHR_REJECTED, CHR_PERIOD, letter.code}[below(3)];
-            letters.insert(letters.begin() + below(letters.size()), letter);
-            break;
-        case 3:
-            letters.erase(letters.begin() + index, letters.begin() + index + count);
-            break;
-        case 4:
-            letters[index].layout ^= TAV_LETTER_LINE_END;
-            break;
-        default:
-            const int target = below(letters.size() - count);
-            letters = Displaced(letters, index, count, target < index ? target : target + count);
-    }
-}
-
 TEST_F(LinkExpert, OrderAndDeletionsNameEachObjectOnceOnDamagedPages) {
     page_.Know({u"There", u"here", u"cat", u"the"});
     std::mt19937 random(15);
@@ -259,26 +210,6 @@ TEST_F(LinkExpert, ALineOfTheOtherEnginesLettersAloneDoesNotFailTheVote) {
                          nullptr, 0, &voted, &count),
               TAV_OK);
     TavDiagFree(voted);
-}
-
-/// A letter as an engine has read it: its box, and whether a blank comes before it, a line ends after it, or it is
-/// marked as an initial.
-struct Read {
-    char character;
-    int left, top, width, height;
-    const char* marks = "";  ///< " " blank before, "/" line end, "T" initial
-};
-
-Letters LettersOf(std::initializer_list<Read> reads) {
-    Letters letters;
-    for (const auto& [character, left, top, width, height, marks] : reads) {
-        tagLETTER& letter = letters.emplace_back(LetterAt(character, {left, top, left + width, top + height}));
-        const std::string_view kinds = marks;
-        letter.spaces = kinds.find(' ') != kinds.npos;
-        if (kinds.find('/') != kinds.npos) letter.layout |= TAV_LETTER_LINE_END;
-        if (kinds.find('T') != kinds.npos) letter.marks |= TAV_MARK_DROP_CAP;
-    }
-    return letters;
 }
 
 TEST_F(LinkExpert, ACopiedInitialStaysInItsOwnPart) {
