@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <tav/file_manager_module.hpp>
 #include <utility>
 
 #include "platform/paths.h"
@@ -104,6 +105,14 @@ tagTAVERR ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
     return file.ReadRest(bytes);
 }
 
+std::FILE* OpenStreamWithoutWaiting(const char* path, int flags, const char* mode) {
+    const int descriptor = path ? OpenWithoutWaiting(path, flags | O_CLOEXEC) : -1;
+    if (descriptor < 0) return nullptr;
+    std::FILE* stream = fdopen(descriptor, mode);
+    if (!stream) close(descriptor);
+    return stream;
+}
+
 bool FileExists(const std::string& path) {
     int access = TAV_ACCESS_EXISTS;
     return TavAccess(path.c_str(), &access) == TAV_OK && access == 0;
@@ -126,16 +135,17 @@ void RemoveFile(const std::string& path) {
 
 const char* WhatIsNoFile(const std::string& path) {
     struct stat status;
-    if (IsMemoryPath(path) || stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode)) return nullptr;
-    if (S_ISFIFO(status.st_mode)) return "a named pipe";
-    if (S_ISDIR(status.st_mode)) return "a folder";
-    if (S_ISSOCK(status.st_mode)) return "a socket";
-    return "a device";
+    if (IsMemoryPath(path) || stat(path.c_str(), &status) != 0) return nullptr;
+    return KindOfNoFile(status.st_mode);
+}
+
+std::string NoFileText(std::string_view path, const char* what) {
+    return std::string(path) + " is no file but " + what;
 }
 
 tagTAVERR RefuseWhatIsNoFile(const char* path, tagTAVERR code) {
     const char* what = path ? WhatIsNoFile(path) : nullptr;
-    return what ? TavSetError(code, 0, (path + std::string(" is no file but ") + what).c_str()) : TAV_OK;
+    return what ? TavSetError(code, 0, NoFileText(path, what).c_str()) : TAV_OK;
 }
 
 }  // namespace tav

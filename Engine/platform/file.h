@@ -4,6 +4,7 @@
 #include <tav/files.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <string>
 #include <string_view>
@@ -78,6 +79,10 @@ private:
 
 tagTAVERR ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 
+/// A stream of the C library, in `mode`, on a file that is opened by its name with the system's `flags` as the file
+/// layer opens one, never waiting in the open and reading only a plain file; null, with errno, where it cannot be.
+std::FILE* OpenStreamWithoutWaiting(const char* path, int flags, const char* mode);
+
 bool FileExists(const std::string& path);
 
 /// Whether two names stand for one file: the same memory file, or one file on disk under any of its names, through a
@@ -97,6 +102,8 @@ constexpr bool IsAddressPath(std::string_view path) {
 /// Null for a plain file, a memory file or a name where nothing is; else what the name stands for, which a file to be
 /// read as text cannot be: "a named pipe", which would wait for a writer, "a device", "a socket" or "a folder".
 const char* WhatIsNoFile(const std::string& path);
+/// "PATH is no file but WHAT", the text with which a file that WhatIsNoFile names is refused.
+std::string NoFileText(std::string_view path, const char* what);
 /// TAV_OK for a name that WhatIsNoFile passes, else `code`, recorded with a text that names the file and what it is.
 tagTAVERR RefuseWhatIsNoFile(const char* path, tagTAVERR code);
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <tav/file_manager_module.hpp>
 
 #include "platform/diagnostics/notices.h"
 #include "platform/paths.h"
@@ -36,7 +37,7 @@ void ShowInDebugger(std::string_view text, int times) {
 
 /// Opens the file for this one text, so that the trace survives a crash and the file may be emptied at any time.
 bool AppendToExistingFile(const std::string& path, std::string_view text) {
-    const int file = open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+    const int file = OpenWithoutWaiting(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (file < 0) return false;
     [[maybe_unused]] const ssize_t written = write(file, text.data(), text.size());
     close(file);

@@ -118,16 +118,48 @@ inline int StandingDescriptor(const char* path, int flags) {
     return (flags & O_ACCMODE) != O_RDONLY ? DescriptorNamedBy(path) : -1;
 }
 
-/// Opens a file on disk with the system's flags. A folder is refused. A name of a descriptor of the process is opened
-/// for writing as a copy of that descriptor, which is written where it stands, with no position of its own.
+/// What a name stands for that is no plain file, in words: "a named pipe", "a folder", "a socket" or "a device"; null
+/// for a plain file.
+inline const char* KindOfNoFile(mode_t mode) {
+    if (S_ISREG(mode)) return nullptr;
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "a device";
+}
+
+/// Opens a file by its name with the system's flags and a mode for a new one, without ever waiting in the open, as a
+/// named pipe does for its other end. A file that is only read must be a plain file: a reader may read it twice or
+/// wait on it for ever. Anything else is closed at once, and the answer is -1 with errno EINVAL, or EISDIR for a
+/// folder, which is never written either. A device is written, also to be read, and a named pipe when someone else
+/// reads it (else ENXIO, or EINVAL for one that is to be read too). The descriptor's reads and writes wait as usual.
+inline int OpenWithoutWaiting(const char* path, int flags, mode_t mode = DEFFILEMODE) {
+    const int descriptor = TEMP_FAILURE_RETRY(open(path, flags | O_NONBLOCK, mode));
+    if (descriptor < 0) return -1;
+    struct stat status;
+    int refusal = 0;
+    if (fstat(descriptor, &status) != 0) {
+        refusal = errno;
+    } else if (S_ISDIR(status.st_mode)) {
+        refusal = EISDIR;
+    } else if (const int access = flags & O_ACCMODE;
+               !S_ISREG(status.st_mode) && (access == O_RDONLY || (access == O_RDWR && S_ISFIFO(status.st_mode)))) {
+        refusal = EINVAL;
+    } else if (!(flags & O_NONBLOCK) && fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0) {
+        refusal = errno;
+    }
+    if (refusal == 0) return descriptor;
+    close(descriptor);
+    errno = refusal;
+    return -1;
+}
+
+/// Opens a file on disk with the system's flags, as OpenWithoutWaiting does. A name of a descriptor of the process is
+/// opened for writing as a copy of that descriptor, which is written where it stands, with no position of its own.
 inline tagTAVERR OpenDescriptor(const char* path, int flags, int& descriptor) {
     const int standing = StandingDescriptor(path, flags);
-    descriptor = standing >= 0 ? fcntl(standing, F_DUPFD_CLOEXEC, 0) : open(path, flags, DEFFILEMODE);
-    if (descriptor < 0) return api_errno_to_code(errno);
-    struct stat status;
-    if (fstat(descriptor, &status) == 0 && !S_ISDIR(status.st_mode)) return TAV_OK;
-    close(descriptor);
-    return TAV_ERR_FILE_OPEN;
+    descriptor = standing >= 0 ? fcntl(standing, F_DUPFD_CLOEXEC, 0) : OpenWithoutWaiting(path, flags);
+    return descriptor < 0 ? api_errno_to_code(errno) : TAV_OK;
 }
 
 /// A file changed shortly before it is stamped may change again with the same change time. File systems that keep whole

@@ -1,6 +1,7 @@
 #include "pdf_pages.h"
 
 #include <poppler-page-renderer.h>
+#include <sys/stat.h>
 
 #include <cmath>
 
@@ -21,6 +22,9 @@ void OnMessage(const std::string& text, void* /*context*/) {
 }  // namespace
 
 Document LoadDocument(const std::string& path, const std::string& password) {
+    // The reader opens the file by its name, and would wait in the open of a named pipe for a writer.
+    struct stat status;
+    if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) return nullptr;
     Document document(poppler::document::load_from_file(path, password, password));
     const bool wrongPassword = document && document->is_locked() && !password.empty();
     return wrongPassword ? LoadDocument(path, "") : std::move(document);

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <fstream>
+#include <sstream>
+#include <tav/file_manager_module.hpp>
 #include <utility>
 
 namespace tav::scanner {
@@ -23,6 +24,17 @@ bool IsFeeder(std::string_view source) { return Mentions(source, "adf") || Menti
 std::string Trimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t\r");
     return first == text.npos ? "" : std::string(text.substr(first, text.find_last_not_of(" \t\r") + 1 - first));
+}
+
+/// The text of a settings file, which must be a plain file; empty where there is none.
+std::string ReadWithoutWaiting(const std::string& path) {
+    const int file = OpenWithoutWaiting(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return {};
+    std::string text;
+    char chunk[4096];
+    for (ssize_t count; (count = TEMP_FAILURE_RETRY(read(file, chunk, sizeof chunk))) > 0;) text.append(chunk, count);
+    close(file);
+    return text;
 }
 
 WORD UnitsOf(double millimetres) { return std::clamp(std::lround(millimetres * kUnitsPerMillimetre), 0L, 0xFFFFL); }
@@ -48,7 +60,7 @@ Settings Settings::Read(std::string_view text) {
         text.remove_prefix(bar + 1);
     }
     Settings settings;
-    std::ifstream file{std::string(text)};
+    std::istringstream file(ReadWithoutWaiting(std::string(text)));
     for (std::string line; std::getline(file, line);) {
         const std::size_t equals = line.find('=');
         const std::string name = Trimmed(line.substr(0, equals));

@@ -1,15 +1,21 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <tav/files.h>
 #include <tav/modules.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <random>
 #include <thread>
 
 #include "API/last_error.h"
+#include "support/named_pipe.h"
 #include "support/started_library.h"
 #include "support/temp_folder.h"
 #include "support/temp_home.h"
@@ -136,6 +142,46 @@ TEST_P(FileLayer, FailuresHaveTheirCodes) {
     EXPECT_EQ(TavWriteString(full, "x"), TAV_ERR_DISK_FULL);
     EXPECT_EQ(TavClose(full), TAV_OK);
     for (const HTAVFILE bad : {0u, full, 9999u}) EXPECT_EQ(TavWriteString(bad, "x"), TAV_ERR_FILE_WRITE);
+}
+
+TEST_P(FileLayer, WhatIsNoPlainFileIsRefusedAtOnceAndNamedUnlessItIsWritten) {
+    const NamedPipe pipe(folder.Path("pipe"));
+    ASSERT_TRUE(pipe.IsMade());
+    const std::string socketPath = folder.Path("socket");
+    const int listening = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
+    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const struct {
+        std::string path;
+        int mode;
+        std::string text;  // of the refusal; empty for a file that opens
+    } cases[] = {
+        {pipe.Path(), TAV_OPEN_READ, pipe.Path() + " is no file but a named pipe"},
+        {pipe.Path(), TAV_OPEN_UPDATE, pipe.Path() + " is no file but a named pipe"},
+        {pipe.Path(), TAV_OPEN_WRITE, pipe.Path() + " is a named pipe that nobody reads"},
+        {"/dev/zero", TAV_OPEN_READ, "/dev/zero is no file but a device"},
+        {socketPath, TAV_OPEN_READ, socketPath + " is no file but a socket"},
+        {folder.Path(), TAV_OPEN_READ, folder.Path() + " is no file but a folder"},
+        {folder.Path(), TAV_OPEN_WRITE, folder.Path() + " is no file but a folder"},
+        {"/dev/null", TAV_OPEN_WRITE, ""},
+    };
+    for (const auto& [path, mode, text] : cases) {
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(OpenResult(path, mode), text.empty() ? TAV_OK : TAV_ERR_FILE_OPEN) << path << " " << mode;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << path << " " << mode;
+        if (!text.empty()) EXPECT_EQ(LastErrorText(), text) << mode;
+    }
+    // A named pipe that someone reads is written, as a device is.
+    const int reader = open(pipe.Path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const HTAVFILE written = Open(pipe.Path(), TAV_OPEN_WRITE);
+    EXPECT_EQ(TavWriteString(written, "through"), TAV_OK);
+    EXPECT_EQ(TavClose(written), TAV_OK);
+    char received[16] = "";
+    EXPECT_EQ(read(reader, received, sizeof received), 7);
+    EXPECT_STREQ(received, "through");
+    close(reader);
+    close(listening);
 }
 
 TEST_P(FileLayer, TheErrorCallbackDecidesAboutRetries) {

@@ -24,13 +24,15 @@ TAV_ERROR_CALLBACK ErrorCallback() {
 }
 
 TEST(Lifecycle, QuittingReleasesWhatWasLeftOpen) {
-    const auto resourcesAfterCycle = [] {
+    const TempFolder folder;
+    const std::string onDisk = folder.Write("left");
+    const auto resourcesAfterCycle = [&] {
         {
             const StartedLibrary library;
             HTAVFILE file = 0;
             EXPECT_EQ(TavOpen("*left", TAV_OPEN_UPDATE, &file), TAV_ERR_FILE_OPEN);
             EXPECT_EQ(TavOpen("*left", TAV_OPEN_WRITE, &file), TAV_OK);
-            EXPECT_EQ(TavOpen("/dev/null", TAV_OPEN_READ, &file), TAV_OK);
+            EXPECT_EQ(TavOpen(onDisk.c_str(), TAV_OPEN_READ, &file), TAV_OK);
         }
         TAV_MEMORY_STAT memory{};
         RmMemGetStat(&memory);

@@ -42,6 +42,19 @@ tagTAVERR OpenPlainFile(const char* path, int flags, HTAVFILE& handle) {
     return handle ? TAV_OK : TAV_ERR_FILE_OPEN;
 }
 
+/// The text of an open that failed: the name, and what it stands for when the back end refused it for being no plain
+/// file (OpenWithoutWaiting), which the code alone does not tell.
+std::string WhyNotOpened(const char* path, const std::string& onDisk, int flags, tagTAVERR result) {
+    const char* what = result == TAV_ERR_FILE_OPEN ? WhatIsNoFile(onDisk) : nullptr;
+    if (!what || DescriptorNamedBy(onDisk) >= 0) return path;
+    // Written, a device is taken and a named pipe only wants a reader.
+    const std::string_view kind = what;
+    if ((flags & O_ACCMODE) != O_RDONLY && kind == "a device") return path;
+    if ((flags & O_ACCMODE) == O_WRONLY && kind == "a named pipe")
+        return path + std::string(" is a named pipe that nobody reads");
+    return NoFileText(path, what);
+}
+
 tagTAVERR OpenOnDisk(const char* path, int mode, HTAVFILE& handle) {
     const std::string onDisk = ResolveHomePath(path);
     const int flags = SystemOpenFlags(mode);
@@ -49,10 +62,11 @@ tagTAVERR OpenOnDisk(const char* path, int mode, HTAVFILE& handle) {
 
     const FileManagerEntries* manager = FileManager();
     if (!manager && flags == kNoOpenFlags) return TavSetError(TAV_ERR_FILE_MODE, 0, nullptr);
-    const tagTAVERR result = manager ? RetryWhileClientAsks([&] { return manager->open(onDisk.c_str(), mode, &handle); })
-                                     : OpenPlainFile(onDisk.c_str(), flags, handle);
+    const tagTAVERR result = manager
+                                 ? RetryWhileClientAsks([&] { return manager->open(onDisk.c_str(), mode, &handle); })
+                                 : OpenPlainFile(onDisk.c_str(), flags, handle);
     // A file that opens leaves the last error as it was, whichever back end opens it.
-    return result == TAV_OK ? result : TavSetError(result, 0, path);
+    return result == TAV_OK ? result : TavSetError(result, 0, WhyNotOpened(path, onDisk, flags, result).c_str());
 }
 
 tagTAVERR GetManagedMemory(HTAVFILE handle, void** address, DWORD* size) {

@@ -9,6 +9,7 @@
 #include <tav/file_manager_module.hpp>
 
 #include "UTILS/log/report.h"
+#include "platform/file.h"
 #include "platform/file_draft.h"
 
 using namespace tav;
@@ -25,7 +26,7 @@ struct StreamCloser {
 };
 using Stream = std::unique_ptr<std::FILE, StreamCloser>;
 
-Stream OpenStream(const char* name, const char* mode) { return Stream(name ? std::fopen(name, mode) : nullptr); }
+Stream OpenToRead(const char* name) { return Stream(OpenStreamWithoutWaiting(name, O_RDONLY, "rb")); }
 
 bool IsFieldWidth(int width) { return width >= 1 && width <= kWidestField; }
 uint64_t LowBits(uint64_t value, int width) { return value & ((uint64_t{1} << width) - 1); }
@@ -109,7 +110,7 @@ void BIT_SERIAL::ResetInput() {
 
 int BIT_SERIAL::open(const char* fileName) {
     ResetInput();
-    const Stream stream = OpenStream(fileName, "rb");
+    const Stream stream = OpenToRead(fileName);
     if (stream && ReadAll(stream.get(), input_)) return 0;
     ResetInput();
     return LogAndContinue(kLogFailure);

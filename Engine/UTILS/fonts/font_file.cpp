@@ -3,6 +3,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <tav/file_manager_module.hpp>
 
 namespace tav::truetype {
 namespace {
@@ -13,7 +14,7 @@ constexpr uint32_t kEntrySize = 16;
 
 }  // namespace
 
-FontFile::FontFile(const std::string& path) : file_(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
+FontFile::FontFile(const std::string& path) : file_(OpenWithoutWaiting(path.c_str(), O_RDONLY | O_CLOEXEC)) {
     if (IsOpen()) size_ = lseek(file_.Number(), 0, SEEK_END);
 }
 

@@ -1,5 +1,7 @@
 #include <tav/log.hpp>
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include "UTILS/log/report.h"
 #include "platform/classic_locale.h"
 #include "platform/diagnostics/notices.h"
+#include "platform/file.h"
 
 namespace {
 
@@ -100,7 +103,7 @@ int LOG_CONTROL::log_action(int code, LOG_ACTION action, const char* source, int
 }
 
 void LOG_CONTROL::AppendEntryToFile(int code, const char* source, int line, int messageLength) const {
-    std::FILE* file = fileName_ ? std::fopen(fileName_, "a") : nullptr;
+    std::FILE* file = tav::OpenStreamWithoutWaiting(fileName_, O_WRONLY | O_CREAT | O_APPEND, "a");
     if (!file) return;
 
     const tav::ClassicLocale classic;

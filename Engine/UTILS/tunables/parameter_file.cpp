@@ -1,12 +1,15 @@
 // Parameter files. A line is a name, a "*" when the parameter is watched, and a value; ";" and "#" begin remarks.
-#include <fstream>
+#include <unistd.h>
+
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
+#include <tav/file_manager_module.hpp>
 
 #include "UTILS/tunables/all_classes.h"
 #include "UTILS/tunables/text_scanner.h"
+#include "platform/descriptor.h"
 #include "platform/file_draft.h"
 #include "platform/spaces.h"
 #include "platform/text_lines.h"
@@ -102,11 +105,11 @@ bool ApplyLine(std::string_view text, bool strict) {
 }  // namespace
 
 intptr_t read_thresholds(const char* path, bool strict) {
-    std::ifstream file(path ? path : "", std::ios::binary);
-    if (!file) return kFileError;
+    // A file that is no plain file is refused as one that cannot be read.
+    const Descriptor file(path ? OpenWithoutWaiting(path, O_RDONLY | O_CLOEXEC) : -1);
+    if (!file.IsOpen()) return kFileError;
     LineReader lines([&file](std::span<char> buffer) -> ptrdiff_t {
-        file.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        return file.bad() ? -1 : file.gcount();
+        return TEMP_FAILURE_RETRY(read(file.Number(), buffer.data(), buffer.size()));
     });
     while (lines.Next()) {
         if (ApplyLine(lines.Line(), strict)) continue;

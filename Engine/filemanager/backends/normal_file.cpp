@@ -25,19 +25,18 @@ int ToOpenFlags(uint32_t mode) {
 }
 
 /// A descriptor of the process that the name stands for is written into as it stands, since opening its name afresh
-/// would empty the file behind it and write from its start.
+/// would empty the file behind it and write from its start. Any other name must be a plain file (OpenWithoutWaiting).
 int OpenSystemFile(const std::string& file, uint32_t mode) {
     const int standing = AllowsWriting(mode) ? DescriptorNamedBy(file.c_str()) : -1;
     if (standing >= 0) return fcntl(standing, F_DUPFD_CLOEXEC, 0);
-    return open(file.c_str(), ToOpenFlags(mode), DEFFILEMODE);
+    return OpenWithoutWaiting(file.c_str(), ToOpenFlags(mode));
 }
 
 HandlePtr OpenFile(const std::string& name, uint32_t mode, CFMError* error,
                    const char* origin = "CNormalFile::OpenStream") {
     const std::string file = SystemName(name);
-    Descriptor opened(TEMP_FAILURE_RETRY(OpenSystemFile(file, mode)));
+    Descriptor opened(OpenSystemFile(file, mode));
     if (!opened.IsOpen()) RaiseSystemError(error, origin);
-    if (disk::IsFolder(file)) RaiseError(error, FM_ACCESS_DENIED, origin);
     return std::make_unique<CNormalFileHandle>(std::move(opened));
 }
 

@@ -77,7 +77,7 @@ std::unique_ptr<CImfWriter> NewWriter(IMF_FORMAT format, const char* path) {
 tagTAVERR CreateImfReader(const char* path, FileHandle file, IMF_FILETYPE type, std::unique_ptr<CImfReader>& reader) {
     reader.reset();
     if (!file.IsOpen()) file = FileHandle::Open(path, TAV_OPEN_READ);
-    if (!file.IsOpen()) return TAV_ERR_IMF_OPEN;
+    if (!file.IsOpen()) return RecordOpenFailure(path);
     if (type == IMF_TYPE_DETECT) {
         if (const tagTAVERR error = ProbeImageFile(path, type, file)) return error;
     }

@@ -3,6 +3,8 @@
 #include <tav/kernel.h>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "imagefile/base/formats.h"
 
@@ -15,6 +17,13 @@ tagTAVERR RecordFailure(tagTAVERR result, int value, const char* text) {
 tagTAVERR RecordUnrecorded(tagTAVERR result, const char* path) {
     if (result == TAV_OK || TavGetLastError(nullptr, nullptr, 0) == result) return result;
     return TavSetError(result, 0, path ? path : "");
+}
+
+tagTAVERR RecordOpenFailure(const char* path) {
+    char text[512] = "";
+    const bool told = TavGetLastError(nullptr, text, sizeof text - 1) == TAV_ERR_FILE_OPEN && path &&
+                      std::string_view(text).starts_with(std::string(path) + ' ');
+    return TavSetError(TAV_ERR_IMF_OPEN, 0, told ? text : path ? path : "");
 }
 
 void CImfFile::Attach(FileHandle file, ImfEngine engine) {

@@ -47,7 +47,7 @@ tagTAVERR OpenRecord(IMGFILEDATA& record, const char* path, int mode) {
     if (path) record.path = path;
     if (mode == IMF_READ) {
         if (path) record.file = FileHandle::Open(path, TAV_OPEN_READ);
-        if (!record.file.IsOpen()) return TAV_ERR_IMF_OPEN;
+        if (!record.file.IsOpen()) return RecordOpenFailure(path);
         if (const tagTAVERR error = StartReading(record, path)) return error;
     } else {
         if (path) record.file = FileHandle::OpenForWriting(path);

@@ -2,6 +2,8 @@
 #include <tav/diagnostics.h>
 #include <tav/dmd.h>
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "language/wordgraph/graph_layout.h"
+#include "platform/file.h"
 #include "platform/file_draft.h"
 #include "platform/text.h"
 
@@ -31,7 +34,7 @@ struct StreamCloser {
 };
 using Stream = std::unique_ptr<FILE, StreamCloser>;
 
-Stream OpenStream(const char* path, const char* mode) { return Stream(path ? std::fopen(path, mode) : nullptr); }
+Stream OpenToRead(const char* path) { return Stream(OpenStreamWithoutWaiting(path, O_RDONLY, "rb")); }
 
 template <size_t Size>
 std::string_view FieldText(const char (&field)[Size]) {
@@ -127,14 +130,14 @@ void DMD_ReleaseMDMD(_tagMDMD_Index* index) {
 
 tagTAVERR DMD_LoadHeader(const char* path, _tagDMD_Header* header) {
     if (!header) return TAV_ERR_POINTER;
-    const Stream stream = OpenStream(path, "rb");
+    const Stream stream = OpenToRead(path);
     return stream ? ReadHeader(stream.get(), *header) : TAV_ERR_FILE_OPEN;
 }
 
 tagTAVERR DMD_LoadMDMD(const char* path, _tagMDMD_Index* index) {
     if (!index) return TAV_ERR_POINTER;
     DMD_InitMDMD(index);
-    const Stream stream = OpenStream(path, "rb");
+    const Stream stream = OpenToRead(path);
     const tagTAVERR result = stream ? ReadContainer(stream.get(), *index) : TAV_ERR_FILE_OPEN;
     if (result != TAV_OK) DMD_ReleaseMDMD(index);
     return result;

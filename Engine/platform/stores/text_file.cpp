@@ -5,13 +5,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <tav/file_manager_module.hpp>
 
 #include "platform/descriptor.h"
 #include "platform/file_draft.h"
 
 namespace tav {
 std::optional<std::string> ReadTextFile(const std::string& path) {
-    const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const Descriptor file(OpenWithoutWaiting(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file.IsOpen()) return errno == ENOENT ? std::optional(std::string()) : std::nullopt;
     std::string text;
     char chunk[BUFSIZ];
@@ -31,8 +32,9 @@ int ReplaceTextFile(const std::string& path, std::string_view text) {
     }
     FileDraft draft(path);
     if (const int refusal = draft.Refusal()) return refusal;
-    const Descriptor file(open(draft.Path(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, DEFFILEMODE));
-    if (!file.IsOpen()) return errno;
+    int opened = -1;
+    if (OpenDescriptor(draft.Path(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, opened) != TAV_OK) return errno;
+    const Descriptor file(opened);
     if (const int cause = WriteAll(file, text)) return cause;
     if (const int cause = draft.WriteOut()) return cause;
     return draft.TakePlace();

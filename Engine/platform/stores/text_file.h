@@ -8,7 +8,7 @@
 
 namespace tav {
 
-/// A missing file is empty; nothing for one that exists but cannot be read.
+/// A missing file is empty; nothing for one that exists but cannot be read or is no plain file.
 std::optional<std::string> ReadTextFile(const std::string& path);
 
 /// Writes a draft beside the file, so that readers, and a full disk, never see half of it. Links are followed and the

@@ -165,6 +165,7 @@ tagTAVERR OcrGetUserDictionary(char* fileName, int fileSize, char* section, int 
 }
 
 tagTAVERR OcrSetVerticalDictionary(const char* fileName) {
+    if (const tagTAVERR refusal = RefuseWhatIsNoFile(fileName, TAV_ERR_SPELL_OPEN)) return refusal;
     OSpell::Dictionary& dictionary = Modules().spelling.verticalDictionary;
     if (Rename(dictionary.file, fileName) || dictionary.file.empty()) dictionary.changed = true;
     return TAV_OK;
