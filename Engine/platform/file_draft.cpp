@@ -78,7 +78,7 @@ void FileDraft::MakeSibling() {
     std::random_device random;
     while (!sibling_.IsOpen()) {
         path_ = folder + kSiblingPrefix + std::to_string(random() % kSiblingNumbers);
-        sibling_ = Descriptor(open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+        SetSibling(Descriptor(open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode)));
         if (sibling_.IsOpen() || errno == EEXIST) continue;
         const int cause = errno;
         path_ = target_;
@@ -88,10 +88,22 @@ void FileDraft::MakeSibling() {
     }
 }
 
+void FileDraft::SetSibling(Descriptor sibling) {
+    sibling_ = std::move(sibling);
+    descriptorName_ = sibling_.IsOpen() ? "/dev/fd/" + std::to_string(sibling_.Number()) : std::string();
+}
+
+/// Whether the sibling's name still stands for the open draft, not for something put in its place.
+bool FileDraft::IsStillNamed() const {
+    struct stat named, drafted;
+    return lstat(path_.c_str(), &named) == 0 && fstat(sibling_.Number(), &drafted) == 0 &&
+           named.st_dev == drafted.st_dev && named.st_ino == drafted.st_ino;
+}
+
 FileDraft::~FileDraft() {
     if (finished_) return;
     if (IsSibling()) {
-        unlink(path_.c_str());
+        if (!sibling_.IsOpen() || IsStillNamed()) unlink(path_.c_str());
     } else if (wasFree_ && HoldsFile(path_)) {
         TraceDetail("Info :Unfinished document: %s, removed.\n", path_.c_str());
         RemoveFile(path_);
@@ -101,12 +113,12 @@ FileDraft::~FileDraft() {
 void FileDraft::FreeName() {
     if (!IsSibling()) return;
     unlink(path_.c_str());
-    sibling_ = Descriptor();
+    SetSibling(Descriptor());
 }
 
 int FileDraft::Adopt() {
     if (!IsSibling()) return 0;
-    sibling_ = Descriptor(open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    SetSibling(Descriptor(open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)));
     if (!sibling_.IsOpen()) return errno;
     if (replaces_) fchmod(sibling_.Number(), S_IRUSR | S_IWUSR);
     return 0;
@@ -121,6 +133,7 @@ int FileDraft::WriteOut() const {
 
 int FileDraft::TakePlace() {
     if (IsSibling()) {
+        if (!IsStillNamed()) return EEXIST;
         if (std::rename(path_.c_str(), target_.c_str()) != 0) return errno;
         const std::string folder(FolderOf(target_));
         SyncFolder(folder.empty() ? "." : folder.c_str());

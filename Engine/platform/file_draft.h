@@ -22,8 +22,11 @@ public:
     /// Takes an unfinished draft away, and a file that it wrote under the file's own name when nothing was there.
     ~FileDraft();
 
-    /// The name to write to.
-    const char* Path() const { return path_.c_str(); }
+    /// The name to write to. While the draft beside the file is open, that is a name of its descriptor, "/dev/fd/N",
+    /// which no one else can turn into another file; the file layer writes through a copy of the descriptor.
+    const char* Path() const { return sibling_.IsOpen() ? descriptorName_.c_str() : path_.c_str(); }
+    /// The name in the folder of the file under which the draft is made, or the file's own.
+    const char* Name() const { return path_.c_str(); }
 
     /// The system's error number when a file is there that no draft can replace, EISDIR for a folder; else 0.
     int Refusal() const { return refusal_; }
@@ -45,17 +48,21 @@ public:
     /// Gives the written draft the owner and permissions of the file it replaces and waits until its data are on the
     /// medium. 0, or the system's error number.
     int WriteOut() const;
-    /// Renames the draft to the file's name. 0, or the system's error number.
+    /// Renames the draft to the file's name. 0, or the system's error number: EEXIST when the draft's name no longer
+    /// stands for the draft, as when someone has put another file or a link in its place, which then stays where it is.
     int TakePlace();
 
 private:
     /// Whether the draft stands beside the file rather than being the file itself.
     bool IsSibling() const { return path_ != target_; }
     void MakeSibling();
+    void SetSibling(Descriptor sibling);
+    bool IsStillNamed() const;
 
     const std::string target_;  ///< the file that the name stands for
     std::string path_;
     Descriptor sibling_;
+    std::string descriptorName_;
     bool wasFree_ = false;   ///< Nothing was there under the name.
     bool replaces_ = false;  ///< An old file is there.
     bool finished_ = false;

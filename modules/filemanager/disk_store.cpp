@@ -11,9 +11,11 @@ namespace {
 
 class DiskStore final : public Store {
 public:
-    /// A descriptor that stands as it was opened is written where it stands, not at positions of the store's own.
+    /// A descriptor that stands as it was opened is written where it stands, not at positions of the store's own,
+    /// unless it is a plain file at its start that is not appended to, such as a draft's: that is a file like any
+    /// other, whose descriptor is left where the last writing ended.
     DiskStore(int descriptor, bool standing)
-        : descriptor_(descriptor), seekable_(!standing && lseek(descriptor, 0, SEEK_CUR) >= 0) {}
+        : descriptor_(descriptor), standing_(standing), seekable_(IsSeekable(descriptor, standing)) {}
     ~DiskStore() override { Close(); }
 
     tagTAVERR ReadAt(uint64_t offset, void* buffer, UINT size, UINT& count) override {
@@ -36,6 +38,7 @@ public:
             if (put <= 0) return put < 0 ? WriteErrorOf(errno) : TAV_ERR_FILE_WRITE;
             count += put;
         }
+        if (standing_ && seekable_) lseek(descriptor_, offset + size, SEEK_SET);
         return TAV_OK;
     }
 
@@ -55,7 +58,16 @@ public:
     bool Stamp(FileStamp& stamp) const override { return seekable_ && StampOfDiskFile(descriptor_, stamp); }
 
 private:
+    static bool IsSeekable(int descriptor, bool standing) {
+        const off_t position = lseek(descriptor, 0, SEEK_CUR);
+        if (!standing) return position >= 0;
+        struct stat status;
+        return position == 0 && fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+               !(fcntl(descriptor, F_GETFL) & O_APPEND);
+    }
+
     int descriptor_;
+    bool standing_;
     bool seekable_;
 };
 

@@ -46,7 +46,7 @@ DocumentDraft::DocumentDraft(const char* document) : document_(document), draft_
 
 void DocumentDraft::Finish() {
     if (const int cause = draft_.WriteOut()) FailText(WriteErrorOf(cause), document_);
-    if (const int cause = draft_.TakePlace()) FailText(ReplaceFailureOf(cause), WhyNotInPlace(document_, draft_.Path(), cause));
+    if (const int cause = draft_.TakePlace()) FailText(ReplaceFailureOf(cause), WhyNotInPlace(document_, draft_.Name(), cause));
 }
 
 void DocumentDraft::NameDocumentInFailure() const {
