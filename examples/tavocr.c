@@ -9,6 +9,7 @@
 #include <string.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <tav/tav.h>
 #include <unistd.h>
 
@@ -120,33 +121,64 @@ static volatile sig_atomic_t folderKnown = 0;
 
 static const int kInterruptions[] = {SIGINT, SIGHUP, SIGTERM};
 
-/* Ends the process by the signal, with the usual handler. */
+/* How long the work may take to stop after the first signal before the run ends as after a second one. Work that
+ * waits where it reports no progress, on a pipe that nobody empties, a lock or a module, would never see the signal. */
+enum { kStopGraceMs = 800 };
+/* The signal of the timer that keeps that time; it is held back with those of an interruption. */
+enum { kStopTimerSignal = SIGALRM };
+static timer_t stopTimer;
+static volatile sig_atomic_t stopTimerMade = 0;
+
+/* Ends the process by the signal, with the usual handler, also on a thread that holds the signal back. */
 static void EndBy(int signal) {
     struct sigaction usual;
     memset(&usual, 0, sizeof usual);
     usual.sa_handler = SIG_DFL;
     sigemptyset(&usual.sa_mask);
     sigaction(signal, &usual, NULL);
+    sigset_t own;
+    sigemptyset(&own);
+    sigaddset(&own, signal);
+    sigprocmask(SIG_UNBLOCK, &own, NULL);
     raise(signal);
 }
 
-/* The first signal asks the work to stop; a second one, such as a second Ctrl-C or the copy that a program like
- * timeout sends to the whole group, ends the run at once, taking the text model with it. Only calls that are safe in
- * a signal handler are made here. */
-static void Interrupt(int signal) {
-    if (!interruption) {
-        interruption = signal;
-        return;
-    }
+/* Ends the run at once by the signal, taking the text model with it. */
+static void EndNow(int signal) {
     if (modelKnown) unlink(modelToRemove);
     if (folderKnown) rmdir(folderToRemove); /* only when nothing else is left in it */
     EndBy(signal);
 }
 
+/* The first signal asks the work to stop, and starts the stop timer; a second one, such as a second Ctrl-C, ends the
+ * run at once. Only calls that are safe in a signal handler are made here. */
+static void Interrupt(int signal) {
+    if (interruption) EndNow(signal);
+    interruption = signal;
+    const struct itimerspec grace = {{0, 0}, {kStopGraceMs / 1000, kStopGraceMs % 1000 * 1000000L}};
+    if (!stopTimerMade || timer_settime(stopTimer, 0, &grace, NULL) != 0) alarm(1);
+}
+
+static void OnStopTimer(int signal) {
+    (void)signal;
+    EndNow(interruption);
+}
+
 /* Ctrl-C, a hang-up or a request to end asks the library to stop at its next progress report, so that the run takes
- * its temporary files away as after any failure and then ends by the signal. A signal that the caller had set to be
- * ignored, as a shell does for a command in the background, stays ignored. */
+ * its temporary files away as after any failure and then ends by the signal, or else ends when the stop timer runs
+ * out. A signal that the caller had set to be ignored, as a shell does for a command in the background, stays
+ * ignored. */
 static void CatchInterruptions(void) {
+    struct sigaction onTimer;
+    memset(&onTimer, 0, sizeof onTimer);
+    onTimer.sa_handler = OnStopTimer;
+    sigemptyset(&onTimer.sa_mask);
+    sigaction(kStopTimerSignal, &onTimer, NULL);
+    struct sigevent due;
+    memset(&due, 0, sizeof due);
+    due.sigev_notify = SIGEV_SIGNAL;
+    due.sigev_signo = kStopTimerSignal;
+    stopTimerMade = timer_create(CLOCK_MONOTONIC, &due, &stopTimer) == 0;
     for (size_t i = 0; i < sizeof kInterruptions / sizeof *kInterruptions; ++i) {
         struct sigaction action;
         if (sigaction(kInterruptions[i], NULL, &action) != 0 || action.sa_handler == SIG_IGN) continue;
@@ -157,11 +189,13 @@ static void CatchInterruptions(void) {
     }
 }
 
-/* Holds back the signals of an interruption in this thread while `hold` is set, so that the handler never sees a
- * half-made name. A thread started meanwhile keeps them held for good, which leaves them to this thread. */
+/* Holds back the signals of an interruption and of the stop timer in this thread while `hold` is set, so that the
+ * handlers never see a half-made name. A thread started meanwhile keeps them held for good, which leaves them to this
+ * thread. */
 static void HoldInterruptions(int hold) {
     sigset_t signals;
     sigemptyset(&signals);
+    sigaddset(&signals, kStopTimerSignal);
     for (size_t i = 0; i < sizeof kInterruptions / sizeof *kInterruptions; ++i) sigaddset(&signals, kInterruptions[i]);
     pthread_sigmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &signals, NULL);
 }

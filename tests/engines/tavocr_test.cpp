@@ -1,4 +1,6 @@
 // The whole road, from an image file to a document, through the example client.
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 
 #include "engines/reading.h"
 #include "support/build_folders.h"
+#include "support/named_pipe.h"
 #include "support/temp_folder.h"
 
 namespace tav::test {
@@ -156,7 +159,8 @@ TEST_F(Tavocr, AllPagesGoIntoOneDocumentWhicheverWayUpTheyLieAndEachBlankPageIsN
         ASSERT_EQ(TavSaveImg(folder_.Path("blank.tif").c_str(), FF_TIFG4, blank->Handle(), 1), TAV_OK);
     }
     EXPECT_EQ(Run("--engine 2 blank.tif out.txt"), 1);
-    EXPECT_EQ(File("errors"), "tavocr: blank.tif: no text was found (error " + std::to_string(TAV_WARN_NO_TEXT) + ")\n");
+    EXPECT_EQ(File("errors"),
+              "tavocr: blank.tif: no text was found (error " + std::to_string(TAV_WARN_NO_TEXT) + ")\n");
 }
 
 TEST_F(Tavocr, AWrongResolutionIsRefusedOrReplaced) {
@@ -374,8 +378,8 @@ TEST_F(Tavocr, ARunStoppedByASignalLeavesNothingBehind) {
         int times;              // a second signal ends the run at once, as timeout's copy to the group does
         bool substituteFolder;  // the run's temporary folder is one beside a usual folder that someone else holds
     } cases[] = {
-        {SIGINT, 1, false},  {SIGTERM, 1, false}, {SIGINT, 2, false},
-        {SIGTERM, 2, false}, {SIGINT, 1, true},   {SIGTERM, 1, true}, {SIGINT, 2, true},
+        {SIGINT, 1, false}, {SIGTERM, 1, false}, {SIGINT, 2, false}, {SIGTERM, 2, false},
+        {SIGINT, 1, true},  {SIGTERM, 1, true},  {SIGINT, 2, true},
     };
     for (const auto& [signal, times, substituteFolder] : cases) {
         const std::string root = substituteFolder ? system : temporary;
@@ -549,9 +553,9 @@ TEST_F(Tavocr, TheProgressLineShowsOneBarForEachStageOfEachPageAndMakesWayForADo
     // The progress line is shown on a terminal only. The vote of three engines reads the pages.
     const std::string program = BuiltProgramsFolder() + "/tavocr";
     const auto onTerminal = [&](const std::string& out) {
-        return std::system(("cd '" + folder_.Path() + "' && script -qec \"'" + program + "' in.tif " + out +
-                            "\" /dev/null >terminal")
-                               .c_str());
+        return std::system(
+            ("cd '" + folder_.Path() + "' && script -qec \"'" + program + "' in.tif " + out + "\" /dev/null >terminal")
+                .c_str());
     };
     ASSERT_EQ(onTerminal("out.txt"), 0) << File("terminal");
     // Runs of reports of one stage, each with its last percentage; a new run begins where the percentage falls.
@@ -719,11 +723,13 @@ TEST_F(Tavocr, WhatIsNoSettingsFileIsRefusedAndAnUnknownSectionIsNamed) {
               "[Ocr] (error 207)\n");
 }
 
-TEST_F(Tavocr, ASettingsFileOrUserDictionaryThatHoldsNoTextIsRefusedAtOnce) {
-    ASSERT_EQ(mkfifo(folder_.Path("pipe").c_str(), 0600), 0);
+TEST_F(Tavocr, ASettingsFileDictionaryOrPageThatHoldsNoTextOrIsNoFileIsRefusedAtOnce) {
+    const NamedPipe pipe(folder_.Path("pipe"));
+    ASSERT_TRUE(pipe.IsMade());
     folder_.Write("zeros.set", std::string(10'000'000, '\0'));
     folder_.Write("late.set", "[Scan]\nContrast = 3\n" + std::string(1000, '\0'));
     folder_.Write("words.set", "[Ocr]\nUser Dictionary = \"pipe\"\n");
+    folder_.Write("vertical.set", "[Ocr]\nVertical Dictionary = \"pipe\"\n");
     const auto started = std::chrono::steady_clock::now();
     ExpectRefusals(
         {
@@ -734,9 +740,61 @@ TEST_F(Tavocr, ASettingsFileOrUserDictionaryThatHoldsNoTextIsRefusedAtOnce) {
             {"--settings words.set in.tif out.txt",
              "words.set, line 2: [Ocr] refuses the value of User Dictionary: pipe is no file but a named pipe (error "
              "208)"},
+            {"--settings vertical.set in.tif out.txt",
+             "vertical.set, line 2: [Ocr] refuses the value of Vertical Dictionary: pipe is no file but a named pipe "
+             "(error 208)"},
+            {"pipe out.txt", "pipe: pipe is no file but a named pipe (error 515)"},
+            {"/dev/zero out.txt", "/dev/zero: /dev/zero is no file but a device (error 515)"},
         },
         1);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+TEST_F(Tavocr, OneSignalEndsWithinASecondARunThatWaitsWhereItReportsNoProgress) {
+    // The document is written into a pipe that nobody empties, whose room it more than fills.
+    TestPage page({2480, 3508}, 300);
+    page.Paragraph({250, 250, 2230, 3250}, Prose(700));
+    for (int copy = 0; copy < 2; ++copy) Save(*ToImage(page));
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const int room = fcntl(ends[1], F_SETPIPE_SZ, 4096);
+    ASSERT_GT(room, 0);
+    const pid_t run = fork();
+    ASSERT_GE(run, 0);
+    if (run == 0) {
+        setenv("TEMP", folder_.Path().c_str(), 1);
+        dup2(ends[1], STDOUT_FILENO);
+        freopen("/dev/null", "w", stderr);
+        const std::string program = BuiltProgramsFolder() + "/tavocr", input = folder_.Path("in.tif");
+        execl(program.c_str(), program.c_str(), "--engine", "2", input.c_str(), "-", nullptr);
+        _exit(127);
+    }
+    close(ends[1]);
+    const auto waiting = [&] {
+        int queued = 0;
+        return ioctl(ends[0], FIONREAD, &queued) == 0 && queued >= room;
+    };
+    for (int wait = 0; wait < 12'000 && !waiting(); ++wait) usleep(10'000);
+    EXPECT_TRUE(waiting());
+    usleep(200'000);
+    const auto signalled = std::chrono::steady_clock::now();
+    kill(run, SIGTERM);
+    int status = 0;
+    pid_t ended = 0;
+    for (int wait = 0; wait < 500 && ended == 0; ++wait) {
+        ended = waitpid(run, &status, WNOHANG);
+        if (ended == 0) usleep(10'000);
+    }
+    const auto took = std::chrono::steady_clock::now() - signalled;
+    if (ended == 0) {
+        kill(run, SIGKILL);
+        waitpid(run, &status, 0);
+    }
+    close(ends[0]);
+    EXPECT_EQ(ended, run) << "the run went on after one signal";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_LT(took, std::chrono::milliseconds(1500));
+    for (const std::string& name : folder_.Names()) EXPECT_FALSE(name.ends_with(".atm")) << name;
 }
 
 }  // namespace
