@@ -228,10 +228,12 @@ bool LibraryFindsDamage(const std::string& file, size_t piece = 1) {
     jpeg_create_decompress(&record);
     record.src = &source.manager;
     bool gaveUp = true;
+    // Outside the calls that the library may leave by a long jump, which passes over destructors.
+    std::vector<JSAMPLE> line;
     if (setjmp(errors.recovery) == 0) {
         jpeg_read_header(&record, TRUE);
         jpeg_start_decompress(&record);
-        std::vector<JSAMPLE> line(record.output_width * record.output_components);
+        line.resize(record.output_width * record.output_components);
         for (JSAMPROW row = line.data(); record.output_scanline < record.output_height;)
             jpeg_read_scanlines(&record, &row, 1);
         jpeg_finish_decompress(&record);
