@@ -4,7 +4,10 @@
 // blank before it, "/" for the end of its line and "T" for an initial. An empty line begins the second engine's
 // letters. The seeds are pages of random words, some beside an initial, that each engine has damaged in its own way.
 #include <tav/charset.h>
+#include <tav/spell.h>
+#include <tav/userdict.h>
 #include <tav/vote.h>
+#include <tav/wordcheck.h>
 
 #include <cstdio>
 #include <tav/diagnostics.hpp>
@@ -124,10 +127,19 @@ void Consume(std::string_view input) {
         image->SetZoneCharSetMask(0, 1);
         return image;
     }();
+    // A check handle over an empty dictionary of the user's, so that the word checks of the vote take part.
+    static const HCHK check = [] {
+        HCHKDICT words = nullptr;
+        HCHK handle = nullptr;
+        SpellInit();
+        ChkLoadUserDict(nullptr, &words, nullptr);
+        ChkAttachDicts(&words, 1, &handle);
+        return handle;
+    }();
 
     tagLETTER* voted = nullptr;
     WORD count = 0;
-    const tagTAVERR result = _VotePlusB(page->Handle(), nullptr, pages[0].data(), pages[0].size(), pages[1].data(),
+    const tagTAVERR result = _VotePlusB(page->Handle(), check, pages[0].data(), pages[0].size(), pages[1].data(),
                                         pages[1].size(), nullptr, 0, &voted, &count);
     TavDiagFree(voted);
     // A page that the vote cannot hold is refused as a general failure; an index out of place is a fault.
