@@ -1,6 +1,7 @@
 // Lines of the text files that the library reads, each to its end however long it is.
 //
 // A line ends in a line feed, and a carriage return just before it belongs to the end; the last line may lack an end.
+// Some files also end a line with a carriage return alone, as old editors wrote them.
 // A reader keeps at most a given number of characters of a line and reads the rest to the end all the same, so that
 // the rest never passes for the next line, a line too long to use can be refused by its number, and a huge line does
 // not have to be held.
@@ -16,12 +17,18 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tav {
 
 /// A line keeps all of its characters.
 constexpr size_t kWholeLines = std::numeric_limits<size_t>::max();
+
+enum class LineEnds {
+    kLineFeed,  ///< a line feed, or a carriage return and a line feed
+    kAnyBreak,  ///< also a carriage return alone
+};
 
 template <class Character>
 class BasicLineReader {
@@ -30,11 +37,11 @@ public:
     /// Fills the buffer with as many characters as it can and answers their number: 0 at the end, -1 at an error.
     using Source = std::function<ptrdiff_t(std::span<Character>)>;
 
-    explicit BasicLineReader(Source source, size_t longest = kWholeLines)
-        : source_(std::move(source)), longest_(longest) {}
+    explicit BasicLineReader(Source source, size_t longest = kWholeLines, LineEnds ends = LineEnds::kLineFeed)
+        : source_(std::move(source)), longest_(longest), ends_(ends) {}
     /// Reads a text in memory, which must outlive the reader.
-    explicit BasicLineReader(Text text, size_t longest = kWholeLines)
-        : BasicLineReader(FromMemory(text), longest) {}
+    explicit BasicLineReader(Text text, size_t longest = kWholeLines, LineEnds ends = LineEnds::kLineFeed)
+        : BasicLineReader(FromMemory(text), longest, ends) {}
 
     /// Reads the next line: false after the last one, and at an error.
     bool Next() {
@@ -50,14 +57,22 @@ public:
                 if (failed_ || !sawAny) return false;
                 break;  // the last line, without an end
             }
+            // The line feed of a carriage return that ended the line before.
+            if (std::exchange(feedMayFollow_, false) && buffer_[position_] == Character('\n')) {
+                ++position_;
+                continue;
+            }
             sawAny = true;
             const Character* const begin = buffer_.data() + position_;
             const Character* const end = buffer_.data() + filled_;
-            const Character* const feed = std::find(begin, end, Character('\n'));
+            const Character* const feed = std::find_if(begin, end, [this](Character c) {
+                return c == Character('\n') || (ends_ == LineEnds::kAnyBreak && c == Character('\r'));
+            });
             Keep(begin, feed);
             if (feed != begin) last = feed[-1];
             position_ = feed - buffer_.data();
             if (feed != end) {
+                feedMayFollow_ = *feed == Character('\r');
                 ++position_;
                 ended = true;
                 break;
@@ -82,7 +97,8 @@ public:
     int Number() const { return number_; }
     /// Whether the source failed before the text ended.
     bool Failed() const { return failed_; }
-    /// The characters taken from the source up to the end of the line, where the next one begins.
+    /// The characters taken from the source up to the end of the line, where the next one begins. A line that ends in
+    /// a carriage return alone ends before a line feed that may follow it.
     size_t Offset() const { return delivered_ - (filled_ - position_); }
 
 private:
@@ -116,6 +132,8 @@ private:
 
     Source source_;
     size_t longest_;
+    LineEnds ends_;
+    bool feedMayFollow_ = false;
     std::array<Character, 4096> buffer_{};
     size_t position_ = 0;
     size_t filled_ = 0;

@@ -147,7 +147,7 @@ TEST_F(ZoneFiles, ReadsTheOlderForms) {
 }
 
 TEST_F(ZoneFiles, ReadsTheTextForms) {
-    for (const std::string end : {"\r\n", "\n"}) {
+    for (const std::string end : {"\r\n", "\n", "\r"}) {
         const std::string lines = "[ZONES]" + end + "A=-5,0,9,9,0,0,49" + end + "Z=10,20,300,400,0,2,116" + end +
                                   "short=1,2,3" + end + "B=0,0,9,9,0,0,49" + end;
         ASSERT_EQ(Load(lines, ZoneLoadZones2), TAV_OK);

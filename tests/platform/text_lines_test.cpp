@@ -25,14 +25,14 @@ std::vector<ReadLine> LinesOf(LineReader&& reader) {
 }
 
 /// A source that hands the text out in pieces of `piece` characters, so that lines and their ends straddle reads.
-LineReader InPieces(const std::string& text, size_t piece, size_t longest) {
+LineReader InPieces(const std::string& text, size_t piece, size_t longest, LineEnds ends) {
     return LineReader(
         [text, piece, at = size_t{0}](std::span<char> buffer) mutable {
             const size_t count = text.copy(buffer.data(), std::min(piece, buffer.size()), at);
             at += count;
             return static_cast<ptrdiff_t>(count);
         },
-        longest);
+        longest, ends);
 }
 
 TEST(TextLines, EveryLineIsReadToItsEndAndKeepsWhatItsReaderCanUse) {
@@ -41,6 +41,7 @@ TEST(TextLines, EveryLineIsReadToItsEndAndKeepsWhatItsReaderCanUse) {
         std::string text;
         size_t longest;
         std::vector<ReadLine> lines;
+        LineEnds ends = LineEnds::kLineFeed;
     } cases[] = {
         {"", kWholeLines, {}},
         {"a\nb", kWholeLines, {{"a", false}, {"b", false}}},
@@ -52,12 +53,14 @@ TEST(TextLines, EveryLineIsReadToItsEndAndKeepsWhatItsReaderCanUse) {
          {{"; " + std::string(509, ' '), true}, {"Time Out = 2", false}}},
         {"[Ocr]\n" + huge + "\nlast", 511, {{"[Ocr]", false}, {huge.substr(0, 511), true}, {"last", false}}},
         {huge + "\r\n", kWholeLines, {{huge, false}}},
+        {"a\rb\r\nc\n\rdef\r", 2, {{"a", false}, {"b", false}, {"c", false}, {"", false}, {"de", true}},
+         LineEnds::kAnyBreak},
     };
-    for (const auto& [text, longest, lines] : cases) {
+    for (const auto& [text, longest, lines, ends] : cases) {
         SCOPED_TRACE(text.substr(0, 40));
-        EXPECT_EQ(LinesOf(LineReader(text, longest)), lines);
-        for (const size_t piece : {1, 2, 7}) EXPECT_EQ(LinesOf(InPieces(text.substr(0, 4096), piece, longest)),
-                                                     LinesOf(LineReader(text.substr(0, 4096), longest)));
+        EXPECT_EQ(LinesOf(LineReader(text, longest, ends)), lines);
+        for (const size_t piece : {1, 2, 7}) EXPECT_EQ(LinesOf(InPieces(text.substr(0, 4096), piece, longest, ends)),
+                                                     LinesOf(LineReader(text.substr(0, 4096), longest, ends)));
     }
 }
 

@@ -56,32 +56,42 @@ bool LooksLikeBytes(std::string_view bytes) {
 
 // ---- Word lists ----
 
-constexpr bool EndsNoLineOfItsOwn(WCHAR) { return false; }
+/// How the lines of a list end, and which units it holds that belong to no word.
+struct ListLines {
+    /// A unit that ends a line as a line feed does.
+    bool (*endsLine)(WCHAR) = [](WCHAR) { return false; };
+    LineEnds ends = LineEnds::kAnyBreak;
+    bool (*isPassedOver)(WCHAR) = [](WCHAR) { return false; };
+};
 
-/// The lines of the reader, from its position to the end of the file. A unit for which `endsLine` holds ends a line
-/// as a line feed does.
+/// The lines of the reader, from its position to the end of the file.
 template <class Character>
-BasicLineReader<Character> LinesOf(CChkFileReader& reader, tagTAVERR& readError, bool (*endsLine)(WCHAR)) {
-    const auto read = [&reader, &readError, endsLine, ended = false](std::span<Character> buffer) mutable {
-        if (ended) return ptrdiff_t{0};
-        size_t delivered = 0;
-        const tagTAVERR result = reader.Read(buffer.data(), buffer.size_bytes(), &delivered);
-        if (result == TAV_ERR_SPELL_NO_MORE) ended = true;
-        if (result != TAV_OK && result != TAV_ERR_SPELL_NO_MORE) readError = result;
-        const size_t count = delivered / sizeof(Character);
-        std::replace_if(buffer.begin(), buffer.begin() + count, endsLine, Character('\n'));
-        return readError ? ptrdiff_t{-1} : static_cast<ptrdiff_t>(count);
+BasicLineReader<Character> LinesOf(CChkFileReader& reader, tagTAVERR& readError, ListLines form) {
+    const auto read = [&reader, &readError, form, ended = false](std::span<Character> buffer) mutable {
+        for (;;) {
+            if (ended) return ptrdiff_t{0};
+            size_t delivered = 0;
+            const tagTAVERR result = reader.Read(buffer.data(), buffer.size_bytes(), &delivered);
+            if (result == TAV_ERR_SPELL_NO_MORE) ended = true;
+            if (result != TAV_OK && result != TAV_ERR_SPELL_NO_MORE) readError = result;
+            if (readError) return ptrdiff_t{-1};
+            const auto units = buffer.first(delivered / sizeof(Character));
+            std::replace_if(units.begin(), units.end(), form.endsLine, Character('\n'));
+            // Passed over before the line is measured, so that they make no line too long.
+            const auto kept = std::remove_if(units.begin(), units.end(), form.isPassedOver);
+            if (kept != units.begin()) return static_cast<ptrdiff_t>(kept - units.begin());
+        }
     };
-    return BasicLineReader<Character>(read, kLongestListWord);
+    return BasicLineReader<Character>(read, kLongestListWord, form.ends);
 }
 
 /// Adds a word for each line, which `toWord` makes; an empty word adds nothing. A line too long for a word is refused.
 template <class Character, class ToWord>
 tagTAVERR ReadWords(CChkFileReader& reader, const char* path, SectionList& sections, ToWord toWord,
-                    bool (*endsLine)(WCHAR) = EndsNoLineOfItsOwn) {
+                    ListLines form = {}) {
     auto section = std::make_unique<CUDSection>(kDefaultSectionName);
     tagTAVERR readError = TAV_OK;
-    BasicLineReader<Character> lines = LinesOf<Character>(reader, readError, endsLine);
+    BasicLineReader<Character> lines = LinesOf<Character>(reader, readError, form);
     while (lines.Next()) {
         if (lines.IsTooLong()) {
             return TavSetError(TAV_ERR_SPELL_CONTENT, 0,
@@ -182,14 +192,14 @@ tagTAVERR ReadInternalCodeList(CChkFileReader& reader, const char* path, Section
             word += unicode;
         }
         return TAV_OK;
-    }, EndsInternalCodeLine);
+    }, {.endsLine = EndsInternalCodeLine, .ends = LineEnds::kLineFeed});
 }
 
 tagTAVERR ReadUnicodeList(CChkFileReader& reader, const char* path, SectionList& sections) {
     return ReadWords<char16_t>(reader, path, sections, [](std::u16string_view units, std::u16string& word) {
-        std::ranges::copy_if(units, std::back_inserter(word), [](WCHAR unit) { return !IsByteOrderMark(unit); });
+        word = units;
         return TAV_OK;
-    });
+    }, {.isPassedOver = IsByteOrderMark});
 }
 
 tagTAVERR ReadByteList(CChkFileReader& reader, const char* path, const char* pageName, SectionList& sections,

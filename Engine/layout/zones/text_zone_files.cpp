@@ -75,17 +75,9 @@ std::optional<CZone> ParseZoneLine(std::string_view line) {
 std::string ReadZoneLines(CImage& image, std::string_view fileName, std::string_view text) {
     text.remove_prefix(std::min(kLinesHeader.size() + kRestOfLinesHeader, text.size()));
     if (text.starts_with('\n')) text.remove_prefix(1);  // what is left of a CR LF
-    std::string lines(text);
-    for (size_t at = 0; (at = lines.find('\r', at)) != lines.npos; ++at) {
-        if (at + 1 < lines.size() && lines[at + 1] == '\n') {
-            lines.erase(at, 1);
-        } else {
-            lines[at] = '\n';
-        }
-    }
     if (image.ZoneCount() > 0) DeleteZonesAsClient(image);
     std::string refusal;
-    for (LineReader reader(lines, kMaxLineLength); reader.Next();) {
+    for (LineReader reader(text, kMaxLineLength, LineEnds::kAnyBreak); reader.Next();) {
         if (reader.IsTooLong()) {
             refusal = LongLineText(fileName, reader.Number() + 1, kMaxLineLength);  // after the header line
             break;

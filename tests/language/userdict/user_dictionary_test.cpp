@@ -172,6 +172,10 @@ TEST_F(UserDictionary, ListsFollowTheirPageAndLineRules) {
         {"I", nullptr, {u"I"}},
         {std::string(63, 'a') + "\r\nb", nullptr, {std::u16string(63, u'a'), u"b"}},
         {Bytes(u"b\r\n" + std::u16string(63, u'a')), nullptr, {std::u16string(63, u'a'), u"b"}},
+        // A byte-order mark is no character of a word; a carriage return alone ends a line too.
+        {Bytes(u"\uFEFF" + std::u16string(63, u'a') + u"\rb\r\r\nc"), nullptr,
+         {std::u16string(63, u'a'), u"b", u"c"}},
+        {"one\rtwo\r\rthree\r\n", nullptr, {u"one", u"three", u"two"}},
         {"\r\n\r\n", nullptr, {}},
         {"", nullptr, {}},
         {kHeader, nullptr, {}},
