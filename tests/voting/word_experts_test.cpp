@@ -87,9 +87,11 @@ TEST(WordLists, ShippedListsGradeShortWordsAndHoldFormulae) {
 
 TEST(WordLists, FilesGiveFormsAndRanks) {
     if (!EnterTempHome()) return;
-    WriteHomeFile("OurDict.dat", "// note\r\n\r\n3 colour\r\n12 New York\n25 analyse\n16 x\n24 y\ncaf\xE9");
-    std::string shortWords = "// no rank\n\nof\n" + std::string(125, 'x') + "\n";
-    for (int rank = 2; rank < 55; ++rank) shortWords += "of\n";
+    // A line of 127 characters is whole; a longer one is passed over, and its rest is no line of its own.
+    WriteHomeFile("OurDict.dat", "// note\r\n\r\n3 colour\r\n12 New York\n25 analyse\n16 x\n24 y\n1" +
+                                     std::string(122, ' ') + "abcd\r\n1" + std::string(127, ' ') + "efgh\ncaf\xE9");
+    std::string shortWords = "// no rank\n\nof\n" + std::string(125, 'x') + "\n" + std::string(300, 'x') + "\n";
+    for (int rank = 3; rank < 55; ++rank) shortWords += "of\n";
     WriteHomeFile("CurtWord.dat", shortWords + "in\nat\nthe\nthree\n");
     const ExpertsPage page;
 
@@ -97,7 +99,7 @@ TEST(WordLists, FilesGiveFormsAndRanks) {
     ASSERT_TRUE(list.BuildOurDict(HomePath("OurDict.dat").c_str()));
     const Words forms = {u"colour", u"COLOUR",  u"York",    u"York's",   u"Yorks",    u"analyse", u"ANALYSE", u"analys",
                          u"ANALYS", u"analyss", u"ANALYSS", u"analyses", u"ANALYSES", u"x",       u"y",
-                         u"s",      u"ys",      u"café"};
+                         u"s",      u"ys",      u"abcd",    u"ABCD",     u"café"};
     EXPECT_EQ(list.GetSize(), forms.size());
     for (const std::u16string& form : forms) EXPECT_TRUE(list.Lookup(Codes(form))) << Plain(Codes(form));
 

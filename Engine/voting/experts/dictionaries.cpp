@@ -12,8 +12,8 @@ using namespace tav;
 namespace {
 
 constexpr char kWordFilePage[] = "Windows ANSI";
-/// Of a line without its end.
-constexpr size_t kLongestLine = 126;
+/// Of a line without its end: the 127 characters of a buffer of 128 bytes, whose line feed then comes alone.
+constexpr size_t kLongestLine = 127;
 constexpr size_t kLongestWord = 124;
 
 /// The further forms that a line may ask for.
