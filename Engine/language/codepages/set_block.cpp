@@ -12,7 +12,8 @@
 namespace tav {
 namespace {
 
-/// Of a line without its end; a block with a longer one is faulty.
+/// Of a line without its end. What a longer one holds beyond is text after its entry, or more of a comment, and is
+/// ignored as such: it is no line of its own.
 constexpr size_t kMaxLineLength = 127;
 constexpr size_t kFieldWidth = CHR_PAGE_TEXT_SIZE - 1;
 constexpr unsigned kMaxByte = 255;
@@ -148,11 +149,11 @@ bool ApplyCharacterLine(std::string_view text, SetBlock& block) {
 std::optional<SetBlock> ChrParseSetBlock(std::string_view& text) {
     LineReader lines(text, kMaxLineLength);
     std::optional<SetBlock> block;
-    if (lines.Next() && !lines.IsTooLong()) block = ParseHeader(lines.Line());
+    if (lines.Next()) block = ParseHeader(lines.Line());
     size_t taken = lines.Offset();
     while (block && lines.Next() && !StartsWithHeader(lines.Line())) {
         taken = lines.Offset();
-        if (lines.IsTooLong() || !ApplyCharacterLine(lines.Line(), *block)) block.reset();
+        if (!ApplyCharacterLine(lines.Line(), *block)) block.reset();
     }
     text.remove_prefix(taken);
     return block;

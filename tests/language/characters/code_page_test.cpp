@@ -251,6 +251,16 @@ TEST_F(SetFiles, AddTheirSoundBlocksAndAreReadOnEveryUse) {
     }
 }
 
+TEST_F(SetFiles, ReadALongLineByItsStartAndNeverItsRestAsALine) {
+    if (!EnterTempHome()) return;
+    Install("set 3:Long lines\n" + std::string(127, '-') + "set 3:Rest of a line\n 65:[B ]" + std::string(200, ' ') +
+            "66:-\n");
+    EXPECT_EQ(ChrSetExport("Rest of a line"), TAV_ERR_CHR_ARGUMENT);
+    char bytes[4];
+    ASSERT_EQ(ChrConvUnicode_2_8String(u"B", "Long lines", bytes), TAV_OK);
+    EXPECT_STREQ(bytes, "A");
+}
+
 TEST_F(SetFiles, DropABlockWithAFaultyLine) {
     if (!EnterTempHome()) return;
     for (const std::string line : {" 4294967361:-", " 65 U41", " 65:", " 65:U41x", " 65:U10041", " 65:U4E00",
