@@ -117,12 +117,14 @@ TEST(TempFiles, LoadingDeletesOnlyListedFontFilesOfTheTemporaryFolder) {
     const TempFolder temp, elsewhere;
     const std::string outside = elsewhere.Write("tfs1_a.ttf");
     const std::string roundabout = temp.Path("../") + std::filesystem::path(outside).parent_path().filename().string();
+    // The rest of a line too long to name a file names none either.
     temp.Write("tfsfiles.lst", outside + "\n" + roundabout + "/tfs1_a.ttf\n" + temp.Write("letter.txt") + "\n" +
-                                   temp.Write("tfs1_b.ttf") + "\r\n");
+                                   std::string(511, ' ') + temp.Write("tfs1_c.ttf") + "\n" + temp.Write("tfs1_b.ttf") +
+                                   "\r\n");
     const std::string load = "TEMP='" + temp.Path() + "' '" + BuiltProgramsFolder() + "/dlopen_client' '" +
                              BuiltHomeFolder() + "/libtavapi.so'";
     ASSERT_EQ(std::system(load.c_str()), 0);
-    EXPECT_EQ(temp.Names(), Names{"letter.txt"});
+    EXPECT_EQ(temp.Names(), (Names{"letter.txt", "tfs1_c.ttf"}));
     EXPECT_EQ(elsewhere.Names(), Names{"tfs1_a.ttf"});
 }
 

@@ -77,12 +77,16 @@ tagTAVERR PDWordList::CheckFile(const char* path) {
     if (!path || !*path) return TAV_OK;
     std::string text;
     // Two lines that a load can use fit into this many bytes, once the carriage returns are gone.
-    if (const tagTAVERR error = ReadTextStart(path, kCheckedLines * (kLongestLine + 1), text)) return error;
+    if (const tagTAVERR error = ReadTextStart(path, kCheckedLines * (kLongestLine + 1), text)) {
+        return TavSetError(error, 0, path);
+    }
     LineReader lines(text, kLongestLine);
     while (lines.Number() < kCheckedLines && lines.Next()) {
-        if (lines.IsTooLong()) return TAV_ERR_SPELL_CONTENT;
+        if (lines.IsTooLong()) {
+            return TavSetError(TAV_ERR_SPELL_CONTENT, 0, LongLineText(path, lines.Number(), kLongestLine).c_str());
+        }
         const std::u16string word = CodesOfLine(lines.Line().substr(0, kLongestCheckedLine));
-        if (!std::ranges::all_of(word, IsOffered)) return TAV_ERR_SPELL_CONTENT;
+        if (!std::ranges::all_of(word, IsOffered)) return TavSetError(TAV_ERR_SPELL_CONTENT, 0, path);
     }
     return TAV_OK;
 }

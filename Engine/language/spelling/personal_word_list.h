@@ -12,7 +12,8 @@ namespace tav {
 
 class PDWordList {
 public:
-    /// Whether the first two lines are words of known characters. A null or empty path passes.
+    /// Whether the first two lines are words of known characters. A null or empty path passes. A failure is recorded
+    /// with a text that names the file, or the line too long to load.
     static tagTAVERR CheckFile(const char* path);
 
     /// A null or empty path, and a failure, leave the list empty.

@@ -81,7 +81,7 @@ tagTAVERR SpellGetUD(char* path, int pathSize, char* section, int sectionSize) {
 }
 
 tagTAVERR SpellSetPDName(const char* path) {
-    if (const tagTAVERR error = PDWordList::CheckFile(path)) return TavSetError(error, 0, path);
+    if (const tagTAVERR error = PDWordList::CheckFile(path)) return error;
     SpellState().wordListName = TextOrEmpty(path).substr(0, kLongestFileName);
     return TAV_OK;
 }

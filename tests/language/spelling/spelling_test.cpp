@@ -308,6 +308,9 @@ TEST_F(Spelling, TheConfusionTableKeepsAPairToTheModuleOfItsSection) {
     EXPECT_EQ(spelt(RM_DOT_MATRIX), u"hqme* home ");
     useTable(u"\uFFFEq o\r\n");  // the other byte order
     EXPECT_EQ(spelt(RM_AUTO), u"hqme* hzme* ");
+    // A line of 59 characters is read; the rest of a longer one is no line of its own.
+    useTable(u"\uFEFFq" + std::u16string(57, u' ') + u"o\r\n" + std::u16string(59, u'-') + u" z o\r\n");
+    EXPECT_EQ(spelt(RM_AUTO), u"home hzme* ");
 }
 
 TEST_F(Spelling, TheLevelDecidesWhichLettersStaySuspicious) {
@@ -392,6 +395,9 @@ TEST_F(Spelling, APersonalWordListSurvivesItsFile) {
     const std::string longLines = folder_.Write("long", "z o r k \r\n" + longWord + "\r\nb l e'\r\n");
     EXPECT_EQ(SpellLoadPD(spell_, longLines.c_str()), TAV_ERR_SPELL_CONTENT);
     char text[512] = "";
+    TavGetLastError(nullptr, text, sizeof text - 1);
+    EXPECT_EQ(text, longLines + ", line 2 is longer than 198 characters");
+    EXPECT_EQ(SpellSetPDName(longLines.c_str()), TAV_ERR_SPELL_CONTENT);
     TavGetLastError(nullptr, text, sizeof text - 1);
     EXPECT_EQ(text, longLines + ", line 2 is longer than 198 characters");
     EXPECT_EQ(SpellSetPDName(folder_.Path("bad").c_str()), TAV_ERR_SPELL_CONTENT);
