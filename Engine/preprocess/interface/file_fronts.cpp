@@ -35,12 +35,14 @@ tagTAVERR GetPageInfo(const char* path, int page, IMG_INFO& info, IMF_FORMAT& fo
 }
 
 /// The save refuses a page whose depth the format does not take without a record of its own, which would leave the text
-/// of an earlier failure, of another file, as the answer's; the front records why.
+/// of an earlier failure, of another file, as the answer's; the front records why. The save refuses such a page before
+/// anything else, so its depth alone tells this refusal from the format's others, which name the file themselves.
 tagTAVERR SayWhyDepthIsRefused(tagTAVERR result, const char* file, IMF_FORMAT format, HIMG image) {
-    if (result != TAV_ERR_IMF_FORMAT || TavGetLastError(nullptr, nullptr, 0) == result) return result;
+    if (result != TAV_ERR_IMF_FORMAT) return result;
     WORD depth = 0;
     IMG_INFO info;
     if (ImfMatchFileformat(image, format, &depth) != TAV_OK || ImgGetInfo(image, &info) != TAV_OK) return result;
+    if (depth == info.BitsPerPixel) return result;
     const std::string cause = depth == 0 ? std::string(file) + ": pages are not saved in this format"
                                          : std::string(file) + ": a " + std::to_string(info.BitsPerPixel) +
                                                "-bit page is not saved in this format, which takes " +

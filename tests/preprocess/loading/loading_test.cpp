@@ -79,12 +79,16 @@ TEST_F(Loading, ASaveThatRefusesThePagesDepthSaysWhyNamingItsFile) {
     const std::function<tagTAVERR()> saves[] = {
         [&] { return TavSaveImg(path.c_str(), FF_JPG_GOOD, bilevel->Handle(), false); },
         [&] { return TavSaveImgArea(path.c_str(), FF_JPG_GOOD, bilevel->Handle(), &corner, false); }};
-    for (const auto& save : saves) {
-        TavSetError(TAV_ERR_FILE_NOT_FOUND, 0, "earlier.tif");
-        EXPECT_EQ(save(), TAV_ERR_IMF_FORMAT);
-        char text[512] = "";
-        EXPECT_EQ(TavGetLastError(nullptr, text, sizeof text), TAV_ERR_IMF_FORMAT);
-        EXPECT_EQ(std::string(text), path + ": a 1-bit page is not saved in this format, which takes 8-bit pages");
+    // An earlier failure of another file, also one of the same kind.
+    for (const tagTAVERR earlier : {TAV_ERR_FILE_NOT_FOUND, TAV_ERR_IMF_FORMAT}) {
+        for (const auto& save : saves) {
+            TavSetError(earlier, 0, "earlier.jpg");
+            EXPECT_EQ(save(), TAV_ERR_IMF_FORMAT);
+            char text[512] = "";
+            EXPECT_EQ(TavGetLastError(nullptr, text, sizeof text), TAV_ERR_IMF_FORMAT);
+            EXPECT_EQ(std::string(text), path + ": a 1-bit page is not saved in this format, which takes 8-bit pages")
+                << earlier;
+        }
     }
 }
 
