@@ -226,7 +226,7 @@ typedef struct PageReading {
     int withText;  /* pages before it that gave text */
     int loaded;    /* whether the page that failed was loaded before it failed */
     int pageCount; /* of a file of several pages while its pages are read, for the progress line; else 0 */
-    int silent;    /* while the document is written to a terminal, which the progress line would cut into */
+    int silent;    /* while the document is written where the terminal of the progress line may show it */
     ReadingBar bar;
 } PageReading;
 
@@ -251,7 +251,8 @@ static void StartReadingBar(ReadingBar* bar, int engine) {
 static int ReadingPercent(ReadingBar* bar, const tagPROGRESSMONITOR* progress) {
     const int percent = (int)progress->percent;
     if (bar->voteOfThree && progress->process == TAV_PROCESS_RECOGNIZE_1) bar->passes = 3;
-    const int newPass = bar->lastProcess >= 0 && ((int)progress->process != bar->lastProcess || percent < bar->lastPercent);
+    const int newPass =
+        bar->lastProcess >= 0 && ((int)progress->process != bar->lastProcess || percent < bar->lastPercent);
     if (newPass && bar->pass + 1 < bar->passes) ++bar->pass;
     bar->lastProcess = (int)progress->process;
     bar->lastPercent = percent;
@@ -268,7 +269,7 @@ static tagTAVERR OnProgress(tagPROGRESSMONITOR* progress, void* context) {
     PageReading* reading = context;
     if (reading->silent || !isatty(STDERR_FILENO)) return TAV_OK;
     const int recognising = IsRecognition(progress->process);
-    const char* stage = recognising                                 ? "Reading"
+    const char* stage = recognising                                   ? "Reading"
                         : progress->process < TAV_PROCESS_RECOGNIZE_1 ? kStages[progress->process]
                         : progress->process == TAV_PROCESS_SPELLING   ? "Spelling"
                                                                       : "Writing";
@@ -604,12 +605,15 @@ static const char* WhyUnwritable(const char* document) {
     return NULL;
 }
 
-/* Whether the document goes to a terminal, as the standard output of a command typed at one does. */
-static int WritesToTerminal(const char* document) {
+/* Whether the document may be shown on a terminal while it is written: it goes to one, as the standard output of a
+ * command typed at one does, or into a pipe, whose reader, such as a pager, may show it there. */
+static int MayShowOnTerminal(const char* document) {
     const int descriptor = DescriptorNamedBy(document);
-    if (descriptor >= 0) return isatty(descriptor);
     struct stat status;
-    if (stat(document, &status) != 0 || !S_ISCHR(status.st_mode)) return 0;
+    const int found = descriptor >= 0 ? fstat(descriptor, &status) == 0 : stat(document, &status) == 0;
+    if (found && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode))) return 1;
+    if (descriptor >= 0) return isatty(descriptor);
+    if (!found || !S_ISCHR(status.st_mode)) return 0;
     const int file = open(document, O_WRONLY | O_NONBLOCK | O_NOCTTY);
     const int terminal = file >= 0 && isatty(file);
     if (file >= 0) close(file);
@@ -910,9 +914,9 @@ static int Convert(const Options* given) {
     const tagTAVERR read = ReadPages(options, textModel, &reading);
     reading.pageCount = 0; /* the document is written as a whole */
     int failed = FailedPage(read, options->page, &reading);
-    /* A document written to the terminal of the progress line would begin on it. */
+    /* A document shown on the terminal of the progress line would begin on it. */
     ClearProgress();
-    reading.silent = WritesToTerminal(options->document);
+    reading.silent = MayShowOnTerminal(options->document);
     if (!failed) {
         failed = Failed(TavConvert2Doc(textModel, options->document), options->documentName);
     } else if (!interruption && read != TAV_WARN_NO_TEXT && reading.withText > 0) {

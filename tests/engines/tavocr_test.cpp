@@ -590,11 +590,14 @@ TEST_F(Tavocr, TheProgressLineShowsOneBarForEachStageOfEachPageAndMakesWayForADo
     EXPECT_EQ(readings[0].last, 100);
     EXPECT_EQ(readings[1].last, 100);
 
-    // A document written to the same terminal begins on a line of its own, which the progress has left.
-    ASSERT_EQ(onTerminal("-"), 0) << File("terminal");
-    std::vector<std::string> shown = TerminalLines(File("terminal"));
-    std::erase(shown, "");
-    EXPECT_EQ(shown, (std::vector<std::string>{"Seven ships", "\fleft the harbour"})) << File("terminal");
+    // A document shown on the same terminal, also by the reader of a pipe, begins on a line of its own, which the
+    // progress has left.
+    for (const std::string out : {"-", "- | cat"}) {
+        ASSERT_EQ(onTerminal(out), 0) << File("terminal");
+        std::vector<std::string> shown = TerminalLines(File("terminal"));
+        std::erase(shown, "");
+        EXPECT_EQ(shown, (std::vector<std::string>{"Seven ships", "\fleft the harbour"})) << out << File("terminal");
+    }
 }
 
 TEST_F(Tavocr, FormatsAreNamedInAnyCaseOrByTheirExtension) {
