@@ -9,8 +9,8 @@
 #include <string.h>
 #include <strings.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <tav/tav.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "languages.h"
@@ -208,16 +208,24 @@ static void EndIfInterrupted(void) {
     EndBy(interruption);
 }
 
+/* The processes of the passes that engines make over a page, in their order; 0 stands for any. Not every pass need
+ * come: in the vote of three Kumbo has one of its own only where it reads before Kelvex rather than beside it, and an
+ * engine that is not installed has none. */
+typedef struct Passes {
+    int count;
+    int processes[3];
+} Passes;
+
 /* The progress of the recognition of a page, shown as one bar. The library reports each pass of an engine over the
  * page as a process of its own from 0 to 100 %, or to 50 % and then 100 % for Core in a vote; a pass begins where the
  * process changes or the percentage falls. */
 typedef struct ReadingBar {
-    int voteOfThree; /* whether the run reads by the vote of three engines */
-    int passes;      /* over the page: one for an engine alone */
-    int pass;        /* from 0 */
+    Passes expected;
+    int next;        /* the first of the expected passes that may still come */
     int lastProcess; /* of the last report of the page, or -1 */
     int lastPercent;
-    int shown; /* the percentage shown for the page, which never falls */
+    int from, to; /* the part of the bar of the pass under way */
+    int shown;    /* the percentage shown for the page, which never falls */
 } ReadingBar;
 
 /* Where a file is read: reports its failure as one of "FILE, page N" when the file has several pages. */
@@ -235,28 +243,44 @@ static int IsRecognition(tagPROCESSID process) {
            process == TAV_PROCESS_RECOGNIZE_3;
 }
 
-/* Begins the bar of the next page. A vote makes two passes: the other engines, then Core. Only in the vote of three
- * can there be three, where Kumbo reads before Kelvex rather than beside it and reports a pass of its own. */
+/* Begins the bar of the next page, read by `engine`, or by the library's choice for 0, which is the vote of three. */
 static void StartReadingBar(ReadingBar* bar, int engine) {
-    bar->voteOfThree = engine == 0 || engine == RM_VOTE_3; /* the library's choice where tavocr makes none */
-    bar->passes = bar->voteOfThree || engine == RM_VOTE_2 || engine == RM_DOT_MATRIX ? 2 : 1;
-    bar->pass = 0;
+    static const Passes kVoteOfThree = {3, {TAV_PROCESS_RECOGNIZE_1, TAV_PROCESS_RECOGNIZE_2, TAV_PROCESS_RECOGNIZE_3}};
+    static const Passes kVoteOfTwo = {2, {TAV_PROCESS_RECOGNIZE_1, TAV_PROCESS_RECOGNIZE_2}}; /* Kumbo, then Core */
+    static const Passes kDotMatrix = {2, {TAV_PROCESS_RECOGNIZE_1, TAV_PROCESS_RECOGNIZE_1}};
+    static const Passes kAlone = {1, {0}};
+    bar->expected = engine == 0 || engine == RM_VOTE_3 ? kVoteOfThree
+                    : engine == RM_VOTE_2              ? kVoteOfTwo
+                    : engine == RM_DOT_MATRIX          ? kDotMatrix
+                                                       : kAlone;
+    bar->next = 0;
     bar->lastProcess = -1;
     bar->lastPercent = 0;
-    bar->shown = 0;
+    bar->from = bar->to = bar->shown = 0;
 }
 
-/* The percentage of the whole page that a report of one of its passes comes to. A pass beyond those expected shares
- * the last one's part, so the bar never runs back. */
+/* Gives a pass of `process` that begins the part of the bar that is left to it and to the passes that may follow it.
+ * The last pass runs to the end, whichever passes before it did not come. A pass that is not expected, such as a
+ * second call of an engine, goes on in the part of the one before it, so the bar never runs back or ahead. */
+static void BeginPass(ReadingBar* bar, int process) {
+    const Passes* expected = &bar->expected;
+    int pass = bar->next;
+    while (pass < expected->count && expected->processes[pass] != 0 && expected->processes[pass] != process) ++pass;
+    if (pass == expected->count) return;
+    bar->next = pass + 1;
+    bar->from = bar->shown;
+    bar->to = bar->shown + (100 - bar->shown) / (expected->count - pass);
+}
+
+/* The percentage of the whole page that a report of one of its passes comes to. */
 static int ReadingPercent(ReadingBar* bar, const tagPROGRESSMONITOR* progress) {
     const int percent = (int)progress->percent;
-    if (bar->voteOfThree && progress->process == TAV_PROCESS_RECOGNIZE_1) bar->passes = 3;
     const int newPass =
-        bar->lastProcess >= 0 && ((int)progress->process != bar->lastProcess || percent < bar->lastPercent);
-    if (newPass && bar->pass + 1 < bar->passes) ++bar->pass;
+        bar->lastProcess < 0 || (int)progress->process != bar->lastProcess || percent < bar->lastPercent;
+    if (newPass) BeginPass(bar, (int)progress->process);
     bar->lastProcess = (int)progress->process;
     bar->lastPercent = percent;
-    const int whole = (bar->pass * 100 + percent) / bar->passes;
+    const int whole = bar->from + (bar->to - bar->from) * percent / 100;
     if (whole > bar->shown) bar->shown = whole;
     return bar->shown;
 }

@@ -475,6 +475,7 @@ public:
 
     /// The library's folder, with a trailing "/".
     std::string LibraryFolder() const { return (library_ / "").native(); }
+    std::string Program() const { return (tree_ / "bin/tavocr").native(); }
 
     /// Runs its tavocr in the test's folder, and gives the exit status.
     int Run(const std::string& arguments) const {
@@ -550,50 +551,62 @@ std::vector<std::string> TerminalLines(const std::string& bytes) {
 TEST_F(Tavocr, TheProgressLineShowsOneBarForEachStageOfEachPageAndMakesWayForADocumentOnTheTerminal) {
     Save(*ToImage(Note("Seven ships")));
     Save(*ToImage(Note("left the harbour")));
-    // The progress line is shown on a terminal only. The vote of three engines reads the pages.
-    const std::string program = BuiltProgramsFolder() + "/tavocr";
-    const auto onTerminal = [&](const std::string& out) {
+    folder_.Write("one-by-one.ini", "[Ocr]\r\nMPRec = 0\r\n");
+    const InstalledTree withoutKelvex(folder_, {"kelvx.dll"});
+    // The progress line is shown on a terminal only.
+    const auto onTerminal = [&](const std::string& program, const std::string& arguments) {
         return std::system(
-            ("cd '" + folder_.Path() + "' && script -qec \"'" + program + "' in.tif " + out + "\" /dev/null >terminal")
+            ("cd '" + folder_.Path() + "' && script -qec \"'" + program + "' " + arguments + "\" /dev/null >terminal")
                 .c_str());
     };
-    ASSERT_EQ(onTerminal("out.txt"), 0) << File("terminal");
-    // Runs of reports of one stage, each with its last percentage; a new run begins where the percentage falls.
-    struct StageRun {
-        std::string stage;
-        int last;
-    };
-    std::vector<StageRun> runs;
-    std::istringstream lines(File("terminal"));
-    for (std::string report; std::getline(lines, report, '\r');) {
-        if (const size_t end = report.find("\033[K"); end != std::string::npos) report.erase(end);
-        const size_t space = report.rfind(' ');
-        if (space == std::string::npos || !report.ends_with('%')) continue;
-        const std::string stage = report.substr(0, space);
-        const int percent = std::stoi(report.substr(space + 1));
-        if (runs.empty() || runs.back().stage != stage || percent < runs.back().last) {
-            runs.push_back({stage, percent});
-        } else {
-            runs.back().last = percent;
+    // The vote of three engines reads the pages: Kumbo beside Kelvex, before it, or without it.
+    const struct {
+        std::string program, options;
+    } votes[] = {{BuiltProgramsFolder() + "/tavocr", ""},
+                 {BuiltProgramsFolder() + "/tavocr", "--settings one-by-one.ini "},
+                 {withoutKelvex.Program(), ""}};
+    for (const auto& [program, options] : votes) {
+        ASSERT_EQ(onTerminal(program, options + "in.tif out.txt"), 0) << File("terminal");
+        // Runs of reports of one stage, each with its last percentage; a new run begins where the percentage falls.
+        struct StageRun {
+            std::string stage;
+            int last;
+        };
+        std::vector<StageRun> runs;
+        std::istringstream lines(File("terminal"));
+        for (std::string report; std::getline(lines, report, '\r');) {
+            // A warning, such as that of the missing engine, is a line of its own before a report.
+            if (const size_t warning = report.rfind('\n'); warning != std::string::npos) report.erase(0, warning + 1);
+            if (const size_t end = report.find("\033[K"); end != std::string::npos) report.erase(end);
+            const size_t space = report.rfind(' ');
+            if (space == std::string::npos || !report.ends_with('%')) continue;
+            const std::string stage = report.substr(0, space);
+            const int percent = std::stoi(report.substr(space + 1));
+            if (runs.empty() || runs.back().stage != stage || percent < runs.back().last) {
+                runs.push_back({stage, percent});
+            } else {
+                runs.back().last = percent;
+            }
         }
+        std::vector<StageRun> readings;
+        for (const auto& run : runs) {
+            EXPECT_TRUE(run.stage.starts_with("Page 1 of 2: ") || run.stage.starts_with("Page 2 of 2: ") ||
+                        run.stage == "Writing")
+                << run.stage;
+            if (run.stage.ends_with("Reading")) readings.push_back(run);
+        }
+        ASSERT_EQ(readings.size(), 2U) << "one bar for each page, whichever engines read it; " << program << " "
+                                       << options;
+        EXPECT_EQ(readings[0].stage, "Page 1 of 2: Reading");
+        EXPECT_EQ(readings[1].stage, "Page 2 of 2: Reading");
+        EXPECT_EQ(readings[0].last, 100) << program << " " << options;
+        EXPECT_EQ(readings[1].last, 100) << program << " " << options;
     }
-    std::vector<StageRun> readings;
-    for (const auto& run : runs) {
-        EXPECT_TRUE(run.stage.starts_with("Page 1 of 2: ") || run.stage.starts_with("Page 2 of 2: ") ||
-                    run.stage == "Writing")
-            << run.stage;
-        if (run.stage.ends_with("Reading")) readings.push_back(run);
-    }
-    ASSERT_EQ(readings.size(), 2U) << "one bar for each page, whichever engines read it";
-    EXPECT_EQ(readings[0].stage, "Page 1 of 2: Reading");
-    EXPECT_EQ(readings[1].stage, "Page 2 of 2: Reading");
-    EXPECT_EQ(readings[0].last, 100);
-    EXPECT_EQ(readings[1].last, 100);
 
     // A document shown on the same terminal, also by the reader of a pipe, begins on a line of its own, which the
     // progress has left.
     for (const std::string out : {"-", "- | cat"}) {
-        ASSERT_EQ(onTerminal(out), 0) << File("terminal");
+        ASSERT_EQ(onTerminal(BuiltProgramsFolder() + "/tavocr", "in.tif " + out), 0) << File("terminal");
         std::vector<std::string> shown = TerminalLines(File("terminal"));
         std::erase(shown, "");
         EXPECT_EQ(shown, (std::vector<std::string>{"Seven ships", "\fleft the harbour"})) << out << File("terminal");
