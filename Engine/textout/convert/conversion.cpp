@@ -78,9 +78,9 @@ const TextFormat& PrepareConversion(const TxtIO& txt, const TXTCONVERT* job) {
     if (!txt.CurrentFormat()) FailText(TAV_ERR_TXT_ARGUMENT);
     // The document would take the place of what it is made from.
     if (NameOneFile(job->ATMName, job->DocName)) {
-        FailText(TAV_ERR_TXT_ARGUMENT,
-                 std::string(job->DocName) + ": the document would replace the file that it is made from, " +
-                     job->ATMName);
+        FailText(
+            TAV_ERR_TXT_ARGUMENT,
+            std::string(job->DocName) + ": the document would replace the file that it is made from, " + job->ATMName);
     }
     return *txt.CurrentFormat();
 }

@@ -34,8 +34,8 @@ std::string WhyNotInPlace(const std::string& document, const char* draft, int er
         return document + ": the file there belongs to another user, and its folder lets only the owner of a file " +
                "replace it";
     }
-    return document + ": the written document could not take the place of the file there: " +
-           std::strerror(errorNumber);
+    return document +
+           ": the written document could not take the place of the file there: " + std::strerror(errorNumber);
 }
 
 }  // namespace
@@ -46,7 +46,8 @@ DocumentDraft::DocumentDraft(const char* document) : document_(document), draft_
 
 void DocumentDraft::Finish() {
     if (const int cause = draft_.WriteOut()) FailText(WriteErrorOf(cause), document_);
-    if (const int cause = draft_.TakePlace()) FailText(ReplaceFailureOf(cause), WhyNotInPlace(document_, draft_.Name(), cause));
+    if (const int cause = draft_.TakePlace())
+        FailText(ReplaceFailureOf(cause), WhyNotInPlace(document_, draft_.Name(), cause));
 }
 
 void DocumentDraft::NameDocumentInFailure() const {
