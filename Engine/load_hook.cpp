@@ -6,6 +6,7 @@
 #include "API/modules/module_table.h"
 #include "API/state/thread_data.h"
 #include "platform/paths.h"
+#include "platform/temp_leftovers.h"
 
 namespace tav {
 namespace {
@@ -18,6 +19,7 @@ void DllMain(LoadEvent event) {
         HomeFolder();  // fixed now, while a relative path to the library still leads to it
         AttachFirstThread();
         TavDelFilesFromList();
+        TakeAwayLeftovers();
     } else {
         DetachThread();
         TavDelTempFontFiles();

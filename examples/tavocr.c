@@ -8,7 +8,9 @@
 #include <stdlib.h>
 #include <string.h>
 #include <strings.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <tav/tav.h>
 #include <time.h>
 #include <unistd.h>
@@ -335,6 +337,19 @@ static const char* Advice(tagTAVERR result) {
     return resolution ? "; if the file states a wrong resolution, give the right one with --dpi" : "";
 }
 
+/* The most bytes that a file may hold when that limit, and not a full medium, stopped a write to `file`; else 0. */
+static unsigned long long SizeLimitReached(const char* file) {
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 0;
+    char folder[kPathSize];
+    snprintf(folder, sizeof folder, "%s", file);
+    char* last = strrchr(folder, '/');
+    if (last) last[1] = '\0';
+    struct statvfs medium;
+    if (statvfs(last ? folder : ".", &medium) != 0 || medium.f_bavail == 0) return 0;
+    return (unsigned long long)limit.rlim_cur;
+}
+
 /* A failure to write names the file that the library recorded, the document or one of the temporary folder, which is
  * then named in its stead; it says whether the medium is full. Gives whether `result` was such a failure. */
 static int FailedWriting(tagTAVERR result, const char* file) {
@@ -344,6 +359,12 @@ static int FailedWriting(tagTAVERR result, const char* file) {
     /* The standard output keeps the name "-" that the user gave it. */
     if (isRecorded && !(strcmp(file, "-") == 0 && strcmp(recorded, kStandardOutput) == 0)) file = recorded;
     const int full = result == TAV_ERR_DISK_FULL;
+    const unsigned long long limit = full ? SizeLimitReached(file) : 0;
+    if (limit) {
+        fprintf(stderr, "tavocr: %s: a file may hold no more than %llu bytes (ulimit -f) (error %d)\n", file, limit,
+                (int)result);
+        return 1;
+    }
     if (TavGetTmpPath(temporary, sizeof temporary) == TAV_OK && strncmp(file, temporary, strlen(temporary)) == 0) {
         fprintf(stderr, "tavocr: %s: %s; TEMP or TMPDIR may name another folder (error %d)\n", temporary,
                 full ? "the temporary folder is full" : "the temporary folder cannot be written to", (int)result);
@@ -954,6 +975,8 @@ static int Convert(const Options* given) {
 
 int main(int argc, char** argv) {
     const Options options = ParseOptions(argc, argv);
+    /* A write beyond the limit on the size of a file fails, and is reported, rather than ending the run. */
+    signal(SIGXFSZ, SIG_IGN);
     CatchInterruptions();
     atexit(EndIfInterrupted);
     /* The threads that the library starts here would otherwise take a signal while this one holds it back. */

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/text.h"
+#include "platform/descriptor.h"
 
 namespace tav {
 namespace {
@@ -49,17 +50,20 @@ const char* NonEmptyVariable(const char* name) {
     return value && *value ? value : nullptr;
 }
 
-bool IsPrivateFolder(const std::string& path) {
-    struct stat status;
-    return lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == geteuid() &&
-           (status.st_mode & ACCESSPERMS) == kPrivateFolderMode;
+/// The folder locked, when it is still the one of its name once the lock is had.
+Descriptor HoldFolder(const std::string& path) {
+    Descriptor folder(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat held, named;
+    const bool same = folder.IsOpen() && folder.LockExclusively() && fstat(folder.Number(), &held) == 0 &&
+                      lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+    return same ? std::move(folder) : Descriptor();
 }
 
 /// The folder that this process makes when someone else holds the usual name: one that nobody can foresee, and that no
 /// other process shares, so it goes with all that it holds when the library is shut down or the process ends, and runs
-/// leave no folders behind. A client that ends by a signal skips the exit handlers, but shuts the library down first.
-/// A child that the client forks inherits the folder's name but not the folder: it makes one of its own, and never
-/// removes its parent's.
+/// leave no folders behind. A client that ends by a signal skips the exit handlers, but shuts the library down first;
+/// one that dies holds the folder's lock no more, and the next start takes the folder away. A child that the client
+/// forks inherits the folder's name but not the folder: it makes one of its own, and never removes its parent's.
 class SubstituteTempFolder {
 public:
     static SubstituteTempFolder& Instance() {
@@ -71,30 +75,40 @@ public:
     std::string PathBeside(const std::string& usual) {
         const std::lock_guard lock(mutex_);
         if (!path_.empty() && maker_ == getpid() && IsPrivateFolder(path_)) return path_;
-        path_ = usual + "-XXXXXX";
         maker_ = getpid();
-        if (!mkdtemp(path_.data())) {
-            path_.clear();
-            return kNowhere;
+        // The next start takes away a folder that nobody holds locked, even one that is still being made.
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            path_ = usual + "-XXXXXX";
+            if (!mkdtemp(path_.data())) break;
+            hold_ = HoldFolder(path_);
+            if (hold_.IsOpen()) {
+                static const bool removedAtExit = std::atexit([] { Instance().Remove(); }) == 0;
+                static_cast<void>(removedAtExit);
+                return path_;
+            }
         }
-        static const bool removedAtExit = std::atexit([] { Instance().Remove(); }) == 0;
-        static_cast<void>(removedAtExit);
-        return path_;
+        path_.clear();
+        return kNowhere;
     }
 
     void Remove() {
         const std::lock_guard lock(mutex_);
         std::error_code ignored;
-        if (!path_.empty() && maker_ == getpid()) fs::remove_all(path_, ignored);
+        if (!path_.empty() && maker_ == getpid()) {
+            fs::remove_all(path_, ignored);
+            hold_ = Descriptor();
+        }
         path_.clear();
     }
 
 private:
     static constexpr char kNowhere[] = "/dev/null";  ///< below which no file can be made
+    static constexpr int kAttempts = 3;
 
     std::mutex mutex_;
     std::string path_;
     pid_t maker_ = 0;  ///< the process that made the folder
+    Descriptor hold_;  ///< of the folder, locked by its maker while it is in use
 };
 
 /// The variable that names the system's temporary folder, and its value; "/tmp" without one.
@@ -106,8 +120,7 @@ std::pair<std::string, std::string> SystemTempVariable() {
 }
 
 std::string PrivateTempFolder() {
-    const char* systemFolder = NonEmptyVariable("TMPDIR");
-    const std::string folder = WithSeparator(systemFolder ? systemFolder : "/tmp") + "tav-" + std::to_string(geteuid());
+    const std::string folder = UsualTempFolder();
     mkdir(folder.c_str(), kPrivateFolderMode);
     if (IsPrivateFolder(folder)) return folder;
     return SubstituteTempFolder::Instance().PathBeside(folder);
@@ -136,6 +149,17 @@ bool MatchesWildcards(std::string_view name, std::string_view pattern) {
 }
 
 }  // namespace
+
+bool IsPrivateFolder(const std::string& path) {
+    struct stat status;
+    return lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == geteuid() &&
+           (status.st_mode & ACCESSPERMS) == kPrivateFolderMode;
+}
+
+std::string UsualTempFolder() {
+    const char* systemFolder = NonEmptyVariable("TMPDIR");
+    return WithSeparator(systemFolder ? systemFolder : "/tmp") + "tav-" + std::to_string(geteuid());
+}
 
 const std::string& HomeFolder() {
     // Never destroyed: workers and exit handlers may still ask for it.
@@ -177,6 +201,13 @@ std::string ResolveHomePath(std::string_view path) {
     const std::string& home = HomeFolder();
     std::string exact(path);
     return !home.empty() && path.starts_with(home) && !Exists(exact) ? HomeFile(path.substr(home.size())) : exact;
+}
+
+void RemoveUnlessHeld(const std::string& path) {
+    // Held while it is removed, so that a maker who locks it meanwhile finds it gone.
+    const Descriptor folder(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    std::error_code ignored;
+    if (folder.IsOpen() && flock(folder.Number(), LOCK_EX | LOCK_NB) == 0) fs::remove_all(path, ignored);
 }
 
 void RemoveSubstituteTempFolder() { SubstituteTempFolder::Instance().Remove(); }

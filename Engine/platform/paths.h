@@ -32,6 +32,14 @@ std::string TempFolder();
 /// Why no file can be made in the temporary folder, naming the variable that chose it, such as "TMPDIR names /x,
 /// which does not exist"; empty when that is not known.
 std::string WhyTempFolderFails();
+/// The user's folder "tav-UID" in the system's temporary folder, without a trailing "/". It serves as the temporary
+/// folder when it is private and neither TEMP nor TMP is set; when someone else holds it, a folder beside it does.
+std::string UsualTempFolder();
+/// Whether the path is a folder, no link, of this user alone.
+bool IsPrivateFolder(const std::string& path);
+/// Removes the folder with all that it holds unless a running process holds it locked, as the maker of a folder beside
+/// the usual one does while it is in use.
+void RemoveUnlessHeld(const std::string& path);
 /// Removes, with all that it holds, the folder that this process made in place of a temporary folder that someone else
 /// holds; the next file of the temporary folder makes a new one.
 void RemoveSubstituteTempFolder();

@@ -4,6 +4,8 @@
 #include <tav/files.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 
@@ -111,6 +113,77 @@ TEST(TempFiles, AForkedChildThatEndsLeavesItsParentsOwnFolder) {
         EXPECT_TRUE(WIFEXITED(status)) << quits;
         EXPECT_TRUE(std::filesystem::is_directory(substitute)) << quits;
     }
+}
+
+/// Runs `work` in a forked child that is then killed, so that no exit handler runs.
+template <class Work>
+void KilledAfter(const Work& work) {
+    const pid_t child = fork();
+    if (child == 0) {
+        work();
+        kill(getpid(), SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+}
+
+/// Loads the library in another process, which inherits the temporary folders.
+void StartAgain() {
+    const std::string load = "'" + BuiltProgramsFolder() + "/dlopen_client' '" + BuiltHomeFolder() + "/libtavapi.so'";
+    ASSERT_EQ(std::system(load.c_str()), 0);
+}
+
+std::string MadeTempFile(const char* prefix) {
+    char path[512];
+    EXPECT_EQ(TavGetTmpFileName(nullptr, prefix, nullptr, path, sizeof path), TAV_OK);
+    return path;
+}
+
+/// Without the records of the processes that made them.
+Names VisibleNames(const std::string& folder) {
+    Names names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (const std::string name = entry.path().filename(); !name.starts_with('.')) names.push_back(name);
+    }
+    std::ranges::sort(names);
+    return names;
+}
+
+TEST(TempFiles, WhatAKilledProcessMadeGoesAtTheNextStartButNotWhatALiveOneHolds) {
+    if (!EnterTempHome()) return;
+    const TempFolder system;
+    unsetenv("TEMP");
+    unsetenv("TMP");
+    setenv("TMPDIR", system.Path().c_str(), 1);
+    const StartedLibrary library;
+    const std::string usual = TempPath();
+    MadeTempFile("x");
+    // The child tries x1 before it makes x2; the name stays this process's.
+    KilledAfter([] {
+        MadeTempFile("x");
+        MadeTempFile("y");
+    });
+    ASSERT_EQ(VisibleNames(usual), (Names{"x1", "x2", "y1"}));
+    StartAgain();
+    EXPECT_EQ(VisibleNames(usual), Names{"x1"});
+}
+
+TEST(TempFiles, AFolderMadeInPlaceOfTheUsualOneGoesAtTheNextStartAfterItsMakerWasKilled) {
+    if (!EnterTempHome()) return;
+    const TempFolder system;
+    const std::string usual = HoldUsualFolderElsewhere(system);
+    const StartedLibrary library;
+    const std::string own = TempPath();
+    KilledAfter([] {
+        TavQuit();  // a child forked from a started library makes a folder of its own
+        TavInit(0);
+        MadeTempFile("FT");
+    });
+    ASSERT_EQ(system.Names().size(), 3);
+    StartAgain();
+    const std::string usualName = std::filesystem::path(usual).parent_path().filename();
+    EXPECT_EQ(system.Names(), (Names{usualName, std::filesystem::path(own).parent_path().filename()}));
 }
 
 TEST(TempFiles, LoadingDeletesOnlyListedFontFilesOfTheTemporaryFolder) {

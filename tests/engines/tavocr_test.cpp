@@ -319,12 +319,17 @@ TEST_F(Tavocr, AFailureToWriteNamesTheFullMediumOrTheTemporaryFolder) {
     std::filesystem::create_directory(system);
     const std::string temporary = system + "/tav-" + std::to_string(geteuid()) + "/";
     folder_.Write("out.txt", "earlier work");
-    // No file may grow beyond 512 bytes, and the process is told so by the failing write alone.
-    EXPECT_EQ(Run("--engine 2 in.tif out.txt", "trap '' XFSZ; ulimit -f 1; TEMP= TMP= TMPDIR='" + system + "' "), 1);
-    EXPECT_EQ(
-        File("errors"),
-        "tavocr: " + temporary + ": the temporary folder is full; TEMP or TMPDIR may name another folder (error 14)\n");
-    EXPECT_EQ(File("out.txt"), "earlier work");
+    // No file may grow beyond 512 bytes: the process is told so by a signal, or by the failing write alone where the
+    // signal is ignored. The run names the limit, and leaves no text model behind.
+    for (const char* signal : {"", "trap '' XFSZ; "}) {
+        EXPECT_EQ(Run("--engine 2 in.tif out.txt", signal + ("ulimit -f 1; TEMP= TMP= TMPDIR='" + system + "' ")), 1)
+            << signal;
+        EXPECT_EQ(File("errors"),
+                  "tavocr: " + temporary + "ocr1.atm: a file may hold no more than 512 bytes (ulimit -f) (error 14)\n")
+            << signal;
+        EXPECT_EQ(File("out.txt"), "earlier work") << signal;
+        EXPECT_TRUE(std::filesystem::is_empty(temporary)) << signal;
+    }
 }
 
 TEST_F(Tavocr, TheStandardOutputIsWrittenWhereItStands) {

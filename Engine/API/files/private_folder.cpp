@@ -2,10 +2,15 @@
 
 #include <tav/kernel.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <random>
+#include <string_view>
 
 #include "platform/paths.h"
+#include "platform/temp_leftovers.h"
 
 namespace tav {
 
@@ -14,11 +19,22 @@ PrivateFolder::~PrivateFolder() {
     if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
 }
 
+/// A name that nobody can foresee, entered in the process's record before the folder is made, so that the folder goes
+/// however the process ends.
 tagTAVERR PrivateFolder::Create() {
-    std::string name = TempFolder() + "tav-XXXXXX";
-    if (!mkdtemp(name.data())) return TavSetError(TAV_ERR_FILE_CREATE, 0, name.c_str());
-    path_ = name + '/';
-    return TAV_OK;
+    constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    constexpr int kRandomLetters = 6;
+    std::random_device random;
+    std::string name;
+    do {
+        name = TempFolder() + "tav-";
+        for (int i = 0; i < kRandomLetters; ++i) name += kLetters[random() % kLetters.size()];
+        if (MakeRecorded(name, [&] { return mkdir(name.c_str(), S_IRWXU) == 0; })) {
+            path_ = name + '/';
+            return TAV_OK;
+        }
+    } while (errno == EEXIST);
+    return TavSetError(TAV_ERR_FILE_CREATE, 0, name.c_str());
 }
 
 }  // namespace tav

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/paths.h"
+#include "platform/temp_leftovers.h"
 #include "platform/text.h"
 #include "platform/text_lines.h"
 #include "platform/trace.h"
@@ -39,7 +40,8 @@ int CreateNewFile(const std::string& path) {
 std::string CreateNumberedFile(const std::string& stem, std::string_view extension) {
     for (int number = 1; number <= kLastTempNumber; ++number) {
         const std::string path = stem + std::to_string(number) + std::string(extension);
-        const int descriptor = CreateNewFile(path);
+        int descriptor = -1;
+        MakeRecorded(path, [&] { return (descriptor = CreateNewFile(path)) >= 0; });
         if (descriptor < 0 && errno == EEXIST) continue;
         Trace("TavGetTmpFileName : handle=%d %s\n", descriptor, path.c_str());
         if (descriptor < 0) break;

@@ -1,0 +1,180 @@
+#include "platform/temp_leftovers.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string_view>
+
+#include "platform/descriptor.h"
+#include "platform/paths.h"
+#include "platform/transient_lock.h"
+
+namespace tav {
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::set<std::string, std::less<>>;
+
+/// Held shared while a name is entered and made, and exclusively while leftovers are taken away, so that nobody takes
+/// away what another has entered but not yet made.
+constexpr char kSweepLockName[] = ".sweep";
+constexpr std::string_view kRecordPrefix = ".made-";
+constexpr auto kSweepPatience = std::chrono::milliseconds(200);
+
+/// A name that a record may give: one of the folder itself, and none of the records or the lock.
+bool IsRecordableName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+           !name.starts_with(kRecordPrefix) && name != kSweepLockName;
+}
+
+/// The records of this process, one for each usual folder that it has used, since TMPDIR may change while it runs.
+class OwnRecords {
+public:
+    static OwnRecords& Instance() {
+        // Never destroyed: the records must stay locked until the process is gone.
+        static auto* records = [] {
+            auto* made = new OwnRecords;
+            pthread_atfork([] { Instance().mutex_.lock(); }, [] { Instance().mutex_.unlock(); },
+                           [] { Instance().LeaveToParent(); });
+            return made;
+        }();
+        return *records;
+    }
+
+    /// Called while the folder's sweep lock is held shared.
+    void Enter(const std::string& folder, const std::string& name) {
+        const std::lock_guard lock(mutex_);
+        auto found = records_.find(folder);
+        if (found == records_.end()) {
+            std::string path = folder + std::string(kRecordPrefix) + "XXXXXX";
+            Descriptor file(mkostemp(path.data(), O_CLOEXEC | O_APPEND));
+            if (!file.IsOpen() || !file.LockExclusively()) return;
+            found = records_.emplace(folder, Record{path, std::move(file), {}}).first;
+            static const bool removedAtExit = std::atexit([] { Instance().RemoveSpent(); }) == 0;
+            static_cast<void>(removedAtExit);
+        }
+        Record& record = found->second;
+        if (record.names.insert(name).second) WriteAll(record.file, name + '\n');
+    }
+
+private:
+    /// At the exit, a record goes when nothing that it names is left; else the next start takes both away.
+    void RemoveSpent() {
+        const std::lock_guard lock(mutex_);
+        for (auto& [folder, record] : records_) {
+            const TransientLock sweep(folder + kSweepLockName, TransientLock::kExclusive,
+                                      TransientLock::Clock::now() + kSweepPatience);
+            const bool spent = std::ranges::none_of(record.names, [&](const std::string& name) {
+                struct stat status;
+                return lstat((folder + name).c_str(), &status) == 0;
+            });
+            if (sweep.IsHeld() && spent) unlink(record.path.c_str());
+        }
+    }
+
+    struct Record {
+        std::string path;
+        Descriptor file;
+        Names names;
+    };
+
+    /// In a forked child: the records are the parent's, whose locks must not outlive it in the child.
+    void LeaveToParent() {
+        records_.clear();
+        mutex_.unlock();
+    }
+
+    std::mutex mutex_;
+    std::map<std::string, Record> records_;
+};
+
+void AddNames(const Descriptor& record, Names& names) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t size; (size = read(record.Number(), buffer, sizeof buffer)) != 0;) {
+        if (size < 0 && errno != EINTR) break;
+        if (size > 0) text.append(buffer, size);
+    }
+    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        names.emplace(text.substr(start, end - start));
+    }
+}
+
+bool IsOwnEntry(const struct stat& status) { return status.st_uid == geteuid(); }
+
+void TakeAwayFromUsualFolder(const std::string& usual) {
+    const std::string folder = WithSeparator(usual);
+    const TransientLock sweep(folder + kSweepLockName, TransientLock::kExclusive,
+                              TransientLock::Clock::now() + kSweepPatience);
+    if (!sweep.IsHeld()) return;  // the next start will do it
+    Names live, left;
+    std::vector<std::pair<std::string, Descriptor>> endedRecords;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename();
+        if (!name.starts_with(kRecordPrefix)) continue;
+        Descriptor record(open(entry->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat status;
+        if (fstat(record.Number(), &status) != 0 || !S_ISREG(status.st_mode) || !IsOwnEntry(status)) continue;
+        const bool ended = flock(record.Number(), LOCK_EX | LOCK_NB) == 0;
+        AddNames(record, ended ? left : live);
+        if (ended) endedRecords.emplace_back(entry->path(), std::move(record));
+    }
+    for (const std::string& name : left) {
+        if (!IsRecordableName(name) || live.contains(name)) continue;
+        const std::string path = folder + name;
+        struct stat status;
+        if (lstat(path.c_str(), &status) != 0 || !IsOwnEntry(status)) continue;
+        if (S_ISDIR(status.st_mode)) {
+            fs::remove_all(path, error);
+        } else if (S_ISREG(status.st_mode)) {
+            unlink(path.c_str());
+        }
+    }
+    for (const auto& [path, record] : endedRecords) unlink(path.c_str());
+}
+
+/// A folder beside the usual one goes when its maker no longer holds it.
+void TakeAwaySubstitutes(const std::string& usual) {
+    const fs::path system = fs::path(usual).parent_path();
+    const std::string stem = fs::path(usual).filename().string() + "-";
+    constexpr size_t kRandomLetters = 6;
+    std::error_code error;
+    for (fs::directory_iterator entry(system, error), end; !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename();
+        const bool isSubstitute = name.starts_with(stem) && name.size() == stem.size() + kRandomLetters;
+        if (isSubstitute && IsPrivateFolder(entry->path())) RemoveUnlessHeld(entry->path());
+    }
+}
+
+}  // namespace
+
+bool MakeRecorded(const std::string& path, const std::function<bool()>& make) {
+    const std::string folder(FolderOf(path));
+    if (folder != WithSeparator(UsualTempFolder())) return make();
+    bool made = false;
+    int cause = 0;
+    {
+        const TransientLock entering(folder + kSweepLockName, TransientLock::kShared);
+        if (entering.IsHeld() && IsRecordableName(NameOf(path))) {
+            OwnRecords::Instance().Enter(folder, std::string(NameOf(path)));
+        }
+        made = make();
+        cause = errno;
+    }
+    errno = cause;  // for the caller of `make`, past what letting go of the lock did
+    return made;
+}
+
+void TakeAwayLeftovers() {
+    const std::string usual = UsualTempFolder();
+    TakeAwaySubstitutes(usual);
+    if (IsPrivateFolder(usual)) TakeAwayFromUsualFolder(usual);
+}
+
+}  // namespace tav
