@@ -10,6 +10,7 @@
 #include <tav/files.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -23,16 +24,20 @@ class CFMStream;
 namespace tav {
 
 /// What tells the bytes of an open file from those of every other file, and from its own at another time: two handles
-/// with equal stamps read the same bytes, however they were opened.
+/// with equal stamps read the same bytes, however they were opened. Bytes in this process's memory may change without
+/// a trace, as a block that the client lends may between any two calls, so their stamp holds where they lie: what is
+/// kept of them holds for as long as the bytes that it was taken from are still there.
 struct FileStamp {
-    /// Which bytes: a file's device and inode, or a memory file's number; and where a view on them begins.
-    uint64_t source[3] = {};
-    /// How they stand: a file's size and change time, or the writes a memory file has had.
-    uint64_t version[3] = {};
+    /// Which bytes: a file's device and inode, or where a memory file lies; where in the file they begin, as a stream
+    /// of a compound file does; and where a view on them begins.
+    uint64_t source[4] = {};
+    /// How they stand: a file's size and change time and the size of a stream in it, or the size of a memory file and
+    /// whether reads end there.
+    uint64_t version[4] = {};
+    /// The first byte of a file in memory, or of the view on it; null for the others.
+    const uint8_t* memory = nullptr;
 
-    bool IsOf(const FileStamp& other) const {
-        return source[0] == other.source[0] && source[1] == other.source[1] && source[2] == other.source[2];
-    }
+    bool IsOf(const FileStamp& other) const { return std::ranges::equal(source, other.source); }
     bool operator==(const FileStamp&) const = default;
 };
 
@@ -49,6 +54,7 @@ TAV_API void FileManQuit();
 /// TavGetMemFilePtr.
 TAV_API CFMStream* TavGetFileStream(HTAVFILE file);
 /// Optional: the stamp of the bytes behind a handle. False when nothing tells them from themselves at another time.
+/// The library answers it for its own memory files, on which the module opens views.
 TAV_API BOOL TavGetFileStamp(HTAVFILE file, tav::FileStamp* stamp);
 }
 

@@ -15,6 +15,7 @@
 namespace tav {
 class CFileHandle;
 class CFMFile;
+struct FileStamp;
 }  // namespace tav
 
 class CFMStorageExcp;
@@ -104,6 +105,10 @@ public:
     void GetStreamType(uint32_t& type);
     /// The bytes of a memory stream. They stay in place until this stream makes the file grow.
     void GetMemFilePtr(uint8_t*& data, uint32_t& size);
+    /// What tells the stream's bytes from themselves at another time. False when nothing does: for bytes changed since
+    /// the file was read, for a stream whose positions count from an offset, and for every back end but compound files.
+    /// Does not throw.
+    bool GetStamp(tav::FileStamp& stamp) const;
 
     static bool IsExistingStream(const char* name);
     /// Looks at the name alone.

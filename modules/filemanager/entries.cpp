@@ -194,7 +194,8 @@ TAV_API CFMStream* TavGetFileStream(HTAVFILE file) {
 TAV_API BOOL TavGetFileStamp(HTAVFILE file, tav::FileStamp* stamp) {
     const View* view = handles.Find(file);
     if (!view || !view->store->Stamp(*stamp)) return false;
-    stamp->source[2] = view->start;
+    stamp->source[3] = view->start;
+    if (stamp->memory) stamp->memory += view->start;
     return true;
 }
 

@@ -1,3 +1,4 @@
+#include <tav/file_manager_module.hpp>
 #include <tav/modules.h>
 
 #include <utility>
@@ -36,6 +37,8 @@ public:
 
     tagTAVERR Close() override { return TAV_OK; }
 
+    bool Stamp(FileStamp& stamp) const override { return getFileStamp_(file_, &stamp); }
+
 private:
     /// Leaves the position of the library's handle as it was.
     template <class Transfer>
@@ -55,6 +58,7 @@ private:
     decltype(TavSeek)* seek_ = LibraryEntry<decltype(TavSeek)>("TavSeek");
     decltype(TavTell)* tell_ = LibraryEntry<decltype(TavTell)>("TavTell");
     decltype(TavGetFileSize)* getFileSize_ = LibraryEntry<decltype(TavGetFileSize)>("TavGetFileSize");
+    decltype(TavGetFileStamp)* getFileStamp_ = LibraryEntry<decltype(TavGetFileStamp)>("TavGetFileStamp");
 };
 
 }  // namespace

@@ -76,8 +76,13 @@ public:
 
     CFMStream* Stream() override { return &stream_; }
 
+    bool Stamp(FileStamp& stamp) const override {
+        const std::lock_guard lock(mutex_);
+        return stream_.GetStamp(stamp);
+    }
+
 private:
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     CFMStream stream_;
 };
 

@@ -12,7 +12,9 @@
 #include <thread>
 
 #include <filesystem>
+#include <tav/fm.hpp>
 #include <tav/image_settings.h>
+#include <tav/file_manager_module.hpp>
 #include <tav/modules.h>
 
 #include "API/last_error.h"
@@ -490,6 +492,111 @@ TEST_P(Tiff, AKeptChainAnswersAsAWalkFromTheHeader) {
     }
 }
 
+/// Where a client keeps the bytes of a file: `put` gives them to it, in place of what it held before, and answers the
+/// path to read them by.
+struct Keeper {
+    const char* name;
+    std::function<std::string(const std::string& bytes)> put;
+};
+
+// On every road to a file's bytes, the chain kept between calls answers as a walk from the header does, also after the
+// bytes are changed in place between two calls, as a client may do with its own memory, and right after they were
+// walked.
+TEST_P(Tiff, AKeptChainAnswersAsAWalkFromTheHeaderOnEveryRoad) {
+    std::mt19937 random(40);
+    const auto answers = [](const std::string& path) {
+        std::vector<std::string> all;
+        int count = -1;
+        all.push_back(std::to_string(ImfGetPageCount(path.c_str(), &count)) + " " + std::to_string(count));
+        for (int page = 0; page <= 7; ++page) all.push_back(std::to_string(LoadResult(path, page)));
+        return all;
+    };
+    // A file just written is walked afresh.
+    const auto walked = [&](const std::string& bytes) { return answers(FileOf(bytes)); };
+
+    std::string ownName = "*chain";
+    int ownRewrites = 0;
+    const auto own = [&](const std::string& bytes) {
+        HTAVFILE file = 0;
+        UINT count = 0;
+        void* memory = nullptr;
+        if (ownRewrites++ % 2 == 0 || TavGetMemFilePtr(ownName.c_str(), &memory, nullptr) != TAV_OK) {
+            EXPECT_EQ(TavOpen(ownName.c_str(), TAV_OPEN_WRITE, &file), TAV_OK);
+            EXPECT_EQ(TavWrite(file, bytes.data(), bytes.size(), &count), TAV_OK);
+            TavClose(file);
+        } else {
+            // The address that the library hands out is written through, as the client may.
+            std::ranges::copy(bytes, static_cast<char*>(memory));
+        }
+        return ownName;
+    };
+    std::string sized, unsized(4096, '\0');
+    const auto lentWithSize = [&](const std::string& bytes) {
+        sized.resize(bytes.size());
+        std::ranges::copy(bytes, sized.begin());
+        return "*" + std::to_string(reinterpret_cast<uintptr_t>(sized.data())) + "," + std::to_string(sized.size());
+    };
+    // Without its size a block is read as far as a read asks, so it ends in zeros that no link reaches beyond.
+    const auto lentWithoutSize = [&](const std::string& bytes) {
+        std::ranges::fill(std::ranges::copy(bytes, unsized.begin()).out, unsized.end(), '\0');
+        return "*" + std::to_string(reinterpret_cast<uintptr_t>(unsized.data()));
+    };
+    const Keeper inMemory[] = {{"the library's own memory file", own},
+                               {"a block lent with its size", lentWithSize},
+                               {"a block lent without its size", lentWithoutSize}};
+    for (const auto& [name, put] : inMemory) {
+        SCOPED_TRACE(name);
+        for (int round = 0; round < 30; ++round) {
+            const std::string chain = RandomChain(random);
+            const std::string path = put(chain);
+            const std::vector<std::string> fresh = walked(path == lentWithoutSize(chain) ? unsized : chain);
+            EXPECT_EQ(answers(path), fresh) << round;
+            EXPECT_EQ(answers(path), fresh) << round;
+        }
+    }
+
+    // A view that the file-manager module opens on a memory file of the library's.
+    for (int round = 0; round < 30; ++round) {
+        const std::string chain = RandomChain(random);
+        own(chain);
+        HTAVFILE file = 0, view = 0;
+        ASSERT_EQ(TavOpen(ownName.c_str(), TAV_OPEN_READ, &file), TAV_OK);
+        ASSERT_EQ(TavOpenAtOffset(file, 0, &view), TAV_OK);
+        HIMG image = nullptr;
+        EXPECT_EQ(ImfLoadEx(view, &image), LoadResult(FileOf(chain), 0)) << round;
+        TakeRaster(image);
+        TavClose(view);
+        TavClose(file);
+    }
+    TavRemove(ownName.c_str());
+
+    // Files on disk are kept once they have settled, and a write in place that keeps their times shows at once.
+    const std::string compound = NewPath();
+    const auto streamOf = [&](int number) { return compound + "|page" + std::to_string(number); };
+    std::vector<std::string> chains, plain;
+    for (int number = 0; number < 20; ++number) {
+        chains.push_back(RandomChain(random));
+        plain.push_back(FileOf(chains.back()));
+        CFMStream stream;
+        uint32_t written = 0;
+        ASSERT_EQ(stream.Open(streamOf(number).c_str(), FM_CREATE | FM_READWRITE | (number == 0 ? uint32_t{FM_CREATEPATH} : 0)), FM_OK);
+        ASSERT_EQ(stream.Write(chains.back().data(), chains.back().size(), written), FM_OK);
+        ASSERT_EQ(stream.Close(), FM_OK);
+    }
+    WaitUntilSettled(compound);
+    for (int number = 0; number < 20; ++number) {
+        SCOPED_TRACE(number);
+        const std::vector<std::string> fresh = walked(chains[number]);
+        EXPECT_EQ(answers(plain[number]), fresh);
+        EXPECT_EQ(answers(plain[number]), fresh);
+        EXPECT_EQ(answers(streamOf(number)), fresh);
+        EXPECT_EQ(answers(streamOf(number)), fresh);
+        const std::string other = RandomChain(random);
+        RewriteKeepingTimes(plain[number], 0, other);
+        EXPECT_EQ(answers(plain[number]), walked(other));
+    }
+}
+
 /// The read calls that this process has made so far; -1 where the system does not count them.
 int64_t ReadCallsSoFar() {
     std::ifstream counts("/proc/self/io");
@@ -565,12 +672,26 @@ TEST_P(Tiff, PagesReadOneCallAfterAnotherCostReadsInProportionToThem) {
         }
         ::close(descriptor);
     };
-    const std::pair<const char*, Road> roads[] = {
-        {"ImfLoad", loadAll}, {"ImfLoadPage", eachPage}, {"ImfLoadHeader", headers}, {"ImfLoadPageH", onADescriptor}};
+    const std::pair<const char*, Road> roads[] = {{"ImfLoad", loadAll},
+                                                  {"ImfLoadPage", eachPage},
+                                                  {"ImfLoadHeader", headers},
+                                                  {"ImfLoadPageH", onADescriptor},
+                                                  {"ImfLoadPage of a stream in a compound file", eachPage}};
     constexpr int kFew = 50, kMany = 400;
     std::map<std::string, std::pair<std::string, std::string>> files;
     for (const auto& [name, road] : roads) files[name] = {FileOf(BlankPages(kFew)), FileOf(BlankPages(kMany))};
-    WaitUntilSettled(files.begin()->second.second);
+    const std::string compound = NewPath();
+    auto& [few, many] = files[std::get<0>(roads[4])];
+    for (std::string* file : {&few, &many}) {
+        const std::string bytes = ReadFileText(*file);
+        *file = compound + "|" + std::to_string(bytes.size());
+        CFMStream stream;
+        uint32_t written = 0;
+        ASSERT_EQ(stream.Open(file->c_str(), FM_CREATE | FM_READWRITE | (file == &few ? uint32_t{FM_CREATEPATH} : 0)), FM_OK);
+        ASSERT_EQ(stream.Write(bytes.data(), bytes.size(), written), FM_OK);
+        ASSERT_EQ(stream.Close(), FM_OK);
+    }
+    WaitUntilSettled(compound);
 
     for (const auto& [name, road] : roads) {
         SCOPED_TRACE(name);

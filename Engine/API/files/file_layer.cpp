@@ -86,6 +86,8 @@ bool tav::StampOfFile(HTAVFILE handle, FileStamp& stamp) {
     return file && file->Stamp(stamp);
 }
 
+BOOL TavGetFileStamp(HTAVFILE file, tav::FileStamp* stamp) { return stamp && tav::StampOfFile(file, *stamp); }
+
 tagTAVERR TavOpen(const char* path, int mode, HTAVFILE* file) {
     if (!path || !file) return TAV_ERR_ARGUMENT;
     *file = 0;

@@ -3,10 +3,8 @@
 #include <tav/kernel.h>
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cstdlib>
-#include <functional>
 #include <utility>
 
 namespace tav {
@@ -19,11 +17,8 @@ constexpr int kWrites = 4;
 
 constexpr uint64_t kGrowthStep = 8192;
 
-/// Stand in a stamp where a file on disk has its device, which no device number reaches.
-constexpr uint64_t kOwnMemory = UINT64_MAX;
-constexpr uint64_t kLentMemory = UINT64_MAX - 1;
-
-constinit std::atomic<uint64_t> memoryFilesMade = 0;
+/// Stands in a stamp where a file on disk has its device, which no device number reaches.
+constexpr uint64_t kInMemory = UINT64_MAX;
 
 template <class Number>
 bool ParseDecimal(std::string_view text, Number& value) {
@@ -38,8 +33,6 @@ std::shared_ptr<MemoryFile> MemoryFile::Create(std::string_view path, int mode) 
     const bool usable = mode == TAV_OPEN_READ ? file->BorrowBlock(path.substr(1)) : (mode & kCreates) != 0;
     return usable ? file : nullptr;
 }
-
-MemoryFile::MemoryFile(std::string_view name, int mode) : name_(name), serial_(++memoryFilesMade), mode_(mode) {}
 
 MemoryFile::~MemoryFile() {
     if (memory_ == Memory::kOwned) std::free(data_);
@@ -60,26 +53,15 @@ bool MemoryFile::BorrowBlock(std::string_view addressAndSize) {
 void MemoryFile::Reopen(int mode) {
     mode_ = mode;
     position_ = 0;
-    if (mode == TAV_OPEN_WRITE) {
-        size_ = 0;
-        ++changes_;
-    }
+    if (mode == TAV_OPEN_WRITE) size_ = 0;
 }
 
 bool MemoryFile::Stamp(FileStamp& stamp) const {
-    switch (memory_) {
-        case Memory::kOwned:
-            stamp = {.source = {kOwnMemory, serial_, 0}, .version = {changes_}};
-            return true;
-        case Memory::kLent: {
-            const uint64_t bytes = std::hash<std::string_view>{}({reinterpret_cast<const char*>(data_), size_});
-            stamp = {.source = {kLentMemory, reinterpret_cast<uintptr_t>(data_), size_}, .version = {bytes}};
-            return true;
-        }
-        case Memory::kLentWithoutSize:
-            return false;
-    }
-    return false;
+    const bool readsEndAtSize = memory_ != Memory::kLentWithoutSize;
+    stamp = {.source = {kInMemory, reinterpret_cast<uintptr_t>(data_), 0},
+             .version = {size_, readsEndAtSize},
+             .memory = data_};
+    return true;
 }
 
 tagTAVERR MemoryFile::Read(void* buffer, UINT size, UINT& count) {
@@ -110,7 +92,6 @@ tagTAVERR MemoryFile::Write(const void* data, UINT size, UINT& count) {
     if (!MakeRoom(uint64_t{position_} + size)) return TavSetError(TAV_ERR_FILE_WRITE, 0, nullptr);
     if (position_ > size_) std::fill(data_ + size_, data_ + position_, 0);
     std::copy_n(static_cast<const uint8_t*>(data), size, data_ + position_);
-    ++changes_;
     count = size;
     position_ += size;
     size_ = std::max(size_, position_);

@@ -15,7 +15,7 @@ public:
     /// A new file for a "*" path; null when the mode neither creates one nor reads a well-formed address.
     static std::shared_ptr<MemoryFile> Create(std::string_view path, int mode);
 
-    MemoryFile(std::string_view name, int mode);
+    MemoryFile(std::string_view name, int mode) : name_(name), mode_(mode) {}
     ~MemoryFile() override;
 
     void Reopen(int mode);
@@ -27,8 +27,8 @@ public:
     tagTAVERR GetSize(DWORD& size) override;
     tagTAVERR Close() override { return TAV_OK; }
     bool OutlivesClose() const override { return memory_ != Memory::kLent; }
-    /// A file of the library's own is told by the writes it has had; a block that the client lends, which the client
-    /// may change at any time between calls, by its bytes. A block lent without its size has no stamp.
+    /// Where the bytes lie and how many there are, for the library's own files too, whose address the client may have
+    /// taken and written through.
     bool Stamp(FileStamp& stamp) const override;
 
     const std::string& Name() const { return name_; }
@@ -41,10 +41,7 @@ private:
     bool MakeRoom(uint64_t end);
 
     const std::string name_;
-    /// Tells this file from every other memory file of the process.
-    const uint64_t serial_;
     int mode_;
-    uint64_t changes_ = 0;
     Memory memory_ = Memory::kOwned;
     uint8_t* data_ = nullptr;
     uint64_t capacity_ = 0;

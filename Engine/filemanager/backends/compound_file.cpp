@@ -255,6 +255,12 @@ uint32_t CCompoundFile::GetSize(CFileHandle& handle) {
     return size;
 }
 
+bool CCompoundFile::Stamp(CFileHandle& handle, FileStamp& stamp) {
+    bool stamped = false;
+    const compound::Stream* stream = Compound(handle).m_pStream.get();
+    return stream && TryStore([&] { stamped = stream->Stamp(stamp); }) == FM_OK && stamped;
+}
+
 void CCompoundFile::SetStreamSize(CFileHandle& handle, uint32_t size) {
     CallStore(handle.m_pError, "CCompoundFile::SetStreamSize", [&] { StreamOf(handle).SetSize(size); });
     if (Tell(handle) > size) Seek(handle, 0, FM_SEEK_END);

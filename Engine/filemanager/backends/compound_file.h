@@ -48,6 +48,7 @@ public:
     uint32_t Seek(CFileHandle& handle, int64_t offset, uint32_t origin) override;
     uint32_t Tell(CFileHandle& handle) override;
     uint32_t GetSize(CFileHandle& handle) override;
+    bool Stamp(CFileHandle& handle, FileStamp& stamp) override;
     /// A position beyond the new end moves there.
     void SetStreamSize(CFileHandle& handle, uint32_t size) override;
     /// The store refuses both, which is only recorded: the element's mutex keeps others out.

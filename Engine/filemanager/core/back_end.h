@@ -16,6 +16,8 @@
 
 namespace tav {
 
+struct FileStamp;
+
 /// The data copies move their bytes through a buffer of this size.
 constexpr uint32_t kCopyBlockSize = 1024;
 constexpr char kCopyOrigin[] = "CNormalFile::Copy";
@@ -88,6 +90,8 @@ public:
     virtual void Lock(CFileHandle& handle, uint32_t timeout) = 0;
     virtual void Unlock(CFileHandle& handle) = 0;
     virtual void GetMemFilePtr(CFileHandle& /*handle*/, uint8_t*& /*data*/, uint32_t& /*size*/) {}
+    /// What tells the bytes of a stream from themselves at another time; false when nothing does. Does not throw.
+    virtual bool Stamp(CFileHandle& /*handle*/, FileStamp& /*stamp*/) { return false; }
     /// By the rules of CopyIntoBuffer.
     virtual int GetElementName(CFileHandle& handle, char* buffer, int length);
 

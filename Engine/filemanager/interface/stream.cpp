@@ -335,6 +335,10 @@ void CFMStreamExcp::GetMemFilePtr(uint8_t*& data, uint32_t& size) {
     GetFileWorker(FM_TYPE_MEMORY, &m_ErrObj).GetMemFilePtr(m_Handle->Working(), data, size);
 }
 
+bool CFMStreamExcp::GetStamp(FileStamp& stamp) const {
+    return m_Handle && m_Handle->m_Offset == 0 && m_pWorker->Stamp(*m_Handle, stamp);
+}
+
 bool CFMStreamExcp::IsExistingStream(const char* name) {
     RequireFileManager(nullptr);
     const CFMLock lock = LockOpenAndClose();

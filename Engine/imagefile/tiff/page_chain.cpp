@@ -12,6 +12,17 @@ namespace {
 struct KnownChain {
     FileStamp stamp;
     std::shared_ptr<const PageChain::Found> found;
+    /// What the walk read of a file in memory, in its order.
+    std::vector<PageChain::Piece> pieces;
+
+    /// Whether a walk from the header would read the same bytes now. Each piece lies where the bytes before it lead,
+    /// so the pieces are held against the memory in their order up to the first that differs: no byte is looked at
+    /// that a walk would not read.
+    bool StillHolds() const {
+        return !stamp.memory || std::ranges::all_of(pieces, [&](const PageChain::Piece& piece) {
+                   return piece.bytes == PageChain::Piece::BytesAt(stamp.memory + piece.offset, piece.size);
+               });
+    }
 };
 
 /// The chains that this thread has walked last, newest first.
@@ -32,13 +43,20 @@ std::optional<std::endian> ByteOrderOf(std::span<const uint8_t> header) {
     return std::nullopt;
 }
 
+bool PageChain::ReadAt(int64_t position, uint8_t* bytes, uint8_t size) {
+    if (!file_.ReadAt(position, bytes, size)) return false;
+    if (pieces_) pieces_->push_back({.offset = position, .bytes = Piece::BytesAt(bytes, size), .size = size});
+    return true;
+}
+
 std::optional<uint32_t> PageChain::ReadLink(int64_t position) {
     uint8_t link[4];
-    if (!file_.ReadAt(position, link, sizeof link)) return std::nullopt;
+    if (!ReadAt(position, link, sizeof link)) return std::nullopt;
     return ByteReader(link, order_).Read<uint32_t>();
 }
 
-// A write gives the file another stamp, so the chain kept for it is not taken again.
+// A write gives a file on disk another stamp, and changes bytes of a file in memory that the walk read, so the chain
+// kept for it is not taken again.
 bool PageChain::WriteLink(int64_t position, int64_t target) {
     ByteWriter link(order_);
     link.Write<uint32_t>(target);
@@ -48,7 +66,7 @@ bool PageChain::WriteLink(int64_t position, int64_t target) {
 PageChain::Found PageChain::WalkFromHeader(int lastPage) {
     Found found;
     uint8_t header[kFirstLink];
-    if (!file_.ReadAt(0, header, sizeof header)) found.failure = TAV_ERR_IMF_READ;
+    if (!ReadAt(0, header, sizeof header)) found.failure = TAV_ERR_IMF_READ;
     if (found.failure || !ByteOrderOf(header)) {
         found.failure = found.failure ? found.failure : TAV_ERR_IMF_FORMAT;
         found.inHeader = true;
@@ -70,7 +88,7 @@ PageChain::Found PageChain::WalkFromHeader(int lastPage) {
             break;
         }
         uint8_t count[2];
-        if (!file_.ReadAt(*offset, count, sizeof count)) {
+        if (!ReadAt(*offset, count, sizeof count)) {
             found.failure = TAV_ERR_IMF_READ;
             break;
         }
@@ -86,14 +104,17 @@ tagTAVERR PageChain::Walk(int lastPage) {
     FileStamp stamp;
     const bool stamped = file_.Stamp(stamp);
     const auto known = stamped ? std::ranges::find(knownChains, stamp, &KnownChain::stamp) : knownChains.end();
-    if (known != knownChains.end()) {
+    if (known != knownChains.end() && known->StillHolds()) {
         found_ = known->found;
         order_ = found_->order;
         std::rotate(knownChains.begin(), known, known + 1);
     } else if (stamped) {
+        std::vector<Piece> pieces;
+        if (stamp.memory) pieces_ = &pieces;
         found_ = std::make_shared<const Found>(WalkFromHeader(kToTheEnd));
+        pieces_ = nullptr;
         ForgetOtherVersions(stamp);
-        knownChains.insert(knownChains.begin(), {stamp, found_});
+        knownChains.insert(knownChains.begin(), {stamp, found_, std::move(pieces)});
         if (knownChains.size() > kKnownChains) knownChains.pop_back();
     } else {
         found_ = std::make_shared<const Found>(WalkFromHeader(lastPage));

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
@@ -27,7 +28,8 @@ public:
     /// Finds the pages up to `lastPage`. TAV_ERR_IMF_FORMAT when the file is not TIFF, TAV_ERR_IMF_READ when the chain
     /// cannot be followed. The chain of a file whose bytes have a stamp is walked once for as long as they stay as they
     /// were, however the file is opened, so that reading its pages one call after another costs no more than their
-    /// number; any other file is walked from its header to the page.
+    /// number; any other file is walked from its header to the page. A file in memory, which may change without a
+    /// trace, has what the walk read of it held against it, in place of reading it again.
     tagTAVERR Walk(int lastPage = kToTheEnd);
     /// Whether the last walk failed after a page, at a link that cannot be read or that leads back into the chain.
     bool BrokeAtLink() const { return found_->brokeAtLink; }
@@ -61,7 +63,23 @@ public:
         std::optional<int> loopsBackTo;
     };
 
+    /// Two or four bytes that a walk has read.
+    struct Piece {
+        /// The bytes as one number, to be held against others cheaply.
+        static uint32_t BytesAt(const uint8_t* bytes, uint8_t size) {
+            uint32_t value = 0;
+            if (size == 4) std::memcpy(&value, bytes, 4);
+            if (size == 2) std::memcpy(&value, bytes, 2);
+            return value;
+        }
+        int64_t offset;
+        uint32_t bytes;
+        uint8_t size;
+    };
+
 private:
+    /// Two or four bytes, which a walk that is to be kept writes down.
+    bool ReadAt(int64_t position, uint8_t* bytes, uint8_t size);
     std::optional<uint32_t> ReadLink(int64_t position);
     bool WriteLink(int64_t position, int64_t target);
     /// Walks from the header, and with `lastPage` kToTheEnd to the end of the chain or the failure.
@@ -70,6 +88,7 @@ private:
     FileHandle& file_;
     std::endian order_ = std::endian::little;
     std::shared_ptr<const Found> found_ = std::make_shared<const Found>();
+    std::vector<Piece>* pieces_ = nullptr;
 };
 
 }  // namespace tav::tiff

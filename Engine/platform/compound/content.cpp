@@ -1,6 +1,7 @@
 #include "platform/compound/content.h"
 
 #include <algorithm>
+#include <tav/file_manager_module.hpp>
 
 #include "platform/compound/failure.h"
 #include "platform/compound/format.h"
@@ -57,6 +58,13 @@ void Content::Resize(const Descriptor& file, uint64_t size) {
     } else {
         *this = InMemory(file, size);
     }
+}
+
+bool Content::Stamp(const Descriptor& file, FileStamp& stamp) const {
+    if (extents_.empty() || !StampOfDiskFile(file.Number(), stamp)) return false;
+    stamp.source[2] = extents_.front().fileOffset;
+    stamp.version[3] = Size();
+    return true;
 }
 
 Content Content::InMemory(const Descriptor& file, uint32_t size) const {

@@ -8,6 +8,10 @@
 
 #include "platform/descriptor.h"
 
+namespace tav {
+struct FileStamp;
+}
+
 namespace tav::compound {
 
 /// Fills the whole buffer, or throws.
@@ -25,6 +29,10 @@ public:
     /// These two fill a gap with zeros.
     void Write(const Descriptor& file, uint32_t position, std::span<const uint8_t> data);
     void Resize(const Descriptor& file, uint64_t size);
+
+    /// For bytes that lie in the file: the file's stamp, where they begin in it and their number. The file that the
+    /// extents were found in decides which sectors follow the first, and whether they are small ones, by the size.
+    bool Stamp(const Descriptor& file, FileStamp& stamp) const;
 
     /// The first `size` bytes as a content that does not depend on the file.
     Content InMemory(const Descriptor& file, uint32_t size) const;

@@ -82,6 +82,11 @@ uint32_t Stream::Size() const {
     return node_->content.Size();
 }
 
+bool Stream::Stamp(FileStamp& stamp) const {
+    const FileLock lock = Enter();
+    return node_->content.Stamp(file_->descriptor, stamp);
+}
+
 void Stream::SetSize(uint32_t size) {
     const FileLock lock = EnterToChange();
     node_->content.Resize(file_->descriptor, size);

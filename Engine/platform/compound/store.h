@@ -12,6 +12,10 @@
 
 #include "platform/compound/failure.h"
 
+namespace tav {
+struct FileStamp;
+}
+
 namespace tav::compound {
 
 class OpenFile;
@@ -65,6 +69,9 @@ public:
     uint32_t Seek(int64_t offset, Origin origin);
     uint32_t Size() const;
     void SetSize(uint32_t size);
+    /// Bytes that still lie in the file as it was read are told by the file's stamp and where they begin in it; those
+    /// changed since are in memory, and have none.
+    bool Stamp(FileStamp& stamp) const;
     /// Copies up to `count` bytes from this stream's position to the target's, and returns their number. After a
     /// failure neither stream has moved.
     uint32_t CopyTo(Stream& target, uint32_t count);
