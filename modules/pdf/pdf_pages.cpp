@@ -1,9 +1,10 @@
 #include "pdf_pages.h"
 
 #include <poppler-page-renderer.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <tav/file_manager_module.hpp>
 
 namespace tav::pdf {
 namespace {
@@ -22,12 +23,18 @@ void OnMessage(const std::string& text, void* /*context*/) {
 }  // namespace
 
 Document LoadDocument(const std::string& path, const std::string& password) {
-    // The reader opens the file by its name, and would wait in the open of a named pipe for a writer.
-    struct stat status;
-    if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) return nullptr;
-    Document document(poppler::document::load_from_file(path, password, password));
-    const bool wrongPassword = document && document->is_locked() && !password.empty();
-    return wrongPassword ? LoadDocument(path, "") : std::move(document);
+    // The reader opens the file by a name of its own, and keeps it open. It is given the name of a descriptor on the
+    // plain file found here, so that it never waits in the open of a named pipe, nor reads a file that someone has put
+    // in this one's place meanwhile. Without /proc it has only the file's own name to go by.
+    const int file = OpenWithoutWaiting(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return nullptr;
+    const std::string descriptorName = "/proc/self/fd/" + std::to_string(file);
+    const std::string& name = access(descriptorName.c_str(), F_OK) == 0 ? descriptorName : path;
+    Document document(poppler::document::load_from_file(name, password, password));
+    if (document && document->is_locked() && !password.empty())
+        document.reset(poppler::document::load_from_file(name, "", ""));
+    close(file);
+    return document;
 }
 
 Document OpenDocument(const std::string& path, const std::string& password) {

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <list>
 #include <mutex>
 #include <span>
 #include <tav/diagnostics.hpp>
+#include <tav/file_manager_module.hpp>
 #include <tav/system_fonts.hpp>
 
 #include "text/letters.h"
@@ -19,7 +19,7 @@ using namespace tav::pdf;
 namespace {
 
 /// How much of each end of a file is searched for the catalogue.
-constexpr std::streamoff kEndSize = 256 * 1024;
+constexpr off_t kEndSize = 256 * 1024;
 constexpr int kMatchedStyles = TT_STYLE_BOLD | TT_STYLE_ITALIC;
 
 /// A file as it was when it was opened.
@@ -75,15 +75,18 @@ tagTAVERR WithDocument(const char* path, const char* password, const Work& work)
     });
 }
 
-/// A catalogue in a compressed stream is not seen.
+/// A catalogue in a compressed stream is not seen. The file is read as the reader's is opened, so that a named pipe
+/// put in place of the document is not waited on.
 bool HasStructureTree(const char* path) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) return false;
-    const std::streamoff size = file.tellg();
-    std::string end(std::min(size, kEndSize), '\0');
-    return std::ranges::any_of(std::initializer_list<std::streamoff>{0, size - std::ssize(end)}, [&](auto start) {
-        return file.seekg(start).read(end.data(), std::ssize(end)) && end.find("/StructTreeRoot") != end.npos;
+    const int file = tav::OpenWithoutWaiting(path, O_RDONLY | O_CLOEXEC);
+    if (file < 0) return false;
+    const off_t size = lseek(file, 0, SEEK_END);
+    std::string end(std::clamp<off_t>(size, 0, kEndSize), '\0');
+    const bool found = std::ranges::any_of(std::initializer_list<off_t>{0, size - std::ssize(end)}, [&](off_t start) {
+        return pread(file, end.data(), end.size(), start) == std::ssize(end) && end.find("/StructTreeRoot") != end.npos;
     });
+    close(file);
+    return found;
 }
 
 std::vector<PDF_FONT> FontsOf(const poppler::document& document) {
