@@ -118,7 +118,8 @@ void FileDraft::FreeName() {
 
 int FileDraft::Adopt() {
     if (!IsSibling()) return 0;
-    SetSibling(Descriptor(open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)));
+    // The module made the file by its name, where someone may have put a named pipe, which must not be waited on.
+    SetSibling(Descriptor(OpenWithoutWaiting(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)));
     if (!sibling_.IsOpen()) return errno;
     if (replaces_) fchmod(sibling_.Number(), S_IRUSR | S_IWUSR);
     return 0;

@@ -152,6 +152,9 @@ TEST_P(FileLayer, WhatIsNoPlainFileIsRefusedAtOnceAndNamedUnlessItIsWritten) {
     sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
     socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
     ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    int unnamed[2];
+    ASSERT_EQ(pipe2(unnamed, O_CLOEXEC), 0);
+    const std::string unnamedEnd = "/dev/fd/" + std::to_string(unnamed[0]);
     const struct {
         std::string path;
         int mode;
@@ -160,6 +163,7 @@ TEST_P(FileLayer, WhatIsNoPlainFileIsRefusedAtOnceAndNamedUnlessItIsWritten) {
         {pipe.Path(), TAV_OPEN_READ, pipe.Path() + " is no file but a named pipe"},
         {pipe.Path(), TAV_OPEN_UPDATE, pipe.Path() + " is no file but a named pipe"},
         {pipe.Path(), TAV_OPEN_WRITE, pipe.Path() + " is a named pipe that nobody reads"},
+        {unnamedEnd, TAV_OPEN_READ, unnamedEnd + " is no file but a pipe"},
         {"/dev/zero", TAV_OPEN_READ, "/dev/zero is no file but a device"},
         {socketPath, TAV_OPEN_READ, socketPath + " is no file but a socket"},
         {folder.Path(), TAV_OPEN_READ, folder.Path() + " is no file but a folder"},
@@ -170,7 +174,9 @@ TEST_P(FileLayer, WhatIsNoPlainFileIsRefusedAtOnceAndNamedUnlessItIsWritten) {
         const auto started = std::chrono::steady_clock::now();
         EXPECT_EQ(OpenResult(path, mode), text.empty() ? TAV_OK : TAV_ERR_FILE_OPEN) << path << " " << mode;
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << path << " " << mode;
-        if (!text.empty()) EXPECT_EQ(LastErrorText(), text) << mode;
+        if (!text.empty()) {
+            EXPECT_EQ(LastErrorText(), text) << mode;
+        }
     }
     // A named pipe that someone reads is written, as a device is.
     const int reader = open(pipe.Path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -182,6 +188,7 @@ TEST_P(FileLayer, WhatIsNoPlainFileIsRefusedAtOnceAndNamedUnlessItIsWritten) {
     EXPECT_STREQ(received, "through");
     close(reader);
     close(listening);
+    for (const int end : unnamed) close(end);
 }
 
 TEST_P(FileLayer, TheErrorCallbackDecidesAboutRetries) {

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 
+#include "support/named_pipe.h"
 #include "support/started_library.h"
 #include "support/temp_folder.h"
 
@@ -68,6 +70,20 @@ TEST_P(Drafts, ALinkPutInPlaceOfTheDraftBeforeItIsOpenedLeadsNowhere) {
     EXPECT_EQ(ReadFileText(other), "kept");
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(document_)));
     EXPECT_TRUE(std::filesystem::is_symlink(sibling));
+}
+
+// A module that writes a draft by its name, as the MAX module does, leaves a moment in which anyone who may write in
+// the folder can put something else there.
+TEST_P(Drafts, ANamedPipePutInPlaceOfADraftThatAModuleWritesIsRefusedAtOnce) {
+    FileDraft draft(document_);
+    draft.FreeName();
+    const NamedPipe pipe(draft.Path());
+    ASSERT_TRUE(pipe.IsMade());
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(draft.Adopt(), EINVAL);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_EQ(draft.TakePlace(), EEXIST);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(document_)));
 }
 
 }  // namespace

@@ -46,10 +46,14 @@ tagTAVERR OpenPlainFile(const char* path, int flags, HTAVFILE& handle) {
 /// file (OpenWithoutWaiting), which the code alone does not tell.
 std::string WhyNotOpened(const char* path, const std::string& onDisk, int flags, tagTAVERR result) {
     const char* what = result == TAV_ERR_FILE_OPEN ? WhatIsNoFile(onDisk) : nullptr;
-    if (!what || DescriptorNamedBy(onDisk) >= 0) return path;
-    // Written, a device is taken and a named pipe only wants a reader.
+    // A descriptor's name is written as the descriptor stands, whatever it is; read, it is opened as any other name,
+    // and is most often the end of a pipe that has no name.
+    const bool reads = (flags & O_ACCMODE) == O_RDONLY, namesDescriptor = DescriptorNamedBy(onDisk) >= 0;
+    if (!what || (namesDescriptor && !reads)) return path;
     const std::string_view kind = what;
-    if ((flags & O_ACCMODE) != O_RDONLY && kind == "a device") return path;
+    if (namesDescriptor && kind == "a named pipe") return NoFileText(path, "a pipe");
+    // Written, a device is taken and a named pipe only wants a reader.
+    if (!reads && kind == "a device") return path;
     if ((flags & O_ACCMODE) == O_WRONLY && kind == "a named pipe")
         return path + std::string(" is a named pipe that nobody reads");
     return NoFileText(path, what);
