@@ -138,9 +138,10 @@ inline const char* KindOfNoFile(mode_t mode) {
 /// named pipe does for its other end. A file that is only read must be a plain file: a reader may read it twice or
 /// wait on it for ever. Anything else is closed at once, and the answer is -1 with errno EINVAL, or EISDIR for a
 /// folder, which is never written either. A device is written, also to be read, and a named pipe when someone else
-/// reads it (else ENXIO, or EINVAL for one that is to be read too). The descriptor's reads and writes wait as usual.
+/// reads it (else ENXIO, or EINVAL for one that is to be read too). A terminal opened here never becomes the process's
+/// controlling terminal. The descriptor's reads and writes wait as usual.
 inline int OpenWithoutWaiting(const char* path, int flags, mode_t mode = DEFFILEMODE) {
-    const int descriptor = TEMP_FAILURE_RETRY(open(path, flags | O_NONBLOCK, mode));
+    const int descriptor = TEMP_FAILURE_RETRY(open(path, flags | O_NONBLOCK | O_NOCTTY, mode));
     if (descriptor < 0) return -1;
     struct stat status;
     int refusal = 0;
