@@ -8,6 +8,7 @@
 
 #include "API/last_error.h"
 #include "support/full_medium.h"
+#include "support/temp_home.h"
 #include "textout/text_pages.h"
 
 namespace tav::test {
@@ -483,11 +484,14 @@ TEST(Documents, AFileOfAnotherUserInAFolderThatKeepsFilesToTheirOwnersIsNotRepla
 
     int answer[2];
     ASSERT_EQ(pipe(answer), 0);
+    constexpr int kHomeOutOfReach = 3;
     const pid_t child = fork();
     if (child == 0) {
         // The user's own temporary folder.
         setenv("TEMP", shared.c_str(), 1);
         if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(EXIT_FAILURE);
+        // The converter is loaded from the library's home folder, which a build in root's own home keeps from others.
+        if (access(HomePath().c_str(), X_OK) != 0) _exit(kHomeOutOfReach);
         const tagTAVERR result = TavConvert2Doc(model.c_str(), document.c_str());
         const std::string said = std::to_string(result) + " " + LastErrorText();
         _exit(write(answer[1], said.data(), said.size()) == static_cast<ssize_t>(said.size()) ? 0 : EXIT_FAILURE);
@@ -498,6 +502,8 @@ TEST(Documents, AFileOfAnotherUserInAFolderThatKeepsFilesToTheirOwnersIsNotRepla
     close(answer[0]);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kHomeOutOfReach)
+        GTEST_SKIP() << "another user cannot reach the library's home folder " << HomePath();
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(std::string(said, std::max<ssize_t>(length, 0)),
               std::to_string(TAV_ERR_TXT_REPLACE) + " " + document +
