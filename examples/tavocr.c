@@ -10,7 +10,6 @@
 #include <strings.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <tav/tav.h>
 #include <time.h>
 #include <unistd.h>
@@ -337,16 +336,19 @@ static const char* Advice(tagTAVERR result) {
     return resolution ? "; if the file states a wrong resolution, give the right one with --dpi" : "";
 }
 
-/* The most bytes that a file may hold when that limit, and not a full medium, stopped a write to `file`; else 0. */
-static unsigned long long SizeLimitReached(const char* file) {
+/* Set once a write went past the limit on the size of a file: the system tells the thread that wrote so by SIGXFSZ,
+ * and the write fails (EFBIG) once the signal is handled. A full medium sends no signal. */
+static volatile sig_atomic_t sizeLimitReached = 0;
+
+static void NoteSizeLimit(int signal) {
+    (void)signal;
+    sizeLimitReached = 1;
+}
+
+/* The most bytes that a file may hold when a write went past that limit; else 0. */
+static unsigned long long ReachedSizeLimit(void) {
     struct rlimit limit;
-    if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 0;
-    char folder[kPathSize];
-    snprintf(folder, sizeof folder, "%s", file);
-    char* last = strrchr(folder, '/');
-    if (last) last[1] = '\0';
-    struct statvfs medium;
-    if (statvfs(last ? folder : ".", &medium) != 0 || medium.f_bavail == 0) return 0;
+    if (!sizeLimitReached || getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 0;
     return (unsigned long long)limit.rlim_cur;
 }
 
@@ -359,7 +361,7 @@ static int FailedWriting(tagTAVERR result, const char* file) {
     /* The standard output keeps the name "-" that the user gave it. */
     if (isRecorded && !(strcmp(file, "-") == 0 && strcmp(recorded, kStandardOutput) == 0)) file = recorded;
     const int full = result == TAV_ERR_DISK_FULL;
-    const unsigned long long limit = full ? SizeLimitReached(file) : 0;
+    const unsigned long long limit = full ? ReachedSizeLimit() : 0;
     if (limit) {
         fprintf(stderr, "tavocr: %s: a file may hold no more than %llu bytes (ulimit -f) (error %d)\n", file, limit,
                 (int)result);
@@ -976,7 +978,11 @@ static int Convert(const Options* given) {
 int main(int argc, char** argv) {
     const Options options = ParseOptions(argc, argv);
     /* A write beyond the limit on the size of a file fails, and is reported, rather than ending the run. */
-    signal(SIGXFSZ, SIG_IGN);
+    struct sigaction onSizeLimit;
+    memset(&onSizeLimit, 0, sizeof onSizeLimit);
+    onSizeLimit.sa_handler = NoteSizeLimit;
+    sigemptyset(&onSizeLimit.sa_mask);
+    sigaction(SIGXFSZ, &onSizeLimit, NULL);
     CatchInterruptions();
     atexit(EndIfInterrupted);
     /* The threads that the library starts here would otherwise take a signal while this one holds it back. */

@@ -303,8 +303,11 @@ TEST_F(Tavocr, AnOutputThatIsAnInputIsRefusedBeforeAnyWork) {
 
 TEST_F(Tavocr, AFailureToWriteNamesTheFullMediumOrTheTemporaryFolder) {
     Save(*ToImage(Note("Seven ships")));
-    EXPECT_EQ(Run("--engine 2 --format txt in.tif /dev/full"), 1);
-    EXPECT_EQ(File("errors"), "tavocr: /dev/full: the medium is full (error 14)\n");
+    // A limit on the size of a file that no write reaches is not why the medium is full.
+    for (const char* limit : {"", "ulimit -f 100000; "}) {
+        EXPECT_EQ(Run("--engine 2 --format txt in.tif /dev/full", limit), 1) << limit;
+        EXPECT_EQ(File("errors"), "tavocr: /dev/full: the medium is full (error 14)\n") << limit;
+    }
     // The standard output is "-", as the user named it.
     EXPECT_EQ(Run("--engine 2 in.tif - >/dev/full"), 1);
     EXPECT_EQ(File("errors"), "tavocr: -: the medium is full (error 14)\n");
@@ -319,8 +322,8 @@ TEST_F(Tavocr, AFailureToWriteNamesTheFullMediumOrTheTemporaryFolder) {
     std::filesystem::create_directory(system);
     const std::string temporary = system + "/tav-" + std::to_string(geteuid()) + "/";
     folder_.Write("out.txt", "earlier work");
-    // No file may grow beyond 512 bytes: the process is told so by a signal, or by the failing write alone where the
-    // signal is ignored. The run names the limit, and leaves no text model behind.
+    // No file may grow beyond 512 bytes: the process is told so by a signal, also where its parent ignored that signal,
+    // and the write fails. The run names the limit, and leaves no text model behind.
     for (const char* signal : {"", "trap '' XFSZ; "}) {
         EXPECT_EQ(Run("--engine 2 in.tif out.txt", signal + ("ulimit -f 1; TEMP= TMP= TMPDIR='" + system + "' ")), 1)
             << signal;

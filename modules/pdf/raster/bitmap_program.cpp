@@ -2,6 +2,7 @@
 // status 3 where it wrote the page without some of its data, which could not be decoded, and with status 4 where the
 // medium was full.
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <span>
 
@@ -66,6 +67,9 @@ int WriteBitmap(const Page& page, int dpi, const std::string& path, bool& damage
 }  // namespace
 
 int main(int count, char** arguments) {
+    // A write beyond the limit on the size of a file fails, and the exit status says that the medium is full, whatever
+    // the client does with the signal.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::string source, target;
     int index = 0, dpi = 0;
     for (const std::string_view argument : std::span(arguments, count).subspan(count > 0)) {
