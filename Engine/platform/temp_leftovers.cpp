@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <random>
 #include <set>
 #include <string_view>
 
@@ -46,6 +47,13 @@ public:
         return *records;
     }
 
+    /// Whether this process has entered the name already: its record, locked while the process runs, names it.
+    bool Has(const std::string& folder, std::string_view name) {
+        const std::lock_guard lock(mutex_);
+        const auto found = records_.find(folder);
+        return found != records_.end() && found->second.names.contains(name);
+    }
+
     /// Called while the folder's sweep lock is held shared.
     void Enter(const std::string& folder, const std::string& name) {
         const std::lock_guard lock(mutex_);
@@ -54,33 +62,44 @@ public:
             std::string path = folder + std::string(kRecordPrefix) + "XXXXXX";
             Descriptor file(mkostemp(path.data(), O_CLOEXEC | O_APPEND));
             if (!file.IsOpen() || !file.LockExclusively()) return;
-            found = records_.emplace(folder, Record{path, std::move(file), {}}).first;
+            found = records_.emplace(folder, Record{path, std::move(file), {}, 0}).first;
             static const bool removedAtExit = std::atexit([] { Instance().RemoveSpent(); }) == 0;
             static_cast<void>(removedAtExit);
         }
         Record& record = found->second;
-        if (record.names.insert(name).second) WriteAll(record.file, name + '\n');
+        if (record.names.contains(name)) return;
+        const std::string line = name + '\n';
+        if (WriteAll(record.file, line) == 0) {
+            record.names.insert(name);
+            record.size += line.size();
+        } else if (ftruncate(record.file.Number(), record.size) != 0) {
+            // A part of a line would run into the next name.
+            records_.erase(found);
+        }
     }
 
 private:
     /// At the exit, a record goes when nothing that it names is left; else the next start takes both away.
+    /// One that another thread makes later has a record of its own.
     void RemoveSpent() {
         const std::lock_guard lock(mutex_);
-        for (auto& [folder, record] : records_) {
+        std::erase_if(records_, [](const auto& entry) {
+            const auto& [folder, record] = entry;
             const TransientLock sweep(folder + kSweepLockName, TransientLock::kExclusive,
                                       TransientLock::Clock::now() + kSweepPatience);
             const bool spent = std::ranges::none_of(record.names, [&](const std::string& name) {
                 struct stat status;
                 return lstat((folder + name).c_str(), &status) == 0;
             });
-            if (sweep.IsHeld() && spent) unlink(record.path.c_str());
-        }
+            return sweep.IsHeld() && spent && unlink(record.path.c_str()) == 0;
+        });
     }
 
     struct Record {
         std::string path;
         Descriptor file;
         Names names;
+        off_t size;  ///< of its whole lines
     };
 
     /// In a forked child: the records are the parent's, whose locks must not outlive it in the child.
@@ -152,23 +171,53 @@ void TakeAwaySubstitutes(const std::string& usual) {
     }
 }
 
+/// The key of the usual folder's record when the folder is the usual one, also under another spelling; else empty.
+std::string UsualFolderKey(std::string_view folder) {
+    std::string usual = WithSeparator(UsualTempFolder());
+    if (folder == usual) return usual;
+    struct stat given, named;
+    const bool same = stat(std::string(folder).c_str(), &given) == 0 && lstat(usual.c_str(), &named) == 0 &&
+                      given.st_dev == named.st_dev && given.st_ino == named.st_ino;
+    return same ? usual : std::string();
+}
+
 }  // namespace
 
 bool MakeRecorded(const std::string& path, const std::function<bool()>& make) {
-    const std::string folder(FolderOf(path));
-    if (folder != WithSeparator(UsualTempFolder())) return make();
+    const std::string name(NameOf(path));
+    // The sweep's own lock is made here too, and needs no record.
+    if (!IsRecordableName(name)) return make();
+    const std::string folder = UsualFolderKey(FolderOf(path));
+    if (folder.empty() || OwnRecords::Instance().Has(folder, name)) return make();
     bool made = false;
     int cause = 0;
     {
         const TransientLock entering(folder + kSweepLockName, TransientLock::kShared);
-        if (entering.IsHeld() && IsRecordableName(NameOf(path))) {
-            OwnRecords::Instance().Enter(folder, std::string(NameOf(path)));
-        }
+        if (entering.IsHeld()) OwnRecords::Instance().Enter(folder, name);
         made = make();
         cause = errno;
     }
     errno = cause;  // for the caller of `make`, past what letting go of the lock did
     return made;
+}
+
+void Record(const std::string& path) {
+    MakeRecorded(path, [] { return true; });
+}
+
+std::string MakeUnforeseen(std::string_view stem, std::string_view suffix,
+                           const std::function<bool(const std::string& path)>& make) {
+    constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    constexpr int kRandomLetters = 6, kAttempts = 1000;
+    std::random_device random;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        std::string path(stem);
+        for (int i = 0; i < kRandomLetters; ++i) path += kLetters[random() % kLetters.size()];
+        path += suffix;
+        if (MakeRecorded(path, [&] { return make(path); })) return path;
+        if (errno != EEXIST) return {};
+    }
+    return {};
 }
 
 void TakeAwayLeftovers() {

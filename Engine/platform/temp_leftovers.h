@@ -6,12 +6,23 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace tav {
 
 /// Runs `make`, which makes the file or folder `path` and answers whether it did; a path of the user's usual temporary
 /// folder is entered in this process's record first. errno is left as `make` left it.
 bool MakeRecorded(const std::string& path, const std::function<bool()>& make);
+
+/// Enters the path in this process's record as MakeRecorded does, for a file that this process or another may make
+/// later under the same name, such as a lock file that others share.
+void Record(const std::string& path);
+
+/// Makes a file or folder under a name that nobody can foresee, `stem` and six letters and `suffix`, recorded as
+/// MakeRecorded does. `make` makes it and answers whether it did, with errno EEXIST where the name was taken. The path
+/// made, or an empty one with errno as `make` left it.
+std::string MakeUnforeseen(std::string_view stem, std::string_view suffix,
+                           const std::function<bool(const std::string& path)>& make);
 
 /// Takes away what processes of this user that no longer run left in the usual temporary folder, and the folders that
 /// they made beside it when someone else held it.

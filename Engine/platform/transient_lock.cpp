@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "platform/temp_leftovers.h"
+
 namespace tav {
 namespace {
 
@@ -36,6 +38,8 @@ bool IsStillNamed(const Descriptor& file, const std::string& path) {
 
 TransientLock::TransientLock(std::string path, Sharing sharing, std::optional<Clock::time_point> deadline)
     : path_(std::move(path)) {
+    // A holder that dies leaves the file, which the next start takes away unless a running process may use it.
+    Record(path_);
     for (;;) {
         Descriptor file = OpenLockFile(path_);
         if (!file.IsOpen() || !LockBefore(file, sharing, deadline)) return;

@@ -5,12 +5,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <random>
 #include <utility>
 
 #include "platform/compound/reader.h"
 #include "platform/compound/writer.h"
 #include "platform/scope_exit.h"
+#include "platform/temp_leftovers.h"
 
 namespace tav::compound {
 namespace {
@@ -18,7 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kSiblingPrefix[] = ".compound-";
-constexpr char kSiblingTemplate[] = ".compound-XXXXXX";
 
 struct FileTable {
     std::mutex mutex;  ///< Held while a share is taken from the table or given up.
@@ -57,18 +56,23 @@ bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
     return linked;
 }
 
+/// A file beside the others of the folder, opened into `sibling`, whose name nobody can foresee; in the temporary
+/// folder it is entered in the process's record, so that it goes however the process ends.
+std::string MakeSibling(const fs::path& folder, Descriptor& sibling, mode_t mode) {
+    const std::string path = MakeUnforeseen((folder / kSiblingPrefix).string(), "", [&](const std::string& name) {
+        sibling = Descriptor(open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+        return sibling.IsOpen();
+    });
+    if (path.empty()) ThrowSystemFailure(Status::WriteFault);
+    return path;
+}
+
 /// A new file gets its name only once it is a whole compound file, so that a crash leaves no empty one behind. It is
 /// made with the permissions that the user's mask gives, as if it had been created under its name.
 void CreateEmptyFile(const std::string& path) {
     const fs::path folder = fs::path(path).parent_path();
-    std::random_device random;
-    std::string siblingPath;
     Descriptor sibling;
-    while (!sibling.IsOpen()) {
-        siblingPath = folder / (kSiblingPrefix + std::to_string(random() % 1'000'000));
-        sibling = Descriptor(open(siblingPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, DEFFILEMODE));
-        if (!sibling.IsOpen() && errno != EEXIST) ThrowSystemFailure(Status::WriteFault);
-    }
+    const std::string siblingPath = MakeSibling(folder, sibling, DEFFILEMODE);
     ScopeExit removeSibling([&] { unlink(siblingPath.c_str()); });
     Node root(true);
     WriteTree(root, sibling, sibling);
@@ -144,9 +148,8 @@ void OpenFile::Flush() {
     Require(IsStillNamed(descriptor, path_), Status::WriteFault);
 
     const fs::path folder = fs::path(path_).parent_path();
-    std::string siblingPath = folder / kSiblingTemplate;
-    Descriptor sibling(mkostemp(siblingPath.data(), O_CLOEXEC));
-    if (!sibling.IsOpen()) ThrowSystemFailure(Status::WriteFault);
+    Descriptor sibling;
+    const std::string siblingPath = MakeSibling(folder, sibling, S_IRUSR | S_IWUSR);
     ScopeExit removeSibling([&] { unlink(siblingPath.c_str()); });
 
     LockWithoutWaiting(sibling, LOCK_EX);
