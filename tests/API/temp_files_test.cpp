@@ -11,6 +11,7 @@
 
 #include "support/build_folders.h"
 #include "support/started_library.h"
+#include "support/killed_child.h"
 #include "support/temp_folder.h"
 #include "support/temp_home.h"
 
@@ -113,19 +114,6 @@ TEST(TempFiles, AForkedChildThatEndsLeavesItsParentsOwnFolder) {
         EXPECT_TRUE(WIFEXITED(status)) << quits;
         EXPECT_TRUE(std::filesystem::is_directory(substitute)) << quits;
     }
-}
-
-/// Runs `work` in a forked child that is then killed, so that no exit handler runs.
-template <class Work>
-void KilledAfter(const Work& work) {
-    const pid_t child = fork();
-    if (child == 0) {
-        work();
-        kill(getpid(), SIGKILL);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
 }
 
 /// Loads the library in another process, which inherits the temporary folders.

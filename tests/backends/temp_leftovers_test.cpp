@@ -3,11 +3,9 @@
 #include "platform/temp_leftovers.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,12 +14,14 @@
 #include "filemanager/paths/temp_name.h"
 #include "platform/paths.h"
 #include "platform/transient_lock.h"
+#include "support/killed_child.h"
 #include "support/temp_folder.h"
 
 namespace tav {
 namespace {
 
 using Names = std::vector<std::string>;
+using test::KilledAfter;
 using test::TempFolder;
 
 /// The usual folder is one in a system folder of the test's own while this lives.
@@ -67,19 +67,6 @@ private:
     std::string usual_;
     std::vector<std::optional<std::string>> former_;
 };
-
-/// Runs `work` in a forked child that is then killed, so that no exit handler runs.
-template <class Work>
-void KilledAfter(const Work& work) {
-    const pid_t child = fork();
-    if (child == 0) {
-        work();
-        kill(getpid(), SIGKILL);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-}
 
 bool MakeFile(const std::string& path) {
     return Descriptor(open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600)).IsOpen();
