@@ -44,6 +44,14 @@ std::optional<std::chrono::milliseconds> LongestLine() {
     return std::chrono::milliseconds(milliseconds);
 }
 
+/// The engines that read side by side share the recognisers of a list of models, and so the threads that they read
+/// with.
+std::string SupplyOf(const std::vector<Model>& models) {
+    std::string supply;
+    for (const Model& model : models) supply.append(model.name).push_back('+');
+    return supply;
+}
+
 /// The symbols of each phrase of a line.
 using LineReading = std::vector<std::vector<Symbol>>;
 
@@ -105,12 +113,8 @@ private:
         }
         const std::size_t wanted = (tasks_.size() + kLinesPerThread - 1) / kLinesPerThread;
         threads_ = std::min(wanted, ReadingThreads());
-        // The engines that read side by side share the recognisers of their models, and so the threads that they
-        // read with.
-        std::string supply;
-        for (const Model& model : models_) supply.append(model.name).push_back('+');
         work_.emplace(
-            tasks_.size(), threads_, LongestLine(), [this](std::size_t task) { tasks_[task](); }, std::move(supply),
+            tasks_.size(), threads_, LongestLine(), [this](std::size_t task) { tasks_[task](); }, SupplyOf(models_),
             [this](std::size_t linesWaiting) { return ReadersFor(models_, threads_, linesWaiting); });
         return readings;
     }
@@ -164,9 +168,24 @@ private:
     std::optional<SharedOutTasks> work_;  ///< last, so that it has ended before anything that it uses goes
 };
 
-}  // namespace
+/// The first reading of a process needs a recogniser before its first line, and loading one takes longer than copying
+/// the page and finding its lines: a reading thread loads it meanwhile. Later readings find the recognisers of the
+/// earlier ones.
+class RecogniserAhead {
+public:
+    RecogniserAhead() : models_(EnabledModels()) {
+        if (HoldsRecogniser(models_)) return;
+        load_.emplace(
+            1, 1, LongestLine(), [this](std::size_t) { LoadFirstRecogniser(models_); }, SupplyOf(models_),
+            [](std::size_t) -> std::size_t { return 1; });
+    }
 
-tagTAVERR ReadPage(const Page& page, const View& view, Delivery& delivery) try {
+private:
+    std::vector<Model> models_;
+    std::optional<SharedOutTasks> load_;
+};
+
+tagTAVERR ReadCopiedPage(const Page& page, const View& view, Delivery& delivery) try {
     // The heap gives back what earlier readings have freed. It keeps it otherwise, in pieces that the next page's
     // transient data seldom fits, and a batch would grow from page to page.
     malloc_trim(0);
@@ -177,10 +196,18 @@ tagTAVERR ReadPage(const Page& page, const View& view, Delivery& delivery) try {
     return TAV_ERR_MEMORY;
 }
 
+}  // namespace
+
+tagTAVERR ReadPage(const Page& page, const View& view, Delivery& delivery) {
+    const RecogniserAhead ahead;
+    return ReadCopiedPage(page, view, delivery);
+}
+
 tagTAVERR ReadImage(HIMG image, const ZoneChoice& isChosen, const View& view, Delivery& delivery) {
+    const RecogniserAhead ahead;
     Page page;
     if (const tagTAVERR error = CopyPage(image, isChosen, page)) return error;
-    return ReadPage(page, view, delivery);
+    return ReadCopiedPage(page, view, delivery);
 }
 
 tagTAVERR QuitReader() {

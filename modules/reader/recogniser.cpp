@@ -6,6 +6,7 @@
 #include <tesseract/resultiterator.h>
 #include <tesseract/unichar.h>
 
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
@@ -25,12 +26,19 @@ struct IdleRecogniser {
     std::thread::id lastReader;
 };
 
+/// A recogniser that is lent, or being loaded for the thread that waits for it.
+struct Loan {
+    std::thread::id reader;
+    std::chrono::steady_clock::time_point since;
+    bool loads;  ///< the recogniser did not exist when the loan began
+};
+
 /// The recognisers of one list of models.
 struct RecogniserStock {
     std::vector<Model> models;
     std::vector<IdleRecogniser> idle;
-    /// Who has those that are lent, one entry for each. A thread that is written off has none.
-    std::vector<std::thread::id> borrowers;
+    /// Those that are lent, one entry for each. A thread that is written off has none.
+    std::vector<Loan> loans;
     /// What its recognisers have cost in processor time: loading the last one, and reading each line so far.
     double loadSeconds = 0;
     double readSeconds = 0;
@@ -72,32 +80,47 @@ double ThreadSeconds() {
 void TakeIdle(RecogniserStock& stock, std::vector<IdleRecogniser>& freed) {
     std::ranges::move(stock.idle, std::back_inserter(freed));
     stock.idle.clear();
-    if (!stock.borrowers.empty()) return;
+    if (!stock.loans.empty()) return;
     stock.readSeconds = 0;
     stock.linesRead = 0;
 }
 
-std::size_t Loaded(const RecogniserStock& stock) { return stock.idle.size() + stock.borrowers.size(); }
+std::size_t Loaded(const RecogniserStock& stock) { return stock.idle.size() + stock.loans.size(); }
+
+/// The processor time that the recognisers of a stock that are lent still owe to the lines that they have taken: what
+/// is left of each line, and of each load that is under way. A thread that runs takes about as much of its processor as
+/// passes on the clock, so the time since the loan began stands for what it has done.
+double OwedSeconds(const RecogniserStock& stock, double lineSeconds) {
+    const auto now = std::chrono::steady_clock::now();
+    double owed = 0;
+    for (const Loan& loan : stock.loans) {
+        const double done = std::chrono::duration<double>(now - loan.since).count();
+        owed += std::max(0.0, (loan.loads ? stock.loadSeconds : 0) + lineSeconds - done);
+    }
+    return owed;
+}
 
 /// Whether the lines of a stock that wait pay for loading a further recogniser: whether it saves at least as much of
-/// their time as its load takes. With k recognisers reading, lines that take w of a processor's time end after w / k.
-/// One more, loaded in l while the others read on, ends them after l + (w - k l) / (k + 1), which saves
-/// (w - k l) / (k (k + 1)): at least l when w >= l k (k + 2). A page of a few lines thus keeps one recogniser, whose
-/// lines stay on one thread, and the lines of a long page call for several.
+/// their time as its load takes. With k recognisers, lines that take w of a processor's time, together with what the k
+/// still owe to the lines and loads that they have begun, end after w / k. One more, loaded in l while the others read
+/// on, ends them after l + (w - k l) / (k + 1), which saves (w - k l) / (k (k + 1)): at least l when w >= l k (k + 2).
+/// A page of a few lines thus keeps one recogniser, whose lines stay on one thread, and the lines of a long page call
+/// for several.
 bool PaysForAnother(const RecogniserStock& stock, std::size_t linesWaiting) {
     const auto loaded = static_cast<double>(Loaded(stock));
     if (loaded == 0) return true;
     // Until a line has come back, what one costs is unknown.
     if (stock.linesRead == 0) return false;
-    const double waitingSeconds = static_cast<double>(linesWaiting) * stock.readSeconds / stock.linesRead;
-    return waitingSeconds >= stock.loadSeconds * loaded * (loaded + 2);
+    const double lineSeconds = stock.readSeconds / static_cast<double>(stock.linesRead);
+    const double work = static_cast<double>(linesWaiting) * lineSeconds + OwedSeconds(stock, lineSeconds);
+    return work >= stock.loadSeconds * loaded * (loaded + 2);
 }
 
 /// Drops one loan of the calling thread, and tells whether it had one.
 bool EndLoan(RecogniserStock& stock) {
-    const auto loan = std::ranges::find(stock.borrowers, std::this_thread::get_id());
-    if (loan == stock.borrowers.end()) return false;
-    stock.borrowers.erase(loan);
+    const auto loan = std::ranges::find(stock.loans, std::this_thread::get_id(), &Loan::reader);
+    if (loan == stock.loans.end()) return false;
+    stock.loans.erase(loan);
     return true;
 }
 
@@ -129,6 +152,28 @@ struct LoanOnTrust {
         all.returned.notify_all();
     }
 };
+
+/// The stock of these models, made if there is none, after the idle recognisers of others have moved to `stale`.
+RecogniserStock& StockOf(RecogniserStocks& all, const std::vector<Model>& models, std::vector<IdleRecogniser>& stale) {
+    for (RecogniserStock& other : all.stocks) {
+        if (!std::ranges::is_permutation(other.models, models)) TakeIdle(other, stale);
+    }
+    auto stock = std::ranges::find(all.stocks, models, &RecogniserStock::models);
+    if (stock == all.stocks.end()) stock = all.stocks.insert(stock, {.models = models, .idle = {}, .loans = {}});
+    return *stock;
+}
+
+/// Lends the calling thread a new recogniser of the stock's models, loaded outside the lock, or throws MissingModel.
+BorrowedRecogniser LoadFor(RecogniserStock& stock, std::unique_lock<std::mutex>& lock) {
+    stock.loans.push_back({std::this_thread::get_id(), std::chrono::steady_clock::now(), true});
+    lock.unlock();
+    LoanOnTrust loan{&stock};
+    BorrowedRecogniser made(new Recogniser(stock.models), ReturnToStock);
+    loan.stock = nullptr;
+    lock.lock();
+    stock.loadSeconds = made->LoadSeconds();
+    return made;
+}
 
 int Percent(double value) { return std::clamp(static_cast<int>(std::lround(value)), 0, 100); }
 
@@ -233,37 +278,50 @@ BorrowedRecogniser BorrowRecogniser(const std::vector<Model>& models, std::size_
     RecogniserStocks& all = TheStocks();
     std::vector<IdleRecogniser> stale;  // freed once the stocks are open again
     std::unique_lock lock(all.mutex);
-    for (RecogniserStock& other : all.stocks) {
-        if (!std::ranges::is_permutation(other.models, models)) TakeIdle(other, stale);
-    }
-    auto stock = std::ranges::find(all.stocks, models, &RecogniserStock::models);
-    if (stock == all.stocks.end()) stock = all.stocks.insert(stock, {.models = models, .idle = {}, .borrowers = {}});
-    all.returned.wait(lock, [&] { return !stock->idle.empty() || Loaded(*stock) < most; });
+    RecogniserStock& stock = StockOf(all, models, stale);
+    all.returned.wait(lock, [&] { return !stock.idle.empty() || Loaded(stock) < most; });
     // A thread gets the recogniser back that it read with last, or else the one that has been idle longest, whose
     // reader has gone on to other work. A new one is loaded when none is idle: the reading threads ask for no more
     // recognisers than ReadersFor gives.
-    auto idle = std::ranges::find(stock->idle, std::this_thread::get_id(), &IdleRecogniser::lastReader);
-    if (idle == stock->idle.end()) idle = stock->idle.begin();
-    stock->borrowers.push_back(std::this_thread::get_id());
-    if (idle != stock->idle.end()) {
-        BorrowedRecogniser borrowed(idle->recogniser.release(), ReturnToStock);
-        stock->idle.erase(idle);
-        return borrowed;
-    }
+    auto idle = std::ranges::find(stock.idle, std::this_thread::get_id(), &IdleRecogniser::lastReader);
+    if (idle == stock.idle.end()) idle = stock.idle.begin();
+    if (idle == stock.idle.end()) return LoadFor(stock, lock);
+    stock.loans.push_back({std::this_thread::get_id(), std::chrono::steady_clock::now(), false});
+    BorrowedRecogniser borrowed(idle->recogniser.release(), ReturnToStock);
+    stock.idle.erase(idle);
+    return borrowed;
+}
+
+bool HoldsRecogniser(const std::vector<Model>& models) {
+    RecogniserStocks& all = TheStocks();
+    const std::lock_guard lock(all.mutex);
+    const auto stock = std::ranges::find(all.stocks, models, &RecogniserStock::models);
+    return stock != all.stocks.end() && Loaded(*stock) > 0;
+}
+
+void LoadFirstRecogniser(const std::vector<Model>& models) try {
+    RecogniserStocks& all = TheStocks();
+    std::vector<IdleRecogniser> stale;
+    std::unique_lock lock(all.mutex);
+    RecogniserStock& stock = StockOf(all, models, stale);
+    if (Loaded(stock) > 0) return;
+    std::unique_ptr<Recogniser> made(LoadFor(stock, lock).release());
+    // Idle for this thread, which read no line with it. One whose thread was written off meanwhile is freed.
+    if (EndLoan(stock)) stock.idle.push_back({std::move(made), std::this_thread::get_id()});
     lock.unlock();
-    LoanOnTrust loan{&*stock};
-    BorrowedRecogniser made(new Recogniser(models), ReturnToStock);
-    loan.stock = nullptr;
-    lock.lock();
-    stock->loadSeconds = made->LoadSeconds();
-    return made;
+    all.returned.notify_all();
+} catch (const MissingModel&) {
+    // The reading that follows loads again, and says which model is missing.
+} catch (const std::bad_alloc&) {
 }
 
 void WriteOffRecognisersOf(std::thread::id reader) {
     RecogniserStocks& all = TheStocks();
     {
         const std::lock_guard lock(all.mutex);
-        for (RecogniserStock& stock : all.stocks) std::erase(stock.borrowers, reader);
+        for (RecogniserStock& stock : all.stocks) {
+            std::erase_if(stock.loans, [&](const Loan& loan) { return loan.reader == reader; });
+        }
     }
     all.returned.notify_all();
 }

@@ -69,6 +69,14 @@ using BorrowedRecogniser = std::unique_ptr<Recogniser, void (*)(Recogniser*)>;
 /// recognisers of other languages are freed.
 BorrowedRecogniser BorrowRecogniser(const std::vector<Model>& models, std::size_t most);
 
+/// Whether the stock of these models holds a recogniser, lent, idle or being loaded.
+bool HoldsRecogniser(const std::vector<Model>& models);
+
+/// Loads a recogniser of these models for the calling thread, unless the stock holds one: the first reading of a
+/// process has it ready once its page is copied and its lines found. A model that is missing is left to the reading,
+/// which says so.
+void LoadFirstRecogniser(const std::vector<Model>& models);
+
 /// How many threads may read with recognisers of these models at once while `linesWaiting` lines have not begun: one
 /// for each recogniser of the stock, and one more while those lines pay for loading it, since loading one takes as long
 /// as a few lines: at least one and at most `most`.
