@@ -26,6 +26,8 @@ using Names = std::set<std::string, std::less<>>;
 constexpr char kSweepLockName[] = ".sweep";
 constexpr std::string_view kRecordPrefix = ".made-";
 constexpr auto kSweepPatience = std::chrono::milliseconds(200);
+/// The mode of a record that lacks a name that its process made, where it is otherwise its owner's to read and write.
+constexpr mode_t kIncompleteRecordMode = S_IRUSR;
 
 /// A name that a record may give: one of the folder itself, and none of the records or the lock.
 bool IsRecordableName(std::string_view name) {
@@ -72,10 +74,12 @@ public:
         if (WriteAll(record.file, line) == 0) {
             record.names.insert(name);
             record.size += line.size();
-        } else if (ftruncate(record.file.Number(), record.size) != 0) {
-            // A part of a line would run into the next name.
-            records_.erase(found);
+            return;
         }
+        // The name is made all the same, so while this process runs, the record keeps every start from taking away
+        // what it cannot know to be in use. A part of a line would run into the next name.
+        fchmod(record.file.Number(), kIncompleteRecordMode);
+        if (ftruncate(record.file.Number(), record.size) != 0) return;  // the mark keeps the starts away all the same
     }
 
 private:
@@ -141,6 +145,7 @@ void TakeAwayFromUsualFolder(const std::string& usual) {
         struct stat status;
         if (fstat(record.Number(), &status) != 0 || !S_ISREG(status.st_mode) || !IsOwnEntry(status)) continue;
         const bool ended = flock(record.Number(), LOCK_EX | LOCK_NB) == 0;
+        if (!ended && (status.st_mode & ACCESSPERMS) == kIncompleteRecordMode) return;
         AddNames(record, ended ? left : live);
         if (ended) endedRecords.emplace_back(entry->path(), std::move(record));
     }

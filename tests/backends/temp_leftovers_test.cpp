@@ -14,6 +14,7 @@
 #include "filemanager/paths/temp_name.h"
 #include "platform/paths.h"
 #include "platform/transient_lock.h"
+#include "support/full_medium.h"
 #include "support/killed_child.h"
 #include "support/temp_folder.h"
 
@@ -95,6 +96,20 @@ TEST(TempLeftovers, WhatAKilledProcessMadeOrLockedGoesButNotWhatARunningOneNames
     ASSERT_EQ(usual.Visible().size(), 6u);
     TakeAwayLeftovers();
     EXPECT_EQ(usual.Visible(), (Names{Name(kept), "shared-lock", "used-again"}));
+}
+
+// A lock file that a killed holder left, which a running process then locked where its record could not grow.
+TEST(TempLeftovers, ANameThatARunningProcessCouldNotEnterKeepsEveryStartAway) {
+    const UsualFolderOfItsOwn usual;
+    KilledAfter([&] { new TransientLock(usual.Path() + "lock", TransientLock::kExclusive); });
+    std::optional<TransientLock> held;
+    {
+        const test::FullMedium full(0);
+        held.emplace(usual.Path() + "lock", TransientLock::kExclusive);
+    }
+    ASSERT_TRUE(held->IsHeld());
+    TakeAwayLeftovers();
+    EXPECT_EQ(usual.Visible(), Names{"lock"});
 }
 
 }  // namespace
