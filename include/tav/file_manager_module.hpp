@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <tav/file_stamp.hpp>
 #include <tav/files.h>
 #include <unistd.h>
 
@@ -21,28 +22,6 @@
 
 class CFMStream;
 
-namespace tav {
-
-/// What tells the bytes of an open file from those of every other file, and from its own at another time: two handles
-/// with equal stamps read the same bytes, however they were opened. Bytes in this process's memory may change without
-/// a trace, as a block that the client lends may between any two calls, so their stamp holds where they lie: what is
-/// kept of them holds for as long as the bytes that it was taken from are still there.
-struct FileStamp {
-    /// Which bytes: a file's device and inode, or where a memory file lies; where in the file they begin, as a stream
-    /// of a compound file does; and where a view on them begins.
-    uint64_t source[4] = {};
-    /// How they stand: a file's size and change time and the size of a stream in it, or the size of a memory file and
-    /// whether reads end there.
-    uint64_t version[4] = {};
-    /// The first byte of a file in memory, or of the view on it; null for the others.
-    const uint8_t* memory = nullptr;
-
-    bool IsOf(const FileStamp& other) const { return std::ranges::equal(source, other.source); }
-    bool operator==(const FileStamp&) const = default;
-};
-
-}  // namespace tav
-
 extern "C" {
 /// Whether a path names a compound file that exists.
 TAV_API BOOL TavIsStorageFile(const char* path);
@@ -53,8 +32,7 @@ TAV_API void FileManQuit();
 /// Optional: the stream object behind a handle, or null. The library asks that stream for its memory in
 /// TavGetMemFilePtr.
 TAV_API CFMStream* TavGetFileStream(HTAVFILE file);
-/// Optional: the stamp of the bytes behind a handle. False when nothing tells them from themselves at another time.
-/// The library answers it for its own memory files, on which the module opens views.
+/// Optional: the stamp of the bytes behind a handle, as <tav/file_stamp.hpp> has it for the library's own handles.
 TAV_API BOOL TavGetFileStamp(HTAVFILE file, tav::FileStamp* stamp);
 }
 
