@@ -1,5 +1,6 @@
 // Fitting a list of anchors: by least squares where that works, and otherwise exactly to the best few of them.
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <tav/transform.hpp>
 #include <tuple>
@@ -14,8 +15,9 @@ namespace {
 
 constexpr int kMaxPairs = 32;
 constexpr int kPerspectiveMode = 4;
-/// The most that one pair's miss counts. The sum of all misses, times the largest penalty of 4, stays below the score
-/// of a failed fit, so that a fit that misses some pairs beyond all bounds still beats one that fails.
+/// Where the misses of a fit sum to the score of a failed fit or more, each counts at most this much. Their sum, times
+/// the largest penalty of 4, then stays below that score, so that a fit that misses some pairs beyond all bounds
+/// still beats one that fails.
 constexpr double kWorstMiss = kLargestDouble / (8 * kMaxPairs);
 /// Object points that are nearer to each other than this share of the widest spread count as one.
 constexpr double kNearDuplicate = 0.01;
@@ -97,18 +99,27 @@ public:
         radius_ /= finiteCount;
     }
 
-    double Miss(const CTransform& fit) const {
-        double residuals[kMaxPairs];
+    /// The misses times the penalty of a fit on fewer anchors.
+    double Score(const CTransform& fit, int penalty) const {
+        const int summed = (count_ + 4) / 2 + 1;
+        double misses[kMaxPairs], bounded[kMaxPairs];
         for (int i = 0; i < count_; ++i) {
             const CTPoint image = ToImage(fit, xy_[i]);
-            residuals[i] = Distance(uv_[i], image);
+            misses[i] = bounded[i] = Distance(uv_[i], image);
             // The further off a vanishing point lies, the less the page feels a miss of it. Where the fit keeps it at
-            // infinity, miss and distance are both the largest double, and the miss is the spread of the page: taken
-            // times the spread first, it would overflow.
-            if (xy_[i].infinite) residuals[i] = residuals[i] / Distance(centroid_, image) * radius_;
-            residuals[i] = std::min(residuals[i], kWorstMiss);
+            // infinity, miss and distance are both the largest double, and the miss times the spread overflows,
+            // although the miss counts as the spread of the page.
+            if (xy_[i].infinite) {
+                const double distance = Distance(centroid_, image), scaled = misses[i] * radius_;
+                misses[i] = scaled / distance;
+                bounded[i] = std::isfinite(scaled) ? misses[i] : bounded[i] / distance * radius_;
+            }
+            if (!(bounded[i] <= kWorstMiss)) bounded[i] = kWorstMiss;  // also 0 / 0, a hit on the centroid
         }
-        return SumOfSmallest(std::span(residuals, count_), (count_ + 4) / 2 + 1);
+        // Elsewhere the misses count as they are: bounded, they would tie fits that miss by more than the bound, and
+        // taken in another order, they would round otherwise.
+        const double score = penalty * SumOfSmallest(std::span(misses, count_), summed);
+        return score < kLargestDouble ? score : penalty * SumOfSmallest(std::span(bounded, count_), summed);
     }
 
 private:
@@ -185,8 +196,7 @@ int CTransform::Choose(int n, const CTPoint* xy, const CTPoint* uv) {
         const int usable = trial.anchorCount = ChooseOfFour(xy, subset);
         TakeAnchors(trial, subset, xy, uv);
         if (!trial.SetAnchorCoords()) return;
-        const int penalty = 1 << (kMaxAnchors - usable);
-        const double score = penalty * judge.Miss(trial);
+        const double score = judge.Score(trial, 1 << (kMaxAnchors - usable));
         if (score < bestScore) std::tie(bestScore, best, bestCount) = std::tuple(score, subset, usable);
     };
     for (int i = 0; i < n; ++i)

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
 #include <random>
 #include <vector>
 
+#include "preprocess/geometry/anchor_spread.h"
 #include "preprocess/geometry/plane.h"
 
 namespace tav::test {
@@ -92,6 +95,114 @@ TEST(AnchorFit, ADirectionThatTheChosenFitKeepsAtInfinityCountsAsAMissOfThePages
     const CTPoint direction = ToImage(fit, xy[1]);
     EXPECT_TRUE(direction.infinite);
     EXPECT_NEAR(direction.y / direction.x, 0, 1e-9);
+}
+
+/// The choice among four or more pairs as plain arithmetic: every four pairs fitted, scored by the sum of the
+/// smallest misses, a vanishing point's miss times the spread over its distance, the first of the lowest winning.
+struct PlainChoice {
+    struct Access : CTransform {
+        using CTransform::Choose;
+        using CTransform::SetAnchorCoords;
+    };
+
+    static int OrderOfFour(const Points& xy, std::array<int32_t, 4>& four) {
+        double without[4];
+        for (int k = 0; k < 4; ++k) {
+            std::vector<CTPoint> rest;
+            for (int i = 0; i < 4; ++i)
+                if (i != k) rest.push_back(xy[four[i]]);
+            without[k] = ShapeMeasure(rest[0], rest[1], rest[2]);
+        }
+        if (*std::min_element(without, without + 4) > kWellSpread) return 4;
+        if (const auto best = std::max_element(without, without + 4) - without; without[best] > kWellSpread) {
+            std::swap(four[best], four[3]);
+            return 3;
+        }
+        double widest = 0;
+        int first = 0, second = 0;
+        for (int i = 0; i < 4; ++i)
+            for (int j = i + 1; j < 4; ++j)
+                if (Distance(xy[four[i]], xy[four[j]]) > widest) {
+                    widest = Distance(xy[four[i]], xy[four[j]]);
+                    first = i, second = j;
+                }
+        std::swap(four[0], four[first]);
+        std::swap(four[1], four[second]);
+        return 2;
+    }
+
+    PlainChoice(const Points& xy, const Points& uv) {
+        const int n = xy.size();
+        std::vector<int32_t> order(n);
+        std::iota(order.begin(), order.end(), 0);
+        for (int i = 0, front = 0; i < n; ++i)
+            if (xy[order[i]].infinite) std::swap(order[i], order[front++]);
+        CTPoint centroid(0, 0);
+        double spread = 0;
+        int finite = 0;
+        for (int i = 0; i < n; ++i)
+            if (!xy[i].infinite && !uv[i].infinite) centroid = CTPoint(centroid.x + uv[i].x, centroid.y + uv[i].y), ++finite;
+        if (finite > 0) centroid = CTPoint(centroid.x / finite, centroid.y / finite);
+        for (int i = 0; i < n; ++i)
+            if (!xy[i].infinite && !uv[i].infinite) spread += Distance(uv[i], centroid);
+        if (finite > 0) spread /= finite;
+
+        double best = kLargestDouble;
+        for (int i = 0; i < n; ++i)
+            for (int j = i + 1; j < n; ++j)
+                for (int k = j + 1; k < n; ++k)
+                    for (int l = k + 1; l < n; ++l) {
+                        std::array four = {order[i], order[j], order[k], order[l]};
+                        Access trial;
+                        const int usable = trial.anchorCount = OrderOfFour(xy, four);
+                        for (int a = 0; a < 4; ++a) trial.xyAnchor[a] = xy[four[a]], trial.uvAnchor[a] = uv[four[a]];
+                        if (!trial.SetAnchorCoords()) continue;
+                        std::vector<double> misses;
+                        for (int p = 0; p < n; ++p) {
+                            const CTPoint image = ToImage(trial, xy[p]);
+                            misses.push_back(Distance(uv[p], image));
+                            if (xy[p].infinite) misses.back() = misses.back() * spread / Distance(centroid, image);
+                        }
+                        const double score = (1 << (4 - usable)) * SumOfSmallest(misses, (n + 4) / 2 + 1);
+                        reachesFailure = reachesFailure || !(score < kLargestDouble);
+                        if (score < best) best = score, chosen = four, count = usable;
+                    }
+    }
+
+    int count = 0;
+    std::array<int32_t, 4> chosen{};
+    bool reachesFailure = false;  ///< some fit scores as much as one that fails, or more
+};
+
+TEST(AnchorFit, TheChoiceIsThatOfThePlainArithmeticWhereNoFitScoresAsMuchAsAFailure) {
+    // Small grids give collinear points, duplicates and equal scores; some pairs are directions on either side.
+    std::mt19937 random(7);
+    const auto direction = [&] {
+        static const CTPoint directions[] = {PointAtInfinity(1, 0), PointAtInfinity(0, 1), PointAtInfinity(2, 1),
+                                             PointAtInfinity(-1, 3)};
+        return directions[random() % 4];
+    };
+    int compared = 0;
+    for (int round = 0; round < 20000; ++round) {
+        CTransform page;
+        if (random() % 2) page = Tilted();
+        const int grid = 1 + random() % 4;
+        Points xy(4 + random() % 4), uv;
+        for (CTPoint& point : xy) {
+            point = random() % 6 == 0 ? direction() : CTPoint(100.0 * (random() % grid), 100.0 * (random() % grid));
+            uv.push_back(ToImage(page, point));
+            if (random() % 4 == 0) uv.back() = random() % 2 ? direction() : CTPoint(random() % 1000, random() % 1000);
+            if (random() % 4 == 0 && !uv.back().infinite) uv.back() = CTPoint(uv.back().x + 3, uv.back().y - 2);
+        }
+        const PlainChoice plain(xy, uv);
+        if (plain.reachesFailure) continue;
+        ++compared;
+        PlainChoice::Access fit;
+        const int count = fit.Choose(xy.size(), xy.data(), uv.data());
+        ASSERT_EQ(count, plain.count) << round;
+        EXPECT_TRUE(std::equal(fit.anchorIndex.begin(), fit.anchorIndex.begin() + count, plain.chosen.begin())) << round;
+    }
+    EXPECT_GT(compared, 5000);
 }
 
 TEST(AnchorFit, TheAxisAlignedFitSurvivesAnOutlierAndEqualPoints) {
