@@ -9,6 +9,7 @@
 #include <tav/vote.h>
 #include <tav/wordcheck.h>
 
+#include <cctype>
 #include <cstdio>
 #include <tav/diagnostics.hpp>
 
@@ -40,6 +41,8 @@ std::array<Letters, 2> Parse(std::string_view input) {
         char character = 0;
         int left = 0, top = 0, width = 0, height = 0, length = 0;
         if (std::sscanf(line.c_str(), "%c %d %d %d %d%n", &character, &left, &top, &width, &height, &length) < 5) continue;
+        // On the grid that letters are made on, a blank, "_" and "|" are no letters.
+        if (!std::isgraph(static_cast<unsigned char>(character)) || character == '_' || character == '|') continue;
         const auto within = [](int value) { return std::clamp(value, 0, kPageSize); };
         const std::string marks = line[length] == '|' ? line.substr(length + 1) : "";
         if (pages[engine].size() < kMostLetters) {
