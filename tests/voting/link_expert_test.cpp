@@ -218,7 +218,7 @@ TEST_F(LinkExpert, ACopiedInitialStaysInItsOwnPart) {
     page_.image->SetZoneCharSetMask(0, 1);
     // Pages that random damage made. In each, one engine reads an initial, or a tall letter, that the other misses,
     // and the copy of it would go after the partner of the letter before it, which lies in a part before its own
-    // that is rebuilt: the vote failed.
+    // that is rebuilt: the vote failed. The copied letter is voted once.
     const std::pair<Letters, Letters> cases[] = {
         {LettersOf({{'T', 10, 10, 70, 80, "T"}, {'i', 90, 60, 18, 30}, {'t', 110, 60, 18, 30}, {'h', 490, 10, 18, 30},
                     {'.', 50, 310, 18, 30, " "}, {'i', 10, 360, 18, 30}}),
@@ -230,7 +230,9 @@ TEST_F(LinkExpert, ACopiedInitialStaysInItsOwnPart) {
          LettersOf({{'.', 40, 48, 30, 34}, {'a', 270, 260, 18, 30}, {'e', 310, 260, 18, 30, "/"}, {'a', 170, 60, 18, 30, " "},
                     {'a', 210, 60, 18, 30, "/"}, {'e', 30, 310, 18, 30}, {'d', 10, 360, 18, 30}})},
     };
-    for (const auto& [first, second] : cases) {
+    const tagLETTER copies[] = {cases[0].first[0], cases[1].first[3]};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& [first, second] = cases[i];
         for (const auto& [a, b] : {std::pair(&first, &second), std::pair(&second, &first)}) {
             tagLETTER* voted = nullptr;
             WORD count = 0;
@@ -238,6 +240,10 @@ TEST_F(LinkExpert, ACopiedInitialStaysInItsOwnPart) {
                                  0, &voted, &count),
                       TAV_OK)
                 << Plain(*a) << "against\n" << Plain(*b);
+            const auto isCopied = [&](const tagLETTER& letter) {
+                return letter.code == copies[i].code && letter.left == copies[i].left && letter.top == copies[i].top;
+            };
+            EXPECT_EQ(std::ranges::count_if(std::span(voted, count), isCopied), 1) << Plain(std::span(voted, count));
             TavDiagFree(voted);
         }
     }
