@@ -141,12 +141,21 @@ bool JpegInput::ReadLine(uint8_t* line) {
     Watch();
     if (record.output_scanline == record.output_height) {
         // Bytes that the scan left over are the library's to report only where its look-ahead has not taken them.
-        if (!damagedFrom_ && !jpeg_has_multiple_scans(&record) && HasBytesAfterTheLastBlock(record, File(), scanStart_))
-            NoteDamage();
+        if (!damagedFrom_ && !jpeg_has_multiple_scans(&record) && HasBytesAfterTheScan()) NoteDamage();
         // The library reads what follows the last scan only at the end, where a missing end of image is reported.
         if (!Run([this] { jpeg_finish_decompress(&record); })) return false;
     }
     return !damagedFrom_ || row < *damagedFrom_;
+}
+
+bool JpegInput::HasBytesAfterTheScan() {
+    FileHandle& file = File();
+    const int64_t resume = file.Tell();
+    const bool bytesLeft =
+        scanStart_ >= 0 && file.Seek(scanStart_) &&
+        HasBytesAfterTheLastBlock(record, [&file](uint8_t* buffer, size_t count) { return file.Read(buffer, count); });
+    file.Seek(resume);
+    return bytesLeft;
 }
 
 /// The library's warnings about data that it had to make up, or that break the order of the scans. Those about the

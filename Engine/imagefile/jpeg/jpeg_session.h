@@ -99,6 +99,8 @@ private:
     /// The data from the row of blocks that the decoder has reached are lost.
     void NoteDamage();
     bool HasAllScans() const;
+    /// Whether whole bytes of data stand after the last block of the one scan. The file's position is kept.
+    bool HasBytesAfterTheScan();
 
     jpeg_source_mgr source_{};
     jpeg_progress_mgr progress_{};
