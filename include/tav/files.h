@@ -4,7 +4,8 @@
  *   "*name"          is made by opening it in a creating mode, and keeps its data, also when closed, until TavRemove or
  *                    the library's shut-down;
  *   "*ADDRESS,SIZE"  (decimal), opened with TAV_OPEN_READ, is a block that the client lends until it closes the file.
- *                    Without ",SIZE" reads are not bounded, and the file lasts until TavRemove.
+ *                    Without ",SIZE" reads are not bounded, its size is 0, and the file lasts until TavRemove; an
+ *                    image in it is read as far as its own bytes say, beyond the first 300, which tell its format.
  * All other files go through the file-manager module "qvfman.dll" when the home folder has it. Without it, 49 files can
  * be open at once. Threads may use different handles at the same time. */
 #ifndef TAV_FILES_H

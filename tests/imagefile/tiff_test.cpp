@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <tiffio.h>
 #include <unistd.h>
@@ -746,6 +747,57 @@ TEST_P(Tiff, AKeptChainOfAFileInMemoryFollowsIt) {
     expectPages(lent, pages);
     block.replace(links[1], 4, toTheThird);
     expectPages(lent, std::array{pages[0], pages[2]});
+}
+
+/// Bytes that end where the memory of the process stops, so that a read past them ends the process.
+class BlockBeforeAGap {
+public:
+    explicit BlockBeforeAGap(const std::string& bytes) {
+        const size_t page = sysconf(_SC_PAGESIZE);
+        size_ = (bytes.size() + page - 1) / page * page + page;
+        memory_ = static_cast<char*>(mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        EXPECT_NE(memory_, MAP_FAILED);
+        EXPECT_EQ(mprotect(memory_ + size_ - page, page, PROT_NONE), 0);
+        start_ = memory_ + size_ - page - bytes.size();
+        std::ranges::copy(bytes, start_);
+    }
+    ~BlockBeforeAGap() { munmap(memory_, size_); }
+
+    /// The path by which the block is lent without its size.
+    std::string Path() const { return "*" + std::to_string(reinterpret_cast<uintptr_t>(start_)); }
+
+private:
+    char* memory_ = nullptr;
+    char* start_ = nullptr;
+    size_t size_ = 0;
+};
+
+// A block lent without its size has no end that the library knows, so its pages are read as far as their directories
+// and strips say, and a strip that does not say how long it is cannot be read.
+TEST_P(Tiff, PagesOfABlockLentWithoutItsSizeAreReadAsFarAsTheySay) {
+    const std::array pages = ThreePages();
+    for (const IMF_FORMAT format : {FF_TIFNO, FF_TIFPB, FF_TIFG4, FF_TIFLZW}) {
+        SCOPED_TRACE(format);
+        const std::string path = NewPath();
+        for (const Raster& page : pages) ASSERT_EQ(SaveRaster(path, format, page, &page != pages.data()), TAV_OK);
+        const BlockBeforeAGap block(ReadFileText(path));
+        EXPECT_EQ(CountPages(block.Path()), 3);
+        for (size_t page = 0; page < pages.size(); ++page) EXPECT_EQ(LoadRaster(block.Path(), page), pages[page]);
+    }
+    if (IsObjectEngine()) {
+        const std::string jpeg = NewPath();
+        ASSERT_EQ(SaveRaster(jpeg, FF_TIFJPG, Raster::Pattern(40, 30, 8)), TAV_OK);
+        EXPECT_EQ(LoadRaster(BlockBeforeAGap(ReadFileText(jpeg)).Path()), LoadRaster(jpeg));
+    }
+
+    // Every file is read as far as the head that tells its format.
+    constexpr size_t kProbedBytes = 300;
+    const auto padded = [](std::string bytes) { return bytes.append(kProbedBytes - bytes.size(), '\0'); };
+    const BlockBeforeAGap uncounted(padded(HandMade({})));
+    EXPECT_EQ(LoadResult(uncounted.Path()), TAV_ERR_IMF_READ);
+    EXPECT_EQ(LastErrorText(), "the strip at byte 8 does not say how long it is, and the file was lent without its size");
+    const BlockBeforeAGap counted(padded(HandMade({{TIFFTAG_STRIPBYTECOUNTS, Short(4)}})));
+    EXPECT_EQ(LoadResult(counted.Path()), TAV_OK);
 }
 
 TEST_P(Tiff, ConvertsTheResolution) {

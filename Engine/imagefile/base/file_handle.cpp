@@ -63,6 +63,12 @@ bool FileHandle::Stamp(FileStamp& stamp) const {
     return IsRaw() ? StampOfDiskFile(Descriptor(), stamp) : StampOfFile(handle_, stamp);
 }
 
+bool FileHandle::ReadsEndAtSize() const {
+    FileStamp stamp;
+    constexpr int kReadsEndAtSize = 1;  // what a memory file's stamp tells beside its size
+    return !Stamp(stamp) || !stamp.memory || stamp.version[kReadsEndAtSize] != 0;
+}
+
 FileHandle FileHandle::Borrow(HTAVFILE handle) { return {handle ? Kind::Borrowed : Kind::None, handle}; }
 FileHandle FileHandle::BorrowRaw(int descriptor) { return {Kind::Raw, static_cast<DWORD>(descriptor)}; }
 FileHandle FileHandle::Lend() const { return {kind_ == Kind::Owned ? Kind::Borrowed : kind_, handle_, path_}; }

@@ -54,6 +54,9 @@ public:
     int64_t SeekToEnd();
     int64_t Tell();
     int64_t Size();
+    /// False for a block that the client lends without its size, whose size is 0 and which reads reach as far as they
+    /// ask: the library knows no end of it, so what is read of it is only what its own bytes say that they hold.
+    bool ReadsEndAtSize() const;
 
     /// What tells the bytes that this handle reads from themselves at another time, also when it was lent; false when
     /// nothing does.

@@ -32,7 +32,8 @@ tagTAVERR JpegStrips::Extract(Strip strip) {
     const auto opening = tables.size() > kMarkerSize ? tables.first(tables.size() - kMarkerSize) : kStartOfImage;
     if (!stream.WriteAll(opening.data(), opening.size())) return TAV_ERR_IMF_WRITE;
 
-    const int64_t restOfFile = file_.Size() - strip.offset;
+    // A file without an end that the library knows holds what the strip says.
+    const int64_t restOfFile = file_.ReadsEndAtSize() ? file_.Size() - strip.offset : int64_t{strip.byteCount};
     const int64_t size = strip.byteCount == 0 ? restOfFile : std::min<int64_t>(strip.byteCount, restOfFile);
     return CopyBytes(file_, stream, size - kMarkerSize);
 }

@@ -77,7 +77,7 @@ tagTAVERR Directory::ReadField(Tag tag, Field& field) const {
     std::vector<uint8_t> data(entry->value.begin(), entry->value.end());
     if (size > static_cast<int64_t>(kInlineBytes)) {
         const auto offset = ByteReader(entry->value, order_).Read<uint32_t>();
-        if (offset + size > file_->Size()) return TAV_ERR_IMF_READ;
+        if (file_->ReadsEndAtSize() && offset + size > file_->Size()) return TAV_ERR_IMF_READ;
         data.resize(size);
         if (!file_->ReadAt(offset, data.data(), data.size())) return TAV_ERR_IMF_READ;
     }

@@ -95,8 +95,17 @@ void CTiffReader::SetColours() {
 tagTAVERR CTiffReader::StartInput() {
     nextStrip_ = 0;
     rowsPerStrip_ = 0;
-    // The byte count of a single strip is often wrong, and nothing depends on it.
-    if (page_.strips.size() == 1) return file_.Seek(page_.strips[0].offset) ? TAV_OK : TAV_ERR_IMF_READ;
+    if (page_.strips.size() == 1) {
+        const Strip strip = page_.strips[0];
+        // The byte count of a single strip is often wrong, and the end of the file bounds it, where there is one.
+        if (file_.ReadsEndAtSize()) return file_.Seek(strip.offset) ? TAV_OK : TAV_ERR_IMF_READ;
+        if (strip.byteCount == 0) {
+            return Refuse(TAV_ERR_IMF_READ, "the strip at byte " + std::to_string(strip.offset) +
+                                                " does not say how long it is, and the file was lent without its size");
+        }
+        input_.Start(BufferedInput::Mode::Continuous, page_.strips);
+        return TAV_OK;
+    }
 
     const bool stripPerPlane = page_.planar && page_.rowsPerStrip == 0 && page_.strips.size() == 3;
     rowsPerStrip_ = stripPerPlane ? height_ : static_cast<int>(page_.rowsPerStrip);
@@ -119,12 +128,14 @@ tagTAVERR CTiffReader::StartDecoder() {
 
 /// What the strips can hold of the file. The byte count of a single strip is not believed, as when it is read.
 int64_t CTiffReader::StripBytes() {
-    const int64_t fileSize = file_.Size();
+    // A file without an end that the library knows holds what its strips say.
+    const bool endsAtSize = file_.ReadsEndAtSize();
+    const int64_t fileSize = endsAtSize ? file_.Size() : INT64_MAX;
     if (fileSize < 0) return INT64_MAX;
     const auto inFile = [&](const Strip& strip, int64_t count) {
         return std::clamp<int64_t>(fileSize - strip.offset, 0, count);
     };
-    if (page_.strips.size() == 1) return inFile(page_.strips[0], fileSize);
+    if (page_.strips.size() == 1) return inFile(page_.strips[0], endsAtSize ? fileSize : page_.strips[0].byteCount);
     int64_t bytes = 0;
     for (const Strip& strip : page_.strips) bytes += inFile(strip, strip.byteCount);
     return bytes;
