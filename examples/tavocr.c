@@ -211,7 +211,8 @@ static void EndIfInterrupted(void) {
 
 /* The processes of the passes that engines make over a page, in their order; 0 stands for any. Not every pass need
  * come: in the vote of three Kumbo has one of its own only where it reads before Kelvex rather than beside it, and an
- * engine that is not installed has none. */
+ * engine that is not installed has none; the dot-matrix engine hands a page on to Kumbo and Core only as far as the
+ * trade-off and the quality of its own reading ask. A page read to its end takes its bar to the end. */
 typedef struct Passes {
     int count;
     int processes[3];
@@ -248,7 +249,8 @@ static int IsRecognition(tagPROCESSID process) {
 static void StartReadingBar(ReadingBar* bar, int engine) {
     static const Passes kVoteOfThree = {3, {TAV_PROCESS_RECOGNIZE_1, TAV_PROCESS_RECOGNIZE_2, TAV_PROCESS_RECOGNIZE_3}};
     static const Passes kVoteOfTwo = {2, {TAV_PROCESS_RECOGNIZE_1, TAV_PROCESS_RECOGNIZE_2}}; /* Kumbo, then Core */
-    static const Passes kDotMatrix = {2, {TAV_PROCESS_RECOGNIZE_1, TAV_PROCESS_RECOGNIZE_1}};
+    /* Its own engine, Kumbo, then Core, as far as the trade-off and the quality of the first reading ask */
+    static const Passes kDotMatrix = {3, {TAV_PROCESS_RECOGNIZE_1, TAV_PROCESS_RECOGNIZE_1, TAV_PROCESS_RECOGNIZE_1}};
     static const Passes kAlone = {1, {0}};
     bar->expected = engine == 0 || engine == RM_VOTE_3 ? kVoteOfThree
                     : engine == RM_VOTE_2              ? kVoteOfTwo
@@ -286,22 +288,36 @@ static int ReadingPercent(ReadingBar* bar, const tagPROGRESSMONITOR* progress) {
     return bar->shown;
 }
 
+static int ShowsProgress(const PageReading* reading) { return !reading->silent && isatty(STDERR_FILENO); }
+
+static void ShowProgress(const PageReading* reading, const char* stage, int percent) {
+    if (reading->pageCount > 1) fprintf(stderr, "Page %d of %d: ", reading->page + 1, reading->pageCount);
+    fprintf(stderr, "%s %d%%\033[K\r", stage, percent);
+}
+
 /* The progress line on a terminal; while the pages of a file of several are read, each stage names its page. The
  * recognition of a page is one stage, "Reading", whichever engines read it. An interruption stops the work here. */
 static tagTAVERR OnProgress(tagPROGRESSMONITOR* progress, void* context) {
     static const char* const kStages[] = {"Loading", "Saving", "Preparing", "Finding zones"};
     if (interruption) return TAV_ERR_CANCELLED;
     PageReading* reading = context;
-    if (reading->silent || !isatty(STDERR_FILENO)) return TAV_OK;
+    if (!ShowsProgress(reading)) return TAV_OK;
     const int recognising = IsRecognition(progress->process);
     const char* stage = recognising                                   ? "Reading"
                         : progress->process < TAV_PROCESS_RECOGNIZE_1 ? kStages[progress->process]
                         : progress->process == TAV_PROCESS_SPELLING   ? "Spelling"
                                                                       : "Writing";
     const int percent = recognising ? ReadingPercent(&reading->bar, progress) : (int)progress->percent;
-    if (reading->pageCount > 1) fprintf(stderr, "Page %d of %d: ", reading->page + 1, reading->pageCount);
-    fprintf(stderr, "%s %d%%\033[K\r", stage, percent);
+    ShowProgress(reading, stage, percent);
     return TAV_OK;
+}
+
+/* Takes the bar of a page that has been read to its end, where passes that it waited for did not come. */
+static void EndReadingBar(PageReading* reading) {
+    ReadingBar* bar = &reading->bar;
+    if (bar->lastProcess < 0 || bar->shown == 100) return;
+    bar->shown = 100;
+    if (ShowsProgress(reading)) ShowProgress(reading, "Reading", bar->shown);
 }
 
 static void ClearProgress(void) {
@@ -797,6 +813,7 @@ static tagTAVERR ReadPages(const Options* options, const char* textModel, PageRe
         result = ReadPage(options, textModel, &reading->loaded, &zoneSkipped);
         if (zoneSkipped) WarnOfSkippedZones(options->page, page);
         const int passedOver = result == TAV_WARN_NO_TEXT || result == TAV_WARN_NO_ZONES;
+        if (result == TAV_OK || passedOver) EndReadingBar(reading);
         if (result == TAV_OK && ++reading->withText == 1 && page > 0) WarnOfPagesPassedOver(options->page, 0, page - 1);
         if (passedOver && reading->withText > 0) WarnOfPagesPassedOver(options->page, page, page);
         if (passedOver) result = TAV_OK;

@@ -560,6 +560,7 @@ TEST_F(Tavocr, TheProgressLineShowsOneBarForEachStageOfEachPageAndMakesWayForADo
     Save(*ToImage(Note("Seven ships")));
     Save(*ToImage(Note("left the harbour")));
     folder_.Write("one-by-one.ini", "[Ocr]\r\nMPRec = 0\r\n");
+    folder_.Write("fast.ini", "[Ocr]\r\nTradeoff = Fast\r\n");
     const InstalledTree withoutKelvex(folder_, {"kelvx.dll"});
     // The progress line is shown on a terminal only.
     const auto onTerminal = [&](const std::string& program, const std::string& arguments) {
@@ -567,12 +568,15 @@ TEST_F(Tavocr, TheProgressLineShowsOneBarForEachStageOfEachPageAndMakesWayForADo
             ("cd '" + folder_.Path() + "' && script -qec \"'" + program + "' " + arguments + "\" /dev/null >terminal")
                 .c_str());
     };
-    // The vote of three engines reads the pages: Kumbo beside Kelvex, before it, or without it.
+    // The vote of three engines reads the pages: Kumbo beside Kelvex, before it, or without it; and the dot-matrix
+    // route, which takes as many passes as the trade-off and the quality of each reading ask: with the fast one, one.
     const struct {
         std::string program, options;
     } votes[] = {{BuiltProgramsFolder() + "/tavocr", ""},
                  {BuiltProgramsFolder() + "/tavocr", "--settings one-by-one.ini "},
-                 {withoutKelvex.Program(), ""}};
+                 {withoutKelvex.Program(), ""},
+                 {BuiltProgramsFolder() + "/tavocr", "--engine 3 "},
+                 {BuiltProgramsFolder() + "/tavocr", "--engine 3 --settings fast.ini "}};
     for (const auto& [program, options] : votes) {
         ASSERT_EQ(onTerminal(program, options + "in.tif out.txt"), 0) << File("terminal");
         // Runs of reports of one stage, each with its last percentage; a new run begins where the percentage falls.
