@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "support/build_folders.h"
 #include "support/started_library.h"
@@ -180,13 +182,29 @@ TEST(TempFiles, LoadingDeletesOnlyListedFontFilesOfTheTemporaryFolder) {
     const std::string roundabout = temp.Path("../") + std::filesystem::path(outside).parent_path().filename().string();
     // The rest of a line too long to name a file names none either.
     temp.Write("tfsfiles.lst", outside + "\n" + roundabout + "/tfs1_a.ttf\n" + temp.Write("letter.txt") + "\n" +
-                                   std::string(511, ' ') + temp.Write("tfs1_c.ttf") + "\n" + temp.Write("tfs1_b.ttf") +
-                                   "\r\n");
+                                   std::string(PATH_MAX, ' ') + temp.Write("tfs1_c.ttf") + "\n" +
+                                   temp.Write("tfs1_b.ttf") + "\r\n");
     const std::string load = "TEMP='" + temp.Path() + "' '" + BuiltProgramsFolder() + "/dlopen_client' '" +
                              BuiltHomeFolder() + "/libtavapi.so'";
     ASSERT_EQ(std::system(load.c_str()), 0);
     EXPECT_EQ(temp.Names(), (Names{"letter.txt", "tfs1_c.ttf"}));
     EXPECT_EQ(elsewhere.Names(), Names{"tfs1_a.ttf"});
+}
+
+// A temporary folder deep down makes long lines, which name files all the same.
+TEST(TempFiles, LoadingDeletesAListedFontFileOfALongPath) {
+    const TempFolder top;
+    std::filesystem::path deep = top.Path();
+    for (int level = 0; level < 3; ++level) deep /= std::string(200, 'f');
+    std::filesystem::create_directories(deep);
+    const std::string font = (deep / ("tfs1_" + std::string(100, 'a') + ".ttf")).string();
+    ASSERT_GT(font.size(), 700u);
+    std::ofstream(font) << "font";
+    std::ofstream(deep / "tfsfiles.lst") << font << "\n";
+    const std::string load = "TEMP='" + deep.string() + "' '" + BuiltProgramsFolder() + "/dlopen_client' '" +
+                             BuiltHomeFolder() + "/libtavapi.so'";
+    ASSERT_EQ(std::system(load.c_str()), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(deep));
 }
 
 TEST(TempFiles, OwnFontFilesAreDeletedButAListBehindALinkIsIgnored) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <memory>
 
@@ -27,8 +28,9 @@ constexpr int kTooSmallForFolder = 4;
 constexpr std::string_view kFontFilePrefix = "tfs";
 /// The full paths of font files that their process could not delete, one a line.
 constexpr char kLeftoverListName[] = "tfsfiles.lst";
-/// Of a line without its end; a longer one names no file that the list may delete.
-constexpr size_t kLongestListLine = 511;
+/// Of a line without its end: as long as a path that the system takes. A longer line names no file that could have
+/// been left, so the list may go without it once every file that it names is gone.
+constexpr size_t kLongestListLine = PATH_MAX - 1;
 
 using Stream = std::unique_ptr<FILE, int (*)(FILE*)>;
 
