@@ -13,6 +13,7 @@
 
 #include "platform/text.h"
 #include "platform/descriptor.h"
+#include "platform/temp_leftovers.h"
 
 namespace tav {
 namespace {
@@ -91,6 +92,12 @@ public:
         return kNowhere;
     }
 
+    /// The folder that this process made and still has, or an empty path.
+    std::string Made() {
+        const std::lock_guard lock(mutex_);
+        return !path_.empty() && maker_ == getpid() && IsPrivateFolder(path_) ? path_ : std::string();
+    }
+
     void Remove() {
         const std::lock_guard lock(mutex_);
         std::error_code ignored;
@@ -119,11 +126,19 @@ std::pair<std::string, std::string> SystemTempVariable() {
     return {"", "/tmp"};
 }
 
+/// The last process that leaves the usual folder takes it away once it is empty, also between its making here and the
+/// record that keeps it while this process runs: then it is made again.
 std::string PrivateTempFolder() {
+    constexpr int kAttempts = 100;
     const std::string folder = UsualTempFolder();
-    mkdir(folder.c_str(), kPrivateFolderMode);
-    if (IsPrivateFolder(folder)) return folder;
-    return SubstituteTempFolder::Instance().PathBeside(folder);
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        mkdir(folder.c_str(), kPrivateFolderMode);
+        struct stat status;
+        if (lstat(folder.c_str(), &status) != 0 && errno == ENOENT) continue;
+        if (!IsPrivateFolder(folder)) return SubstituteTempFolder::Instance().PathBeside(folder);
+        if (KeepWhileRunning(WithSeparator(folder)) || errno != ENOENT) break;
+    }
+    return folder;
 }
 
 bool MatchesWildcards(std::string_view name, std::string_view pattern) {
@@ -214,9 +229,23 @@ void RemoveSubstituteTempFolder() { SubstituteTempFolder::Instance().Remove(); }
 
 std::string TempFolder() {
     for (const char* variable : {"TEMP", "TMP"}) {
-        if (const char* folder = NonEmptyVariable(variable)) return WithSeparator(folder);
+        if (const char* folder = NonEmptyVariable(variable)) {
+            // It may be the usual folder, which others would take away when they leave it.
+            KeepWhileRunning(WithSeparator(folder));
+            return WithSeparator(folder);
+        }
     }
     return WithSeparator(PrivateTempFolder());
+}
+
+std::string ExistingTempFolder() {
+    for (const char* variable : {"TEMP", "TMP"}) {
+        if (const char* folder = NonEmptyVariable(variable)) return WithSeparator(folder);
+    }
+    const std::string usual = UsualTempFolder();
+    if (IsPrivateFolder(usual)) return WithSeparator(usual);
+    const std::string beside = SubstituteTempFolder::Instance().Made();
+    return beside.empty() ? beside : WithSeparator(beside);
 }
 
 std::string WhyTempFolderFails() {

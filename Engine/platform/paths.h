@@ -27,8 +27,12 @@ std::string ResolveHomePath(std::string_view path);
 /// The path with its last component in the case that it has on disk; unchanged when there is no such file.
 std::string ResolveNameCase(std::string_view path);
 
-/// The folder of TEMP, else of TMP, else one that only this user can enter; with a trailing "/".
+/// The folder of TEMP, else of TMP, else one that only this user can enter; with a trailing "/". The usual folder is
+/// made when it is missing, and stays while this process runs.
 std::string TempFolder();
+/// The folder that TempFolder gives, where it need not be made: empty when the usual one is missing and no folder of
+/// this process stands in for it. For work that only takes files away.
+std::string ExistingTempFolder();
 /// Why no file can be made in the temporary folder, naming the variable that chose it, such as "TMPDIR names /x,
 /// which does not exist"; empty when that is not known.
 std::string WhyTempFolderFails();

@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -35,6 +36,23 @@ bool IsRecordableName(std::string_view name) {
            !name.starts_with(kRecordPrefix) && name != kSweepLockName;
 }
 
+/// Whether TEMP or TMP names the folder, which is then the user's choice.
+bool IsNamedByUser(const std::string& folder) {
+    struct stat usual, named;
+    if (lstat(folder.c_str(), &usual) != 0) return false;
+    return std::ranges::any_of(std::array{"TEMP", "TMP"}, [&](const char* variable) {
+        const char* value = std::getenv(variable);
+        return value && *value && stat(value, &named) == 0 && named.st_dev == usual.st_dev &&
+               named.st_ino == usual.st_ino;
+    });
+}
+
+/// The system refuses to remove a folder that holds anything, so a process that makes a name there meanwhile keeps
+/// it, or finds it gone and makes it again.
+void RemoveIfEmpty(const std::string& folder) {
+    if (IsPrivateFolder(folder) && !IsNamedByUser(folder)) rmdir(folder.c_str());
+}
+
 /// The records of this process, one for each usual folder that it has used, since TMPDIR may change while it runs.
 class OwnRecords {
 public:
@@ -49,6 +67,13 @@ public:
         return *records;
     }
 
+    /// Whether this process has a record in the folder that is still there.
+    bool HasRecord(const std::string& folder) {
+        const std::lock_guard lock(mutex_);
+        const auto found = records_.find(folder);
+        return found != records_.end() && found->second.IsNamed();
+    }
+
     /// Whether this process has entered the name already: its record, locked while the process runs, names it.
     bool Has(const std::string& folder, std::string_view name) {
         const std::lock_guard lock(mutex_);
@@ -56,38 +81,77 @@ public:
         return found != records_.end() && found->second.names.contains(name);
     }
 
-    /// Called while the folder's sweep lock is held shared.
-    void Enter(const std::string& folder, const std::string& name) {
+    /// Called while the folder's sweep lock is held shared. An empty name makes the record alone. Answers whether the
+    /// record holds the name, with errno set where it does not.
+    bool Enter(const std::string& folder, const std::string& name) {
         const std::lock_guard lock(mutex_);
         auto found = records_.find(folder);
-        if (found == records_.end()) {
-            std::string path = folder + std::string(kRecordPrefix) + "XXXXXX";
-            Descriptor file(mkostemp(path.data(), O_CLOEXEC | O_APPEND));
-            if (!file.IsOpen() || !file.LockExclusively()) return;
-            found = records_.emplace(folder, Record{path, std::move(file), {}, 0}).first;
-            static const bool removedAtExit = std::atexit([] { Instance().RemoveSpent(); }) == 0;
-            static_cast<void>(removedAtExit);
+        if (found != records_.end() && !found->second.IsNamed()) {
+            // Something took the record, and maybe the folder, away: a new one names all that this process made.
+            Names names = std::move(found->second.names);
+            records_.erase(found);
+            found = Open(folder);
+            if (found == records_.end()) return false;
+            for (const std::string& made : names) Write(found->second, made);
         }
-        Record& record = found->second;
-        if (record.names.contains(name)) return;
+        if (found == records_.end()) found = Open(folder);
+        if (found == records_.end()) return false;
+        return name.empty() || Write(found->second, name);
+    }
+
+private:
+    struct Record {
+        std::string path;
+        Descriptor file;
+        Names names;
+        off_t size;  ///< of its whole lines
+
+        bool IsNamed() const {
+            struct stat status;
+            return fstat(file.Number(), &status) == 0 && status.st_nlink > 0;
+        }
+    };
+    using Records = std::map<std::string, Record>;
+
+    /// The folder may have gone since it was checked: the record is then not made, with errno ENOENT.
+    Records::iterator Open(const std::string& folder) {
+        std::string path = folder + std::string(kRecordPrefix) + "XXXXXX";
+        Descriptor file(mkostemp(path.data(), O_CLOEXEC | O_APPEND));
+        if (!file.IsOpen() || !file.LockExclusively()) {
+            const int cause = errno;
+            if (file.IsOpen()) unlink(path.c_str());
+            errno = cause;
+            return records_.end();
+        }
+        static const bool removedAtExit = std::atexit([] { Instance().RemoveSpent(); }) == 0;
+        static_cast<void>(removedAtExit);
+        return records_.emplace(folder, Record{path, std::move(file), {}, 0}).first;
+    }
+
+    bool Write(Record& record, const std::string& name) {
+        if (record.names.contains(name)) return true;
         const std::string line = name + '\n';
         if (WriteAll(record.file, line) == 0) {
             record.names.insert(name);
             record.size += line.size();
-            return;
+            return true;
         }
         // The name is made all the same, so while this process runs, the record keeps every start from taking away
         // what it cannot know to be in use. A part of a line would run into the next name.
+        const int cause = errno;
         fchmod(record.file.Number(), kIncompleteRecordMode);
-        if (ftruncate(record.file.Number(), record.size) != 0) return;  // the mark keeps the starts away all the same
+        const bool cut = ftruncate(record.file.Number(), record.size) == 0;  // else the mark keeps the starts away
+        static_cast<void>(cut);
+        errno = cause;
+        return false;
     }
 
-private:
-    /// At the exit, a record goes when nothing that it names is left; else the next start takes both away.
-    /// One that another thread makes later has a record of its own.
+    /// At the exit, a record goes when nothing that it names is left, and its folder with it when that is then empty;
+    /// else the next start takes them away. One that another thread makes later has a record of its own.
     void RemoveSpent() {
         const std::lock_guard lock(mutex_);
-        std::erase_if(records_, [](const auto& entry) {
+        std::vector<std::string> folders;
+        std::erase_if(records_, [&](const auto& entry) {
             const auto& [folder, record] = entry;
             const TransientLock sweep(folder + kSweepLockName, TransientLock::kExclusive,
                                       TransientLock::Clock::now() + kSweepPatience);
@@ -95,16 +159,13 @@ private:
                 struct stat status;
                 return lstat((folder + name).c_str(), &status) == 0;
             });
-            return sweep.IsHeld() && spent && unlink(record.path.c_str()) == 0;
+            const bool removed = sweep.IsHeld() && spent && unlink(record.path.c_str()) == 0;
+            if (removed) folders.push_back(folder);
+            return removed;
         });
+        for (const auto& folder : folders) RemoveIfEmpty(folder);
     }
 
-    struct Record {
-        std::string path;
-        Descriptor file;
-        Names names;
-        off_t size;  ///< of its whole lines
-    };
 
     /// In a forked child: the records are the parent's, whose locks must not outlive it in the child.
     void LeaveToParent() {
@@ -113,7 +174,7 @@ private:
     }
 
     std::mutex mutex_;
-    std::map<std::string, Record> records_;
+    Records records_;
 };
 
 void AddNames(const Descriptor& record, Names& names) {
@@ -206,6 +267,20 @@ bool MakeRecorded(const std::string& path, const std::function<bool()>& make) {
     return made;
 }
 
+bool KeepWhileRunning(const std::string& folder) {
+    const std::string usual = UsualFolderKey(folder);
+    if (usual.empty() || OwnRecords::Instance().HasRecord(usual)) return true;
+    bool kept = false;
+    int cause = 0;
+    {
+        const TransientLock entering(usual + kSweepLockName, TransientLock::kShared);
+        kept = entering.IsHeld() && OwnRecords::Instance().Enter(usual, "");
+        cause = errno;
+    }
+    errno = cause;
+    return kept;
+}
+
 void Record(const std::string& path) {
     MakeRecorded(path, [] { return true; });
 }
@@ -228,7 +303,9 @@ std::string MakeUnforeseen(std::string_view stem, std::string_view suffix,
 void TakeAwayLeftovers() {
     const std::string usual = UsualTempFolder();
     TakeAwaySubstitutes(usual);
-    if (IsPrivateFolder(usual)) TakeAwayFromUsualFolder(usual);
+    if (!IsPrivateFolder(usual)) return;
+    TakeAwayFromUsualFolder(usual);
+    RemoveIfEmpty(usual);  // after the last user died
 }
 
 }  // namespace tav

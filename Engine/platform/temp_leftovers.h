@@ -1,7 +1,8 @@
 // What a process makes in the user's temporary folder goes with it, however it ends. A process enters each name that
 // it makes there in a record of its own before it makes it, and holds the record locked for as long as it runs; the
 // system gives the lock back when the process dies. Whoever loads the library next takes away what the records of
-// processes that no longer run name, unless a record of one that runs names it too, since names are used again.
+// processes that no longer run name, unless a record of one that runs names it too, since names are used again. The
+// folder itself goes when the last process that had a record there has left, or at the next start after it died.
 #pragma once
 
 #include <functional>
@@ -9,6 +10,11 @@
 #include <string_view>
 
 namespace tav {
+
+/// Makes this process's record in the folder when it is the user's usual temporary folder and has none of it yet, so
+/// that the folder stays while the process runs: it goes with the last process that leaves it, once it is empty. False
+/// with errno where the record cannot be made; ENOENT where the folder went before it could be.
+bool KeepWhileRunning(const std::string& folder);
 
 /// Runs `make`, which makes the file or folder `path` and answers whether it did; a path of the user's usual temporary
 /// folder is entered in this process's record first. errno is left as `make` left it.

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -35,7 +38,7 @@ public:
             unsetenv(name);
         }
         setenv("TMPDIR", system_.Path().c_str(), 1);
-        usual_ = tav::TempFolder();
+        usual_ = WithSeparator(UsualTempFolder());  // made by the first process that uses it
     }
     UsualFolderOfItsOwn(const UsualFolderOfItsOwn&) = delete;
     UsualFolderOfItsOwn& operator=(const UsualFolderOfItsOwn&) = delete;
@@ -51,6 +54,8 @@ public:
     std::string OtherSpelling() const {
         return system_.Path() + "./" + std::string(NameOf(usual_.substr(0, usual_.size() - 1))) + "/";
     }
+
+    bool Exists() const { return std::filesystem::exists(usual_); }
 
     /// Without the records of the processes and the sweep's lock, which start with a dot.
     Names Visible() const {
@@ -101,7 +106,7 @@ TEST(TempLeftovers, WhatAKilledProcessMadeOrLockedGoesButNotWhatARunningOneNames
 // A lock file that a killed holder left, which a running process then locked where its record could not grow.
 TEST(TempLeftovers, ANameThatARunningProcessCouldNotEnterKeepsEveryStartAway) {
     const UsualFolderOfItsOwn usual;
-    KilledAfter([&] { new TransientLock(usual.Path() + "lock", TransientLock::kExclusive); });
+    KilledAfter([&] { new TransientLock(tav::TempFolder() + "lock", TransientLock::kExclusive); });
     std::optional<TransientLock> held;
     {
         const test::FullMedium full(0);
@@ -110,6 +115,133 @@ TEST(TempLeftovers, ANameThatARunningProcessCouldNotEnterKeepsEveryStartAway) {
     ASSERT_TRUE(held->IsHeld());
     TakeAwayLeftovers();
     EXPECT_EQ(usual.Visible(), Names{"lock"});
+}
+
+/// Runs `work` in a forked child that ends as a process ends, running its exit handlers, and answers its exit status.
+template <class Work>
+int EndedAfter(const Work& work) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) std::exit(work());
+    int status = -1;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+/// The folder goes with the last process that leaves it, or with the next start after it died, and stays while a
+/// process has a file there; one that the user named stays.
+TEST(TempLeftovers, TheUsualFolderGoesWithTheLastProcessThatLeavesIt) {
+    const UsualFolderOfItsOwn usual;
+    const auto makeAndRemove = [] {
+        const std::string made = GenTempFileName("file", nullptr);
+        return !made.empty() && unlink(made.c_str()) == 0 ? 0 : 1;
+    };
+    ASSERT_EQ(EndedAfter(makeAndRemove), 0);
+    EXPECT_FALSE(usual.Exists());
+
+    // A process that has had the folder's name, and then one that holds a file there, keep the folder while others
+    // come and go; it goes when the holder leaves.
+    int toHolder[2], fromHolder[2];
+    ASSERT_EQ(pipe(toHolder), 0);
+    ASSERT_EQ(pipe(fromHolder), 0);
+    const auto step = [&](int descriptor, char done) {
+        return write(descriptor, &done, 1) == 1;
+    };
+    const auto awaitStep = [&](int descriptor) {
+        char done = 0;
+        return read(descriptor, &done, 1) == 1 ? done : '\0';
+    };
+    std::fflush(nullptr);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        std::exit([&] {
+            const std::string folder = tav::TempFolder();
+            if (!step(fromHolder[1], 'y') || !awaitStep(toHolder[0])) return 2;
+            const TransientLock lock(folder + "lock", TransientLock::kExclusive);
+            const std::string made = GenTempFileName("held", nullptr);
+            if (!step(fromHolder[1], lock.IsHeld() && !made.empty() ? 'y' : 'n') || !awaitStep(toHolder[0])) return 2;
+            return unlink(made.c_str()) == 0 ? 0 : 1;
+        }());
+    }
+    close(toHolder[0]);
+    close(fromHolder[1]);  // so that a holder that fails is seen at once
+    for (const char* stage : {"named", "holding"}) {
+        ASSERT_EQ(awaitStep(fromHolder[0]), 'y') << stage;
+        EXPECT_EQ(EndedAfter(makeAndRemove), 0) << stage;
+        EXPECT_TRUE(usual.Exists()) << stage;
+        ASSERT_TRUE(step(toHolder[1], 'y'));
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(holder, &status, 0), holder);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_FALSE(usual.Exists());
+    close(toHolder[1]);
+    close(fromHolder[0]);
+
+    KilledAfter([&] { GenTempFileName("file", nullptr); });
+    ASSERT_TRUE(usual.Exists());
+    TakeAwayLeftovers();
+    EXPECT_FALSE(usual.Exists());
+
+    // Named by TEMP, also under another spelling.
+    for (const std::string& named : {usual.Path(), usual.OtherSpelling()}) {
+        ASSERT_EQ(mkdir(usual.Path().c_str(), 0700), 0);
+        EXPECT_EQ(EndedAfter([&] {
+                      setenv("TEMP", named.c_str(), 1);
+                      return makeAndRemove();
+                  }),
+                  0);
+        EXPECT_TRUE(usual.Exists()) << named;
+        setenv("TEMP", named.c_str(), 1);
+        TakeAwayLeftovers();
+        unsetenv("TEMP");
+        EXPECT_TRUE(usual.Exists()) << named;
+        ASSERT_EQ(rmdir(usual.Path().c_str()), 0);
+    }
+}
+
+// Processes that start, sweep the folder as a start does, make files, folders and locks there, remove them and leave,
+// all at once: none may see a name fail to be made or vanish while it holds it.
+TEST(TempLeftovers, ProcessesThatComeAndGoAtOnceNeverLoseAFolderOrAFile) {
+    const UsualFolderOfItsOwn usual;
+    constexpr int kDrivers = 20;
+    constexpr auto kRunTime = std::chrono::milliseconds(1500);
+    // The folder's name is had a while before the names in it are made, as a named lock is opened before it is taken.
+    const auto oneProcess = [] {
+        TakeAwayLeftovers();
+        const std::string temporary = tav::TempFolder();
+        usleep(1000);
+        const TransientLock lock(temporary + "shared-lock", TransientLock::kShared);
+        const std::string file = GenTempFileName("file", nullptr);
+        const std::string folder = CFMTempName(temporary + "fold/", nullptr);
+        struct stat status;
+        usleep(1000);
+        const bool held = !file.empty() && !folder.empty() && lock.IsHeld() && lstat(file.c_str(), &status) == 0 &&
+                          S_ISREG(status.st_mode) && lstat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+        const bool removed = unlink(file.c_str()) == 0 && rmdir(folder.c_str()) == 0;
+        return held && removed ? 0 : 1;
+    };
+    std::vector<pid_t> drivers;
+    std::fflush(nullptr);
+    for (int i = 0; i < kDrivers; ++i) {
+        const pid_t driver = fork();
+        if (driver == 0) {
+            int failures = 0, runs = 0;
+            for (const auto end = std::chrono::steady_clock::now() + kRunTime; std::chrono::steady_clock::now() < end;
+                 ++runs) {
+                if (EndedAfter(oneProcess) != 0) ++failures;
+            }
+            _exit(failures > 0 ? 1 : runs == 0 ? 2 : 0);
+        }
+        drivers.push_back(driver);
+    }
+    for (const pid_t driver : drivers) {
+        int status = -1;
+        ASSERT_EQ(waitpid(driver, &status, 0), driver);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    // A leaver that could not have the sweep's lock in time left its record to the next start.
+    TakeAwayLeftovers();
+    EXPECT_FALSE(usual.Exists());
 }
 
 }  // namespace

@@ -331,8 +331,16 @@ TEST_F(Tavocr, AFailureToWriteNamesTheFullMediumOrTheTemporaryFolder) {
                   "tavocr: " + temporary + "ocr1.atm: a file may hold no more than 512 bytes (ulimit -f) (error 14)\n")
             << signal;
         EXPECT_EQ(File("out.txt"), "earlier work") << signal;
-        EXPECT_TRUE(std::filesystem::is_empty(temporary)) << signal;
+        EXPECT_FALSE(std::filesystem::exists(temporary)) << signal;
     }
+    // The usual folder goes with the last run that used it, and stays while another process holds a file there.
+    EXPECT_EQ(Run("--engine 2 in.tif out.txt", "TEMP= TMP= TMPDIR='" + system + "' "), 0) << File("errors");
+    EXPECT_TRUE(std::filesystem::is_empty(system));
+    std::filesystem::create_directory(temporary);
+    std::filesystem::permissions(temporary, std::filesystem::perms::owner_all);
+    const std::string held = folder_.Write("system/tav-" + std::to_string(geteuid()) + "/held");
+    EXPECT_EQ(Run("--engine 2 in.tif out.txt", "TEMP= TMP= TMPDIR='" + system + "' "), 0) << File("errors");
+    EXPECT_EQ(std::filesystem::directory_iterator(temporary)->path(), held);
 }
 
 TEST_F(Tavocr, TheStandardOutputIsWrittenWhereItStands) {

@@ -100,7 +100,9 @@ tagTAVERR TavGetTmpFileName(const char* folder, const char* prefix, const char* 
 }
 
 tagTAVERR TavDelTempFontFiles() {
-    const std::string folder = TempFolder();
+    // Also at the exit, after the folder may have gone with this process's record.
+    const std::string folder = ExistingTempFolder();
+    if (folder.empty()) return TAV_OK;
     const std::string pattern = folder + std::string(kFontFilePrefix) + std::to_string(getpid()) + "_*.*";
     for (const std::string& name : FindFiles(pattern)) {
         if (DeleteIfPresent(folder + name)) continue;
@@ -112,7 +114,8 @@ tagTAVERR TavDelTempFontFiles() {
 }
 
 tagTAVERR TavDelFilesFromList() {
-    const std::string folder = TempFolder();
+    const std::string folder = ExistingTempFolder();
+    if (folder.empty()) return TAV_OK;
     const std::string listPath = folder + kLeftoverListName;
     const Stream list = OpenLeftoverList(listPath, O_RDONLY, "r");
     if (!list) return TAV_OK;
