@@ -1,13 +1,16 @@
 #include "platform/temp_leftovers.h"
 
 #include <pthread.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <set>
 #include <string_view>
@@ -21,6 +24,58 @@ namespace {
 
 namespace fs = std::filesystem;
 using Names = std::set<std::string, std::less<>>;
+
+/// What a name stood for when a process made it: its device, its inode and when it was made, so that a file that
+/// another process made later under the same name, on an inode used again, is told apart. A file system that keeps no
+/// time of making gives 0, and the inode alone tells.
+struct Made {
+    dev_t device;
+    ino_t inode;
+    int64_t birth;  ///< in nanoseconds
+    auto operator<=>(const Made&) const = default;
+};
+/// For each name, what was made under it.
+using MadeUnder = std::map<std::string, std::set<Made>, std::less<>>;
+
+/// A record's line for what a process made starts with "/", which no name holds; the name follows the last "/".
+constexpr char kMadeMark = '/';
+
+std::optional<Made> MadeOf(int folder, const char* path, int flags) {
+    struct statx status;
+    if (statx(folder, path, flags | AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME, &status) != 0) return std::nullopt;
+    const int64_t birth = (status.stx_mask & STATX_BTIME)
+                              ? status.stx_btime.tv_sec * int64_t{1'000'000'000} + status.stx_btime.tv_nsec
+                              : 0;
+    return Made{makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino, birth};
+}
+
+std::optional<Made> MadeOf(const std::string& path) { return MadeOf(AT_FDCWD, path.c_str(), 0); }
+std::optional<Made> MadeOf(const Descriptor& file) { return MadeOf(file.Number(), "", AT_EMPTY_PATH); }
+
+std::string MadeLine(const std::string& name, const Made& made) {
+    return kMadeMark + std::to_string(made.device) + ' ' + std::to_string(made.inode) + ' ' +
+           std::to_string(made.birth) + kMadeMark + name + '\n';
+}
+
+/// The name and what was made, from a line that MadeLine wrote.
+std::optional<std::pair<std::string, Made>> ParseMadeLine(std::string_view line) {
+    const size_t last = line.rfind(kMadeMark);
+    if (!line.starts_with(kMadeMark) || last == 0) return std::nullopt;
+    unsigned long long device = 0, inode = 0;
+    long long birth = 0;
+    const std::string numbers(line.substr(1, last - 1));
+    if (std::sscanf(numbers.c_str(), "%llu %llu %lld", &device, &inode, &birth) != 3) return std::nullopt;
+    return std::pair{std::string(line.substr(last + 1)),
+                     Made{static_cast<dev_t>(device), static_cast<ino_t>(inode), static_cast<int64_t>(birth)}};
+}
+
+/// Whether nothing of what was made under the names of the folder is there any longer.
+bool LeavesNothing(const std::string& folder, const MadeUnder& made) {
+    return std::ranges::none_of(made, [&](const auto& madeUnder) {
+        const std::optional<Made> now = MadeOf(folder + madeUnder.first);
+        return now && madeUnder.second.contains(*now);
+    });
+}
 
 /// Held shared while a name is entered and made, and exclusively while leftovers are taken away, so that nobody takes
 /// away what another has entered but not yet made.
@@ -89,14 +144,27 @@ public:
         if (found != records_.end() && !found->second.IsNamed()) {
             // Something took the record, and maybe the folder, away: a new one names all that this process made.
             Names names = std::move(found->second.names);
+            MadeUnder made = std::move(found->second.made);
             records_.erase(found);
             found = Open(folder);
             if (found == records_.end()) return false;
-            for (const std::string& made : names) Write(found->second, made);
+            for (const std::string& entered : names) Write(found->second, entered);
+            for (const auto& [madeName, madeUnder] : made) {
+                for (const Made& one : madeUnder) WriteMade(found->second, madeName, one);
+            }
         }
         if (found == records_.end()) found = Open(folder);
         if (found == records_.end()) return false;
         return name.empty() || Write(found->second, name);
+    }
+
+    /// Enters what this process made under a name that it has entered. A line that cannot be written leaves the file
+    /// to outlive the process, never to be taken from another. Needs no sweep lock: a start counts every name of a
+    /// running process's record as in use whatever its lines say.
+    void EnterMade(const std::string& folder, const std::string& name, const Made& made) {
+        const std::lock_guard lock(mutex_);
+        const auto found = records_.find(folder);
+        if (found != records_.end() && found->second.names.contains(name)) WriteMade(found->second, name, made);
     }
 
 private:
@@ -105,6 +173,7 @@ private:
         Descriptor file;
         Names names;
         off_t size;  ///< of its whole lines
+        MadeUnder made;
 
         bool IsNamed() const {
             struct stat status;
@@ -125,29 +194,43 @@ private:
         }
         static const bool removedAtExit = std::atexit([] { Instance().RemoveSpent(); }) == 0;
         static_cast<void>(removedAtExit);
-        return records_.emplace(folder, Record{path, std::move(file), {}, 0}).first;
+        return records_.emplace(folder, Record{path, std::move(file), {}, 0, {}}).first;
     }
 
-    bool Write(Record& record, const std::string& name) {
-        if (record.names.contains(name)) return true;
-        const std::string line = name + '\n';
+    /// A part of a line that could not be written whole is taken back, as it would run into the next line. Where even
+    /// that fails, a name lost so keeps its file from any start.
+    static bool Append(Record& record, const std::string& line) {
         if (WriteAll(record.file, line) == 0) {
-            record.names.insert(name);
             record.size += line.size();
             return true;
         }
-        // The name is made all the same, so while this process runs, the record keeps every start from taking away
-        // what it cannot know to be in use. A part of a line would run into the next name.
         const int cause = errno;
-        fchmod(record.file.Number(), kIncompleteRecordMode);
-        const bool cut = ftruncate(record.file.Number(), record.size) == 0;  // else the mark keeps the starts away
-        static_cast<void>(cut);
+        [[maybe_unused]] const int cut = ftruncate(record.file.Number(), record.size);
         errno = cause;
         return false;
     }
 
-    /// At the exit, a record goes when nothing that it names is left, and its folder with it when that is then empty;
-    /// else the next start takes them away. One that another thread makes later has a record of its own.
+    static void WriteMade(Record& record, const std::string& name, const Made& made) {
+        std::set<Made>& madeUnder = record.made[name];
+        if (!madeUnder.contains(made) && Append(record, MadeLine(name, made))) madeUnder.insert(made);
+    }
+
+    bool Write(Record& record, const std::string& name) {
+        if (record.names.contains(name)) return true;
+        if (Append(record, name + '\n')) {
+            record.names.insert(name);
+            return true;
+        }
+        // The name is made all the same, so while this process runs, the record keeps every start from taking away
+        // what it cannot know to be in use.
+        const int cause = errno;
+        fchmod(record.file.Number(), kIncompleteRecordMode);
+        errno = cause;
+        return false;
+    }
+
+    /// At the exit, a record goes when nothing that its process made is left, and its folder with it when that is then
+    /// empty; else the next start takes them away. One that another thread makes later has a record of its own.
     void RemoveSpent() {
         const std::lock_guard lock(mutex_);
         std::vector<std::string> folders;
@@ -155,17 +238,13 @@ private:
             const auto& [folder, record] = entry;
             const TransientLock sweep(folder + kSweepLockName, TransientLock::kExclusive,
                                       TransientLock::Clock::now() + kSweepPatience);
-            const bool spent = std::ranges::none_of(record.names, [&](const std::string& name) {
-                struct stat status;
-                return lstat((folder + name).c_str(), &status) == 0;
-            });
-            const bool removed = sweep.IsHeld() && spent && unlink(record.path.c_str()) == 0;
+            const bool removed =
+                sweep.IsHeld() && LeavesNothing(folder, record.made) && unlink(record.path.c_str()) == 0;
             if (removed) folders.push_back(folder);
             return removed;
         });
         for (const auto& folder : folders) RemoveIfEmpty(folder);
     }
-
 
     /// In a forked child: the records are the parent's, whose locks must not outlive it in the child.
     void LeaveToParent() {
@@ -177,7 +256,8 @@ private:
     Records records_;
 };
 
-void AddNames(const Descriptor& record, Names& names) {
+/// The names of a record and, where `made` is given, what its process made under them.
+void AddNames(const Descriptor& record, Names* names, MadeUnder* made) {
     std::string text;
     char buffer[4096];
     for (ssize_t size; (size = read(record.Number(), buffer, sizeof buffer)) != 0;) {
@@ -185,19 +265,39 @@ void AddNames(const Descriptor& record, Names& names) {
         if (size > 0) text.append(buffer, size);
     }
     for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        names.emplace(text.substr(start, end - start));
+        const std::string_view line = std::string_view(text).substr(start, end - start);
+        if (!line.starts_with(kMadeMark)) {
+            if (names) names->emplace(line);
+        } else if (const auto parsed = ParseMadeLine(line); parsed && made) {
+            (*made)[parsed->first].insert(parsed->second);
+        }
     }
 }
 
 bool IsOwnEntry(const struct stat& status) { return status.st_uid == geteuid(); }
+
+/// Removes a file that an ended process made, while it is still the one of its name and nobody holds a lock on it, as
+/// the last holder of a transient lock does; whoever waits for the lock on it finds it gone and locks the name anew.
+void RemoveMadeFile(const std::string& path, const std::set<Made>& made) {
+    const Descriptor file(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file.IsOpen() || flock(file.Number(), LOCK_EX | LOCK_NB) != 0) return;
+    const std::optional<Made> opened = MadeOf(file), named = MadeOf(path);
+    if (opened && opened == named && made.contains(*opened)) unlink(path.c_str());
+}
 
 void TakeAwayFromUsualFolder(const std::string& usual) {
     const std::string folder = WithSeparator(usual);
     const TransientLock sweep(folder + kSweepLockName, TransientLock::kExclusive,
                               TransientLock::Clock::now() + kSweepPatience);
     if (!sweep.IsHeld()) return;  // the next start will do it
-    Names live, left;
-    std::vector<std::pair<std::string, Descriptor>> endedRecords;
+    Names live;
+    MadeUnder leftMade;
+    struct Ended {
+        std::string path;
+        Descriptor record;  ///< locked, so that no other start reads it meanwhile
+        MadeUnder made;
+    };
+    std::vector<Ended> endedRecords;
     std::error_code error;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
         const std::string name = entry->path().filename();
@@ -207,21 +307,34 @@ void TakeAwayFromUsualFolder(const std::string& usual) {
         if (fstat(record.Number(), &status) != 0 || !S_ISREG(status.st_mode) || !IsOwnEntry(status)) continue;
         const bool ended = flock(record.Number(), LOCK_EX | LOCK_NB) == 0;
         if (!ended && (status.st_mode & ACCESSPERMS) == kIncompleteRecordMode) return;
-        AddNames(record, ended ? left : live);
-        if (ended) endedRecords.emplace_back(entry->path(), std::move(record));
+        if (!ended) {
+            AddNames(record, &live, nullptr);
+            continue;
+        }
+        MadeUnder made;
+        AddNames(record, nullptr, &made);
+        for (const auto& [name, madeUnder] : made) leftMade[name].insert(madeUnder.begin(), madeUnder.end());
+        endedRecords.push_back({entry->path(), std::move(record), std::move(made)});
     }
-    for (const std::string& name : left) {
+    // Only what an ended process made itself goes: a name that it entered may since stand for a file that another
+    // process made, one that keeps no record (as a library older than records does) or that the name's own record
+    // does not name, and that file may be in use.
+    for (const auto& [name, made] : leftMade) {
         if (!IsRecordableName(name) || live.contains(name)) continue;
         const std::string path = folder + name;
         struct stat status;
-        if (lstat(path.c_str(), &status) != 0 || !IsOwnEntry(status)) continue;
+        const std::optional<Made> now = MadeOf(path);
+        if (!now || !made.contains(*now) || lstat(path.c_str(), &status) != 0 || !IsOwnEntry(status)) continue;
         if (S_ISDIR(status.st_mode)) {
             fs::remove_all(path, error);
         } else if (S_ISREG(status.st_mode)) {
-            unlink(path.c_str());
+            RemoveMadeFile(path, made);
         }
     }
-    for (const auto& [path, record] : endedRecords) unlink(path.c_str());
+    // A record whose file a running process's record names too stays for a later start.
+    for (const Ended& ended : endedRecords) {
+        if (LeavesNothing(folder, ended.made)) unlink(ended.path.c_str());
+    }
 }
 
 /// A folder beside the usual one goes when its maker no longer holds it.
@@ -247,9 +360,16 @@ std::string UsualFolderKey(std::string_view folder) {
     return same ? usual : std::string();
 }
 
-}  // namespace
+/// Enters what `path` stands for as made by this process, where its name is entered.
+void EnterMade(const std::string& path, const std::optional<Made>& made) {
+    const std::string name(NameOf(path));
+    if (!made || !IsRecordableName(name)) return;
+    const std::string folder = UsualFolderKey(FolderOf(path));
+    if (!folder.empty()) OwnRecords::Instance().EnterMade(folder, name, *made);
+}
 
-bool MakeRecorded(const std::string& path, const std::function<bool()>& make) {
+/// Enters the name in this process's record, unless it is there already, and runs `make`.
+bool EnterAndMake(const std::string& path, const std::function<bool()>& make) {
     const std::string name(NameOf(path));
     // The sweep's own lock is made here too, and needs no record.
     if (!IsRecordableName(name)) return make();
@@ -264,6 +384,16 @@ bool MakeRecorded(const std::string& path, const std::function<bool()>& make) {
         cause = errno;
     }
     errno = cause;  // for the caller of `make`, past what letting go of the lock did
+    return made;
+}
+
+}  // namespace
+
+bool MakeRecorded(const std::string& path, const std::function<bool()>& make) {
+    const bool made = EnterAndMake(path, make);
+    const int cause = errno;
+    if (made) EnterMade(path, MadeOf(path));
+    errno = cause;
     return made;
 }
 
@@ -282,8 +412,10 @@ bool KeepWhileRunning(const std::string& folder) {
 }
 
 void Record(const std::string& path) {
-    MakeRecorded(path, [] { return true; });
+    EnterAndMake(path, [] { return true; });
 }
+
+void RecordHeld(const std::string& path, const Descriptor& file) { EnterMade(path, MadeOf(file)); }
 
 std::string MakeUnforeseen(std::string_view stem, std::string_view suffix,
                            const std::function<bool(const std::string& path)>& make) {

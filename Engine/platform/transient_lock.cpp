@@ -44,6 +44,7 @@ TransientLock::TransientLock(std::string path, Sharing sharing, std::optional<Cl
         Descriptor file = OpenLockFile(path_);
         if (!file.IsOpen() || !LockBefore(file, sharing, deadline)) return;
         if (IsStillNamed(file, path_)) {
+            RecordHeld(path_, file);
             file_ = std::move(file);
             return;
         }

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -5,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstring>
@@ -12,8 +14,8 @@
 #include <fstream>
 
 #include "support/build_folders.h"
-#include "support/started_library.h"
 #include "support/killed_child.h"
+#include "support/started_library.h"
 #include "support/temp_folder.h"
 #include "support/temp_home.h"
 
@@ -28,12 +30,17 @@ std::string TempPath() {
     return path;
 }
 
-/// Makes `system` the system's temporary folder and gives the library's usual folder in it a mode that is not the
-/// user's alone, as when someone else holds it; answers that folder.
-std::string HoldUsualFolderElsewhere(const TempFolder& system) {
+/// Makes `system` the system's temporary folder, where TEMP and TMP name none of their own.
+void UseAsSystemFolder(const TempFolder& system) {
     unsetenv("TEMP");
     unsetenv("TMP");
     setenv("TMPDIR", system.Path().c_str(), 1);
+}
+
+/// Makes `system` the system's temporary folder and gives the library's usual folder in it a mode that is not the
+/// user's alone, as when someone else holds it; answers that folder.
+std::string HoldUsualFolderElsewhere(const TempFolder& system) {
+    UseAsSystemFolder(system);
     const std::string usual = TempPath();
     chmod(usual.c_str(), 0755);
     return usual;
@@ -143,9 +150,7 @@ Names VisibleNames(const std::string& folder) {
 TEST(TempFiles, WhatAKilledProcessMadeGoesAtTheNextStartButNotWhatALiveOneHolds) {
     if (!EnterTempHome()) return;
     const TempFolder system;
-    unsetenv("TEMP");
-    unsetenv("TMP");
-    setenv("TMPDIR", system.Path().c_str(), 1);
+    UseAsSystemFolder(system);
     const StartedLibrary library;
     const std::string usual = TempPath();
     MadeTempFile("x");
@@ -157,6 +162,79 @@ TEST(TempFiles, WhatAKilledProcessMadeGoesAtTheNextStartButNotWhatALiveOneHolds)
     ASSERT_EQ(VisibleNames(usual), (Names{"x1", "x2", "y1"}));
     StartAgain();
     EXPECT_EQ(VisibleNames(usual), Names{"x1"});
+}
+
+/// Makes numbered files as TavGetTmpFileName names them but keeps no record, as a process of an older library does.
+std::string MadeWithoutRecord(const std::string& folder, const char* prefix) {
+    for (int number = 1;; ++number) {
+        const std::string path = folder + prefix + std::to_string(number);
+        const int made = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (made >= 0 && close(made) == 0) return path;
+        if (errno != EEXIST) return {};
+    }
+}
+
+/// Appends to a text model by its name and reads it back, as a recognition and a conversion do, until the time is up;
+/// answers whether the model always held this process's bytes alone.
+bool KeepsItsOwnModels(const char* prefix, bool recorded, const std::string& folder,
+                       std::chrono::steady_clock::time_point end) {
+    for (int round = 0; std::chrono::steady_clock::now() < end; ++round) {
+        const std::string model = recorded ? MadeTempFile(prefix) : MadeWithoutRecord(folder, prefix);
+        if (model.empty()) return false;
+        std::string written;
+        for (int page = 0; page < 3; ++page) {
+            const std::string bytes =
+                std::to_string(getpid()) + ":" + std::to_string(round) + ":" + std::to_string(page) + "\n";
+            HTAVFILE file = 0;
+            if (TavOpen(model.c_str(), TAV_OPEN_UPDATE_OR_CREATE, &file) != TAV_OK) return false;
+            const bool wrote =
+                TavSeek(file, 0, TAV_SEEK_END) == TAV_OK && TavWriteString(file, bytes.c_str()) == TAV_OK;
+            if (TavClose(file) != TAV_OK || !wrote) return false;
+            written += bytes;
+            usleep(500);
+        }
+        std::ifstream in(model);
+        const std::string read((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (read != written) return false;
+        if (TavRemove(model.c_str()) != TAV_OK) return false;
+    }
+    return true;
+}
+
+// Processes that make, write, read back and remove numbered text models, one of them without a record, while others
+// are killed holding models of the same names and the library is started again and again: a start takes away only
+// what a killed process made, never a file that another made under a name that the killed one had entered, as it
+// tries the names in turn. The models that the recorded processes try are entered in their records, which would hide
+// the fault, so the one without a record has a prefix of its own.
+TEST(TempFiles, NoProcessFindsAnothersBytesInItsModelWhileOthersAreKilledAndStarted) {
+    if (!EnterTempHome()) return;
+    const TempFolder system;
+    UseAsSystemFolder(system);
+    const StartedLibrary library;
+    const std::string usual = TempPath();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    std::vector<pid_t> workers;
+    for (const auto& [prefix, recorded] : {std::pair{"ocr", true}, {"ocr", true}, {"FT", false}}) {
+        const pid_t worker = fork();
+        if (worker == 0) _exit(KeepsItsOwnModels(prefix, recorded, usual, end) ? 0 : 1);
+        workers.push_back(worker);
+    }
+    int starts = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        KilledAfter([] {
+            for (const char* prefix : {"ocr", "ocr", "FT", "FT"}) MadeTempFile(prefix);
+        });
+        StartAgain();
+        ++starts;
+    }
+    for (const pid_t worker : workers) {
+        int status = 0;
+        ASSERT_EQ(waitpid(worker, &status, 0), worker);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "after " << starts << " starts";
+    }
+    // What the killed processes made goes all the same.
+    StartAgain();
+    EXPECT_EQ(VisibleNames(usual), Names{});
 }
 
 TEST(TempFiles, AFolderMadeInPlaceOfTheUsualOneGoesAtTheNextStartAfterItsMakerWasKilled) {
