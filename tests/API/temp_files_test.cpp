@@ -46,6 +46,26 @@ std::string HoldUsualFolderElsewhere(const TempFolder& system) {
     return usual;
 }
 
+/// A library started with a system temporary folder of the test's own, whose usual folder is free or held by someone
+/// else; `folder` is the temporary folder that the library uses, the usual one or the one made in its place.
+struct StartedWithOwnSystemFolder {
+    enum class Usual { kFree, kHeldElsewhere };
+    explicit StartedWithOwnSystemFolder(Usual usual) : heldUsual(Prepared(system, usual)) {}
+
+    const TempFolder system;
+    /// The usual folder that someone else holds, or empty.
+    const std::string heldUsual;
+    const StartedLibrary library;
+    const std::string folder = TempPath();
+
+private:
+    static std::string Prepared(const TempFolder& system, Usual usual) {
+        if (usual == Usual::kHeldElsewhere) return HoldUsualFolderElsewhere(system);
+        UseAsSystemFolder(system);
+        return {};
+    }
+};
+
 int AccessOf(const std::string& path) { return static_cast<int>(std::filesystem::status(path).permissions()); }
 
 TEST(TempFiles, NamesCountUpAndFailuresLeaveNothingBehind) {
@@ -107,10 +127,8 @@ TEST(TempFiles, AFolderMadeInPlaceOfOneThatSomeoneElseHoldsGoesWhenTheLibraryIsS
 
 TEST(TempFiles, AForkedChildThatEndsLeavesItsParentsOwnFolder) {
     if (!EnterTempHome()) return;
-    const TempFolder system;
-    HoldUsualFolderElsewhere(system);
-    const StartedLibrary library;
-    const std::string substitute = TempPath();
+    const StartedWithOwnSystemFolder own(StartedWithOwnSystemFolder::Usual::kHeldElsewhere);
+    const std::string& substitute = own.folder;
     // The child ends as a process does, with the exit handlers, and shuts the library down as a client may.
     for (const bool quits : {false, true}) {
         const pid_t child = fork();
@@ -149,10 +167,8 @@ Names VisibleNames(const std::string& folder) {
 
 TEST(TempFiles, WhatAKilledProcessMadeGoesAtTheNextStartButNotWhatALiveOneHolds) {
     if (!EnterTempHome()) return;
-    const TempFolder system;
-    UseAsSystemFolder(system);
-    const StartedLibrary library;
-    const std::string usual = TempPath();
+    const StartedWithOwnSystemFolder own(StartedWithOwnSystemFolder::Usual::kFree);
+    const std::string& usual = own.folder;
     MadeTempFile("x");
     // The child tries x1 before it makes x2; the name stays this process's.
     KilledAfter([] {
@@ -208,10 +224,8 @@ bool KeepsItsOwnModels(const char* prefix, bool recorded, const std::string& fol
 // the fault, so the one without a record has a prefix of its own.
 TEST(TempFiles, NoProcessFindsAnothersBytesInItsModelWhileOthersAreKilledAndStarted) {
     if (!EnterTempHome()) return;
-    const TempFolder system;
-    UseAsSystemFolder(system);
-    const StartedLibrary library;
-    const std::string usual = TempPath();
+    const StartedWithOwnSystemFolder own(StartedWithOwnSystemFolder::Usual::kFree);
+    const std::string& usual = own.folder;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
     std::vector<pid_t> workers;
     for (const auto& [prefix, recorded] : {std::pair{"ocr", true}, {"ocr", true}, {"FT", false}}) {
@@ -239,10 +253,10 @@ TEST(TempFiles, NoProcessFindsAnothersBytesInItsModelWhileOthersAreKilledAndStar
 
 TEST(TempFiles, AFolderMadeInPlaceOfTheUsualOneGoesAtTheNextStartAfterItsMakerWasKilled) {
     if (!EnterTempHome()) return;
-    const TempFolder system;
-    const std::string usual = HoldUsualFolderElsewhere(system);
-    const StartedLibrary library;
-    const std::string own = TempPath();
+    const StartedWithOwnSystemFolder started(StartedWithOwnSystemFolder::Usual::kHeldElsewhere);
+    const TempFolder& system = started.system;
+    const std::string& usual = started.heldUsual;
+    const std::string& own = started.folder;
     KilledAfter([] {
         TavQuit();  // a child forked from a started library makes a folder of its own
         TavInit(0);

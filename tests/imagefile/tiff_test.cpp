@@ -460,22 +460,29 @@ std::string RandomChain(std::mt19937& random) {
     return std::string(out.Bytes().begin(), out.Bytes().end());
 }
 
+enum class WithTexts { kNo, kYes };
+
+/// What a file answers for its page count and for pages `firstPage` to 7, with the error texts, its name aside, or not.
+std::vector<std::string> ChainAnswers(const std::string& path, int firstPage, WithTexts withTexts) {
+    std::vector<std::string> all;
+    int count = -1;
+    all.push_back(std::to_string(ImfGetPageCount(path.c_str(), &count)) + " " + std::to_string(count));
+    for (int page = firstPage; page <= 7; ++page) {
+        std::string answer = std::to_string(LoadResult(path, page));
+        if (withTexts == WithTexts::kYes) {
+            std::string text = LastErrorText();
+            if (const size_t name = text.find(path); name != std::string::npos) text.erase(name, path.size());
+            answer += " " + text;
+        }
+        all.push_back(answer);
+    }
+    return all;
+}
+
 // The chain kept between calls answers as a walk from the header does, for every page and after a rewrite in place.
 TEST_P(Tiff, AKeptChainAnswersAsAWalkFromTheHeader) {
     std::mt19937 random(34);
-    const auto answers = [](const std::string& path) {
-        std::vector<std::string> all;
-        int count = -1;
-        all.push_back(std::to_string(ImfGetPageCount(path.c_str(), &count)) + " " + std::to_string(count));
-        for (int page = -1; page <= 7; ++page) {
-            const std::string answer = std::to_string(LoadResult(path, page));
-            std::string text = LastErrorText();
-            // The name of the file aside.
-            if (const size_t name = text.find(path); name != std::string::npos) text.erase(name, path.size());
-            all.push_back(answer + " " + text);
-        }
-        return all;
-    };
+    const auto answers = [](const std::string& path) { return ChainAnswers(path, -1, WithTexts::kYes); };
     std::vector<std::string> paths;
     for (int i = 0; i < 40; ++i) paths.push_back(FileOf(RandomChain(random)));
     std::vector<std::vector<std::string>> fresh;
@@ -505,13 +512,7 @@ struct Keeper {
 // walked.
 TEST_P(Tiff, AKeptChainAnswersAsAWalkFromTheHeaderOnEveryRoad) {
     std::mt19937 random(40);
-    const auto answers = [](const std::string& path) {
-        std::vector<std::string> all;
-        int count = -1;
-        all.push_back(std::to_string(ImfGetPageCount(path.c_str(), &count)) + " " + std::to_string(count));
-        for (int page = 0; page <= 7; ++page) all.push_back(std::to_string(LoadResult(path, page)));
-        return all;
-    };
+    const auto answers = [](const std::string& path) { return ChainAnswers(path, 0, WithTexts::kNo); };
     // A file just written is walked afresh.
     const auto walked = [&](const std::string& bytes) { return answers(FileOf(bytes)); };
 

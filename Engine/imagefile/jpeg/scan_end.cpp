@@ -10,14 +10,13 @@
 namespace tav {
 namespace {
 
-constexpr int kLongestCode = 16;
+constexpr int kLongestCode = JpegCodesByLength::kLongestCode;
 /// The bits that one look in the table of short codes decodes: most codes of a page are no longer.
 constexpr int kShortCodeBits = 9;
 constexpr int kCoefficients = DCTSIZE2;
 constexpr int kRunOfSixteenZeros = 0xF0;
 constexpr int kValues = 256;
 constexpr int kMarkerPrefix = 0xFF;
-constexpr int kFirstRestart = 0xD0, kLastRestart = 0xD7;
 
 /// The bytes of the file from the scan on, read a piece at a time.
 class ScanBytes {
@@ -138,15 +137,7 @@ private:
 /// its value gives in the low four bits.
 class CodeTable {
 public:
-    explicit CodeTable(const JHUFF_TBL& table) : values_(table.huffval) {
-        int code = 0, index = 0;
-        for (int length = 1; length <= kLongestCode; ++length) {
-            first_[length] = {code, index};
-            code += table.bits[length];
-            index += table.bits[length];
-            last_[length] = code - 1;
-            code <<= 1;
-        }
+    explicit CodeTable(const JHUFF_TBL& table) : values_(table.huffval), codes_(table) {
         for (int bits = 0; bits < 1 << kShortCodeBits; ++bits) {
             shortCodes_[bits] = {};
             for (int length = 1; length <= kShortCodeBits; ++length) {
@@ -179,8 +170,8 @@ private:
 
     /// Whether `bits`, of `length`, are a code of the table, which `code` is then set to.
     bool Begins(int length, int bits, Code& code) const {
-        const auto [firstCode, firstIndex] = first_[length];
-        if (bits < firstCode || bits > last_[length]) return false;
+        const auto [firstCode, firstIndex] = codes_.first[length];
+        if (bits < firstCode || bits > codes_.last[length]) return false;
         const int index = firstIndex + bits - firstCode;
         const uint8_t value = index < kValues ? values_[index] : 0;
         code = {index < kValues ? static_cast<uint8_t>(length + (value & kValueSizeBits)) : kNoCode, value};
@@ -195,8 +186,7 @@ private:
     }
 
     const UINT8* values_;
-    std::array<std::pair<int, int>, kLongestCode + 1> first_{};  ///< The first code of each length, and its value.
-    std::array<int, kLongestCode + 1> last_{};
+    JpegCodesByLength codes_;
     std::array<Code, 1 << kShortCodeBits> shortCodes_;  ///< By the first bits.
 };
 
@@ -214,31 +204,9 @@ bool PassBlock(CodedBits& bits, const CodeTable& dc, const CodeTable& ac) {
 }  // namespace
 
 bool HasBytesAfterTheLastBlock(const jpeg_decompress_struct& record, const ScanBytesReader& read) {
-    if (record.progressive_mode || record.arith_code) return false;
-    std::vector<std::pair<CodeTable, CodeTable>> tables;
-    for (const jpeg_component_info* component : std::span(record.cur_comp_info, record.comps_in_scan)) {
-        const JHUFF_TBL* dc = record.dc_huff_tbl_ptrs[component->dc_tbl_no];
-        const JHUFF_TBL* ac = record.ac_huff_tbl_ptrs[component->ac_tbl_no];
-        if (!dc || !ac) return false;
-        tables.emplace_back(*dc, *ac);
-    }
     ScanBytes bytes(read);
     CodedBits bits(bytes);
-    const int64_t units = int64_t{record.MCUs_per_row} * record.MCU_rows_in_scan;
-    bool passed = true;
-    for (int64_t unit = 0; passed && unit < units; ++unit) {
-        if (record.restart_interval && unit > 0 && unit % record.restart_interval == 0) {
-            bits.Align();
-            const int marker = bits.PassMarker();
-            passed = marker >= kFirstRestart && marker <= kLastRestart;
-        }
-        for (int block = 0; passed && block < record.blocks_in_MCU; ++block) {
-            const auto& [dc, ac] = tables[record.MCU_membership[block]];
-            passed = PassBlock(bits, dc, ac);
-        }
-    }
-    bits.Align();
-    return passed && bits.DataFollow();
+    return WalkScanUnits<CodeTable>(record, bits, PassBlock);
 }
 
 }  // namespace tav

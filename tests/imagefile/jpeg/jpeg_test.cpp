@@ -225,7 +225,9 @@ TEST_P(Jpeg, DamageThatTheLibraryFindsIsReported) {
         const bool isDamaged = LibraryFindsDamage(file);
         found += isDamaged;
         // The reader may find more: bytes left over that the library's look-ahead has taken in.
-        if (isDamaged) EXPECT_NE(Read(file).result, TAV_OK);
+        if (isDamaged) {
+            EXPECT_NE(Read(file).result, TAV_OK);
+        }
         if (!isDamaged || !IsObjectEngine()) continue;
         HIMG image = nullptr;
         EXPECT_EQ(ImfLoadPage(folder_.Write("damaged.jpg", file).c_str(), 0, &image), TAV_ERR_IMF_READ);
@@ -289,7 +291,9 @@ TEST_P(Jpeg, DamageThatTheLibraryFindsInTheWholeFileIsReportedToo) {
             const bool whole = LibraryFindsDamage(changed, 0);
             const bool inPieces = LibraryFindsDamage(changed, kPieceOfTheReader);
             onlyWhole += whole && !inPieces;
-            if (whole || inPieces) EXPECT_NE(Read(changed).result, TAV_OK) << copy;
+            if (whole || inPieces) {
+                EXPECT_NE(Read(changed).result, TAV_OK) << copy;
+            }
         }
     }
     EXPECT_GT(onlyWhole, 0);

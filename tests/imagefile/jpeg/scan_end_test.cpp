@@ -22,7 +22,7 @@ using Bytes = std::vector<uint8_t>;
 /// The walk as its rules read: a bit at a time, each code sought length by length.
 namespace model {
 
-constexpr int kLongestCode = 16;
+constexpr int kLongestCode = JpegCodesByLength::kLongestCode;
 constexpr int kMarkerPrefix = 0xFF;
 
 class CodedBits {
@@ -82,25 +82,16 @@ private:
 
 class CodeTable {
 public:
-    explicit CodeTable(const JHUFF_TBL& table) : values_(table.huffval) {
-        int code = 0, index = 0;
-        for (int length = 1; length <= kLongestCode; ++length) {
-            first_[length] = {code, index};
-            code += table.bits[length];
-            index += table.bits[length];
-            last_[length] = code - 1;
-            code <<= 1;
-        }
-    }
+    explicit CodeTable(const JHUFF_TBL& table) : values_(table.huffval), codes_(table) {}
 
     std::optional<int> Decode(CodedBits& bits) const {
         int code = 0;
         for (int length = 1, bit; length <= kLongestCode; ++length) {
             if (!bits.Next(bit)) return std::nullopt;
             code = code << 1 | bit;
-            const auto [firstCode, firstIndex] = first_[length];
+            const auto [firstCode, firstIndex] = codes_.first[length];
             const int index = firstIndex + code - firstCode;
-            if (code >= firstCode && code <= last_[length])
+            if (code >= firstCode && code <= codes_.last[length])
                 return index < 256 ? std::optional(values_[index]) : std::nullopt;
         }
         return std::nullopt;
@@ -108,8 +99,7 @@ public:
 
 private:
     const UINT8* values_;
-    std::array<std::pair<int, int>, kLongestCode + 1> first_{};
-    std::array<int, kLongestCode + 1> last_{};
+    JpegCodesByLength codes_;
 };
 
 bool PassBlock(CodedBits& bits, const CodeTable& dc, const CodeTable& ac) {
@@ -127,30 +117,8 @@ bool PassBlock(CodedBits& bits, const CodeTable& dc, const CodeTable& ac) {
 }
 
 bool HasBytesAfterTheLastBlock(const jpeg_decompress_struct& record, const ScanBytesReader& read) {
-    if (record.progressive_mode || record.arith_code) return false;
-    std::vector<std::pair<CodeTable, CodeTable>> tables;
-    for (const jpeg_component_info* component : std::span(record.cur_comp_info, record.comps_in_scan)) {
-        const JHUFF_TBL* dc = record.dc_huff_tbl_ptrs[component->dc_tbl_no];
-        const JHUFF_TBL* ac = record.ac_huff_tbl_ptrs[component->ac_tbl_no];
-        if (!dc || !ac) return false;
-        tables.emplace_back(*dc, *ac);
-    }
     CodedBits bits(read);
-    const int64_t units = int64_t{record.MCUs_per_row} * record.MCU_rows_in_scan;
-    bool passed = true;
-    for (int64_t unit = 0; passed && unit < units; ++unit) {
-        if (record.restart_interval && unit > 0 && unit % record.restart_interval == 0) {
-            bits.Align();
-            const int marker = bits.PassMarker();
-            passed = marker >= 0xD0 && marker <= 0xD7;
-        }
-        for (int block = 0; passed && block < record.blocks_in_MCU; ++block) {
-            const auto& [dc, ac] = tables[record.MCU_membership[block]];
-            passed = PassBlock(bits, dc, ac);
-        }
-    }
-    bits.Align();
-    return passed && bits.DataFollow();
+    return WalkScanUnits<CodeTable>(record, bits, PassBlock);
 }
 
 }  // namespace model
