@@ -1,6 +1,7 @@
 // Lines of the text files that the library reads, each to its end however long it is.
 //
-// A line ends in a line feed, and a carriage return just before it belongs to the end; the last line may lack an end.
+// A line ends in a line feed, and a carriage return just before it belongs to the end; the last line may lack an end,
+// and a carriage return that ends the text belongs to the end as well, as that of a line end cut short.
 // Some files also end a line with a carriage return alone, as old editors wrote them.
 // A reader keeps at most a given number of characters of a line and reads the rest to the end all the same, so that
 // the rest never passes for the next line, a line too long to use can be refused by its number, and a huge line does
@@ -50,7 +51,6 @@ public:
         length_ = 0;
         holdsNul_ = false;
         bool sawAny = false;
-        bool ended = false;
         Character last{};
         for (;;) {
             if (position_ == filled_ && !Fill()) {
@@ -74,11 +74,10 @@ public:
             if (feed != end) {
                 feedMayFollow_ = *feed == Character('\r');
                 ++position_;
-                ended = true;
                 break;
             }
         }
-        if (ended && length_ > 0 && last == Character('\r')) {
+        if (length_ > 0 && last == Character('\r')) {
             --length_;
             if (line_.size() > length_) line_.pop_back();
         }
@@ -156,5 +155,13 @@ std::string LongLineText(std::string_view file, int number, size_t longest);
 
 /// The lines of a text, whole.
 std::vector<std::string> SplitLines(std::string_view text);
+
+/// The mark that some editors, Notepad among them, put at the start of a UTF-8 text; it is no character of the text.
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+/// The UTF-8 mark at the start of the text, or nothing.
+constexpr std::string_view Utf8MarkOf(std::string_view text) {
+    return text.starts_with(kUtf8Mark) ? kUtf8Mark : std::string_view();
+}
 
 }  // namespace tav

@@ -108,6 +108,9 @@ TEST_F(Settings, LoadingGoesOnAfterBadLinesStopsAtAnUnknownSectionAndNamesTheFir
          " is no settings file: line 1 is no section such as [Img]"},
         {";\nContrast = 9\n", TAV_ERR_SETTING_NAME, "Contrast = 6",
          " is no settings file: line 2 is no section such as [Img]"},
+        // The UTF-8 mark that Notepad writes first is no character of the file.
+        {"\xEF\xBB\xBF[Scan]\r\nContrast = 10\r\n", TAV_OK, "Contrast = 10", nullptr},
+        {"\xEF\xBB\xBF;\tsaved\r\n[Scan]\r\nContrast = 11\r\n", TAV_OK, "Contrast = 11", nullptr},
     };
     const std::string path = folder.Path("load.set");
     for (const auto& [content, result, line, text] : cases) {

@@ -78,6 +78,16 @@ TEST(Defaults, LiveInTheRegistry) {
     EXPECT_EQ(ReadFileText(HomePath("registry.conf")), "[Software]\n[Software\\Maker]\nkept=number:1\n");
 }
 
+TEST(Defaults, TakeTheLastLineOfTheRegistryWithoutItsLineFeed) {
+    if (!EnterTempHome()) return;
+    const std::string keys = "[Software\\Maker]\r\nkept=number:1\r\n[Software\\Maker\\Last]";
+    WriteFileText(HomePath("registry.conf"), keys + "\r");
+    ASSERT_TRUE(SetDefaultLocation("maker", LOCATION_MACHINE));
+    EXPECT_STREQ(GetDefaultSection("Last"), "Last");
+    WriteFileText(HomePath("registry.conf"), keys + "\r\nkept=number:2\r");
+    EXPECT_EQ(GetDefaultValue("Last", "kept", 0), 2);
+}
+
 TEST(Defaults, ProcessesAndThreadsTakeTurns) {
     if (!EnterTempHome()) return;
     UseIniFile("");

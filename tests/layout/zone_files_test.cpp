@@ -12,6 +12,8 @@
 #include "support/started_library.h"
 #include "support/temp_folder.h"
 
+using namespace std::string_literals;
+
 namespace tav::test {
 namespace {
 
@@ -168,15 +170,25 @@ TEST_F(ZoneFiles, ReadsTheTextForms) {
     EXPECT_EQ(Load("[Other]\r\n", ZoneLoadZones2), TAV_ERR_FILE_READ);
 }
 
-TEST_F(ZoneFiles, ALineOfZonesTooLongToUseIsRefusedByItsNumber) {
-    // Cut at its 64th character, the long line would pass for a zone, and its rest for another.
+TEST_F(ZoneFiles, ALineOfZonesTooLongToUseOrThatIsNoTextIsRefusedByItsNumber) {
+    const struct {
+        std::string line;
+        std::string refusal;
+    } cases[] = {
+        // Cut at its 64th character, the long line would pass for a zone, and its rest for another.
+        {"B=10,20,300,400,0,2,49" + std::string(42, ' ') + "C=1,2,3,4,0,0,49", "is longer than 64 characters"},
+        // Read across its NUL, the line would pass for the zone 10, 20, 300, 400.
+        {"B=10,20\0,300,400,0,2,49"s, "is no text"},
+    };
     const std::string zone = "A=10,20,300,400,0,2,116";
-    const std::string longLine = "B=10,20,300,400,0,2,49" + std::string(42, ' ') + "C=1,2,3,4,0,0,49";
-    ASSERT_EQ(Load("[Zones]\r\n" + zone + "\r\n" + longLine + "\r\n", ZoneLoadZones2), TAV_ERR_FILE_READ);
-    char text[512] = "";
-    TavGetLastError(nullptr, text, sizeof text - 1);
-    EXPECT_EQ(text, path_ + ", line 3 is longer than 64 characters");
-    EXPECT_EQ(Describe(*image_), "{10, 20, 300, 400} seq 0 fm 0 rm 0 filter 33 t{0, 0, 290, 380}\n");
+    for (const auto& [line, refusal] : cases) {
+        SCOPED_TRACE(testing::PrintToString(line));
+        ASSERT_EQ(Load("[Zones]\r\n" + zone + "\r\n" + line + "\r\n", ZoneLoadZones2), TAV_ERR_FILE_READ);
+        char text[512] = "";
+        TavGetLastError(nullptr, text, sizeof text - 1);
+        EXPECT_EQ(text, path_ + ", line 3 " + refusal);
+        EXPECT_EQ(Describe(*image_), "{10, 20, 300, 400} seq 0 fm 0 rm 0 filter 33 t{0, 0, 290, 380}\n");
+    }
 }
 
 TEST_F(ZoneFiles, DamagedFilesAreRefusedOrStayOnThePage) {

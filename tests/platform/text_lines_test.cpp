@@ -46,7 +46,11 @@ TEST(TextLines, EveryLineIsReadToItsEndAndKeepsWhatItsReaderCanUse) {
         {"", kWholeLines, {}},
         {"a\nb", kWholeLines, {{"a", false}, {"b", false}}},
         {"a\r\n\r\nb\r\n", kWholeLines, {{"a", false}, {"", false}, {"b", false}}},
-        {"a\rb\n\r", kWholeLines, {{"a\rb", false}, {"\r", false}}},
+        {"a\rb\n\r", kWholeLines, {{"a\rb", false}, {"", false}}},
+        // The carriage return of a last line whose line feed is missing ends it as a whole line end would.
+        {"a\r\nb\r", kWholeLines, {{"a", false}, {"b", false}}},
+        {"abc\r", 3, {{"abc", false}}},
+        {"abcd\r", 3, {{"abc", true}}},
         {"abc\r\nabcd\r\nab\n", 3, {{"abc", false}, {"abc", true}, {"ab", false}}},
         // The rest of a long line is no line of its own.
         {"; " + std::string(600, ' ') + "Time Out = 1\nTime Out = 2\n", 511,
@@ -62,6 +66,19 @@ TEST(TextLines, EveryLineIsReadToItsEndAndKeepsWhatItsReaderCanUse) {
         for (const size_t piece : {1, 2, 7}) EXPECT_EQ(LinesOf(InPieces(text.substr(0, 4096), piece, longest, ends)),
                                                      LinesOf(LineReader(text.substr(0, 4096), longest, ends)));
     }
+}
+
+TEST(TextLines, ATextSplitsIntoItsLinesWithoutTheirEnds) {
+    const struct {
+        std::string_view text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", {}},
+        {"[First]\r\nkey=1\r\n[Last]\r", {"[First]", "key=1", "[Last]"}},
+        {"W4W5.DLN\n1\nFine\t1\tx\r", {"W4W5.DLN", "1", "Fine\t1\tx"}},
+        {"a\rb\n\n", {"a\rb", ""}},
+    };
+    for (const auto& [text, lines] : cases) EXPECT_EQ(SplitLines(text), lines) << testing::PrintToString(text);
 }
 
 TEST(TextLines, ALineTellsWhereTheNextBeginsAndASourceThatFailsEndsTheReading) {

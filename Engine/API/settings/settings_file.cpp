@@ -151,7 +151,8 @@ void ApplySections(HTAVFILE file, const char* path, LoadFaults& faults) {
     const Section* section = nullptr;
     for (LineReader lines = ReadLinesOf(file, kLongestLine); lines.Next();) {
         const int number = lines.Number();
-        const std::string_view text = lines.Line();
+        std::string_view text = lines.Line();
+        if (number == 1) text.remove_prefix(Utf8MarkOf(text).size());
         if (lines.HoldsNul()) {
             faults.Refuse(path + std::string(" is no settings file: line ") + std::to_string(number) + " is no text");
             return;

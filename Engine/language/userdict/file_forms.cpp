@@ -85,7 +85,8 @@ BasicLineReader<Character> LinesOf(CChkFileReader& reader, tagTAVERR& readError,
     return BasicLineReader<Character>(read, kLongestListWord, form.ends);
 }
 
-/// Adds a word for each line, which `toWord` makes; an empty word adds nothing. A line too long for a word is refused.
+/// Adds a word for each line, which `toWord` makes; an empty word adds nothing. A word is kept up to a NUL, so that a
+/// line that begins with one adds nothing either. A line too long for a word is refused.
 template <class Character, class ToWord>
 tagTAVERR ReadWords(CChkFileReader& reader, const char* path, SectionList& sections, ToWord toWord,
                     ListLines form = {}) {
@@ -99,7 +100,8 @@ tagTAVERR ReadWords(CChkFileReader& reader, const char* path, SectionList& secti
         }
         std::u16string word;
         if (const tagTAVERR error = toWord(lines.Line(), word)) return error;
-        const tagTAVERR added = !word.empty() ? section->Add(word.c_str()) : TAV_OK;
+        const bool isWord = !word.empty() && word.front() != u'\0';
+        const tagTAVERR added = isWord ? section->Add(word.c_str()) : TAV_OK;
         if (added != TAV_OK && added != TAV_ERR_SPELL_DUPLICATE) return added;
     }
     if (readError) return readError;

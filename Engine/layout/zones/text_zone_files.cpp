@@ -70,16 +70,21 @@ std::optional<CZone> ParseZoneLine(std::string_view line) {
     return zone;
 }
 
-/// A line ends in a carriage return, a line feed or both; one longer than kMaxLineLength is refused, with the zones
-/// before it kept. Empty when the lines were read.
+/// A line ends in a carriage return, a line feed or both; one longer than kMaxLineLength, or one that holds a NUL and
+/// so is no text, is refused, with the zones before it kept. Empty when the lines were read.
 std::string ReadZoneLines(CImage& image, std::string_view fileName, std::string_view text) {
     text.remove_prefix(std::min(kLinesHeader.size() + kRestOfLinesHeader, text.size()));
     if (text.starts_with('\n')) text.remove_prefix(1);  // what is left of a CR LF
     if (image.ZoneCount() > 0) DeleteZonesAsClient(image);
     std::string refusal;
     for (LineReader reader(text, kMaxLineLength, LineEnds::kAnyBreak); reader.Next();) {
+        const int number = reader.Number() + 1;  // after the header line
         if (reader.IsTooLong()) {
-            refusal = LongLineText(fileName, reader.Number() + 1, kMaxLineLength);  // after the header line
+            refusal = LongLineText(fileName, number, kMaxLineLength);
+            break;
+        }
+        if (reader.HoldsNul()) {
+            refusal = std::string(fileName) + ", line " + std::to_string(number) + " is no text";
             break;
         }
         const std::optional<CZone> zone = ParseZoneLine(reader.Line());

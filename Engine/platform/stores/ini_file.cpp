@@ -9,7 +9,6 @@ namespace tav {
 namespace {
 
 constexpr size_t kNowhere = std::string_view::npos;
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 std::optional<std::string_view> HeaderName(std::string_view line) {
     line = TrimSpaces(line);
@@ -39,7 +38,7 @@ bool CanBeWritten(std::string_view section, std::string_view key, std::string_vi
 }  // namespace
 
 IniFile::IniFile(std::string_view text)
-    : byteOrderMark_(text.starts_with(kUtf8Mark) ? kUtf8Mark : ""),
+    : byteOrderMark_(Utf8MarkOf(text)),
       lineEnd_(text.find("\r\n") == kNowhere ? "\n" : "\r\n") {
     lines_ = SplitLines(text.substr(byteOrderMark_.size()));
 }

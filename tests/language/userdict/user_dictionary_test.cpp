@@ -176,6 +176,8 @@ TEST_F(UserDictionary, ListsFollowTheirPageAndLineRules) {
         {Bytes(u"\uFEFF" + std::u16string(63, u'a') + u"\rb\r\r\nc"), nullptr,
          {std::u16string(63, u'a'), u"b", u"c"}},
         {"one\rtwo\r\rthree\r\n", nullptr, {u"one", u"three", u"two"}},
+        // A word ends at a NUL: a line that begins with one is no word.
+        {Bytes(u"one\r\n\0two\r\nthr\0ee\r\n"s), nullptr, {u"one", u"thr"}},
         {"\r\n\r\n", nullptr, {}},
         {"", nullptr, {}},
         {kHeader, nullptr, {}},
