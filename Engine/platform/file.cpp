@@ -133,10 +133,26 @@ void RemoveFile(const std::string& path) {
     }
 }
 
+namespace {
+
+/// Whether a name of a descriptor of the process stands for a pipe that has no name, such as the shell's "<(...)" or a
+/// command's standard input in a pipeline: the system names such a pipe "pipe:[INODE]" where a named one has its path.
+bool NamesUnnamedPipe(const std::string& path) {
+    const int descriptor = DescriptorNamedBy(path);
+    struct stat status;
+    if (descriptor < 0 || fstat(descriptor, &status) != 0 || !S_ISFIFO(status.st_mode)) return false;
+    char target[64];
+    const std::string link = "/proc/self/fd/" + std::to_string(descriptor);
+    const ssize_t length = readlink(link.c_str(), target, sizeof target);
+    return length > 0 && std::string_view(target, static_cast<size_t>(length)).starts_with("pipe:");
+}
+
+}  // namespace
+
 const char* WhatIsNoFile(const std::string& path) {
     struct stat status;
     if (IsMemoryPath(path) || stat(path.c_str(), &status) != 0) return nullptr;
-    return KindOfNoFile(status.st_mode);
+    return NamesUnnamedPipe(path) ? "a pipe" : KindOfNoFile(status.st_mode);
 }
 
 std::string NoFileText(std::string_view path, const char* what) {
@@ -146,6 +162,19 @@ std::string NoFileText(std::string_view path, const char* what) {
 tagTAVERR RefuseWhatIsNoFile(const char* path, tagTAVERR code) {
     const char* what = path ? WhatIsNoFile(path) : nullptr;
     return what ? TavSetError(code, 0, NoFileText(path, what).c_str()) : TAV_OK;
+}
+
+tagTAVERR RefuseWhatIsNoFileToAppendTo(const char* path, tagTAVERR code) {
+    const char* what = path ? WhatIsNoFile(path) : nullptr;
+    if (!what || std::string_view(what) == KindOfNoFile(S_IFCHR)) return TAV_OK;
+    return TavSetError(code, 0, NoFileText(path, what).c_str());
+}
+
+tagTAVERR RecordOpenRefusal(const char* path, tagTAVERR code) {
+    char text[512] = "";
+    const bool told = TavGetLastError(nullptr, text, sizeof text - 1) == TAV_ERR_FILE_OPEN && path &&
+                      std::string_view(text).starts_with(std::string(path) + ' ');
+    return TavSetError(code, 0, told ? text : path ? path : "");
 }
 
 }  // namespace tav

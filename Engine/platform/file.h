@@ -100,11 +100,18 @@ constexpr bool IsAddressPath(std::string_view path) {
 }
 
 /// Null for a plain file, a memory file or a name where nothing is; else what the name stands for, which a file to be
-/// read as text cannot be: "a named pipe", which would wait for a writer, "a device", "a socket" or "a folder".
+/// read as text cannot be: "a named pipe", which would wait for a writer, "a pipe" that has no name, such as a name of
+/// a descriptor on one, "a device", "a socket" or "a folder".
 const char* WhatIsNoFile(const std::string& path);
 /// "PATH is no file but WHAT", the text with which a file that WhatIsNoFile names is refused.
 std::string NoFileText(std::string_view path, const char* what);
 /// TAV_OK for a name that WhatIsNoFile passes, else `code`, recorded with a text that names the file and what it is.
 tagTAVERR RefuseWhatIsNoFile(const char* path, tagTAVERR code);
+/// The same for a file that is appended to and read back, such as a text model, of which a device passes: it is
+/// written as it stands, as any output is.
+tagTAVERR RefuseWhatIsNoFileToAppendTo(const char* path, tagTAVERR code);
+/// `code` for a file that the file layer could not open, recorded with the reason that the file layer gave beyond the
+/// name, such as that the name stands for a named pipe that nobody reads, or else with the name.
+tagTAVERR RecordOpenRefusal(const char* path, tagTAVERR code);
 
 }  // namespace tav

@@ -147,7 +147,9 @@ DraftFile::DraftFile(std::string file) : name_(std::move(file)), draft_(name_) {
 
 tagTAVERR DraftFile::Open() {
     if (const int refusal = draft_.Refusal()) {
-        return Named(FileDraft::FailureOf(refusal, TAV_ERR_FILE_OPEN));
+        const char* what = refusal == EISDIR ? WhatIsNoFile(name_) : nullptr;
+        const std::string text = what ? NoFileText(name_, what) : name_;
+        return TavSetError(FileDraft::FailureOf(refusal, TAV_ERR_FILE_OPEN), 0, text.c_str());
     }
     return Noted(file_.Open(draft_.Path(), TAV_OPEN_WRITE));
 }

@@ -76,7 +76,8 @@ class DraftFile {
 public:
     explicit DraftFile(std::string file);
 
-    /// The answer of the file layer, or TAV_ERR_DISK_FULL; TAV_ERR_FILE_OPEN for a folder of the name.
+    /// The answer of the file layer, or TAV_ERR_DISK_FULL; TAV_ERR_FILE_OPEN for a folder of the name. Each failure is
+    /// recorded, with the file layer's text or one that says that the name is a folder.
     tagTAVERR Open();
     /// Writes all of the data, or fails; after a failure the file is not finished.
     tagTAVERR Write(const void* data, size_t size);

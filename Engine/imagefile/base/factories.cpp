@@ -22,6 +22,7 @@
 #include "imagefile/simple/simple_format.h"
 #include "imagefile/tiff/tiff_reader.h"
 #include "imagefile/tiff/tiff_writer.h"
+#include "platform/file.h"
 #include "platform/text.h"
 
 namespace tav {
@@ -77,7 +78,7 @@ std::unique_ptr<CImfWriter> NewWriter(IMF_FORMAT format, const char* path) {
 tagTAVERR CreateImfReader(const char* path, FileHandle file, IMF_FILETYPE type, std::unique_ptr<CImfReader>& reader) {
     reader.reset();
     if (!file.IsOpen()) file = FileHandle::Open(path, TAV_OPEN_READ);
-    if (!file.IsOpen()) return RecordOpenFailure(path);
+    if (!file.IsOpen()) return RecordOpenRefusal(path, TAV_ERR_IMF_OPEN);
     if (type == IMF_TYPE_DETECT) {
         if (const tagTAVERR error = ProbeImageFile(path, type, file)) return error;
     }
@@ -92,8 +93,9 @@ tagTAVERR CreateImfReader(const char* path, FileHandle file, IMF_FILETYPE type, 
 tagTAVERR CreateImfWriter(const char* path, FileHandle file, IMF_FORMAT format, std::unique_ptr<CImfWriter>& writer) {
     writer.reset();
     std::unique_ptr<CImfWriter> made = NewWriter(format, path);
-    if (made && !file.IsOpen()) file = FileHandle::OpenForWriting(path);
-    if (!made || !file.IsOpen()) return TAV_ERR_IMF_CREATE;
+    if (!made) return RecordFailure(TAV_ERR_IMF_CREATE, 0, path);
+    if (!file.IsOpen()) file = FileHandle::OpenForWriting(path);
+    if (!file.IsOpen()) return RecordOpenRefusal(path, TAV_ERR_IMF_CREATE);
     made->Attach(std::move(file), ImfEngine::Object);
     writer = std::move(made);
     SetCurrentPath(path);

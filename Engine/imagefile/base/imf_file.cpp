@@ -3,8 +3,6 @@
 #include <tav/kernel.h>
 
 #include <algorithm>
-#include <string>
-#include <string_view>
 
 #include "imagefile/base/formats.h"
 
@@ -19,12 +17,7 @@ tagTAVERR RecordUnrecorded(tagTAVERR result, const char* path) {
     return TavSetError(result, 0, path ? path : "");
 }
 
-tagTAVERR RecordOpenFailure(const char* path) {
-    char text[512] = "";
-    const bool told = TavGetLastError(nullptr, text, sizeof text - 1) == TAV_ERR_FILE_OPEN && path &&
-                      std::string_view(text).starts_with(std::string(path) + ' ');
-    return TavSetError(TAV_ERR_IMF_OPEN, 0, told ? text : path ? path : "");
-}
+
 
 void CImfFile::Attach(FileHandle file, ImfEngine engine) {
     file_ = std::move(file);

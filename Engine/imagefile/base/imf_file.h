@@ -32,9 +32,6 @@ tagTAVERR RecordFailure(tagTAVERR result, int value = 0, const char* text = "");
 /// Records a failure that no step on the way has recorded with its own code, with the caller's file as its text. What
 /// a step has recorded with another code, such as a module that was tried and is missing, is no answer for the file.
 tagTAVERR RecordUnrecorded(tagTAVERR result, const char* path);
-/// TAV_ERR_IMF_OPEN for a file that the file layer could not open, recorded with the reason that the file layer gave
-/// beyond its name, such as that the name stands for a named pipe, or else with the name.
-tagTAVERR RecordOpenFailure(const char* path);
 
 class CImfFile {
 public:

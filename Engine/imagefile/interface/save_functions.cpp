@@ -20,9 +20,11 @@ struct SaveRequest {
     bool append;
 };
 
-/// Writes `pixels`, and on success names `image` after the page.
+/// Writes `pixels`, and on success names `image` after the page. A file that cannot be written keeps the reason that
+/// its opening recorded, such as that the name stands for a folder or a named pipe.
 tagTAVERR WritePage(const SaveRequest& request, HIMG pixels, HIMG image) {
     const char* path = request.target.path;
+    bool opened = false;
     const tagTAVERR result = CatchingMemory([&] {
         // Unlike a file on disk, a memory file is replaced.
         const bool replacesMemoryFile = path && !request.append && IsMemoryPath(path);
@@ -30,13 +32,15 @@ tagTAVERR WritePage(const SaveRequest& request, HIMG pixels, HIMG image) {
         NewFileGuard newFile(path, replacesMemoryFile);
         OpenFile file;
         if (const tagTAVERR error = file.ForWriting(request.target, request.format)) return error;
+        opened = true;
         CImfWriter& writer = file.Writer();
         if (const tagTAVERR error = writer.SavePage(request.format, pixels, request.rect, request.append)) return error;
         if (path) CImage::CheckHandle(image)->SetPathName(path, writer.PageNumber());
         newFile.Keep();
         return TAV_OK;
     });
-    return RecordFailure(result, 0, path);
+    const bool refusedOpen = !opened && result == TAV_ERR_IMF_CREATE;
+    return refusedOpen ? RecordUnrecorded(result, path) : RecordFailure(result, 0, path);
 }
 
 tagTAVERR Save(const SaveRequest& request, HIMG image) {

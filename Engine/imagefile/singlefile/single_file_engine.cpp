@@ -10,6 +10,7 @@
 #include "imagefile/base/settings.h"
 #include "imagefile/modules/awd_reader.h"
 #include "imagefile/singlefile/single_file_writer.h"
+#include "platform/file.h"
 #include "platform/scope_exit.h"
 #include "platform/trace.h"
 
@@ -47,11 +48,11 @@ tagTAVERR OpenRecord(IMGFILEDATA& record, const char* path, int mode) {
     if (path) record.path = path;
     if (mode == IMF_READ) {
         if (path) record.file = FileHandle::Open(path, TAV_OPEN_READ);
-        if (!record.file.IsOpen()) return RecordOpenFailure(path);
+        if (!record.file.IsOpen()) return RecordOpenRefusal(path, TAV_ERR_IMF_OPEN);
         if (const tagTAVERR error = StartReading(record, path)) return error;
     } else {
         if (path) record.file = FileHandle::OpenForWriting(path);
-        if (!record.file.IsOpen()) return TAV_ERR_IMF_CREATE;
+        if (!record.file.IsOpen()) return RecordOpenRefusal(path, TAV_ERR_IMF_CREATE);
         record.object = std::make_unique<SingleFileWriter>(record.Path());
     }
     record.object->Attach(record.file.Lend(), ImfEngine::SingleFile);

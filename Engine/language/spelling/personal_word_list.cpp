@@ -75,6 +75,7 @@ tagTAVERR ReadTextStart(const char* path, size_t enough, std::string& text) {
 
 tagTAVERR PDWordList::CheckFile(const char* path) {
     if (!path || !*path) return TAV_OK;
+    if (const tagTAVERR refusal = RefuseWhatIsNoFile(path, TAV_ERR_SPELL_OPEN)) return refusal;
     std::string text;
     // Two lines that a load can use fit into this many bytes, once the carriage returns are gone.
     if (const tagTAVERR error = ReadTextStart(path, kCheckedLines * (kLongestLine + 1), text)) {

@@ -191,8 +191,10 @@ tagTAVERR ReadTextZones(CImage& image, const char* fileName, std::string& refusa
 
 tagTAVERR ZoneLoadZones2(HIMG handle, const char* fileName) try {
     CImage* image = CImage::CheckHandle(handle);
+    if (!image) return RecordZoneFileResult(TAV_ERR_NO_IMAGE, fileName);
+    if (const tagTAVERR noFile = RefuseWhatIsNoFile(fileName, TAV_ERR_FILE_OPEN)) return noFile;
     std::string refusal;
-    const tagTAVERR result = image ? ReadTextZones(*image, fileName, refusal) : TAV_ERR_NO_IMAGE;
+    const tagTAVERR result = ReadTextZones(*image, fileName, refusal);
     return refusal.empty() ? RecordZoneFileResult(result, fileName) : TavSetError(result, 0, refusal.c_str());
 } catch (const std::bad_alloc&) {
     return RecordZoneFileResult(TAV_ERR_MEMORY, fileName);

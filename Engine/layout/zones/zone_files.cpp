@@ -181,7 +181,8 @@ tagTAVERR ZoneSaveZonesI(HIMG handle, const char* fileName, BOOL filter, DWORD k
 
     DraftFile file(fileName);
     if (const tagTAVERR result = file.Open()) {
-        return RecordZoneFileResult(result == TAV_ERR_DISK_FULL ? result : TAV_ERR_FILE_OPEN, fileName);
+        return result == TAV_ERR_DISK_FULL ? RecordZoneFileResult(result, fileName)
+                                           : RecordOpenRefusal(fileName, TAV_ERR_FILE_OPEN);
     }
     // A file that the filter leaves without zones is written all the same, and the warning says so.
     const tagTAVERR written = WriteZones(*image, file.Output(), filter, key);
@@ -197,6 +198,7 @@ tagTAVERR ZoneLoadZonesI(HIMG handle, const char* fileName, BOOL append) try {
     CImage* image = CImage::CheckHandle(handle);
     if (!image) return RecordZoneFileResult(TAV_ERR_NO_IMAGE, fileName);
     if (!fileName) return RecordMissingName();
+    if (const tagTAVERR refusal = RefuseWhatIsNoFile(fileName, TAV_ERR_FILE_OPEN)) return refusal;
 
     File file;
     if (file.Open(fileName, TAV_OPEN_READ) != TAV_OK) return RecordZoneFileResult(TAV_ERR_FILE_OPEN, fileName);

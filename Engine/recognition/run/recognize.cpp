@@ -11,6 +11,7 @@
 #include <tav/thresholds.hpp>
 
 #include "platform/engine_call.h"
+#include "platform/file.h"
 #include "preprocess/loading/load_rules.h"
 #include "recognition/manager/ocr_data.h"
 #include "recognition/modules/module_objects.h"
@@ -161,6 +162,10 @@ tagTAVERR OcrRecognize(HIMG handle, const char* textModelFile, STATISTIC* client
 
     CImage* image = handle ? CImage::CheckHandle(handle) : nullptr;
     if (const tagTAVERR refusal = CheckPage(image)) return refusal;
+    // The page is appended to the text model once it is read, which would then find a folder or a pipe in its place.
+    if (WritesTextModel(textModelFile)) {
+        if (const tagTAVERR refusal = RefuseWhatIsNoFileToAppendTo(textModelFile, TAV_ERR_FILE_CREATE)) return refusal;
+    }
     OcrReleaseLetters(handle);
     RestartKumboIfDue();
     if (const tagTAVERR failure = PrepareZones(*image)) return Recorded(failure);

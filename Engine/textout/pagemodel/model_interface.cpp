@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <tav/image.hpp>
 
+#include "platform/file.h"
 #include "platform/trace.h"
 #include "textout/formats/txt_io.h"
 #include "textout/pagemodel/letter_sorting.h"
@@ -109,6 +110,7 @@ tagTAVERR AtmReadAtm(const char* fileName, int page, HIMG image) {
         StartedTxtIO();
         if (!fileName) FailText(TAV_ERR_TXT_ARGUMENT);
         CImage& target = ImageOf(image);
+        RequireSuccess(RefuseWhatIsNoFile(fileName, TAV_ERR_FILE_OPEN));
         const std::vector<tagLETTER> letters = ATM2Letter(fileName, page);
         if (letters.empty()) FailText(TAV_WARN_NO_TEXT);
         ReplaceLetters(target, letters, "Letter cloud");
