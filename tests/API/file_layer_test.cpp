@@ -1,7 +1,5 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <tav/files.h>
 #include <tav/modules.h>
 #include <unistd.h>
@@ -16,6 +14,7 @@
 
 #include "API/last_error.h"
 #include "support/named_pipe.h"
+#include "support/no_files.h"
 #include "support/started_library.h"
 #include "support/temp_folder.h"
 #include "support/temp_home.h"
@@ -147,14 +146,17 @@ TEST_P(FileLayer, FailuresHaveTheirCodes) {
 TEST_P(FileLayer, WhatIsNoPlainFileIsRefusedAtOnceAndNamedUnlessItIsWritten) {
     const NamedPipe pipe(folder.Path("pipe"));
     ASSERT_TRUE(pipe.IsMade());
-    const std::string socketPath = folder.Path("socket");
-    const int listening = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
-    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
-    ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    int unnamed[2];
-    ASSERT_EQ(pipe2(unnamed, O_CLOEXEC), 0);
-    const std::string unnamedEnd = "/dev/fd/" + std::to_string(unnamed[0]);
+    const BoundSocket bound(folder.Path("socket"));
+    ASSERT_TRUE(bound.IsBound());
+    const std::string& socketPath = bound.Path();
+    const UnnamedPipe unnamed;
+    ASSERT_TRUE(unnamed.IsMade());
+    const std::string unnamedEnd = unnamed.ReadingEnd();
+    // A named pipe that the shell has opened on a descriptor, as "exec 3<PIPE" does, is still known by its name.
+    const NamedPipe opened(folder.Path("opened"));
+    const int openedEnd = open(opened.Path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(openedEnd, 0);
+    const std::string openedName = "/dev/fd/" + std::to_string(openedEnd);
     const struct {
         std::string path;
         int mode;
@@ -164,6 +166,7 @@ TEST_P(FileLayer, WhatIsNoPlainFileIsRefusedAtOnceAndNamedUnlessItIsWritten) {
         {pipe.Path(), TAV_OPEN_UPDATE, pipe.Path() + " is no file but a named pipe"},
         {pipe.Path(), TAV_OPEN_WRITE, pipe.Path() + " is a named pipe that nobody reads"},
         {unnamedEnd, TAV_OPEN_READ, unnamedEnd + " is no file but a pipe"},
+        {openedName, TAV_OPEN_READ, openedName + " is no file but a named pipe"},
         {"/dev/zero", TAV_OPEN_READ, "/dev/zero is no file but a device"},
         {socketPath, TAV_OPEN_READ, socketPath + " is no file but a socket"},
         {folder.Path(), TAV_OPEN_READ, folder.Path() + " is no file but a folder"},
@@ -187,8 +190,7 @@ TEST_P(FileLayer, WhatIsNoPlainFileIsRefusedAtOnceAndNamedUnlessItIsWritten) {
     EXPECT_EQ(read(reader, received, sizeof received), 7);
     EXPECT_STREQ(received, "through");
     close(reader);
-    close(listening);
-    for (const int end : unnamed) close(end);
+    close(openedEnd);
 }
 
 TEST_P(FileLayer, TheErrorCallbackDecidesAboutRetries) {

@@ -51,7 +51,6 @@ std::string WhyNotOpened(const char* path, const std::string& onDisk, int flags,
     const bool reads = (flags & O_ACCMODE) == O_RDONLY, namesDescriptor = DescriptorNamedBy(onDisk) >= 0;
     if (!what || (namesDescriptor && !reads)) return path;
     const std::string_view kind = what;
-    if (namesDescriptor && kind == "a named pipe") return NoFileText(path, "a pipe");
     // Written, a device is taken and a named pipe only wants a reader.
     if (!reads && kind == "a device") return path;
     if ((flags & O_ACCMODE) == O_WRONLY && kind == "a named pipe")
