@@ -34,7 +34,12 @@ static const char kUsage[] =
     "                   BRAIL.DLL, is installed\n"
     "  --dpi N          the resolution, for a file that states a wrong one\n"
     "  --settings FILE  a settings file to load first\n"
-    "  --help           print this text\n";
+    "  --help           print this text\n"
+    "\n"
+    "Exit status: 0 when OUT is written; 1 when the work fails, as for a file that cannot be read or\n"
+    "written or a page that cannot be read; 2 for a command line that must change: an option, a\n"
+    "format, an extension, a language or an engine that is not known or not installed, or an OUT\n"
+    "that is an input\n";
 
 enum { kExitUsage = 2 };
 
@@ -53,6 +58,8 @@ typedef struct Options {
     int dpi;
     int listFormats;
 } Options;
+
+static int DescriptorNamedBy(const char* name);
 
 /* ---- Messages ---- */
 
@@ -374,8 +381,9 @@ static int FailedWriting(tagTAVERR result, const char* file) {
     if (result != TAV_ERR_DISK_FULL && result != TAV_ERR_FILE_WRITE && result != TAV_ERR_FILE_CREATE) return 0;
     char recorded[1024] = "", temporary[1024] = "";
     const int isRecorded = TavGetLastError(NULL, recorded, sizeof recorded) == result && *recorded;
-    /* The standard output keeps the name "-" that the user gave it. */
-    if (isRecorded && !(strcmp(file, "-") == 0 && strcmp(recorded, kStandardOutput) == 0)) file = recorded;
+    /* A descriptor that the document is written to, such as the standard output for "-", keeps the name that the user
+     * gave the document. */
+    if (isRecorded && DescriptorNamedBy(recorded) < 0) file = recorded;
     const int full = result == TAV_ERR_DISK_FULL;
     const unsigned long long limit = full ? ReachedSizeLimit() : 0;
     if (limit) {
@@ -507,6 +515,19 @@ static int Language(const char* name) {
     exit(kExitUsage);
 }
 
+/* The command line names PAGE and OUT, no fewer and no more. */
+static void RefuseOperands(int count, char** operands) {
+    if (count == 0) {
+        fputs("tavocr: missing PAGE and OUT, the image file to be read and the document to be written", stderr);
+    } else if (count == 1) {
+        fprintf(stderr, "tavocr: missing OUT after %s, the document to be written", operands[0]);
+    } else {
+        fprintf(stderr, "tavocr: %s: nothing is taken after PAGE and OUT", operands[2]);
+    }
+    fputs("; see --help\n", stderr);
+    exit(kExitUsage);
+}
+
 static Options ParseOptions(int argc, char** argv) {
     Options options = {0};
     opterr = 0; /* getopt's own messages would name the program by its path */
@@ -526,10 +547,7 @@ static Options ParseOptions(int argc, char** argv) {
         if (option == '?') RefuseUnknownOption(argv[optind - 1], optopt);
     }
     if (options.listFormats) return options;
-    if (argc - optind != 2) {
-        fputs(kUsage, stderr);
-        exit(kExitUsage);
-    }
+    if (argc - optind != 2) RefuseOperands(argc - optind, argv + optind);
     options.page = argv[optind];
     options.documentName = argv[optind + 1];
     options.document = strcmp(options.documentName, "-") == 0 ? kStandardOutput : options.documentName;
@@ -557,8 +575,6 @@ static int ListFormats(void) {
     return FailedPrinting(failed || ferror(stdout)) ? EXIT_FAILURE : EXIT_SUCCESS;
 }
 
-static int DescriptorNamedBy(const char* name);
-
 /* The format of a document that is written to a descriptor, by its extension. */
 static const char kDescriptorExtension[] = "txt";
 
@@ -572,19 +588,26 @@ static const char* FormatOfExtension(const char* extension) {
     return NULL;
 }
 
+/* Whether the document is written where it stands, as a descriptor, a device or a named pipe is, rather than as a file
+ * of its own, whose extension names its format. */
+static int IsWrittenWhereItStands(const char* document) {
+    struct stat status;
+    return DescriptorNamedBy(document) >= 0 || (stat(document, &status) == 0 && !S_ISREG(status.st_mode));
+}
+
 /* Selects the format that --format names, in any case or by an extension, else that of the document's extension.
- * A descriptor, such as the standard output, has no extension and takes plain text. Gives the exit status of a
- * failure, or EXIT_SUCCESS. */
+ * A document that is written where it stands, such as the standard output or /dev/null, needs no extension, and
+ * without one takes plain text. Gives the exit status of a failure, or EXIT_SUCCESS. */
 static int ChooseFormat(const Options* options) {
     if (NoFormatAvailable()) return EXIT_FAILURE;
     const char* wanted = options->format;
     if (!wanted) {
         const char* extension = strrchr(options->document, '.');
         const char* format = extension && !strchr(extension, '/') ? FormatOfExtension(extension + 1) : NULL;
-        if (!format && DescriptorNamedBy(options->document) >= 0) format = FormatOfExtension(kDescriptorExtension);
+        if (!format && IsWrittenWhereItStands(options->document)) format = FormatOfExtension(kDescriptorExtension);
         if (format) return Failed(TavSetTextFormat(format), options->documentName) ? EXIT_FAILURE : EXIT_SUCCESS;
         fprintf(stderr, "tavocr: %s: no format has this extension; name one with --format\n", options->documentName);
-        return EXIT_FAILURE;
+        return kExitUsage;
     }
     char name[256] = "";
     int found = FormatOfExtension(wanted) != NULL;
@@ -665,6 +688,23 @@ static const char* WhyUnwritable(const char* document) {
     strcpy(folder + length, ".");
     if (stat(folder, &status) != 0 || !S_ISDIR(status.st_mode)) return "the folder does not exist";
     if (access(folder, W_OK | X_OK) != 0) return "the folder cannot be written to";
+    return NULL;
+}
+
+/* Opens a document that is a named pipe, before any page is read, so that one that nobody reads is said at once; the
+ * document is then written through the descriptor, and the reader that the open found reads it. Gives why it cannot
+ * be opened, or NULL, also for a document that is no named pipe. */
+static const char* OpenNamedPipe(Options* options) {
+    static char descriptorName[32];
+    struct stat status;
+    const char* document = options->document;
+    if (DescriptorNamedBy(document) >= 0 || stat(document, &status) != 0 || !S_ISFIFO(status.st_mode)) return NULL;
+    /* Without a reader the open fails at once rather than waiting for one. */
+    const int pipe = open(document, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (pipe < 0) return errno == ENXIO ? "this is a named pipe that nobody reads" : strerror(errno);
+    fcntl(pipe, F_SETFL, fcntl(pipe, F_GETFL) & ~O_NONBLOCK);
+    snprintf(descriptorName, sizeof descriptorName, "/dev/fd/%d", pipe);
+    options->document = descriptorName;
     return NULL;
 }
 
@@ -949,13 +989,14 @@ static int EngineToUse(const Options* options) {
 static int Convert(const Options* given) {
     Options withEngine = *given;
     withEngine.engine = EngineToUse(given);
-    const Options* options = &withEngine;
+    Options* options = &withEngine;
     if (ReplacesInput(options)) return kExitUsage;
     if (LacksEngineModule(options)) return kExitUsage;
     if (options->settings && FailedReading(TavLoadSettings(options->settings), options->settings)) return EXIT_FAILURE;
     if (options->hasLanguages && Failed(TavSetLanguages(options->languages), options->page)) return EXIT_FAILURE;
     /* A folder, say, has no extension that could name a format: the cause comes first. */
     const char* unwritable = WhyUnwritable(options->document);
+    if (!unwritable) unwritable = OpenNamedPipe(options);
     if (unwritable) {
         fprintf(stderr, "tavocr: %s: %s\n", options->documentName, unwritable);
         return EXIT_FAILURE;

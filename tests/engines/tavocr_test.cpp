@@ -267,6 +267,8 @@ TEST_F(Tavocr, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyPageIsRead) {
     ASSERT_EQ(mkdir(folder_.Path("folder").c_str(), 0755), 0);
     // A link stands for the file where it leads, which the library writes.
     ASSERT_EQ(symlink("no/such/folder/out.txt", folder_.Path("link.txt").c_str()), 0);
+    const NamedPipe pipe(folder_.Path("pipe"));
+    ASSERT_TRUE(pipe.IsMade());
     ExpectRefusals(
         {
             {"notes.tif no/such/folder/out.txt", "no/such/folder/out.txt: the folder does not exist"},
@@ -276,6 +278,7 @@ TEST_F(Tavocr, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyPageIsRead) {
             // which has no extension to name a format by
             {"notes.tif folder", "folder: this is a folder"},
             {"notes.tif link.txt", "link.txt: the folder does not exist"},
+            {"notes.tif pipe", "pipe: this is a named pipe that nobody reads"},
         },
         1);
     EXPECT_EQ(File("kept.txt"), "earlier work");
@@ -308,6 +311,9 @@ TEST_F(Tavocr, AFailureToWriteNamesTheFullMediumOrTheTemporaryFolder) {
         EXPECT_EQ(Run("--engine 2 --format txt in.tif /dev/full", limit), 1) << limit;
         EXPECT_EQ(File("errors"), "tavocr: /dev/full: the medium is full (error 14)\n") << limit;
     }
+    // A device is written as plain text without --format.
+    EXPECT_EQ(Run("--engine 2 in.tif /dev/full"), 1);
+    EXPECT_EQ(File("errors"), "tavocr: /dev/full: the medium is full (error 14)\n");
     // The standard output is "-", as the user named it.
     EXPECT_EQ(Run("--engine 2 in.tif - >/dev/full"), 1);
     EXPECT_EQ(File("errors"), "tavocr: -: the medium is full (error 14)\n");
@@ -370,6 +376,20 @@ TEST_F(Tavocr, TheStandardOutputIsWrittenWhereItStands) {
     }
     EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"all.txt", "errors", "in.tif"}));
     ExpectRefusals({{"--engine 2 in.tif - >&-", "-: no such descriptor is open"}}, 1);
+
+    // So are a device and a named pipe that someone reads, in plain text as well.
+    EXPECT_EQ(Run("--engine 2 in.tif /dev/null"), 0) << File("errors");
+    EXPECT_EQ(File("errors"), "");
+    const NamedPipe pipe(folder_.Path("pipe"));
+    ASSERT_TRUE(pipe.IsMade());
+    const int reader = open(pipe.Path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(Run("--engine 2 in.tif pipe"), 0) << File("errors");
+    std::string received(100, '\0');
+    received.resize(std::max<ssize_t>(read(reader, received.data(), received.size()), 0));
+    close(reader);
+    EXPECT_EQ(received, kWritten);
+    EXPECT_EQ(File("errors"), "");
 }
 
 /// Makes in `system` the usual temporary folder of this user, open to others, as one that someone else has made in its
@@ -642,15 +662,22 @@ TEST_F(Tavocr, FormatsAreNamedInAnyCaseOrByTheirExtension) {
     ASSERT_EQ(Run("--engine 2 --format 'rtf word 97' in.tif out.doc"), 0) << File("errors");
     EXPECT_TRUE(File("out.doc").starts_with("{\\rtf1"));
 
+    // A format that is not known, by its name or by the extension, is a mistake of the command line, and the help
+    // says how each kind of failure ends.
     EXPECT_EQ(Run("--format 'HTML 5' in.tif out.doc"), 2);
     EXPECT_EQ(File("errors"), "tavocr: HTML 5: no such format; see --list-formats\n");
-    EXPECT_EQ(Run("in.tif out.doc"), 1);
+    EXPECT_EQ(Run("in.tif out.doc"), 2);
     EXPECT_EQ(File("errors"), "tavocr: out.doc: no format has this extension; name one with --format\n");
+    EXPECT_EQ(Run("--help >help.txt"), 0);
+    EXPECT_NE(File("help.txt").find("\nExit status: 0 when OUT is written; 1 when the work fails"), std::string::npos);
 }
 
-TEST_F(Tavocr, AnOptionThatIsNotUnderstoodIsNamedWithAPointerToTheHelp) {
+TEST_F(Tavocr, AnOptionOrOperandThatIsNotUnderstoodOrMissingIsNamedWithAPointerToTheHelp) {
     ExpectRefusals(
         {
+            {"", "missing PAGE and OUT, the image file to be read and the document to be written"},
+            {"in.tif", "missing OUT after in.tif, the document to be written"},
+            {"in.tif out.txt more.txt", "more.txt: nothing is taken after PAGE and OUT"},
             {"--bogus in.tif out.txt", "--bogus: no such option"},
             {"-x in.tif out.txt", "-x: no such option"},
             {"--l German in.tif out.txt", "--l: this stands for more than one option"},
@@ -783,6 +810,9 @@ TEST_F(Tavocr, ASettingsFileDictionaryOrPageThatHoldsNoTextOrIsNoFileIsRefusedAt
             {"/dev/zero out.txt", "/dev/zero: /dev/zero is no file but a device (error 515)"},
         },
         1);
+    // A pipe without a name, as a pipeline or the shell's "<(...)" gives, is no named pipe.
+    EXPECT_EQ(Run("--settings /dev/stdin in.tif out.txt", "printf '[Ocr]\\n' | "), 1);
+    EXPECT_EQ(File("errors"), "tavocr: /dev/stdin is no file but a pipe (error 8)\n");
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
