@@ -43,7 +43,8 @@ TAV_API tagTAVERR TavPutStatistics(const STATISTIC* statistics);
 
 /** Converts a text-model file into a document of the current format. A null file is the temporary one of the last
  *  TavRecognize, which is deleted afterwards; without a recognition since the last such conversion it answers
- *  TAV_ERR_TXT_ARGUMENT, and the last error says so. The document "." is kept in memory, for TavGetText. */
+ *  TAV_ERR_TXT_ARGUMENT, and the last error says so. A text model that is there but no plain file answers
+ *  TAV_ERR_FILE_OPEN, and the last error says what it is. The document "." is kept in memory, for TavGetText. */
 TAV_API tagTAVERR TavConvert2Doc(const char* textModelFile, const char* document);
 /** The document in memory, not terminated; null when it is empty. It stays the library's, and lasts until TavFreeText,
  *  the next such conversion or TavQuit. */

@@ -14,7 +14,8 @@ TAV_BEGIN_C
 /* ---- Recognising a page ---- */
 
 /** Recognises the image, after locating its zones when it has none, and appends the page to a text-model file. A null
- *  name makes a temporary file that holds this page alone, and "." writes none.
+ *  name makes a temporary file that holds this page alone, and "." writes none. A name of a folder, a socket or a pipe
+ *  answers TAV_ERR_FILE_CREATE before the page is read, and the last error says what the name stands for.
  *
  *  TAV_WARN_NO_TEXT for a page without letters. With TAV_WARN_ZONE_SKIPPED, TAV_WARN_NO_BARCODE and
  *  TAV_WARN_BAD_BARCODE the rest of the page is done. TAV_ERR_ARGUMENT for a zone with a negative filling method,

@@ -47,7 +47,8 @@ TAV_API tagTAVERR Tav2SetSpellUserCBData(HIMG image, int zone, DWORD data);
 /* ---- Zone files (docs/zone-files.md) ---- */
 
 TAV_API tagTAVERR TavSaveZones(HIMG image, const char* fileName);
-/** Takes a binary or a text zone file. */
+/** Takes a binary or a text zone file. A name that stands for no plain file, such as a named pipe or a folder, answers
+ *  TAV_ERR_FILE_OPEN, and the last error says what it stands for. */
 TAV_API tagTAVERR TavLoadZones(HIMG image, const char* fileName);
 
 TAV_END_C

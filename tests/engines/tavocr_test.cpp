@@ -189,7 +189,8 @@ TEST_F(Tavocr, AFailureIsOneLineAndLeavesTheDocumentAlone) {
     }
     EXPECT_EQ(Run("missing.tif out.txt"), 1);
     EXPECT_EQ(File("errors"), "tavocr: missing.tif: the file does not exist\n");
-    EXPECT_EQ(Run("notes.tif out.xyz"), 1);
+    // A mistake of the command line ends otherwise.
+    EXPECT_EQ(Run("notes.tif out.xyz"), 2);
     EXPECT_EQ(Run("--language Klingon notes.tif out.txt"), 2);
 }
 
