@@ -678,6 +678,7 @@ static const char* WhyUnwritable(const char* document) {
     struct stat status;
     if (stat(file, &status) == 0) {
         if (S_ISDIR(status.st_mode)) return "this is a folder";
+        if (S_ISSOCK(status.st_mode)) return "this is a socket"; /* which is not opened by its name */
         if (!(status.st_mode & 0222) || access(file, W_OK) != 0) return "the file is read-only";
         if (!S_ISREG(status.st_mode)) return NULL;
     }

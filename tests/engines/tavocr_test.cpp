@@ -17,6 +17,7 @@
 #include "engines/reading.h"
 #include "support/build_folders.h"
 #include "support/named_pipe.h"
+#include "support/no_files.h"
 #include "support/temp_folder.h"
 
 namespace tav::test {
@@ -270,6 +271,8 @@ TEST_F(Tavocr, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyPageIsRead) {
     ASSERT_EQ(symlink("no/such/folder/out.txt", folder_.Path("link.txt").c_str()), 0);
     const NamedPipe pipe(folder_.Path("pipe"));
     ASSERT_TRUE(pipe.IsMade());
+    const BoundSocket bound(folder_.Path("socket"));
+    ASSERT_TRUE(bound.IsBound());
     ExpectRefusals(
         {
             {"notes.tif no/such/folder/out.txt", "no/such/folder/out.txt: the folder does not exist"},
@@ -280,6 +283,7 @@ TEST_F(Tavocr, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyPageIsRead) {
             {"notes.tif folder", "folder: this is a folder"},
             {"notes.tif link.txt", "link.txt: the folder does not exist"},
             {"notes.tif pipe", "pipe: this is a named pipe that nobody reads"},
+            {"notes.tif socket", "socket: this is a socket"},
         },
         1);
     EXPECT_EQ(File("kept.txt"), "earlier work");
