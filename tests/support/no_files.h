@@ -18,7 +18,8 @@ namespace tav::test {
 /// A socket bound to a name, which goes with the object.
 class BoundSocket {
 public:
-    explicit BoundSocket(std::string path) : path_(std::move(path)), socket_(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    explicit BoundSocket(std::string path)
+        : path_(std::move(path)), socket_(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
         sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
         path_.copy(address.sun_path, sizeof address.sun_path - 1);
         bound_ = socket_ >= 0 && bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
@@ -70,7 +71,9 @@ struct NoFile {
 class NoFiles {
 public:
     explicit NoFiles(const std::string& folder)
-        : pipe_(folder + "pipe"), socket_(folder + "socket"), folderMade_(mkdir((folder + "folder").c_str(), 0700) == 0),
+        : pipe_(folder + "pipe"),
+          socket_(folder + "socket"),
+          folderMade_(mkdir((folder + "folder").c_str(), 0700) == 0),
           all_{{pipe_.Path(), "a named pipe"},
                {folder + "folder", "a folder"},
                {socket_.Path(), "a socket"},

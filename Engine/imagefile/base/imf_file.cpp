@@ -17,8 +17,6 @@ tagTAVERR RecordUnrecorded(tagTAVERR result, const char* path) {
     return TavSetError(result, 0, path ? path : "");
 }
 
-
-
 void CImfFile::Attach(FileHandle file, ImfEngine engine) {
     file_ = std::move(file);
     engine_ = engine;
