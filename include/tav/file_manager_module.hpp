@@ -152,22 +152,51 @@ inline tagTAVERR OpenDescriptor(const char* path, int flags, int& descriptor) {
 constexpr int64_t kCoarseSettledNanoseconds = 3'000'000'000;
 constexpr int64_t kFineSettledNanoseconds = 50'000'000;
 
+/// The stamp that the status of a file on disk gives.
+inline FileStamp StampOfStatus(const struct stat& status) {
+    return {.source = {status.st_dev, status.st_ino, 0},
+            .version = {static_cast<uint64_t>(status.st_size), static_cast<uint64_t>(status.st_ctim.tv_sec),
+                        static_cast<uint64_t>(status.st_ctim.tv_nsec)}};
+}
+
+/// Whether a file of this status, taken after `now`, was written long enough before to be told from its next write.
+inline bool IsSettled(const timespec& now, const struct stat& status) {
+    const auto nanoseconds = [](const timespec& time) { return time.tv_sec * int64_t{1'000'000'000} + time.tv_nsec; };
+    const bool keepsFractions = status.st_ctim.tv_nsec != 0;
+    const int64_t settled = keepsFractions ? kFineSettledNanoseconds : kCoarseSettledNanoseconds;
+    return nanoseconds(now) - nanoseconds(status.st_ctim) > settled;
+}
+
 /// The stamp of the regular file on disk behind a descriptor, whatever its name leads to now. The change time moves
-/// with every write, also one that keeps the size and sets the modification time back, and no call can set it. False
-/// for anything but a regular file, and for one written too recently to be told from its next write.
+/// with every write, also one that keeps the size and sets the modification time back, and no call can set it; but a
+/// write through a shared mapping moves it only at the first write after the file was last written out (see
+/// <tav/file_stamp.hpp>). False for anything but a regular file, and for one written too recently to be told from its
+/// next write.
 inline bool StampOfDiskFile(int descriptor, FileStamp& stamp) {
     // Taken before the file is looked at, so that any write after it shows in the change time.
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     struct stat status;
-    if (descriptor < 0 || fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return false;
-    const auto nanoseconds = [](const timespec& time) { return time.tv_sec * int64_t{1'000'000'000} + time.tv_nsec; };
-    const bool keepsFractions = status.st_ctim.tv_nsec != 0;
-    const int64_t settled = keepsFractions ? kFineSettledNanoseconds : kCoarseSettledNanoseconds;
-    if (nanoseconds(now) - nanoseconds(status.st_ctim) <= settled) return false;
-    stamp = {.source = {status.st_dev, status.st_ino, 0},
-             .version = {static_cast<uint64_t>(status.st_size), static_cast<uint64_t>(status.st_ctim.tv_sec),
-                         static_cast<uint64_t>(status.st_ctim.tv_nsec)}};
+    if (descriptor < 0 || fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || !IsSettled(now, status)) {
+        return false;
+    }
+    stamp = StampOfStatus(status);
+    return true;
+}
+
+/// What a stamp taken by a name makes of a file written a moment before: none, as StampOfDiskFile, or one that a
+/// write within the same tick of the clock, of the same size and in place, would keep.
+enum class RecentFiles { kUnstamped, kStamped };
+
+/// The stamp of the regular file to which a name leads now, for what is read of it by its name. A name replaced by
+/// another file, of whatever times, gives another stamp.
+inline bool StampOfNamedFile(const char* path, FileStamp& stamp, RecentFiles recent = RecentFiles::kUnstamped) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    struct stat status;
+    if (!path || stat(path, &status) != 0 || !S_ISREG(status.st_mode)) return false;
+    if (recent == RecentFiles::kUnstamped && !IsSettled(now, status)) return false;
+    stamp = StampOfStatus(status);
     return true;
 }
 

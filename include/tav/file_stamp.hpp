@@ -11,9 +11,12 @@
 namespace tav {
 
 /// What tells the bytes of an open file from those of every other file, and from its own at another time: two handles
-/// with equal stamps read the same bytes, however they were opened. Bytes in this process's memory may change without
-/// a trace, as a block that the client lends may between any two calls, so their stamp holds where they lie: what is
-/// kept of them holds for as long as the bytes that it was taken from are still there.
+/// with different stamps may read different bytes, and two with equal stamps read the same bytes, however they were
+/// opened, as long as every write goes through a call to the system. A write through a shared mapping of the file is
+/// none: the first after the file was last written out moves its change time, and those that follow it, while the
+/// system keeps the page, leave the time as it was. Bytes in this process's memory may change without a trace, as a
+/// block that the client lends may between any two calls, so their stamp holds where they lie. So what is kept for a
+/// stamp is held against the few bytes that it rests on before it serves again.
 struct FileStamp {
     /// Which bytes: a file's device and inode, or where a memory file lies; where in the file they begin, as a stream
     /// of a compound file does; and where a view on them begins.

@@ -52,6 +52,9 @@ tagTAVERR LoadResult(const std::string& path, int page = 0);
 /// too short for its pixels: the text of the error says so.
 void ExpectPageRefused(const std::string& path, tagTAVERR infoResult);
 int CountPages(const std::string& path);
+/// Waits until a write to the file can no longer have its change time: a moment, or a few seconds where times are
+/// whole.
+void WaitUntilSettled(const std::string& path);
 
 /// Tags and their values, beyond or in place of those that the raster implies.
 using TiffTags = std::map<int, int>;

@@ -371,14 +371,6 @@ TEST_P(Tiff, PagesBeforeALoopInTheChainAreRead) {
     EXPECT_EQ(count, 3);
 }
 
-/// Waits until a write to the file can no longer have its change time: a moment, or a few seconds where times are
-/// whole.
-void WaitUntilSettled(const std::string& path) {
-    struct stat made;
-    ASSERT_EQ(::stat(path.c_str(), &made), 0);
-    std::this_thread::sleep_for(made.st_ctim.tv_nsec ? std::chrono::milliseconds(200) : std::chrono::seconds(5));
-}
-
 /// Writes `bytes` at `offset` in place and sets the modification time back, as a copy that keeps times does.
 void RewriteKeepingTimes(const std::string& path, size_t offset, std::string_view bytes) {
     struct stat before;
@@ -414,6 +406,36 @@ TEST_P(Tiff, AKeptChainFollowsAFileRewrittenInPlace) {
     // The second page leaves the chain: the first links to the third.
     RewriteKeepingTimes(path, links[1], std::string_view(&whole[links[2]], 4));
     expectPages(std::array{pages[0], pages[2]});
+}
+
+// After the first write through a shared mapping, those that follow it leave the change time as it was, and so the
+// stamp. A chain kept for the file is still held against the bytes that it rests on: here the file is written over
+// with one of a single page, as long as it.
+TEST_P(Tiff, AKeptChainFollowsAFileWrittenThroughASharedMapping) {
+    if (!IsObjectEngine()) GTEST_SKIP() << "the engines share the chain";
+    const std::array pages = ThreePages();
+    const std::string whole = SavedPages(NewPath(), pages);
+    std::string single = SavedPages(NewPath(), std::array{pages[2]});
+    ASSERT_LT(single.size(), whole.size());
+    single.resize(whole.size());
+    const std::string path = FileOf(whole);
+
+    const int descriptor = ::open(path.c_str(), O_RDWR);
+    ASSERT_GE(descriptor, 0);
+    void* const mapping = mmap(nullptr, whole.size(), PROT_READ | PROT_WRITE, MAP_SHARED, descriptor, 0);
+    ::close(descriptor);
+    ASSERT_NE(mapping, MAP_FAILED);
+    char* const bytes = static_cast<char*>(mapping);
+    std::memcpy(bytes, whole.data(), whole.size());  // the first writes, which move the change time
+    WaitUntilSettled(path);
+    EXPECT_EQ(CountPages(path), 3);
+    EXPECT_EQ(LoadRaster(path, 1), pages[1]);
+
+    std::memcpy(bytes, single.data(), single.size());
+    EXPECT_EQ(CountPages(path), 1);
+    EXPECT_EQ(LoadRaster(path, 0), pages[2]);
+    EXPECT_EQ(LoadResult(path, 1), TAV_ERR_IMF_PAGE);
+    munmap(mapping, whole.size());
 }
 
 // A kept chain is that of the file which the handle reads. Here another file of the same size, whose chain is known,

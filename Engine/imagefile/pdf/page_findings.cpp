@@ -13,15 +13,20 @@ namespace {
 
 struct RasterisedPage {
     std::string path;
-    std::optional<int64_t> time;
+    /// Empty when the file that was drawn is not known to be the one that the path names later.
+    std::optional<FileStamp> stamp;
     int page = 0;
     PageFindings findings;
 };
 
 thread_local RasterisedPage lastPage;
 
+/// The findings are asked for just after the page is drawn, often of a file that was written a moment before.
+constexpr RecentFiles kFindingsStamp = RecentFiles::kStamped;
+
 bool AreLastPage(const char* path, int page) {
-    return lastPage.path == path && lastPage.page == page && lastPage.time == ModificationTime(path);
+    return lastPage.path == path && lastPage.page == page && lastPage.stamp &&
+           lastPage.stamp == StampOfPath(path, kFindingsStamp);
 }
 
 bool SpanFits(int start, int end, int size) { return start >= 0 && start < end && end <= size; }
@@ -35,9 +40,9 @@ void TraceDropped(const RECT& rect, const char* sides) {
 
 }  // namespace
 
-void KeepPageFindings(const char* path, int page, PageFindings findings) {
+void KeepPageFindings(const char* path, int page, PageFindings findings, const std::optional<FileStamp>& drawnFrom) {
     TavGetImfTD()->pdfImageOnly = findings.imageOnly;
-    lastPage = {path, ModificationTime(path), page, std::move(findings)};
+    lastPage = {path, StampIfUnchanged(path, drawnFrom, kFindingsStamp), page, std::move(findings)};
 }
 
 bool IsImageOnlyPage(const char* path, int page) { return AreLastPage(path, page) && lastPage.findings.imageOnly; }

@@ -45,6 +45,7 @@ tagTAVERR CPdfReader::ReadPageHeader(int page, tagIMAGE& header) {
     if (const tagTAVERR error = PdfOpenCached(path_.c_str())) return error;
 
     StopLines();
+    const std::optional<FileStamp> drawnFrom = StampOfPath(path_.c_str(), RecentFiles::kStamped);
     PageFindings findings;
     std::string refusal;
     damage_.clear();
@@ -60,7 +61,7 @@ tagTAVERR CPdfReader::ReadPageHeader(int page, tagIMAGE& header) {
     }
     photometric_ = Photometric::ZeroIsBlack;
     FilterPdfRects(findings.textRects, size);
-    KeepPageFindings(path_.c_str(), page, std::move(findings));
+    KeepPageFindings(path_.c_str(), page, std::move(findings), drawnFrom);
 
     if (const tagTAVERR error = fullLoad_ ? StartLines() : TAV_OK) return error;
     pageFormat_ = FF_PDF;

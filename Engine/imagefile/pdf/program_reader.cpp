@@ -24,7 +24,7 @@ constexpr int kDrawnDepth = 24;
 
 struct CountedFile {
     std::string path;
-    int64_t time;
+    FileStamp stamp;
     int pageCount;
 };
 
@@ -56,8 +56,8 @@ tagTAVERR PdfProgramReader::GetPageCount(int& count) {
     Trace("PagesInPdf be\n");
     if (const tagTAVERR error = PdfInit()) return Refuse(error, PdfInitFailure());
     Trace("---IMF---PdfInit-en tul van \n");
-    const std::optional<int64_t> time = ModificationTime(path_.c_str());
-    if (lastCounted && lastCounted->path == path_ && time == lastCounted->time) {
+    const std::optional<FileStamp> stamp = StampOfPath(path_.c_str());
+    if (lastCounted && lastCounted->path == path_ && stamp == lastCounted->stamp) {
         count = lastCounted->pageCount;
         return TAV_OK;
     }
@@ -66,7 +66,8 @@ tagTAVERR PdfProgramReader::GetPageCount(int& count) {
     BYTE tagged = false, textAvailable = false;
     const tagTAVERR result = PdfText().getPageCount(path_.c_str(), &count, &tagged, &textAvailable);
     count = std::min<int>(count, INT16_MAX);
-    if (result == TAV_OK && time) lastCounted = {path_, *time, count};
+    const std::optional<FileStamp> counted = StampIfUnchanged(path_.c_str(), stamp);
+    if (result == TAV_OK && counted) lastCounted = {path_, *counted, count};
     Trace("PagesInPdf ki\n");
     return result;
 }

@@ -43,10 +43,12 @@ class KeptDocument {
 public:
     ~KeptDocument() { Close(); }
 
-    void Take(HPDFDOCUMENT handle) {
+    /// `stamp`: that of the version which the module opened, if known.
+    void Take(HPDFDOCUMENT handle, const std::optional<FileStamp>& stamp) {
         const std::scoped_lock lock(Shared().closing);
         handle_ = handle;
         generation_ = Shared().generation;
+        stamp_ = stamp;
     }
 
     HPDFDOCUMENT Handle() const {
@@ -59,11 +61,16 @@ public:
         const std::scoped_lock lock(Shared().closing);
         if (generation_ == Shared().generation) Shared().entries.close(handle_);
         handle_ = nullptr;
+        stamp_.reset();
     }
+
+    /// Whether the document may serve for the file that its path names now.
+    bool IsOf(const std::optional<FileStamp>& now) const { return now && now == stamp_; }
 
 private:
     HPDFDOCUMENT handle_ = nullptr;
     int generation_ = 0;
+    std::optional<FileStamp> stamp_;
 };
 
 thread_local KeptDocument keptDocument;
@@ -164,13 +171,14 @@ void CloseKeptPdf() {
 
 tagTAVERR PdfOpenCached(const char* path) {
     IMFTHREADDATA& thread = *TavGetImfTD();
-    const std::optional<int64_t> time = ModificationTime(path);
-    if (KeptPdf() && std::string_view(path) == thread.lastPdfPath && time == thread.lastPdfTime) return TAV_OK;
+    const std::optional<FileStamp> stamp = StampOfPath(path);
+    if (KeptPdf() && std::string_view(path) == thread.lastPdfPath && keptDocument.IsOf(stamp)) return TAV_OK;
 
     CloseKeptPdf();
+    const std::optional<int64_t> time = ModificationTime(path);
     HPDFDOCUMENT handle = nullptr;
     if (const tagTAVERR error = PdfText().open(path, thread.pdfPassword, &handle)) return error;
-    keptDocument.Take(handle);
+    keptDocument.Take(handle, StampIfUnchanged(path, stamp));
     thread.openPdf = handle;
     CopyTerminated(thread.lastPdfPath, path);
     thread.lastPdfTime = time.value_or(0);
@@ -182,6 +190,16 @@ std::optional<int64_t> ModificationTime(const char* path) {
     struct stat status;
     if (stat(path, &status) != 0) return std::nullopt;
     return static_cast<int64_t>(status.st_mtim.tv_sec * kNanosecondsPerSecond + status.st_mtim.tv_nsec);
+}
+
+std::optional<FileStamp> StampOfPath(const char* path, RecentFiles recent) {
+    FileStamp stamp;
+    return StampOfNamedFile(path, stamp, recent) ? std::optional(stamp) : std::nullopt;
+}
+
+std::optional<FileStamp> StampIfUnchanged(const char* path, const std::optional<FileStamp>& before,
+                                          RecentFiles recent) {
+    return before && StampOfPath(path, recent) == before ? before : std::nullopt;
 }
 
 }  // namespace tav

@@ -1,6 +1,7 @@
 // The start and end of the PDF modules, and the document that each thread keeps open in the text module.
 #pragma once
 
+#include <tav/file_manager_module.hpp>
 #include <tav/pdf_text_module.h>
 
 #include <cstdint>
@@ -34,7 +35,7 @@ void PdfQuit();
 /// Valid once PdfInit has succeeded.
 const PdfTextEntries& PdfText();
 
-/// Makes the file the thread's open document, unless it is that already and has not changed.
+/// Makes the file the thread's open document, unless it is that already: the same file under the same stamp.
 tagTAVERR PdfOpenCached(const char* path);
 /// Null when the thread has none.
 HPDFDOCUMENT KeptPdf();
@@ -42,5 +43,14 @@ void CloseKeptPdf();
 
 /// In nanoseconds.
 std::optional<int64_t> ModificationTime(const char* path);
+
+/// The stamp of the file that a path names now; empty when nothing tells its bytes from those of another version.
+/// A modification time cannot: a file that takes the name by a rename, or is written in place and given its time back,
+/// as copies that keep times do, may have the time of the one before it.
+std::optional<FileStamp> StampOfPath(const char* path, RecentFiles recent = RecentFiles::kUnstamped);
+/// `before` when the path names the file of that stamp still, so that what the modules read of it by its name in the
+/// meantime may be kept for that stamp; empty when another version may have been read.
+std::optional<FileStamp> StampIfUnchanged(const char* path, const std::optional<FileStamp>& before,
+                                          RecentFiles recent = RecentFiles::kUnstamped);
 
 }  // namespace tav

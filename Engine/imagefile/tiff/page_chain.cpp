@@ -12,16 +12,38 @@ namespace {
 struct KnownChain {
     FileStamp stamp;
     std::shared_ptr<const PageChain::Found> found;
-    /// What the walk read of a file in memory, in its order.
+    /// What the walk read, in its order: the header, the link to the first page, and then each page's count of
+    /// entries and the link after it.
     std::vector<PageChain::Piece> pieces;
 
-    /// Whether a walk from the header would read the same bytes now. Each piece lies where the bytes before it lead,
-    /// so the pieces are held against the memory in their order up to the first that differs: no byte is looked at
-    /// that a walk would not read.
-    bool StillHolds() const {
-        return !stamp.memory || std::ranges::all_of(pieces, [&](const PageChain::Piece& piece) {
-                   return piece.bytes == PageChain::Piece::BytesAt(stamp.memory + piece.offset, piece.size);
-               });
+    /// Whether a walk from the header would still find what this one found. A stamp does not see every change: after
+    /// the first write through a shared mapping, later ones leave the change time as it was, and a file in memory
+    /// changes without a trace. So the pieces that the answer rests on most are read again and held against what the
+    /// walk read: the header with the first page's pieces, those of the page asked for, and those where the chain
+    /// ends. That is a few reads, where holding every piece would cost as much as walking again, and a client that asks
+    /// for the count before each page would pay the length of the chain at every page. In memory, where that costs
+    /// little, all pieces are held in their order up to the first that differs, and no byte is looked at that a walk
+    /// would not read.
+    bool StillHolds(FileHandle& file, int lastPage) const {
+        const auto holds = [&](const PageChain::Piece& piece) {
+            if (stamp.memory) return piece.bytes == PageChain::Piece::BytesAt(stamp.memory + piece.offset, piece.size);
+            uint8_t bytes[sizeof piece.bytes];
+            return file.ReadAt(piece.offset, bytes, piece.size) &&
+                   piece.bytes == PageChain::Piece::BytesAt(bytes, piece.size);
+        };
+        if (stamp.memory) return std::ranges::all_of(pieces, holds);
+        const auto pageHolds = [&](int page) { return std::ranges::all_of(PiecesOfPage(page), holds); };
+        const bool headerHolds = pieces.empty() || holds(pieces.front());
+        return headerHolds && pageHolds(0) && pageHolds(lastPage) && pageHolds(PageChain::kToTheEnd);
+    }
+
+    /// The link to a page, its count of entries and the link after it; for a page beyond the chain, the last pieces
+    /// that the walk read, where it ended.
+    std::span<const PageChain::Piece> PiecesOfPage(int page) const {
+        constexpr size_t kPiecesOfAPage = 3;
+        const size_t linkToPage = 1 + 2 * std::min<size_t>(std::max(page, 0), found->directories.size());
+        const size_t first = std::min(linkToPage, pieces.size() - std::min(pieces.size(), kPiecesOfAPage));
+        return std::span(pieces).subspan(first, std::min(kPiecesOfAPage, pieces.size() - first));
     }
 };
 
@@ -104,13 +126,13 @@ tagTAVERR PageChain::Walk(int lastPage) {
     FileStamp stamp;
     const bool stamped = file_.Stamp(stamp);
     const auto known = stamped ? std::ranges::find(knownChains, stamp, &KnownChain::stamp) : knownChains.end();
-    if (known != knownChains.end() && known->StillHolds()) {
+    if (known != knownChains.end() && known->StillHolds(file_, lastPage)) {
         found_ = known->found;
         order_ = found_->order;
         std::rotate(knownChains.begin(), known, known + 1);
     } else if (stamped) {
         std::vector<Piece> pieces;
-        if (stamp.memory) pieces_ = &pieces;
+        pieces_ = &pieces;
         found_ = std::make_shared<const Found>(WalkFromHeader(kToTheEnd));
         pieces_ = nullptr;
         ForgetOtherVersions(stamp);

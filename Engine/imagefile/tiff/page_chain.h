@@ -28,8 +28,9 @@ public:
     /// Finds the pages up to `lastPage`. TAV_ERR_IMF_FORMAT when the file is not TIFF, TAV_ERR_IMF_READ when the chain
     /// cannot be followed. The chain of a file whose bytes have a stamp is walked once for as long as they stay as they
     /// were, however the file is opened, so that reading its pages one call after another costs no more than their
-    /// number; any other file is walked from its header to the page. A file in memory, which may change without a
-    /// trace, has what the walk read of it held against it, in place of reading it again.
+    /// number; any other file is walked from its header to the page. A kept chain is held against the bytes that the
+    /// answer rests on before it serves, since a file written through a shared mapping, or one in memory, may change
+    /// under the same stamp.
     tagTAVERR Walk(int lastPage = kToTheEnd);
     /// Whether the last walk failed after a page, at a link that cannot be read or that leads back into the chain.
     bool BrokeAtLink() const { return found_->brokeAtLink; }

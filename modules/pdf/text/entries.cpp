@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <list>
 #include <mutex>
 #include <span>
@@ -22,18 +21,18 @@ namespace {
 constexpr off_t kEndSize = 256 * 1024;
 constexpr int kMatchedStyles = TT_STYLE_BOLD | TT_STYLE_ITALIC;
 
-/// A file as it was when it was opened.
+/// The file that a path named when it was opened, as its stamp tells it: a modification time cannot, since a file
+/// that takes the name by a rename, or is rewritten and given its time back, may keep that of the one before.
 struct FileVersion {
-    explicit FileVersion(const char* name) : path(name) {
-        std::error_code ignored;
-        time = std::filesystem::last_write_time(path, ignored);
-        size = std::filesystem::file_size(path, ignored);
+    explicit FileVersion(const char* name) : path(name) { known = tav::StampOfNamedFile(name, stamp); }
+    /// False while either version is not known: the file may have changed since without a trace.
+    bool IsSameAs(const FileVersion& other) const {
+        return known && other.known && path == other.path && stamp == other.stamp;
     }
-    bool operator==(const FileVersion&) const = default;
 
     std::string path;
-    std::filesystem::file_time_type time;
-    uintmax_t size;
+    tav::FileStamp stamp;
+    bool known;
 };
 
 struct OpenPdf {
@@ -101,7 +100,9 @@ std::vector<PDF_FONT> FontsOf(const poppler::document& document) {
 
 std::vector<PDF_FONT> RememberedFontsOf(const OpenPdf& open) {
     const std::scoped_lock lock(fontListMutex);
-    if (lastFontList.version != open.version) lastFontList = {open.version, FontsOf(*open.document)};
+    if (!lastFontList.version || !lastFontList.version->IsSameAs(open.version)) {
+        lastFontList = {open.version, FontsOf(*open.document)};
+    }
     return lastFontList.fonts;
 }
 
@@ -158,9 +159,13 @@ tagTAVERR PdTryPas(const char* path, const char* password) {
 }
 
 tagTAVERR PdOpen(const char* path, const char* password, HPDFDOCUMENT* handle) {
+    // Taken before the document is read, and held against the file after it, so that a file which took the name
+    // meanwhile is not taken for the one that was read.
+    FileVersion version(path);
     return WithDocument(path, password, [&](Document& document) {
+        version.known = version.IsSameAs(FileVersion(path));
         const std::scoped_lock lock(openMutex);
-        *handle = &openDocuments.emplace_back(OpenPdf{std::move(document), FileVersion(path)});
+        *handle = &openDocuments.emplace_back(OpenPdf{std::move(document), std::move(version)});
         return TAV_OK;
     });
 }

@@ -1,4 +1,6 @@
 // PDF files as pages and as text, through the shipped modules.
+#include <fcntl.h>
+#include <gmock/gmock.h>
 #include <sys/stat.h>
 #include <tav/codepages.h>
 #include <tav/engine_settings.h>
@@ -88,6 +90,17 @@ DWORD AttributesOf(const Info& info) {
 }
 
 Bytes PixelAt(const Raster& raster, int x, int y) { return {raster.Row(y) + 3 * x, raster.Row(y) + 3 * x + 3}; }
+
+/// Gives `replacement` the times of the file at `path` and moves it there, as copies that keep times do, and waits
+/// until a stamp tells it.
+void ReplaceKeepingTime(const std::string& path, const std::string& replacement) {
+    struct stat status;
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    const timespec times[] = {status.st_atim, status.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, replacement.c_str(), times, 0), 0);
+    ASSERT_EQ(rename(replacement.c_str(), path.c_str()), 0);
+    WaitUntilSettled(path);
+}
 
 class PdfPages : public RasterFiles {};
 INSTANTIATE_TEST_SUITE_P(Engines, PdfPages, testing::Bool());
@@ -239,6 +252,26 @@ TEST_P(PdfPages, FailureLeavesOtherThreadsWorking) {
     EXPECT_EQ(std::async(std::launch::async, [&] { return LoadResult(good); }).get(), TAV_OK);
 }
 
+// A file that takes another's name by a rename with its modification time, as copies that keep times give, is counted
+// and read as itself, however many pages the one before it had.
+TEST_P(PdfPages, AFileReplacedUnderTheSameTimeIsCountedAsItself) {
+    const auto pages = [](size_t count) { return MakePdf(std::vector<PageSource>(count, {kRedCorner})); };
+    for (const auto& [before, after] : {std::pair{5, 3}, std::pair{3, 5}}) {
+        SCOPED_TRACE(std::to_string(before) + " pages replaced by " + std::to_string(after));
+        const std::string path = FileOf(pages(before));
+        WaitUntilSettled(path);
+        EXPECT_EQ(CountPages(path), before);
+        EXPECT_EQ(LoadResult(path, before - 1), TAV_OK);
+
+        ReplaceKeepingTime(path, FileOf(pages(after)));
+        EXPECT_EQ(CountPages(path), after);
+        EXPECT_EQ(LoadResult(path, after - 1), TAV_OK);
+        if (IsObjectEngine()) {
+            EXPECT_EQ(LoadResult(path, after), TAV_ERR_IMF_PAGE);
+        }
+    }
+}
+
 TEST_P(PdfPages, NeedTheirModules) {
     if (!EnterTempHome()) return;
     const std::string path = FileOf(MakePdf({{kRedCorner}}));
@@ -375,6 +408,34 @@ TEST_F(PdfText, BlocksNeverMixPagesDocumentsOrThreads) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     Write("first.pdf", {TextPage("changed")});
     EXPECT_EQ(TextOf(InfoOf(first)), "changed\n");
+}
+
+// A file that takes the name by a rename with the times of the one before it is read as itself: neither what drawing
+// a page of the one before found nor the document that the thread keeps open stands for it.
+TEST_F(PdfText, AFileReplacedUnderTheSameTimeIsReadAsItself) {
+    const std::string path = Write("kept.pdf", {TextPage("one"), TextPage("two")});
+    WaitUntilSettled(path);
+    EXPECT_EQ(TextOf(InfoOf(path, 0)), "one\n") << "keeps the document open";
+    ReplaceKeepingTime(path, Write("next.pdf", {TextPage("new"), TextPage("more")}));
+    EXPECT_EQ(TextOf(InfoOf(path, 1)), "more\n");
+
+    ReplaceKeepingTime(path, Write("next.pdf", {{kRedCorner}, TextPage("two")}));
+    ASSERT_EQ(LoadResult(path, 0), TAV_OK) << "finds that the first page has no text";
+    ReplaceKeepingTime(path, Write("next.pdf", {TextPage("text"), TextPage("two")}));
+    EXPECT_EQ(TextOf(InfoOf(path, 0)), "text\n");
+
+    // Of the same size as well, with fonts of other names.
+    const auto fontNames = [&] {
+        std::vector<std::string> names;
+        for (const PDF_FONT& font : ArrayOf(ImfGetFontsFromPdfInfo, InfoOf(path, 0).get()))
+            names.emplace_back(font.name);
+        return names;
+    };
+    EXPECT_THAT(fontNames(), testing::Contains("Times-Roman"));
+    std::string renamed = MakePdf({TextPage("text"), TextPage("two")});
+    renamed.replace(renamed.find("Times-Roman"), 5, "Tymes");
+    ReplaceKeepingTime(path, folder_.Write("next.pdf", renamed));
+    EXPECT_THAT(fontNames(), testing::Contains("Tymes-Roman"));
 }
 
 TEST_F(PdfText, IsLeftOutOnRequestAndForOtherFiles) {
