@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/paths.h"
+#include "platform/stable_hash.h"
 
 namespace tav {
 namespace {
@@ -16,8 +17,7 @@ constexpr size_t kReadableTail = 64;
 
 /// A name may be longer than a file name and hold any character, so it is its hash that tells the files apart.
 std::string LockFileName(std::string_view name) {
-    uint64_t hash = 0xcbf29ce484222325;  // FNV-1a: the same in every build of every process
-    for (const unsigned char character : name) hash = (hash ^ character) * 0x100000001b3;
+    const uint64_t hash = StableHash(name);
     std::string tail(name.substr(name.size() - std::min(name.size(), kReadableTail)));
     std::ranges::replace(tail, '/', '_');
     return "mutex-" + std::to_string(hash) + '-' + tail;

@@ -215,5 +215,28 @@ TEST(SystemFonts, CacheServesWhileTheSameFilesAreListed) {
     EXPECT_GE(FreshTable().size(), 12) << "without the key, the font folders are searched";
 }
 
+// A font file that takes another's name by a rename with its times, as copies that keep times give, is read anew.
+TEST(SystemFonts, CacheServesOnlyTheVersionsOfTheFilesThatItWasMadeOf) {
+    if (!EnterTempHome()) return;
+    const StartedLibrary library;
+    const TempFolder folder;
+    const std::string path = folder.Path("font.ttf");
+    std::filesystem::copy_file(kSerif, path);
+    WriteFileText(HomePath("registry.conf"),
+                  "[SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts]\nfont=string:" + path + "\n");
+    for (const int expectedOpens : {1, 0}) {
+        EXPECT_STREQ(FreshTable()[0].family, "Liberation Serif");
+        EXPECT_EQ(openedFonts, expectedOpens);
+    }
+
+    const std::string other = folder.Path("other.ttf");
+    std::filesystem::copy_file(kMono, other);
+    std::filesystem::last_write_time(other, std::filesystem::last_write_time(path));
+    std::filesystem::rename(other, path);
+    EXPECT_STREQ(FreshTable()[0].family, "Liberation Mono");
+    EXPECT_EQ(openedFonts, 1);
+    RemoveFromHome("registry.conf");
+}
+
 }  // namespace
 }  // namespace tav::test

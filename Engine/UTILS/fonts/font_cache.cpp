@@ -1,7 +1,9 @@
 #include "UTILS/fonts/font_cache.h"
 
+#include <tav/file_manager_module.hpp>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include "UTILS/fonts/stored_record.h"
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "platform/stable_hash.h"
 #include "platform/stores/registry.h"
 
 namespace tav::truetype {
@@ -21,6 +24,10 @@ constexpr size_t kDateSize = 16;
 
 constexpr size_t kRecordSize = 544;
 constexpr size_t kPathOffset = 281;
+/// The version of the font file, in two words of the record that hold a pointer and a flag in memory and nothing of
+/// meaning in the file.
+constexpr size_t kVersionLowOffset = 8;
+constexpr size_t kVersionHighOffset = 16;
 
 template <class Field, class Record>
 void RecordLayout(const Field& field, Record& record) {
@@ -60,6 +67,10 @@ bool ReadEntry(ByteReader& cache, std::vector<std::string>& unseen, FontTable& t
     const auto path =
         std::ranges::find_if(unseen, [&](const std::string& name) { return EqualsIgnoringCase(name, record.path); });
     if (path == unseen.end()) return false;
+    uint32_t versionLow = 0, versionHigh = 0;
+    field(kVersionLowOffset, versionLow);
+    field(kVersionHighOffset, versionHigh);
+    if ((uint64_t{versionHigh} << 32 | versionLow) != FontFileVersion(*path)) return false;
 
     std::unique_ptr<TT_Font> font;
     if (record.index != SF_FONT::kUnreadable) {
@@ -90,6 +101,12 @@ void FontTable::Add(const std::string& path, std::unique_ptr<TT_Font> font) {
         fonts.push_back(std::move(font));
     }
     records.push_back(record);
+}
+
+uint64_t FontFileVersion(const std::string& path) {
+    FileStamp stamp;
+    if (!StampOfNamedFile(path.c_str(), stamp, RecentFiles::kStamped)) return 0;
+    return StableHash({reinterpret_cast<const unsigned char*>(&stamp), offsetof(FileStamp, memory)});
 }
 
 std::optional<FontTable> LoadFontCache(const std::vector<std::string>& paths) {
@@ -124,11 +141,13 @@ bool FontCacheDraft::Open() {
     return draft_->Write(HeaderOf(0).Bytes()) == TAV_OK;
 }
 
-bool FontCacheDraft::Add(const SF_FONT& record) {
+bool FontCacheDraft::Add(const SF_FONT& record, uint64_t version) {
     if (!draft_) return true;
     std::array<uint8_t, kRecordSize> bytes{};
     const FieldWriter field(bytes);
     RecordLayout(field, record);
+    field(kVersionLowOffset, static_cast<uint32_t>(version));
+    field(kVersionHighOffset, static_cast<uint32_t>(version >> 32));
     field.Path(kPathOffset, record.path);
     return draft_->Write(bytes) == TAV_OK && (!record.font || record.font->WriteKXFile(draft_->Output().Handle()));
 }

@@ -1,6 +1,7 @@
 // The table of fonts, and the cache file that spares later processes the opening of every font file.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,7 +20,12 @@ struct FontTable {
     std::vector<std::unique_ptr<TT_Font>> fonts;
 };
 
-/// Nothing unless the cache is whole and holds exactly these files, which all differ by more than case.
+/// What tells one version of a font file from another: a hash of its stamp, so that a file that takes the name of
+/// another, or is rewritten and given its times back, is not taken for the one before. 0 for a file that is not there.
+uint64_t FontFileVersion(const std::string& path);
+
+/// Nothing unless the cache is whole and holds exactly these files, which all differ by more than case, in the
+/// versions that the cache was made of.
 std::optional<FontTable> LoadFontCache(const std::vector<std::string>& paths);
 
 /// The cache as the table is built: written record by record beside its place, and moved there whole, so that no
@@ -29,8 +35,9 @@ public:
     /// Makes the draft and writes its header. False when that write failed; a cache that cannot be made at all only
     /// means that there is none.
     bool Open();
-    /// False when a write failed. Without a draft there is nothing to write, and that never fails.
-    bool Add(const SF_FONT& record);
+    /// False when a write failed. Without a draft there is nothing to write, and that never fails. `version` is what
+    /// FontFileVersion answered before the font file was read.
+    bool Add(const SF_FONT& record, uint64_t version);
     /// Counts the records in the header and puts the draft in the cache's place.
     bool Finish(size_t count);
 
