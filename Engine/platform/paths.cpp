@@ -13,6 +13,7 @@
 
 #include "platform/text.h"
 #include "platform/descriptor.h"
+#include "platform/held_folder.h"
 #include "platform/temp_leftovers.h"
 
 namespace tav {
@@ -100,9 +101,8 @@ public:
 
     void Remove() {
         const std::lock_guard lock(mutex_);
-        std::error_code ignored;
         if (!path_.empty() && maker_ == getpid()) {
-            fs::remove_all(path_, ignored);
+            RemoveHeldFolder(path_, hold_);
             hold_ = Descriptor();
         }
         path_.clear();
@@ -165,10 +165,13 @@ bool MatchesWildcards(std::string_view name, std::string_view pattern) {
 
 }  // namespace
 
+bool IsPrivate(const struct stat& status) {
+    return S_ISDIR(status.st_mode) && status.st_uid == geteuid() && (status.st_mode & ACCESSPERMS) == kPrivateFolderMode;
+}
+
 bool IsPrivateFolder(const std::string& path) {
     struct stat status;
-    return lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == geteuid() &&
-           (status.st_mode & ACCESSPERMS) == kPrivateFolderMode;
+    return lstat(path.c_str(), &status) == 0 && IsPrivate(status);
 }
 
 std::string UsualTempFolder() {
@@ -219,10 +222,14 @@ std::string ResolveHomePath(std::string_view path) {
 }
 
 void RemoveUnlessHeld(const std::string& path) {
-    // Held while it is removed, so that a maker who locks it meanwhile finds it gone.
-    const Descriptor folder(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    std::error_code ignored;
-    if (folder.IsOpen() && flock(folder.Number(), LOCK_EX | LOCK_NB) == 0) fs::remove_all(path, ignored);
+    // Held while it is removed, so that a maker who locks it meanwhile finds it gone; emptied through the descriptor,
+    // since its name may by then stand for another folder.
+    const Descriptor folder = OpenFolder(path);
+    struct stat status;
+    if (folder.IsOpen() && flock(folder.Number(), LOCK_EX | LOCK_NB) == 0 && fstat(folder.Number(), &status) == 0 &&
+        IsPrivate(status)) {
+        RemoveHeldFolder(path, folder);
+    }
 }
 
 void RemoveSubstituteTempFolder() { SubstituteTempFolder::Instance().Remove(); }

@@ -1,6 +1,8 @@
 // The library's own folders, and file names matched without regard to case.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +43,8 @@ std::string WhyTempFolderFails();
 std::string UsualTempFolder();
 /// Whether the path is a folder, no link, of this user alone.
 bool IsPrivateFolder(const std::string& path);
+/// Whether the status is that of a folder of this user alone.
+bool IsPrivate(const struct stat& status);
 /// Removes the folder with all that it holds unless a running process holds it locked, as the maker of a folder beside
 /// the usual one does while it is in use.
 void RemoveUnlessHeld(const std::string& path);

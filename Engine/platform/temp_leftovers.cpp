@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "platform/descriptor.h"
+#include "platform/held_folder.h"
 #include "platform/paths.h"
 #include "platform/transient_lock.h"
 
@@ -50,6 +51,9 @@ std::optional<Made> MadeOf(int folder, const char* path, int flags) {
 }
 
 std::optional<Made> MadeOf(const std::string& path) { return MadeOf(AT_FDCWD, path.c_str(), 0); }
+std::optional<Made> MadeOf(const Descriptor& folder, const std::string& name) {
+    return MadeOf(folder.Number(), name.c_str(), 0);
+}
 std::optional<Made> MadeOf(const Descriptor& file) { return MadeOf(file.Number(), "", AT_EMPTY_PATH); }
 
 std::string MadeLine(const std::string& name, const Made& made) {
@@ -69,10 +73,10 @@ std::optional<std::pair<std::string, Made>> ParseMadeLine(std::string_view line)
                      Made{static_cast<dev_t>(device), static_cast<ino_t>(inode), static_cast<int64_t>(birth)}};
 }
 
-/// Whether nothing of what was made under the names of the folder is there any longer.
-bool LeavesNothing(const std::string& folder, const MadeUnder& made) {
+/// Whether nothing of what was made under the names of the held folder is there any longer.
+bool LeavesNothing(const Descriptor& folder, const MadeUnder& made) {
     return std::ranges::none_of(made, [&](const auto& madeUnder) {
-        const std::optional<Made> now = MadeOf(folder + madeUnder.first);
+        const std::optional<Made> now = MadeOf(folder, madeUnder.first);
         return now && madeUnder.second.contains(*now);
     });
 }
@@ -238,8 +242,11 @@ private:
             const auto& [folder, record] = entry;
             const TransientLock sweep(folder + kSweepLockName, TransientLock::kExclusive,
                                       TransientLock::Clock::now() + kSweepPatience);
-            const bool removed =
-                sweep.IsHeld() && LeavesNothing(folder, record.made) && unlink(record.path.c_str()) == 0;
+            const Descriptor held = OpenFolder(folder);
+            struct stat status;
+            const bool removed = sweep.IsHeld() && held.IsOpen() && fstat(record.file.Number(), &status) == 0 &&
+                                 LeavesNothing(held, record.made) &&
+                                 RemoveEntryAt(held.Number(), std::string(NameOf(record.path)), status);
             if (removed) folders.push_back(folder);
             return removed;
         });
@@ -278,31 +285,37 @@ bool IsOwnEntry(const struct stat& status) { return status.st_uid == geteuid(); 
 
 /// Removes a file that an ended process made, while it is still the one of its name and nobody holds a lock on it, as
 /// the last holder of a transient lock does; whoever waits for the lock on it finds it gone and locks the name anew.
-void RemoveMadeFile(const std::string& path, const std::set<Made>& made) {
-    const Descriptor file(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!file.IsOpen() || flock(file.Number(), LOCK_EX | LOCK_NB) != 0) return;
-    const std::optional<Made> opened = MadeOf(file), named = MadeOf(path);
-    if (opened && opened == named && made.contains(*opened)) unlink(path.c_str());
+void RemoveMadeFile(const Descriptor& folder, const std::string& name, const std::set<Made>& made) {
+    const Descriptor file(openat(folder.Number(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat status;
+    if (!file.IsOpen() || flock(file.Number(), LOCK_EX | LOCK_NB) != 0 || fstat(file.Number(), &status) != 0) return;
+    const std::optional<Made> opened = MadeOf(file), named = MadeOf(folder, name);
+    if (!opened || opened != named || !made.contains(*opened)) return;
+    if (beforeLeftoverRemoval) beforeLeftoverRemoval(name);
+    RemoveEntryAt(folder.Number(), name, status);
 }
 
+/// What an ended process made goes through the folder held open, which a name on the way to it, in a system folder
+/// that others may write, cannot turn into another.
 void TakeAwayFromUsualFolder(const std::string& usual) {
     const std::string folder = WithSeparator(usual);
     const TransientLock sweep(folder + kSweepLockName, TransientLock::kExclusive,
                               TransientLock::Clock::now() + kSweepPatience);
     if (!sweep.IsHeld()) return;  // the next start will do it
+    const Descriptor held = OpenFolder(usual);
+    struct stat heldStatus;
+    if (!held.IsOpen() || fstat(held.Number(), &heldStatus) != 0 || !IsPrivate(heldStatus)) return;
     Names live;
     MadeUnder leftMade;
     struct Ended {
-        std::string path;
+        std::string name;
         Descriptor record;  ///< locked, so that no other start reads it meanwhile
         MadeUnder made;
     };
     std::vector<Ended> endedRecords;
-    std::error_code error;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-        const std::string name = entry->path().filename();
+    for (const std::string& name : NamesIn(held.Number())) {
         if (!name.starts_with(kRecordPrefix)) continue;
-        Descriptor record(open(entry->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        Descriptor record(openat(held.Number(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat status;
         if (fstat(record.Number(), &status) != 0 || !S_ISREG(status.st_mode) || !IsOwnEntry(status)) continue;
         const bool ended = flock(record.Number(), LOCK_EX | LOCK_NB) == 0;
@@ -313,27 +326,30 @@ void TakeAwayFromUsualFolder(const std::string& usual) {
         }
         MadeUnder made;
         AddNames(record, nullptr, &made);
-        for (const auto& [name, madeUnder] : made) leftMade[name].insert(madeUnder.begin(), madeUnder.end());
-        endedRecords.push_back({entry->path(), std::move(record), std::move(made)});
+        for (const auto& [madeName, madeUnder] : made) leftMade[madeName].insert(madeUnder.begin(), madeUnder.end());
+        endedRecords.push_back({name, std::move(record), std::move(made)});
     }
     // Only what an ended process made itself goes: a name that it entered may since stand for a file that another
     // process made, one that keeps no record (as a library older than records does) or that the name's own record
     // does not name, and that file may be in use.
     for (const auto& [name, made] : leftMade) {
         if (!IsRecordableName(name) || live.contains(name)) continue;
-        const std::string path = folder + name;
-        struct stat status;
-        const std::optional<Made> now = MadeOf(path);
-        if (!now || !made.contains(*now) || lstat(path.c_str(), &status) != 0 || !IsOwnEntry(status)) continue;
-        if (S_ISDIR(status.st_mode)) {
-            fs::remove_all(path, error);
-        } else if (S_ISREG(status.st_mode)) {
-            RemoveMadeFile(path, made);
+        const std::optional<Made> now = MadeOf(held, name);
+        const std::optional<struct stat> status = EntryStatusAt(held.Number(), name.c_str());
+        if (!now || !made.contains(*now) || !status || !IsOwnEntry(*status)) continue;
+        if (S_ISDIR(status->st_mode)) {
+            if (beforeLeftoverRemoval) beforeLeftoverRemoval(name);
+            RemoveEntryAt(held.Number(), name, *status);
+        } else if (S_ISREG(status->st_mode)) {
+            RemoveMadeFile(held, name, made);
         }
     }
     // A record whose file a running process's record names too stays for a later start.
     for (const Ended& ended : endedRecords) {
-        if (LeavesNothing(folder, ended.made)) unlink(ended.path.c_str());
+        struct stat status;
+        if (fstat(ended.record.Number(), &status) == 0 && LeavesNothing(held, ended.made)) {
+            RemoveEntryAt(held.Number(), ended.name, status);
+        }
     }
 }
 

@@ -39,6 +39,10 @@ void RecordHeld(const std::string& path, const Descriptor& file);
 std::string MakeUnforeseen(std::string_view stem, std::string_view suffix,
                            const std::function<bool(const std::string& path)>& make);
 
+/// Called, where set, with the name of a leftover between the checks that it is what an ended process made and its
+/// removal; tests change the folder there.
+inline void (*beforeLeftoverRemoval)(const std::string& name) = nullptr;
+
 /// Takes away what processes of this user that no longer run left in the usual temporary folder, and the folders that
 /// they made beside it when someone else held it.
 void TakeAwayLeftovers();

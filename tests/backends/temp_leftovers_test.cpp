@@ -103,6 +103,48 @@ TEST(TempLeftovers, WhatAKilledProcessMadeOrLockedGoesButNotWhatARunningOneNames
     EXPECT_EQ(usual.Visible(), (Names{Name(kept), "shared-lock", "used-again"}));
 }
 
+// Between the checks of a leftover and its removal, the folder's name is given to a link to another folder, as a second
+// user can do in a system folder that is not sticky; or the leftover's name to another file. Neither is removed.
+TEST(TempLeftovers, WhatIsRemovedIsWhatWasChecked) {
+    // The hook is a plain function, so what it works on is here.
+    static std::string folder, decoy;
+    struct Case {
+        const char* swap;
+        void (*hook)(const std::string& name);
+    };
+    const Case cases[] = {
+        {"the folder for a link",
+         [](const std::string& name) {
+             const std::string named = folder.substr(0, folder.size() - 1);
+             ASSERT_EQ(rename(named.c_str(), (named + ".moved").c_str()), 0);
+             ASSERT_EQ(symlink(decoy.c_str(), named.c_str()), 0);
+             ASSERT_TRUE(MakeFile(decoy + name));
+         }},
+        {"the file for another",
+         [](const std::string& name) {
+             ASSERT_TRUE(MakeFile(decoy + name));
+             ASSERT_EQ(rename((decoy + name).c_str(), (folder + name).c_str()), 0);
+         }},
+    };
+    for (const Case& one : cases) {
+        const UsualFolderOfItsOwn usual;
+        folder = usual.Path();
+        decoy = std::string(FolderOf(folder.substr(0, folder.size() - 1))) + "decoy/";
+        ASSERT_EQ(mkdir(decoy.c_str(), 0700), 0);
+        KilledAfter([&] { GenTempFileName("file", nullptr); });
+        const Names left = usual.Visible();
+        ASSERT_EQ(left.size(), 1u);
+        beforeLeftoverRemoval = one.hook;
+        TakeAwayLeftovers();
+        beforeLeftoverRemoval = nullptr;
+        EXPECT_TRUE(std::filesystem::exists(folder + left[0])) << one.swap;
+        const std::string moved = folder.substr(0, folder.size() - 1) + ".moved/" + left[0];
+        if (one.swap == cases[0].swap) {
+            EXPECT_FALSE(std::filesystem::exists(moved)) << "the leftover itself goes";
+        }
+    }
+}
+
 // A lock file that a killed holder left, which a running process then locked where its record could not grow.
 TEST(TempLeftovers, ANameThatARunningProcessCouldNotEnterKeepsEveryStartAway) {
     const UsualFolderOfItsOwn usual;
