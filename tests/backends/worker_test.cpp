@@ -1,11 +1,15 @@
 // The operations of the workers that the exported classes do not call.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "filemanager/core/manager.h"
 #include "support/temp_folder.h"
 
 namespace tav {
 namespace {
+
+using test::ReadFileText;
+using test::WriteFileText;
 
 constexpr uint32_t kCreate = FM_CREATE | FM_READWRITE;
 
@@ -128,6 +132,35 @@ TEST_F(Workers, CopyAndMoveByName) {
     memory_.Copy("*b", "*missing", nullptr);
     EXPECT_EQ(Element("*b", FM_READ).Content(), "");
     EXPECT_TRUE(memory_.IsExistingStream(CFMPath("*missing")));
+}
+
+// The source is read as any file is: through a link, but never a named pipe. The target is written beside it, and
+// what is no plain file there, a link too, is refused and stays as it was.
+TEST_F(Workers, CopyByNameReadsAndReplacesOnlyPlainFiles) {
+    WriteFileText(top_ + "plain", "plain");
+    WriteFileText(top_ + "other", "other");
+    ASSERT_EQ(mkfifo((top_ + "pipe").c_str(), 0600), 0);
+    ASSERT_EQ(symlink((top_ + "other").c_str(), (top_ + "link").c_str()), 0);
+    const struct {
+        const char* target;
+        const char* source;
+        const char* refusal;
+    } cases[] = {
+        {"copy", "pipe", "13 CNormalFile::Copy"},
+        {"copy", "link", ""},
+        {"pipe", "plain", "13 CNormalFile::Copy"},
+        {"link", "plain", "13 CNormalFile::Copy"},
+    };
+    for (const auto& [target, source, refusal] : cases) {
+        EXPECT_EQ(Thrown([&] { plain_.Copy(top_ + target, top_ + source, nullptr); }), refusal) << target << source;
+    }
+    EXPECT_EQ(ReadFileText(top_ + "copy"), "other");
+    EXPECT_EQ(ReadFileText(top_ + "other"), "other") << "a link at the target is not followed";
+    struct stat status;
+    EXPECT_TRUE(lstat((top_ + "link").c_str(), &status) == 0 && S_ISLNK(status.st_mode));
+    EXPECT_TRUE(lstat((top_ + "pipe").c_str(), &status) == 0 && S_ISFIFO(status.st_mode));
+    EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"a.cf", "copy", "link", "other", "pipe", "plain"}))
+        << "no draft is left";
 }
 
 TEST_F(Workers, CopyElementsOfStorages) {

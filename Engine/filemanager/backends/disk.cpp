@@ -9,7 +9,12 @@
 #include <filesystem>
 #include <vector>
 
+#include <tav/file_manager_module.hpp>
+
 #include "filemanager/core/checks.h"
+#include "platform/descriptor.h"
+#include "platform/file_draft.h"
+#include "platform/held_folder.h"
 #include "platform/paths.h"
 
 namespace tav {
@@ -80,12 +85,43 @@ int RenameWithoutReplacing(const std::string& target, const std::string& source)
     return std::rename(source.c_str(), target.c_str()) == 0 ? 0 : errno;
 }
 
+/// Copies what is left of one open file to another. 0, or the system's error number.
+int CopyRest(const Descriptor& from, const Descriptor& to) {
+    char buffer[65536];
+    while (true) {
+        const ssize_t size = TEMP_FAILURE_RETRY(read(from.Number(), buffer, sizeof buffer));
+        if (size <= 0) return size == 0 ? 0 : errno;
+        if (const int failure = WriteAll(to, {buffer, static_cast<size_t>(size)})) return failure;
+    }
+}
+
+/// The source is read as any file is, so a named pipe or a device put under its name is refused, never waited on.
+Descriptor OpenSource(const std::string& source, int flags, struct stat& status) {
+    Descriptor from(OpenWithoutWaiting(source.c_str(), O_RDONLY | O_CLOEXEC | flags));
+    if (from.IsOpen() && fstat(from.Number(), &status) != 0) from = Descriptor();
+    return from;
+}
+
+/// Removes the name where it still stands for the file that was opened, and nothing put in its place.
+void RemoveIfStill(const std::string& path, const struct stat& opened) {
+    const std::string folder(FolderOf(path));
+    const Descriptor held = OpenFolder(folder.empty() ? "." : folder);
+    if (held.IsOpen()) RemoveEntryAt(held.Number(), std::string(NameOf(path)), opened);
+}
+
+/// Makes the target, which must not be there, a link neither; the source goes once its copy is whole.
 int MoveToOtherFileSystem(const std::string& target, const std::string& source) {
-    if (ModeOf(target) != 0) return EEXIST;
-    std::error_code failure;
-    if (fs::copy_file(source, target, failure)) fs::remove(source, failure);
-    if (failure && failure != std::errc::file_exists) unlink(target.c_str());
-    return failure.value();
+    struct stat status;
+    const Descriptor from = OpenSource(source, O_NOFOLLOW, status);
+    if (!from.IsOpen()) return errno;
+    Descriptor to(open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, status.st_mode & ACCESSPERMS));
+    if (!to.IsOpen()) return errno;
+    struct stat made;
+    int failure = fstat(to.Number(), &made) != 0 ? errno : CopyRest(from, to);
+    if (failure == 0 && fsync(to.Number()) != 0) failure = errno;
+    if (!to.Close() && failure == 0) failure = errno;
+    RemoveIfStill(failure == 0 ? source : target, failure == 0 ? status : made);
+    return failure;
 }
 
 _FM_ERROR RemoveBy(int (*remove)(const char*), const std::string& name, bool force) {
@@ -133,10 +169,24 @@ std::deque<StorageEntry> FindElements(const std::string& storageName, const std:
     return entries;
 }
 
+/// Replaces a plain file at the target through a draft beside it, which takes its place once it is whole; a link there
+/// is not followed, and anything else is refused, as a named pipe, which would wait for a reader, or a device.
 void Copy(const std::string& target, const std::string& source, CFMError* error) {
-    std::error_code failure;
-    fs::copy_file(source, target, fs::copy_options::overwrite_existing, failure);
-    if (failure) RaiseError(error, FM_FAILURE, kCopyOrigin);
+    struct stat status;
+    const Descriptor from = OpenSource(source, 0, status);
+    const mode_t existing = ModeOf(target);
+    if (!from.IsOpen() || (existing != 0 && !S_ISREG(existing))) RaiseError(error, FM_FAILURE, kCopyOrigin);
+    FileDraft draft(target);
+    int written = -1;
+    if (draft.Refusal() == 0) {
+        OpenDescriptor(draft.Path(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, written);
+    }
+    Descriptor to(written);
+    if (!to.IsOpen()) RaiseError(error, FM_FAILURE, kCopyOrigin);
+    // A new file gets the source's permissions, one that is replaced keeps its own.
+    if (existing == 0) fchmod(to.Number(), status.st_mode & ACCESSPERMS);
+    const bool copied = CopyRest(from, to) == 0 && to.Close() && draft.WriteOut() == 0 && draft.TakePlace() == 0;
+    if (!copied) RaiseError(error, FM_FAILURE, kCopyOrigin);
 }
 
 void Move(const std::string& target, const std::string& source, CFMError* error) {
