@@ -333,7 +333,8 @@ static void ClearProgress(void) {
 
 /* Why a file that the library could not open cannot be read, or NULL when that is not known. */
 static const char* WhyUnreadable(const char* path) {
-    const int file = open(path, O_RDONLY | O_NONBLOCK); /* A named pipe would wait for a writer. */
+    /* A named pipe would wait for a writer, and a terminal would become the program's own. */
+    const int file = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     const int cause = file < 0 ? errno : 0;
     struct stat status;
     const int isFolder = file >= 0 && fstat(file, &status) == 0 && S_ISDIR(status.st_mode);

@@ -84,7 +84,8 @@ void CreateEmptyFile(const std::string& path) {
 }
 
 Descriptor OpenAndLock(const std::string& path, Mode mode) {
-    const int flags = O_CLOEXEC | O_NONBLOCK | (mode.Changes() ? O_RDWR : O_RDONLY);
+    // A terminal put under the name must not become the process's own.
+    const int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (mode.Changes() ? O_RDWR : O_RDONLY);
     // A link that leads nowhere takes the name, but cannot be opened.
     bool mayCreate = mode.create;
     while (true) {

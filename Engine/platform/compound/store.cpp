@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include <tav/file_manager_module.hpp>
+
 #include "platform/compound/open_file.h"
 #include "platform/compound/reader.h"
 
@@ -109,7 +111,8 @@ Storage Storage::OpenRoot(const std::string& path, Mode mode) {
 }
 
 bool Storage::IsCompoundFile(const std::string& path) {
-    const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    // Only a plain file is looked at: reading the start of a device may take what it holds from others.
+    const Descriptor file(OpenWithoutWaiting(path.c_str(), O_RDONLY | O_CLOEXEC));
     return file.IsOpen() && HasSignature(file);
 }
 

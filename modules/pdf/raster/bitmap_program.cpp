@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <span>
 
+#include <tav/file_manager_module.hpp>
+
 #include "pdf_pages.h"
 #include "platform/byte_order.h"
 #include "platform/descriptor.h"
@@ -51,8 +53,12 @@ int WriteBitmap(const Page& page, int dpi, const std::string& path, bool& damage
     const SIZE size = page.Size();
     const tav::ByteWriter header = BitmapHeader(size, dpi);
 
-    tav::Descriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, DEFFILEMODE));
-    if (!file.IsOpen()) return errno;
+    // The library names a file that it has made: a link put in its place is not followed, and nothing but a plain
+    // file is written, so a named pipe there never holds the program up.
+    tav::Descriptor file(tav::OpenWithoutWaiting(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status;
+    if (!file.IsOpen() || fstat(file.Number(), &status) != 0) return errno;
+    if (!S_ISREG(status.st_mode)) return EINVAL;
     const auto& headerBytes = header.Bytes();
     int cause = tav::WriteAll(file, {reinterpret_cast<const char*>(headerBytes.data()), headerBytes.size()});
     std::string row(RowSize(size), '\0');

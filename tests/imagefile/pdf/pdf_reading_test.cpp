@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <tav/codepages.h>
 #include <tav/engine_settings.h>
 #include <tav/image_load.h>
@@ -16,6 +17,7 @@
 
 #include "API/last_error.h"
 #include "imagefile/raster.h"
+#include "support/build_folders.h"
 #include "support/full_medium.h"
 #include "support/temp_home.h"
 
@@ -243,6 +245,33 @@ TEST_P(PdfPages, PathIsNeverTakenForSwitches) {
     EXPECT_EQ(folder_.Names(), std::vector{folder});
     EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(folder_.Path(folder))), 1)
         << "no file beside it";
+}
+
+// The drawing program writes the file that the library made for it: a link put in its place is not followed, and a
+// named pipe there never holds it up.
+TEST(PdfProgram, WritesNoFileThroughALinkOrAPipe) {
+    const TempFolder folder;
+    const std::string document = folder.Write("page.pdf", MakePdf({{kRedCorner}}));
+    const std::string other = folder.Write("other", "kept");
+    ASSERT_EQ(symlink(other.c_str(), folder.Path("link").c_str()), 0);
+    ASSERT_EQ(mkfifo(folder.Path("pipe").c_str(), 0600), 0);
+    const auto drawInto = [&](const std::string& name) {
+        const std::string program = BuiltHomeFolder() + "/gsbmp/gsbmp.exe";
+        const std::string source = "/s:" + document, target = "/d:" + folder.Path(name);
+        const pid_t child = fork();
+        if (child == 0) {
+            alarm(20);  // a program held up by the pipe ends
+            execl(program.c_str(), program.c_str(), source.c_str(), target.c_str(), "/p:0", "/rx:72", nullptr);
+            _exit(127);
+        }
+        int status = -1;
+        return waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(drawInto("link"), EXIT_FAILURE);
+    EXPECT_EQ(drawInto("pipe"), EXIT_FAILURE);
+    EXPECT_TRUE(ReadFileText(other) == "kept") << "the file behind the link is not written";
+    EXPECT_EQ(drawInto("drawn.bmp"), EXIT_SUCCESS);
+    EXPECT_TRUE(ReadFileText(folder.Path("drawn.bmp")).starts_with("BM"));
 }
 
 TEST_P(PdfPages, FailureLeavesOtherThreadsWorking) {
