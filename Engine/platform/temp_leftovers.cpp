@@ -296,15 +296,16 @@ void RemoveMadeFile(const Descriptor& folder, const std::string& name, const std
 }
 
 /// What an ended process made goes through the folder held open, which a name on the way to it, in a system folder
-/// that others may write, cannot turn into another.
-void TakeAwayFromUsualFolder(const std::string& usual) {
-    const std::string folder = WithSeparator(usual);
+/// that others may write, cannot turn into another. The usual folder must be the user's alone; one that the user named
+/// may be shared, and only this user's entries of it are read or removed.
+void TakeAwayFromFolder(const std::string& named, bool mustBePrivate) {
+    const std::string folder = WithSeparator(named);
     const TransientLock sweep(folder + kSweepLockName, TransientLock::kExclusive,
                               TransientLock::Clock::now() + kSweepPatience);
     if (!sweep.IsHeld()) return;  // the next start will do it
-    const Descriptor held = OpenFolder(usual);
+    const Descriptor held = OpenFolder(named);
     struct stat heldStatus;
-    if (!held.IsOpen() || fstat(held.Number(), &heldStatus) != 0 || !IsPrivate(heldStatus)) return;
+    if (!held.IsOpen() || fstat(held.Number(), &heldStatus) != 0 || (mustBePrivate && !IsPrivate(heldStatus))) return;
     Names live;
     MadeUnder leftMade;
     struct Ended {
@@ -366,21 +367,40 @@ void TakeAwaySubstitutes(const std::string& usual) {
     }
 }
 
+bool IsSameFolder(std::string_view folder, const std::string& other) {
+    struct stat given, named;
+    return stat(std::string(folder).c_str(), &given) == 0 && lstat(other.c_str(), &named) == 0 &&
+           given.st_dev == named.st_dev && given.st_ino == named.st_ino;
+}
+
 /// The key of the usual folder's record when the folder is the usual one, also under another spelling; else empty.
 std::string UsualFolderKey(std::string_view folder) {
     std::string usual = WithSeparator(UsualTempFolder());
-    if (folder == usual) return usual;
-    struct stat given, named;
-    const bool same = stat(std::string(folder).c_str(), &given) == 0 && lstat(usual.c_str(), &named) == 0 &&
-                      given.st_dev == named.st_dev && given.st_ino == named.st_ino;
-    return same ? usual : std::string();
+    return folder == usual || IsSameFolder(folder, usual) ? usual : std::string();
+}
+
+/// The folder that TEMP, else TMP, names, with a trailing "/"; empty where neither is set.
+std::string NamedTempFolder() {
+    for (const char* variable : {"TEMP", "TMP"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value) return WithSeparator(value);
+    }
+    return {};
+}
+
+/// The key of the record of the folder where it keeps records: the usual folder, and the one that TEMP or TMP names,
+/// where the user's own files may lie beside what the library makes.
+std::string RecordedFolderKey(std::string_view folder) {
+    if (std::string usual = UsualFolderKey(folder); !usual.empty()) return usual;
+    std::string named = NamedTempFolder();
+    return !named.empty() && (folder == named || IsSameFolder(folder, named)) ? named : std::string();
 }
 
 /// Enters what `path` stands for as made by this process, where its name is entered.
 void EnterMade(const std::string& path, const std::optional<Made>& made) {
     const std::string name(NameOf(path));
     if (!made || !IsRecordableName(name)) return;
-    const std::string folder = UsualFolderKey(FolderOf(path));
+    const std::string folder = RecordedFolderKey(FolderOf(path));
     if (!folder.empty()) OwnRecords::Instance().EnterMade(folder, name, *made);
 }
 
@@ -389,7 +409,7 @@ bool EnterAndMake(const std::string& path, const std::function<bool()>& make) {
     const std::string name(NameOf(path));
     // The sweep's own lock is made here too, and needs no record.
     if (!IsRecordableName(name)) return make();
-    const std::string folder = UsualFolderKey(FolderOf(path));
+    const std::string folder = RecordedFolderKey(FolderOf(path));
     if (folder.empty() || OwnRecords::Instance().Has(folder, name)) return make();
     bool made = false;
     int cause = 0;
@@ -451,9 +471,16 @@ std::string MakeUnforeseen(std::string_view stem, std::string_view suffix,
 void TakeAwayLeftovers() {
     const std::string usual = UsualTempFolder();
     TakeAwaySubstitutes(usual);
+    if (const std::string named = NamedTempFolder(); !named.empty() && UsualFolderKey(named).empty()) {
+        TakeAwayFromFolder(named, false);
+    }
     if (!IsPrivateFolder(usual)) return;
-    TakeAwayFromUsualFolder(usual);
+    TakeAwayFromFolder(usual, true);
     RemoveIfEmpty(usual);  // after the last user died
+}
+
+bool IsChosenTempFolder(const std::string& folder) {
+    return UsualFolderKey(folder).empty() && !RecordedFolderKey(folder).empty();
 }
 
 }  // namespace tav

@@ -43,8 +43,12 @@ std::string MakeUnforeseen(std::string_view stem, std::string_view suffix,
 /// removal; tests change the folder there.
 inline void (*beforeLeftoverRemoval)(const std::string& name) = nullptr;
 
-/// Takes away what processes of this user that no longer run left in the usual temporary folder, and the folders that
-/// they made beside it when someone else held it.
+/// Takes away what processes of this user that no longer run left in the usual temporary folder and in the one that
+/// TEMP or TMP names, and the folders that they made beside the usual one when someone else held it.
 void TakeAwayLeftovers();
+
+/// Whether the folder is the one that TEMP or TMP names, and not the usual one: the user's choice, which may hold what
+/// the library did not make, so that only what a record names as made by it is taken away there.
+bool IsChosenTempFolder(const std::string& folder);
 
 }  // namespace tav

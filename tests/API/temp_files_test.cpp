@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "support/build_folders.h"
 #include "support/killed_child.h"
@@ -268,18 +269,39 @@ TEST(TempFiles, AFolderMadeInPlaceOfTheUsualOneGoesAtTheNextStartAfterItsMakerWa
     EXPECT_EQ(system.Names(), (Names{usualName, std::filesystem::path(own).parent_path().filename()}));
 }
 
+/// The usual temporary folder "tav-UID", made in a system folder of the test's own, as a load that is given that
+/// system folder finds it.
+struct UsualFolderOfALoad {
+    explicit UsualFolderOfALoad(const std::string& system)
+        : system(system), path(system + "tav-" + std::to_string(geteuid()) + "/") {
+        EXPECT_EQ(mkdir(path.c_str(), 0700), 0);
+    }
+    std::string Write(const std::string& name, std::string_view content = {}) const {
+        WriteFileText(path + name, content);
+        return path + name;
+    }
+    /// Loads the library in a process whose system folder this is, and whose TEMP and TMP are not set.
+    void Load() const {
+        const std::string load = "env -u TEMP -u TMP TMPDIR='" + system + "' '" + BuiltProgramsFolder() +
+                                 "/dlopen_client' '" + BuiltHomeFolder() + "/libtavapi.so'";
+        ASSERT_EQ(std::system(load.c_str()), 0);
+    }
+
+    const std::string system;
+    const std::string path;  ///< with a trailing "/"
+};
+
 TEST(TempFiles, LoadingDeletesOnlyListedFontFilesOfTheTemporaryFolder) {
-    const TempFolder temp, elsewhere;
+    const TempFolder system, elsewhere;
+    const UsualFolderOfALoad temp(system.Path());
     const std::string outside = elsewhere.Write("tfs1_a.ttf");
-    const std::string roundabout = temp.Path("../") + std::filesystem::path(outside).parent_path().filename().string();
+    const std::string roundabout = temp.path + "../../" + std::filesystem::path(outside).parent_path().filename().string();
     // The rest of a line too long to name a file names none either.
     temp.Write("tfsfiles.lst", outside + "\n" + roundabout + "/tfs1_a.ttf\n" + temp.Write("letter.txt") + "\n" +
                                    std::string(PATH_MAX, ' ') + temp.Write("tfs1_c.ttf") + "\n" +
                                    temp.Write("tfs1_b.ttf") + "\r\n");
-    const std::string load = "TEMP='" + temp.Path() + "' '" + BuiltProgramsFolder() + "/dlopen_client' '" +
-                             BuiltHomeFolder() + "/libtavapi.so'";
-    ASSERT_EQ(std::system(load.c_str()), 0);
-    EXPECT_EQ(temp.Names(), (Names{"letter.txt", "tfs1_c.ttf"}));
+    temp.Load();
+    EXPECT_EQ(VisibleNames(temp.path), (Names{"letter.txt", "tfs1_c.ttf"}));
     EXPECT_EQ(elsewhere.Names(), Names{"tfs1_a.ttf"});
 }
 
@@ -289,14 +311,36 @@ TEST(TempFiles, LoadingDeletesAListedFontFileOfALongPath) {
     std::filesystem::path deep = top.Path();
     for (int level = 0; level < 3; ++level) deep /= std::string(200, 'f');
     std::filesystem::create_directories(deep);
-    const std::string font = (deep / ("tfs1_" + std::string(100, 'a') + ".ttf")).string();
+    const UsualFolderOfALoad temp(deep.string() + "/");
+    const std::string font = temp.Write("tfs1_" + std::string(100, 'a') + ".ttf", "font");
     ASSERT_GT(font.size(), 700u);
-    std::ofstream(font) << "font";
-    std::ofstream(deep / "tfsfiles.lst") << font << "\n";
-    const std::string load = "TEMP='" + deep.string() + "' '" + BuiltProgramsFolder() + "/dlopen_client' '" +
-                             BuiltHomeFolder() + "/libtavapi.so'";
-    ASSERT_EQ(std::system(load.c_str()), 0);
-    EXPECT_TRUE(std::filesystem::is_empty(deep));
+    temp.Write("tfsfiles.lst", font + "\n");
+    temp.Load();
+    EXPECT_TRUE(!std::filesystem::exists(temp.path) || std::filesystem::is_empty(temp.path));
+}
+
+// In a folder that TEMP names, the user's own list and the font file that it names stay, as do files of the library's
+// names that the library did not make; what a killed run made there goes at the next start.
+TEST(TempFiles, AFolderThatTempNamesLosesOnlyWhatTheLibraryMadeThere) {
+    const TempFolder temp;
+    const std::string figures = temp.Write("tfsMyThesisFigures.pdf", "figures");
+    temp.Write("tfsfiles.lst", figures + "\n");
+    temp.Write("ocr1.atm", "the user's");
+    const char* former = std::getenv("TEMP");
+    const std::optional<std::string> kept = former ? std::optional<std::string>(former) : std::nullopt;
+    setenv("TEMP", temp.Path().c_str(), 1);
+    for (int kill = 0; kill < 3; ++kill) {
+        KilledAfter([] {
+            char model[512];
+            TavGetTmpFileName(nullptr, "ocr", ".atm", model, sizeof model);
+        });
+    }
+    ASSERT_EQ(VisibleNames(temp.Path()), (Names{"ocr1.atm", "ocr2.atm", "ocr3.atm", "ocr4.atm", "tfsMyThesisFigures.pdf",
+                                                "tfsfiles.lst"}));
+    StartAgain();
+    kept ? setenv("TEMP", kept->c_str(), 1) : unsetenv("TEMP");
+    EXPECT_EQ(temp.Names(), (Names{"ocr1.atm", "tfsMyThesisFigures.pdf", "tfsfiles.lst"}));
+    EXPECT_EQ(ReadFileText(temp.Path("ocr1.atm")), "the user's");
 }
 
 TEST(TempFiles, OwnFontFilesAreDeletedButAListBehindALinkIsIgnored) {

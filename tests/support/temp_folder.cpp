@@ -29,7 +29,9 @@ std::string TempFolder::Write(std::string_view name, std::string_view content) c
 
 std::vector<std::string> TempFolder::Names() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(path_)) {
+        if (std::string name = entry.path().filename(); !name.starts_with(kProcessRecordPrefix)) names.push_back(name);
+    }
     std::ranges::sort(names);
     return names;
 }

@@ -9,6 +9,9 @@
 
 namespace tav::test {
 
+/// How the name of a process's record begins.
+constexpr std::string_view kProcessRecordPrefix = ".made-";
+
 class TempFolder {
 public:
     TempFolder();
@@ -22,7 +25,8 @@ public:
     /// Makes a file and returns its path.
     std::string Write(std::string_view name, std::string_view content = {}) const;
 
-    /// What the folder holds, sorted.
+    /// What the folder holds, sorted, without the records in which the library's processes enter what they make in a
+    /// temporary folder: one stays there while its process runs.
     std::vector<std::string> Names() const;
 
 private:

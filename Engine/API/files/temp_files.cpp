@@ -115,7 +115,9 @@ tagTAVERR TavDelTempFontFiles() {
 
 tagTAVERR TavDelFilesFromList() {
     const std::string folder = ExistingTempFolder();
-    if (folder.empty()) return TAV_OK;
+    // In a folder that the user chose, a list and the files that it names may be the user's own, as nothing but a name
+    // tells them from those of the library: there the start takes away only what the records name as made by it.
+    if (folder.empty() || IsChosenTempFolder(folder)) return TAV_OK;
     const std::string listPath = folder + kLeftoverListName;
     const Stream list = OpenLeftoverList(listPath, O_RDONLY, "r");
     if (!list) return TAV_OK;
