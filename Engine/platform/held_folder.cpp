@@ -68,6 +68,12 @@ bool RemoveEntryAt(int folder, const std::string& name, const struct stat& expec
     return false;
 }
 
+void RemoveTree(const std::string& path) {
+    const std::string parent(FolderOf(path)), name(NameOf(path));
+    const Descriptor above(open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (const auto status = EntryStatusAt(above.Number(), name.c_str())) RemoveEntryAt(above.Number(), name, *status);
+}
+
 void RemoveHeldFolder(const std::string& path, const Descriptor& held) {
     struct stat status;
     if (!held.IsOpen() || fstat(held.Number(), &status) != 0) return;

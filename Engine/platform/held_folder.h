@@ -33,6 +33,10 @@ std::vector<std::string> NamesIn(int folder);
 /// folder, so that what is removed is what was checked; anything else found there is put back. True once it is gone.
 bool RemoveEntryAt(int folder, const std::string& name, const struct stat& expected);
 
+/// Removes the file or folder of the path, a folder with all that it holds, through descriptors: a link at the name or
+/// in the folder is removed as a link, never followed.
+void RemoveTree(const std::string& path);
+
 /// Removes what the held folder holds, walking its sub-folders by descriptors; a link is removed, never followed.
 void EmptyHeldFolder(int folder);
 

@@ -5,16 +5,15 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <filesystem>
 
+#include "platform/held_folder.h"
 #include "platform/paths.h"
 #include "platform/temp_leftovers.h"
 
 namespace tav {
 
 PrivateFolder::~PrivateFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    if (!path_.empty()) RemoveHeldFolder(path_.substr(0, path_.size() - 1), held_);
 }
 
 /// A name that nobody can foresee, entered in the process's record before the folder is made, so that the folder goes
@@ -24,6 +23,7 @@ tagTAVERR PrivateFolder::Create() {
     const std::string name =
         MakeUnforeseen(stem, "", [](const std::string& path) { return mkdir(path.c_str(), S_IRWXU) == 0; });
     if (name.empty()) return TavSetError(TAV_ERR_FILE_CREATE, 0, (stem + "XXXXXX").c_str());
+    held_ = OpenFolder(name);
     path_ = name + '/';
     return TAV_OK;
 }

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/descriptor.h"
+
 namespace tav {
 
 class PrivateFolder {
@@ -24,6 +26,8 @@ public:
 
 private:
     std::string path_;
+    /// Held from its making, so that it is emptied through the descriptor, whatever its name stands for by then.
+    Descriptor held_;
 };
 
 }  // namespace tav

@@ -55,7 +55,7 @@ std::string CreateNumberedFile(const std::string& stem, std::string_view extensi
 
 /// The temporary folder may be shared, so the list counts only when it is a regular file of this user.
 Stream OpenLeftoverList(const std::string& path, int flags, const char* streamMode) {
-    const int descriptor = open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kPrivateFileMode);
+    const int descriptor = open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, kPrivateFileMode);
     struct stat status;
     const bool trusted = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid();
     Stream list(trusted ? fdopen(descriptor, streamMode) : nullptr, std::fclose);

@@ -1,10 +1,9 @@
 #include "filemanager/wrappers/temporary_copy.h"
 
-#include <filesystem>
-
 #include "filemanager/backends/memory_file.h"
 #include "filemanager/core/manager.h"
 #include "filemanager/paths/temp_name.h"
+#include "platform/held_folder.h"
 
 namespace tav {
 
@@ -19,7 +18,9 @@ void RemoveCopy(const std::string& copyName) {
         if (path.BackEnd() == FM_TYPE_MEMORY) {
             MemoryBlocks()->RemoveMemBlock(copyName);
         } else {
-            std::filesystem::remove_all(path.FilePart());
+            std::string copy = path.FilePart();
+            if (copy.ends_with('/')) copy.pop_back();
+            RemoveTree(copy);
         }
     });
 }
