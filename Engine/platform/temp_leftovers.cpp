@@ -434,7 +434,7 @@ bool MakeRecorded(const std::string& path, const std::function<bool()>& make) {
 }
 
 bool KeepWhileRunning(const std::string& folder) {
-    const std::string usual = UsualFolderKey(folder);
+    const std::string usual = RecordedFolderKey(folder);
     if (usual.empty() || OwnRecords::Instance().HasRecord(usual)) return true;
     bool kept = false;
     int cause = 0;

@@ -15,9 +15,10 @@
 
 namespace tav {
 
-/// Makes this process's record in the folder when it is the user's usual temporary folder and has none of it yet, so
-/// that the folder stays while the process runs: it goes with the last process that leaves it, once it is empty. False
-/// with errno where the record cannot be made; ENOENT where the folder went before it could be.
+/// Makes this process's record in the folder when it is the user's usual temporary folder, or the one that TEMP or TMP
+/// names, and has none of it yet, so that the usual folder stays while the process runs: it goes with the last process
+/// that leaves it, once it is empty. False with errno where the record cannot be made; ENOENT where the folder went
+/// before it could be.
 bool KeepWhileRunning(const std::string& folder);
 
 /// Runs `make`, which makes the file or folder `path` and answers whether it did; a path of the user's usual temporary

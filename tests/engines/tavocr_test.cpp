@@ -462,8 +462,12 @@ TEST_F(Tavocr, ARunStoppedByASignalLeavesNothingBehind) {
         ASSERT_EQ(waitpid(run, &status, 0), run);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << what << " " << status;
         std::vector<std::string> left;
-        for (const auto& entry : fs::recursive_directory_iterator(root))
-            left.push_back(entry.path().lexically_relative(root));
+        // The record of what the run made stays for the next start where a second signal ended it at once.
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            if (!entry.path().filename().string().starts_with(kProcessRecordPrefix)) {
+                left.push_back(entry.path().lexically_relative(root));
+            }
+        }
         const std::vector<std::string> usualOnly = {"tav-" + std::to_string(geteuid())};
         EXPECT_EQ(left, substituteFolder ? usualOnly : std::vector<std::string>{}) << what;
         EXPECT_FALSE(fs::exists(folder_.Path("out.txt"))) << what;

@@ -233,9 +233,9 @@ TEST(Recognition, AppendsEveryPageToTheTextModel) {
 
         // Without a name, one temporary file holds the last page.
         for (int run = 0; run < 2; ++run) EXPECT_EQ(TavRecognize(page->Handle(), nullptr), TAV_OK);
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+        EXPECT_EQ(FolderNames(folder).size(), 1u);
     }
-    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{});
 }
 
 // What the client's callbacks have seen.

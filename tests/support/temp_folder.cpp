@@ -27,9 +27,11 @@ std::string TempFolder::Write(std::string_view name, std::string_view content) c
     return Path(name);
 }
 
-std::vector<std::string> TempFolder::Names() const {
+std::vector<std::string> TempFolder::Names() const { return FolderNames(path_); }
+
+std::vector<std::string> FolderNames(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path_)) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
         if (std::string name = entry.path().filename(); !name.starts_with(kProcessRecordPrefix)) names.push_back(name);
     }
     std::ranges::sort(names);

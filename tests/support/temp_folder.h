@@ -33,6 +33,9 @@ private:
     std::string path_;
 };
 
+/// What the folder holds, sorted, without the records of the library's processes, as TempFolder::Names() gives it.
+std::vector<std::string> FolderNames(const std::string& folder);
+
 /// The temporary folder is one of its own while this lives.
 class OwnTemporaryFolder {
 public:
