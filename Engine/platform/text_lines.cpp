@@ -16,6 +16,10 @@ std::string LongLineText(std::string_view file, int number, size_t longest) {
            " characters";
 }
 
+std::string NulLineText(std::string_view file, int number) {
+    return std::string(file) + ", line " + std::to_string(number) + " is no text";
+}
+
 std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines;
     for (LineReader reader(text); reader.Next();) lines.emplace_back(reader.Line());

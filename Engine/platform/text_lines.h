@@ -153,6 +153,9 @@ LineReader ReadLinesOf(HTAVFILE file, size_t longest = kWholeLines);
 /// The text that refuses a line of more than `longest` characters: "FILE, line N is longer than L characters".
 std::string LongLineText(std::string_view file, int number, size_t longest);
 
+/// The text that refuses a line that holds a NUL: "FILE, line N is no text".
+std::string NulLineText(std::string_view file, int number);
+
 /// The lines of a text, whole.
 std::vector<std::string> SplitLines(std::string_view text);
 

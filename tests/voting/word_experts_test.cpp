@@ -4,6 +4,8 @@
 #include "support/temp_home.h"
 #include "voting/experts_fixture.h"
 
+using namespace std::string_literals;
+
 namespace tav::test {
 namespace {
 
@@ -87,8 +89,9 @@ TEST(WordLists, ShippedListsGradeShortWordsAndHoldFormulae) {
 
 TEST(WordLists, FilesGiveFormsAndRanks) {
     if (!EnterTempHome()) return;
-    // A line of 127 characters is whole; a longer one is passed over, and its rest is no line of its own.
-    WriteHomeFile("OurDict.dat", "// note\r\n\r\n3 colour\r\n12 New York\n25 analyse\n16 x\n24 y\n1" +
+    // A line of 127 characters is whole; a longer one is passed over, and its rest is no line of its own. A line that
+    // holds a NUL is no text, and is passed over too.
+    WriteHomeFile("OurDict.dat", "// note\r\n\r\n3 colour\r\n3 ze\0ro\r\n12 New York\n25 analyse\n16 x\n24 y\n1"s +
                                      std::string(122, ' ') + "abcd\r\n1" + std::string(127, ' ') + "efgh\ncaf\xE9");
     std::string shortWords = "// no rank\n\nof\n" + std::string(125, 'x') + "\n" + std::string(300, 'x') + "\n";
     for (int rank = 3; rank < 55; ++rank) shortWords += "of\n";

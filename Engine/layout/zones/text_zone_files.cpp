@@ -84,7 +84,7 @@ std::string ReadZoneLines(CImage& image, std::string_view fileName, std::string_
             break;
         }
         if (reader.HoldsNul()) {
-            refusal = std::string(fileName) + ", line " + std::to_string(number) + " is no text";
+            refusal = NulLineText(fileName, number);
             break;
         }
         const std::optional<CZone> zone = ParseZoneLine(reader.Line());

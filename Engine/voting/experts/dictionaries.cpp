@@ -64,9 +64,12 @@ bool CVOurDictArray::BuildOurDict(const char* path) {
     UINT ordinal = 0;
     for (LineReader lines = ReadLinesOf(file.Handle(), kLongestLine); lines.Next();) {
         if (!IsEntryLine(lines.Line())) continue;
-        // A line too long to be an entry keeps its ordinal, so that those after it keep theirs.
-        if (lines.IsTooLong()) {
-            TraceDetail("%s\n", LongLineText(path, lines.Number(), kLongestLine).c_str());
+        // A line too long to be an entry, or one that holds a NUL and so is no text, keeps its ordinal, so that those
+        // after it keep theirs.
+        if (lines.IsTooLong() || lines.HoldsNul()) {
+            const std::string why = lines.IsTooLong() ? LongLineText(path, lines.Number(), kLongestLine)
+                                                      : NulLineText(path, lines.Number());
+            TraceDetail("%s\n", why.c_str());
             ++ordinal;
             continue;
         }
