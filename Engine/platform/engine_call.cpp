@@ -14,7 +14,7 @@ tagTAVERR RecoverFromEngineFault() {
     TavGetLastError(&value, nullptr, 0);
     Tav2SetGPFFlag(kEngineCallFaultFlag);
     api_reset_after_fault();
-    return TavSetError(TAV_ERR_EXCEPTION, value, nullptr);
+    return TavSetError(FaultResult(), value, nullptr);
 }
 
 }  // namespace tav

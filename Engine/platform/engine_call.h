@@ -21,10 +21,12 @@ enum class EngineCall {
 /// Resets the recognition manager after an exception in engine work. The kernel defines it.
 void api_reset_after_fault();
 
-/// Raises the fault flag, resets the engines and records TAV_ERR_EXCEPTION with the value and text of the last error.
+/// Raises the fault flag, resets the engines and records what the guard answers for the fault (FaultResult), with the
+/// value and text of the last error.
 tagTAVERR RecoverFromEngineFault();
 
-/// Clears the last error, runs `work` in a fault guard, and traces and returns its result or TAV_ERR_EXCEPTION.
+/// Clears the last error, runs `work` in a fault guard, and traces and returns its result or, after a fault, that of
+/// RecoverFromEngineFault.
 template <class Work>
 tagTAVERR RunEngineCall(EngineCall kind, const Work& work) {
     const bool isRecognition = kind == EngineCall::kRecognition;

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <tav/thresholds.hpp>
 
 #include "platform/fault_report.h"
@@ -87,6 +89,9 @@ void InstallHandlers() {
     for (const int signalNumber : kFaultSignals) sigaction(signalNumber, &action, &hostActions[signalNumber]);
 }
 
+/// Whether the last guard of this thread that caught something caught a failed allocation.
+thread_local bool caughtWantOfMemory = false;
+
 }  // namespace
 
 void api_set_se_translator() {
@@ -112,9 +117,20 @@ __attribute__((no_sanitize("null"))) bool CallGuarded(void (*work)(const void* c
         throw;
     } catch (const WorkStopped&) {
         throw;
+    } catch (const std::bad_alloc&) {
+        caughtWantOfMemory = true;
+        return false;
+    } catch (const std::system_error& error) {
+        // A thread that cannot be started for want of memory for its stack gives EAGAIN.
+        caughtWantOfMemory = error.code() == std::errc::not_enough_memory ||
+                             error.code() == std::errc::resource_unavailable_try_again;
+        return false;
     } catch (...) {
+        caughtWantOfMemory = false;
         return false;
     }
 }
+
+tagTAVERR FaultResult() { return caughtWantOfMemory ? TAV_ERR_MEMORY : TAV_ERR_EXCEPTION; }
 
 }  // namespace tav

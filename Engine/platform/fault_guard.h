@@ -6,6 +6,8 @@
 // process.
 #pragma once
 
+#include <tav/errors.h>
+
 #include <type_traits>
 
 namespace tav {
@@ -18,6 +20,11 @@ bool IsJitDebugging();
 
 /// Calls `work` with `context`, and tells whether it came back without an exception.
 bool CallGuarded(void (*work)(const void* context), const void* context);
+
+/// What the last guard of this thread that caught something answers for it: TAV_ERR_MEMORY where an allocation failed
+/// (std::bad_alloc) or the system had no memory for a thread, TAV_ERR_EXCEPTION for any other exception or a hardware
+/// fault.
+tagTAVERR FaultResult();
 
 /// Runs `work` in a guard, and tells whether it came back without an exception or a hardware fault. Only WorkStopped
 /// and the cancellation of the thread pass through.

@@ -33,6 +33,10 @@ tagTAVERR BindEntries(HDYNMODULE module, std::initializer_list<Entry> entries);
 /// The same through the resolver TavGetAddr; also TAV_ERR_MODULE_NOT_LOADED.
 tagTAVERR ResolveEntries(const char* moduleName, std::initializer_list<Entry> entries);
 
+/// Whether the last load of a module on this thread failed for want of memory: the system could not map the module or
+/// a library that it needs.
+bool LoadLackedMemory();
+
 /// One load of a module, released with the object.
 class Module {
 public:

@@ -72,7 +72,7 @@ private:
 };
 
 tagTAVERR RunGuarded(const std::function<tagTAVERR()>& work) {
-    return Guarded(work, [] { return TAV_ERR_EXCEPTION; });
+    return Guarded(work, FaultResult);
 }
 
 }  // namespace

@@ -185,29 +185,40 @@ private:
     std::optional<SharedOutTasks> load_;
 };
 
-tagTAVERR ReadCopiedPage(const Page& page, const View& view, Delivery& delivery) try {
+/// The answer of a reading that ended in an exception: a model that is missing is named.
+tagTAVERR FailedReading() {
+    try {
+        throw;
+    } catch (const MissingModel& missing) {
+        return TavSetError(TAV_ERR_SPELL_LANGUAGE, 0, missing.what());
+    } catch (const std::bad_alloc&) {
+        return TavSetError(TAV_ERR_MEMORY, 0, "there is not enough memory to read the page");
+    }
+}
+
+tagTAVERR ReadCopiedPage(const Page& page, const View& view, Delivery& delivery) {
     // The heap gives back what earlier readings have freed. It keeps it otherwise, in pieces that the next page's
     // transient data seldom fits, and a batch would grow from page to page.
     malloc_trim(0);
     return PageReader(page, view).ReadInto(delivery);
-} catch (const MissingModel& missing) {
-    return TavSetError(TAV_ERR_SPELL_LANGUAGE, 0, missing.what());
-} catch (const std::bad_alloc&) {
-    return TAV_ERR_MEMORY;
 }
 
 }  // namespace
 
-tagTAVERR ReadPage(const Page& page, const View& view, Delivery& delivery) {
+tagTAVERR ReadPage(const Page& page, const View& view, Delivery& delivery) try {
     const RecogniserAhead ahead;
     return ReadCopiedPage(page, view, delivery);
+} catch (...) {
+    return FailedReading();
 }
 
-tagTAVERR ReadImage(HIMG image, const ZoneChoice& isChosen, const View& view, Delivery& delivery) {
+tagTAVERR ReadImage(HIMG image, const ZoneChoice& isChosen, const View& view, Delivery& delivery) try {
     const RecogniserAhead ahead;
     Page page;
     if (const tagTAVERR error = CopyPage(image, isChosen, page)) return error;
     return ReadCopiedPage(page, view, delivery);
+} catch (...) {
+    return FailedReading();
 }
 
 tagTAVERR QuitReader() {

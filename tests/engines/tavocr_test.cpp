@@ -354,6 +354,16 @@ TEST_F(Tavocr, AFailureToWriteNamesTheFullMediumOrTheTemporaryFolder) {
     EXPECT_EQ(std::filesystem::directory_iterator(temporary)->path(), held);
 }
 
+TEST_F(Tavocr, AModuleThatTheAddressSpaceCannotHoldIsAnsweredAsWantOfMemory) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
+#endif
+    Save(*ToImage(Note("Seven ships")));
+    // Room for the library and the page, not for the recogniser's libraries that the Core engine maps.
+    EXPECT_EQ(Run("--engine 2 in.tif out.txt", "ulimit -v 61440; "), 1);
+    EXPECT_EQ(File("errors"), "tavocr: in.tif: there is not enough memory to load ZAN.DLL (error 64)\n");
+}
+
 TEST_F(Tavocr, TheStandardOutputIsWrittenWhereItStands) {
     Save(*ToImage(Note("Seven ships")));
     const std::string kWritten = "Seven ships\n";

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <csignal>
+#include <new>
+#include <stdexcept>
+#include <system_error>
 #include <tav/thresholds.hpp>
 #include <thread>
 
@@ -63,6 +66,35 @@ TEST(FaultGuard, AFaultInAnEngineCallIsTracedAndReported) {
     }
     EXPECT_EQ(resetsAfterFault, 3);
     EXPECT_TRUE(TavDiagIsFaultFlagSet(34));
+}
+
+TEST(FaultGuard, AnAllocationThatFailedInAnEngineCallIsAnsweredAsWantOfMemory) {
+    if (!EnterTempHome()) return;
+    const struct {
+        const char* name;
+        void (*fail)();
+        tagTAVERR answer;
+    } cases[] = {
+        {"allocation", [] { throw std::bad_alloc(); }, TAV_ERR_MEMORY},
+        {"thread without a stack", [] { throw std::system_error(EAGAIN, std::generic_category()); }, TAV_ERR_MEMORY},
+        {"other failure of the system", [] { throw std::system_error(EINVAL, std::generic_category()); },
+         TAV_ERR_EXCEPTION},
+        {"other exception", [] { throw std::runtime_error("engine"); }, TAV_ERR_EXCEPTION},
+    };
+    for (const auto& [name, fail, answer] : cases) {
+        const auto work = [&] {
+            TavSetError(TAV_ERR_GENERAL, 42, "engine");
+            fail();
+            return TAV_OK;
+        };
+        EXPECT_EQ(RunEngineCall(EngineCall::kRecognition, work), answer) << name;
+        int value = 0;
+        EXPECT_EQ(TavGetLastError(&value, nullptr, 0), answer) << name;
+        EXPECT_EQ(value, 42) << name;
+        EXPECT_FALSE(ProcessData().busy);
+        // So does a guard of the work alone, which records nothing.
+        EXPECT_EQ(Guarded([&] { return (fail(), TAV_OK); }, FaultResult), answer) << name;
+    }
 }
 
 TEST(FaultGuard, FaultsThatAreNotOursGoToTheHost) {

@@ -74,7 +74,7 @@ private:
         for (Slot& slot : slots_) {
             for (int done = slot.stagesDone; done < stage; done = slot.stagesDone) slot.stagesDone.wait(done);
             if (slot.result == TAV_OK) {
-                slot.result = Guarded([&] { return (this->*step)(slot); }, [] { return TAV_ERR_EXCEPTION; });
+                slot.result = Guarded([&] { return (this->*step)(slot); }, FaultResult);
             }
             if (slot.result != TAV_OK) slot.page.Free();
             ++slot.stagesDone;

@@ -60,7 +60,7 @@ tagTAVERR RunKfm(IMG_SOURCE source, const char* document, PROC_CALLBACKFN* callb
     OcrGetActualHCHK(&check);
     const KFM_JOB job{nullptr, source == IMG_SOURCE_FILE ? imageFile : nullptr, document, module.Handle()};
     return Guarded([&] { return run(KFM_JOB_NAMES, &job, callback, check, zoneFile); },
-                   [] { return TAV_ERR_EXCEPTION; });
+                   FaultResult);
 }
 
 /// All pages of one source on their way into one document.

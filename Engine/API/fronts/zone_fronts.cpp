@@ -77,7 +77,7 @@ tagTAVERR TavDetectFillingMethod(HIMG image, tagFILLINGMETHOD* method) {
         if (method) Trace("*pocrType=%d\n", static_cast<int>(*method));
         return result;
     };
-    return api_trace_return(Guarded(detect, [] { return TAV_ERR_EXCEPTION; }));
+    return api_trace_return(Guarded(detect, FaultResult));
 }
 
 tagTAVERR TavSetDecompMethod(IMG_DECOMP method) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/module.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/trace.h"
@@ -86,6 +87,18 @@ link_map* LinkMapOf(void* system) {
     return map;
 }
 
+/// Set by each load of this thread.
+thread_local bool loadLackedMemory = false;
+
+/// Whether the system's loader failed for want of memory, by its message: it names the memory, or a mapping of the
+/// module or of a library that it needs that failed without another cause ("failed to map segment from shared object",
+/// "cannot map zero-fill pages"), as mmap does where the address space is used up.
+bool LackedMemory(std::string_view message) {
+    if (message.find(" memory") != std::string_view::npos) return true;
+    const size_t map = message.find(" map ");
+    return map != std::string_view::npos && message.find(": ", map) == std::string_view::npos;
+}
+
 HDYNMODULE Register(void* system, int loads) {
     return system ? ModuleTable::Instance().Add(system, LinkMapOf(system)->l_name, loads) : 0;
 }
@@ -95,9 +108,16 @@ HDYNMODULE Register(void* system, int loads) {
 HDYNMODULE OpenSharedObject(const std::string& path) {
     if (path.empty()) return 0;  // which the system would take for the main program
     void* system = dlopen(path.c_str(), kLoadFlags);
-    if (!system) TraceDetail("%s\n", dlerror());
+    loadLackedMemory = false;
+    if (!system) {
+        const char* message = dlerror();
+        TraceDetail("%s\n", message);
+        loadLackedMemory = message && LackedMemory(message);
+    }
     return Register(system, 1);
 }
+
+bool LoadLackedMemory() { return loadLackedMemory; }
 
 void CloseSharedObject(HDYNMODULE module) {
     // An abandoned worker may still be running the module's code.

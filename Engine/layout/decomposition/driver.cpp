@@ -37,7 +37,7 @@ tagTAVERR RunGuarded(Stages stages) {
             return TAV_ERR_MEMORY;
         }
     };
-    return Guarded(withMemoryCheck, [] { return TAV_ERR_EXCEPTION; });
+    return Guarded(withMemoryCheck, FaultResult);
 }
 
 // ---- A page ----

@@ -134,7 +134,7 @@ tagTAVERR DecompLocateFast(CImage* image, int singleColumn, const RECT* rect) {
         SelectRect(decomp, rect);
         return DecomposeFast(decomp);
     };
-    return Guarded([&] { return WithDecomposition(image, locate); }, [] { return TAV_ERR_EXCEPTION; });
+    return Guarded([&] { return WithDecomposition(image, locate); }, FaultResult);
 }
 
 tagTAVERR DecompLocateTable(CImage* image, int zone, int force) {

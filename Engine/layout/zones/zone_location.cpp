@@ -41,7 +41,7 @@ tagTAVERR Record(tagTAVERR result) { return TavSetError(result, 0, ""); }
 
 tagTAVERR Faulted(int flag) {
     Tav2SetGPFFlag(flag);
-    return TAV_ERR_EXCEPTION;
+    return FaultResult();
 }
 
 IMG_DECOMP ChosenMethod() {

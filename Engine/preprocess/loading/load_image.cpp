@@ -118,7 +118,7 @@ tagTAVERR RunLoad(HIMG* image, const Load& load) {
     const uint32_t start = TavDiagClock();
     const tagTAVERR result = Guarded(load, [] {
         TraceDetail("GPF\n");
-        return TAV_ERR_EXCEPTION;
+        return FaultResult();
     });
     time += static_cast<int32_t>(TavDiagClock() - start);
     Trace("\t*lphimg=%p\n", *image);

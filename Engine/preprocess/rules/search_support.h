@@ -64,7 +64,7 @@ tagTAVERR RunSearch(const Search& search) {
             return TAV_ERR_MEMORY;
         }
     };
-    const tagTAVERR result = Guarded(withinMemory, [] { return TAV_ERR_EXCEPTION; });
+    const tagTAVERR result = Guarded(withinMemory, FaultResult);
     return result == TAV_OK ? TAV_OK : ImgSetErrorReturn(result);
 }
 

@@ -22,7 +22,7 @@ int ToolkitTimeOut() { return ProcessData().timeOutMs != 0 ? ProcessData().timeO
 
 tagTAVERR PreprocessUnderTimeOut(HIMG image) {
     const auto work = [image] { return ImgPreprocess(image); };
-    if (EngineTimeOut() == kNoTimeOut) return Guarded(work, [] { return TAV_ERR_EXCEPTION; });
+    if (EngineTimeOut() == kNoTimeOut) return Guarded(work, FaultResult);
     return preprocessWorker.Run({.work = work, .timeOutMs = ToolkitTimeOut, .subject = image, .relaysProgress = true})
         .result;
 }

@@ -30,7 +30,7 @@ tagTAVERR Convert(const TXTCONVERT& job) {
                    [] {
                        TraceDetail("GPF\n");
                        Tav2SetGPFFlag(kConversionFaultFlag);
-                       return TAV_ERR_EXCEPTION;
+                       return FaultResult();
                    });
 }
 

@@ -21,7 +21,7 @@ tagTAVERR RunLetterPass(HIMG handle, const Pass& pass) {
         }
         return TAV_OK;
     };
-    return Guarded(run, [] { return TAV_ERR_EXCEPTION; });
+    return Guarded(run, FaultResult);
 }
 
 }  // namespace tav

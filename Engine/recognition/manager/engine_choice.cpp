@@ -169,18 +169,22 @@ tagRECOGNITIONMODULE tav::ChooseMultiFontEngine(const CImage* image, BYTE* prefe
 
 bool tav::ZonesLackModule(const CImage& image) { return std::ranges::any_of(image.Zones(), LacksModule); }
 
-std::string tav::WhatZonesLack(const CImage& image) {
+ZoneLack tav::WhatZonesLack(const CImage& image) {
     const auto zone = std::ranges::find_if(image.Zones(), LacksModule);
     if (zone == image.Zones().end()) return {};
-    if (zone->rm > RM_NONE) return "the plug-in " + std::to_string(zone->rm) + " is not registered";
+    if (zone->rm > RM_NONE) return {"the plug-in " + std::to_string(zone->rm) + " is not registered"};
     std::vector<std::string> files;
+    bool lackedMemory = false;
     for (const tagRECOGNITIONMODULE module : ModulesBehind(*zone)) {
         const OModule* object = ModuleAvailable(module) ? nullptr : ModuleObjectOf(module);
-        if (object && std::ranges::find(files, object->FileName()) == files.end()) files.push_back(object->FileName());
+        if (!object) continue;
+        lackedMemory = lackedMemory || object->LackedMemory();
+        if (std::ranges::find(files, object->FileName()) == files.end()) files.push_back(object->FileName());
     }
-    if (files.empty()) return "no module reads zones of filling method " + std::to_string(zone->fm);
-    return files.size() == 1 ? ModuleAbsence(files.front())
-                             : ListedWithOr(files) + " is not installed in " + HomeFolder();
+    if (files.empty()) return {"no module reads zones of filling method " + std::to_string(zone->fm)};
+    if (lackedMemory) return {"there is not enough memory to load " + ListedWithOr(files), true};
+    return {files.size() == 1 ? ModuleAbsence(files.front())
+                              : ListedWithOr(files) + " is not installed in " + HomeFolder()};
 }
 
 tagRECOGNITIONMODULE OcrGetZoneEngine(HIMG handle, int index, BYTE* preferKelvex) {

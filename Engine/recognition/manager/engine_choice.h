@@ -19,7 +19,13 @@ tagRECOGNITIONMODULE ChooseMultiFontEngine(const CImage* image, BYTE* preferKelv
 /// Whether some zone that is to be read names a module or a plug-in that is not there.
 bool ZonesLackModule(const CImage& image);
 
-/// What the first such zone lacks, as a sentence that names the module file and the home folder; empty when none lacks.
-std::string WhatZonesLack(const CImage& image);
+/// What the first such zone lacks, and whether memory is the cause.
+struct ZoneLack {
+    /// A sentence that names the module files, and the home folder where they are missing; empty when none lacks.
+    std::string text;
+    /// Whether a module that the zone needs could not be loaded or started for want of memory.
+    bool forWantOfMemory = false;
+};
+ZoneLack WhatZonesLack(const CImage& image);
 
 }  // namespace tav

@@ -17,7 +17,6 @@ constexpr SettingName kLanguageNames[] = {{ASN_JAPANESE, "Japanese"},
                                           {ASN_KOREAN, "Korean"}};
 constexpr SettingName kFormatNames[] = {{ASN_FORMAT_TEXT, "Text"}, {ASN_FORMAT_XML, "XML"}, {ASN_FORMAT_RTF, "RTF"}};
 
-tagTAVERR Faulted() { return TAV_ERR_EXCEPTION; }
 
 }  // namespace
 
@@ -63,7 +62,7 @@ tagTAVERR OAsian::Recognize(CImage& image, STATISTIC& statistics, TAV_LETTER_CAL
         HandOverSettings();
         return api_.AsianRec(image.Handle(), &statistics, progress, 0, 0, clientFlag, fileName_, 0);
     };
-    return Enter([&] { return Guarded(recognize, Faulted); });
+    return Enter([&] { return Guarded(recognize, FaultResult); });
 }
 
 tagTAVERR OAsian::Decomp(HIMG image, const RECT* rect) {
@@ -84,7 +83,7 @@ tagTAVERR OAsian::ProcessPages(TAV_VALUE first, TAV_VALUE second, TAV_VALUE thir
         HandOverSettings();
         return api_.AsianProcessPages(first, second, third);
     };
-    return Guarded(process, Faulted);
+    return Guarded(process, FaultResult);
 }
 
 void OAsian::VisitSettings(SettingsVisitor& visitor) {

@@ -42,7 +42,7 @@ tagTAVERR OKelvx::RecognizeZones(CImage& image, STATISTIC& statistics, TAV_LETTE
                        ThrowIfStopped();
                        Release();
                        Use();
-                       return TAV_ERR_EXCEPTION;
+                       return FaultResult();
                    });
 }
 

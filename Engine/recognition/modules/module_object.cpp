@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/fault_guard.h"
+#include "platform/module.h"
 #include "platform/trace.h"
 #include "platform/worker.h"
 #include "recognition/manager/ocr_data.h"
@@ -34,7 +35,7 @@ tagTAVERR OModule::Use() {
         if (std::exchange(firstUse_, false)) ReadEngineDefaults();
         return TAV_OK;
     };
-    if (result == TAV_OK) result = Enter([&] { return Guarded(start, [] { return TAV_ERR_EXCEPTION; }); });
+    if (result == TAV_OK) result = Enter([&] { return Guarded(start, FaultResult); });
     ready_ = result == TAV_OK;
     if (!ready_) Unload();
     return Report(ready_ ? version : kModuleFailed, result);
@@ -80,7 +81,7 @@ tagTAVERR OModule::Load() {
     HDYNMODULE handle = kBuiltIn;
     const tagTAVERR result = entries_ ? LoadFile(handle) : TAV_OK;
     if (result == TAV_OK) handle_ = handle;
-    return result;
+    return result != TAV_OK && LoadLackedMemory() ? TAV_ERR_MEMORY : result;
 }
 
 void OModule::Unload() {
@@ -134,7 +135,7 @@ tagTAVERR OModule::Recognize(CImage& image, STATISTIC& statistics, TAV_LETTER_CA
         ThrowIfStopped();
         Release();
         if (resident) Use();
-        return TAV_ERR_EXCEPTION;
+        return FaultResult();
     });
     if (result == TAV_OK) AddCounters(statistics, counters);
     return result;

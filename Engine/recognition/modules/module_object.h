@@ -60,6 +60,8 @@ public:
     bool IsReady() const { return ready_; }
     /// Whether the module table has a version for it.
     bool HasStarted() const;
+    /// Whether its last load or start failed for want of memory.
+    bool LackedMemory() const { return !IsLoaded() && lastError_ == TAV_ERR_MEMORY; }
 
     // ---- Recognition ----
 

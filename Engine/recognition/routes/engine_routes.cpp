@@ -222,7 +222,7 @@ private:
         return Guarded(recognize, [&] {
             ThrowIfStopped();
             Tav2SetGPFFlag(role.faultFlag);
-            return TAV_ERR_EXCEPTION;
+            return FaultResult();
         });
     }
 

@@ -79,16 +79,18 @@ bool HasZoneToRead(const CImage& image) {
 }
 
 /// The document gets its page all the same. The last error keeps the details of what went wrong before. A page that
-/// was left blank because its engine is missing is no blank page: it answers TAV_WARN_ZONE_SKIPPED, naming the module.
+/// was left blank because its engine is missing is no blank page: it answers TAV_WARN_ZONE_SKIPPED, naming the module,
+/// or TAV_ERR_MEMORY where memory was lacking to load it.
 tagTAVERR FinishEmptyPage(CImage& image, const char* textModelFile, STATISTIC& statistics, tagTAVERR result,
-                          const std::string& lacked) {
+                          const ZoneLack& lacked) {
     int value = 0;
     char text[kErrorTextSize + 1] = "";
     TavGetLastError(&value, text, kErrorTextSize);
     if (WritesTextModel(textModelFile)) OcrWriteAtm(image.Handle(), textModelFile);
     if (result == TAV_OK) {
         statistics.characters = statistics.words = statistics.rejected = 0;
-        if (!lacked.empty()) return TavSetError(TAV_WARN_ZONE_SKIPPED, 0, lacked.c_str());
+        if (lacked.forWantOfMemory) return TavSetError(TAV_ERR_MEMORY, 0, lacked.text.c_str());
+        if (!lacked.text.empty()) return TavSetError(TAV_WARN_ZONE_SKIPPED, 0, lacked.text.c_str());
         result = TAV_WARN_NO_TEXT;
     }
     return TavSetError(result, value, text);
@@ -138,7 +140,7 @@ PageReading ReadZones(CImage& image, const char* textModelFile, STATISTIC& stati
     RelayWordChecks(image);
     AssignModules(image);
     DumpCucc(DUMP_PAGE, image.Handle(), nullptr, 0);
-    const std::string lacked = WhatZonesLack(image);
+    const ZoneLack lacked = WhatZonesLack(image);
     if (InAsianMode()) Modules().asian.SetFileName(textModelFile);
 
     const tagTAVERR result = RunEngines(image, filter, statistics);
@@ -146,8 +148,8 @@ PageReading ReadZones(CImage& image, const char* textModelFile, STATISTIC& stati
     if (InAsianMode()) return {HasZoneToRead(image) ? result : TAV_WARN_NO_TEXT};
     if (OcrData().letters.IsEmpty()) return {FinishEmptyPage(image, textModelFile, statistics, result, lacked)};
     if (result != TAV_OK && !IsPassWarning(result)) return {result};
-    if (result != TAV_OK || lacked.empty()) return {AttachLetters(image), result};
-    return {AttachLetters(image), TAV_WARN_ZONE_SKIPPED, lacked};
+    if (result != TAV_OK || lacked.text.empty()) return {AttachLetters(image), result};
+    return {AttachLetters(image), TAV_WARN_ZONE_SKIPPED, lacked.text};
 }
 
 }  // namespace
@@ -158,7 +160,7 @@ PageReading ReadPage(CImage& image, const char* textModelFile, STATISTIC& statis
     return Guarded([&] { return ReadZones(image, textModelFile, statistics); },
                    [] {
                        Tav2SetGPFFlag(kPageFaultFlag);
-                       return PageReading{TAV_ERR_EXCEPTION};
+                       return PageReading{FaultResult()};
                    });
 }
 

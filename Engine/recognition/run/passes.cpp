@@ -110,7 +110,7 @@ tagTAVERR PassDispatch(CImage& image, STATISTIC& statistics) {
                    [] {
                        TraceDetail("GPF\n");
                        Tav2SetGPFFlag(kPassesFaultFlag);
-                       return TAV_ERR_EXCEPTION;
+                       return FaultResult();
                    });
 }
 

@@ -19,7 +19,6 @@ namespace {
 /// Of all page recognitions by Plinx in this process.
 int plinxMilliseconds = 0;
 
-tagTAVERR Faulted() { return TAV_ERR_EXCEPTION; }
 
 /// Keeps a module loaded for a scope.
 class Residence {
@@ -89,11 +88,11 @@ tagTAVERR KelvexRec(HIMG handle, int dotMatrix, LPCALLBACKFN progress) {
     LetterBuffer& letters = OcrData().letters;
     letters.Clear();
     const tagTAVERR result = kelvex.RecognizeZones(*image, statistics, CollectLetters);
-    if (result == TAV_ERR_EXCEPTION || result == TAV_ERR_CANCELLED) return result;
+    if (result == TAV_ERR_EXCEPTION || result == TAV_ERR_MEMORY || result == TAV_ERR_CANCELLED) return result;
     if (letters.IsEmpty()) return TAV_WARN_NO_TEXT;
     letters.AttachTo(*image);
     const auto sort = [&] { return AtmSort(handle); };
-    return Guarded(sort, Faulted);
+    return Guarded(sort, FaultResult);
 }
 
 tagTAVERR PlinxRecognize2(HIMG image, HIMG secondImage, const int32_t values[2], HCHK check, int32_t third,
@@ -116,7 +115,7 @@ tagTAVERR PlinxRecognize2(HIMG image, HIMG secondImage, const int32_t values[2],
         api.ShutdownRecognition();
         return result;
     };
-    const tagTAVERR result = Guarded(recognize, Faulted);
+    const tagTAVERR result = Guarded(recognize, FaultResult);
     plinxMilliseconds += stopwatch.Milliseconds();
     Trace("End PlinxRecognize...:%d, time:%d\n", result, plinxMilliseconds);
     Trace("End PlinxRecognize2\n");

@@ -27,7 +27,7 @@ tagTAVERR RunStep(FaultFlag flag, const Step& step) {
     return Guarded(step, [flag] {
         TraceDetail("GPF\n");
         Tav2SetGPFFlag(flag);
-        return TAV_ERR_EXCEPTION;
+        return FaultResult();
     });
 }
 
