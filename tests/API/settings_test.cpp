@@ -152,7 +152,9 @@ TEST_F(Settings, ALineIsReadToItsEndAndOneTooLongIsRefusedByItsNumber) {
         SCOPED_TRACE(line2.size());
         const std::string line3 = result == TAV_OK ? "" : "Contrast = 9\r\n";
         ASSERT_EQ(Load("[Scan]\r\n" + line2 + "\r\n" + line3), result);
-        if (result != TAV_OK) EXPECT_EQ(LastErrorText(), path + ", line 2: the line is longer than 511 characters");
+        if (result != TAV_OK) {
+            EXPECT_EQ(LastErrorText(), path + ", line 2: the line is longer than 511 characters");
+        }
         EXPECT_TRUE(ScannerHas(contrast));
     }
 }
