@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "API/last_error.h"
+#include "imagefile/jpeg/compressed.h"
 #include "imagefile/raster.h"
 #include "support/build_folders.h"
 #include "support/full_medium.h"
@@ -27,6 +28,9 @@ namespace {
 struct PageSource {
     std::string content;
     std::string entries{};
+    /// A gray JPEG of these pixels, as the image /I.
+    std::string jpeg{};
+    SIZE jpegSize{};
 };
 
 /// Pages of 2 by 1 inches with the fonts /F and /B.
@@ -36,10 +40,18 @@ std::string MakePdf(const std::vector<PageSource>& pages, const std::string& cat
                                         "<</Type/Font/Subtype/Type1/BaseFont/Times-Bold>>"};
     std::string kids;
     for (const PageSource& page : pages) {
+        std::string images;
+        if (!page.jpeg.empty()) {
+            objects.push_back("<</Type/XObject/Subtype/Image/Width " + std::to_string(page.jpegSize.cx) + "/Height " +
+                              std::to_string(page.jpegSize.cy) +
+                              "/ColorSpace/DeviceGray/BitsPerComponent 8/Filter/DCTDecode/Length " +
+                              std::to_string(page.jpeg.size()) + ">>stream\n" + page.jpeg + "\nendstream");
+            images = "/XObject<</I " + std::to_string(objects.size()) + " 0 R>>";
+        }
         objects.push_back("<</Length " + std::to_string(page.content.size()) + ">>stream\n" + page.content +
                           "\nendstream");
-        objects.push_back("<</Type/Page/Parent 2 0 R/MediaBox[0 0 144 72]/Resources<</Font<</F 3 0 R/B 4 0 R>>>>" +
-                          page.entries + "/Contents " + std::to_string(objects.size()) + " 0 R>>");
+        objects.push_back("<</Type/Page/Parent 2 0 R/MediaBox[0 0 144 72]/Resources<</Font<</F 3 0 R/B 4 0 R>>" +
+                          images + ">>" + page.entries + "/Contents " + std::to_string(objects.size()) + " 0 R>>");
         kids += std::to_string(objects.size()) + " 0 R ";
     }
     objects[1] = "<</Type/Pages/Kids[" + kids + "]/Count " + std::to_string(pages.size()) + ">>";
@@ -153,6 +165,39 @@ TEST_P(PdfPages, ADrawingOfDamagedDataIsReportedWithThePage) {
     EXPECT_EQ(LastErrorText(), IsObjectEngine() ? cause + ": CCITTFax row is wrong length (16)" : cause);
     const Raster loaded = TakeRaster(image);
     EXPECT_EQ(std::pair(loaded.width, loaded.height), std::pair(600, IsObjectEngine() ? 300 : 299));
+}
+
+/// The JPEG over the whole page.
+PageSource JpegPage(const std::string& jpeg, SIZE size) { return {"q 144 0 0 72 0 0 cm /I Do Q", "", jpeg, size}; }
+
+// A page whose JPEG the decoder finds damaged is no success, while the document's other pages read; and nothing of
+// the decoder's reaches the standard error stream on any road through the modules.
+TEST_P(PdfPages, APageWithADamagedJpegIsReportedWithThePageAndQuietly) {
+    const SIZE size{200, 100};
+    const std::string jpeg = Compressed(HalfWrittenPage(size), size, JCS_GRAYSCALE);
+    // The scan cut at its half, so that the decoder meets the end of the image before the end of its data.
+    const size_t scan = jpeg.find("\xFF\xDA");
+    const std::string cut = jpeg.substr(0, scan + (jpeg.size() - scan) / 2) + "\xFF\xD9";
+    const std::string path = FileOf(MakePdf({JpegPage(cut, size), JpegPage(jpeg, size), TextPage("after")}));
+
+    testing::internal::CaptureStderr();
+    HIMG image = nullptr;
+    const tagTAVERR damaged = ImfLoadPage(path.c_str(), 0, &image);
+    const std::string cause = LastErrorText();
+    const Raster loaded = TakeRaster(image);
+    const tagTAVERR whole = LoadResult(path, 1), text = LoadResult(path, 2);
+    int count = 0;
+    EXPECT_EQ(ImfGetPageCount(path.c_str(), &count), TAV_OK);
+    PDFINFO* info = nullptr;
+    EXPECT_EQ(ImfGetPdfInfo(path.c_str(), 0, &info), TAV_OK);
+    ImfFreePdfInfo(info);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    EXPECT_EQ(damaged, TAV_ERR_IMF_READ);
+    const std::string drawn = "the page was drawn without some of its data, which are damaged";
+    EXPECT_EQ(cause, IsObjectEngine() ? drawn + ": Corrupt JPEG data: premature end of data segment" : drawn);
+    EXPECT_EQ(loaded.width, 600);
+    EXPECT_EQ(std::tuple(whole, text, count), std::tuple(TAV_OK, TAV_OK, 3));
 }
 
 TEST_P(PdfPages, APageThatCannotBeDrawnOnAFullMediumSaysSo) {
