@@ -205,6 +205,9 @@ TEST_P(Tiff, ARefusalNamesWhatIsNotRead) {
                   TAV_ERR_IMF_TAG_MISSING,
                   "the page is stored in tiles, which are not read, only strips"},
                  {{{TIFFTAG_BITSPERSAMPLE, Short(16)}}, TAV_ERR_IMF_UNSUPPORTED, "samples of 16 bits are not read"},
+                 {{{TIFFTAG_BITSPERSAMPLE, Short(2)}},
+                  TAV_ERR_IMG_DEPTH,
+                  "a page of 2 bits to a pixel is not loaded, only one of 1, 4, 8 or 24 bits"},
                  {{{TIFFTAG_BITSPERSAMPLE, {TIFF_SHORT, 2, 0x40004}}},
                   TAV_ERR_IMF_UNSUPPORTED,
                   IsObjectEngine() ? "2 samples to a pixel are read only at 8 bits each, not at 4 bits"

@@ -48,7 +48,9 @@ tagTAVERR CImfReader::ConvertArea(const tagIMAGE& header, const RECT& area, HIMG
 
     ImageBuilder builder;
     if (const tagTAVERR error = builder.Start(SizeOf(area), header, flags, palette_ ? palette_->data() : nullptr)) {
-        return error;
+        if (error != TAV_ERR_IMG_DEPTH) return error;
+        return Refuse(error, "a page of " + std::to_string(bitsPerPixel_) +
+                                 " bits to a pixel is not loaded, only one of 1, 4, 8 or 24 bits");
     }
 
     const int sampleBits = bitsPerPixel_ / LinesPerRow();
