@@ -170,6 +170,15 @@ TEST_P(Tiff, JpegPagesAgreeWithLibtiffAndSurvivePacking) {
     EXPECT_EQ(ReadWithLibtiff(path), pages);
 }
 
+TEST_P(Tiff, AJpegPageOfInksIsRefusedInTheJpegReadersWords) {
+    if (!IsObjectEngine()) GTEST_SKIP() << "JPEG in TIFF is read only by the object engine";
+    const std::string path = NewPath();
+    WriteWithLibtiff(path, "w", Raster::Pattern(16, 16, 32),
+                     {{kCompression, COMPRESSION_JPEG}, {TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED}});
+    EXPECT_EQ(LoadResult(path), TAV_ERR_IMF_FORMAT);
+    EXPECT_EQ(LastErrorText(), "JPEG of 4 components, such as CMYK, is not read, only gray and colour of 3");
+}
+
 TEST_P(Tiff, RefusesWhatItCannotRead) {
     const std::pair<Entries, tagTAVERR> cases[] = {
         {{}, TAV_OK},

@@ -15,6 +15,8 @@ public:
     JpegStrips(FileHandle& file, const Page& page) : file_(file), page_(page) {}
 
     tagTAVERR Open(size_t strip);
+    /// Why the strip that Open failed on cannot be read, in the JPEG reader's words; empty where it has none.
+    const char* FailureText() const { return reader_ ? reader_->FailureText() : ""; }
     /// False when the strip has no further line that can be decoded.
     bool ReadLine(std::span<uint8_t> line);
 

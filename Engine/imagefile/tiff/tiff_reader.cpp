@@ -115,7 +115,10 @@ tagTAVERR CTiffReader::StartInput() {
 
 tagTAVERR CTiffReader::StartDecoder() {
     constexpr CodecReadFn kRead = BufferedInput::ReadCallback;
-    if (pageFormat_ == FF_TIFJPG) return jpeg_.emplace(file_, page_).Open(0);
+    if (pageFormat_ == FF_TIFJPG) {
+        jpeg_.emplace(file_, page_);
+        return OpenJpegStrip(0);
+    }
     if (pageFormat_ == FF_TIFPB) packBits_.emplace(kRead, &input_, page_.fillOrder);
     if (pageFormat_ == FF_TIFLZW) lzw_.InitDecoder(kRead, &input_, CLzwCodec::Mode::Tiff, 8);
     if (!IsFaxTiff(pageFormat_)) return TAV_OK;
@@ -182,9 +185,14 @@ tagTAVERR CTiffReader::ReadPageHeader(int page, tagIMAGE& header) {
     return StartDecoder();
 }
 
+tagTAVERR CTiffReader::OpenJpegStrip(size_t strip) {
+    const tagTAVERR error = jpeg_->Open(strip);
+    return error == TAV_OK ? TAV_OK : Refuse(error, jpeg_->FailureText());
+}
+
 tagTAVERR CTiffReader::StartStrip() {
     const size_t strip = nextStrip_++;
-    if (pageFormat_ == FF_TIFJPG) return strip == 0 ? TAV_OK : jpeg_->Open(strip);
+    if (pageFormat_ == FF_TIFJPG) return strip == 0 ? TAV_OK : OpenJpegStrip(strip);
     input_.NextStrip();
     if (pageFormat_ == FF_TIFPB) packBits_->Restart();
     if (pageFormat_ == FF_TIFLZW) lzw_.Restart();

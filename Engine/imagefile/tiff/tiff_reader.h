@@ -37,6 +37,8 @@ private:
     tagTAVERR StartInput();
     tagTAVERR StartDecoder();
     tagTAVERR StartStrip();
+    /// Gives the JPEG reader's cause with its failure.
+    tagTAVERR OpenJpegStrip(size_t strip);
     bool Decode(std::span<uint8_t> samples);
     int64_t StripBytes();
     int64_t FewestBytesForPage() const;
