@@ -337,19 +337,23 @@ TEST_P(Interface, AFileOfNoKnownKindIsWhatTheFailureNames) {
 }
 
 TEST_P(Interface, AKindOfFileThatIsKnownButNotReadIsNamed) {
-    if (!IsObjectEngine()) GTEST_SKIP() << "the single-file engine's probe knows no kinds that it does not read";
     using namespace std::string_literals;
-    const std::string path = folder_.Write("big.tif", "II\x2B\0\x08\0\0\0\x10\0\0\0\0\0\0\0"s);
-    const std::string cause = "BigTIFF files, of 64-bit offsets, are not read, only TIFF";
-    int count = 0;
+    const std::pair<std::string, std::string> kinds[] = {
+        {"II\x2B\0\x08\0\0\0\x10\0\0\0\0\0\0\0"s, "BigTIFF files, of 64-bit offsets, are not read, only TIFF"},
+        {"%PDF-2.0\n%\xE2\xE3\xCF\xD3\n1 0 obj\n"s, "PDF 2.0 files are not read, only PDF 1"}};
     HIMG image = nullptr;
-    EXPECT_EQ(ImfGetPageCount(path.c_str(), &count), TAV_ERR_IMF_FORMAT);
-    EXPECT_EQ(LastErrorText(), cause);
-    EXPECT_EQ(ImfLoadPage(path.c_str(), 0, &image), TAV_ERR_IMF_FORMAT);
-    EXPECT_EQ(LastErrorText(), cause);
-    ASSERT_EQ(TavSetImgFileName(path.c_str()), TAV_OK);
-    EXPECT_EQ(ImfLoad(&image), TAV_ERR_IMF_FORMAT);
-    EXPECT_EQ(LastErrorText(), path + ": " + cause);
+    for (const auto& [content, cause] : kinds) {
+        SCOPED_TRACE(cause);
+        const std::string path = folder_.Write("unread", content);
+        int count = 0;
+        EXPECT_EQ(ImfGetPageCount(path.c_str(), &count), TAV_ERR_IMF_FORMAT);
+        EXPECT_EQ(LastErrorText(), cause);
+        EXPECT_EQ(ImfLoadPage(path.c_str(), 0, &image), TAV_ERR_IMF_FORMAT);
+        EXPECT_EQ(LastErrorText(), cause);
+        ASSERT_EQ(TavSetImgFileName(path.c_str()), TAV_OK);
+        EXPECT_EQ(ImfLoad(&image), TAV_ERR_IMF_FORMAT);
+        EXPECT_EQ(LastErrorText(), path + ": " + cause);
+    }
     // A file of no known kind after it is named alone: the cause was another file's.
     const std::string text = folder_.Write("notes.txt", "no image\n");
     ASSERT_EQ(TavSetImgFileName(text.c_str()), TAV_OK);

@@ -3,6 +3,8 @@
 #include <tav/kernel.h>
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 #include <string_view>
 
 #include "imagefile/bmp/bmp_format.h"
@@ -122,10 +124,29 @@ bool IsMaxFile(const Head& head) { return head.Size() >= kMagicBytes && head.Has
 /// TIFF's byte orders with the version of 64-bit offsets, which the readers do not take.
 bool IsBigTiffFile(const Head& head) { return head.Has(0, "II\x2B\0"sv) || head.Has(0, "MM\0\x2B"sv); }
 
+/// The version of a PDF file that the readers do not take, "2.0"; empty for any other file.
+std::string UnreadPdfVersion(const Head& head) {
+    constexpr std::string_view kPdfStart = "%PDF-";
+    constexpr size_t kLongestVersion = 4;
+    if (!head.Has(0, kPdfStart) || head.Has(0, kPdfSignature)) return {};
+    std::string version;
+    for (const uint8_t byte : head.Bytes().subspan(kPdfStart.size())) {
+        if (!(std::isdigit(byte) || byte == '.') || version.size() == kLongestVersion) break;
+        version += static_cast<char>(byte);
+    }
+    return !version.empty() && std::isdigit(static_cast<uint8_t>(version[0])) ? version : std::string();
+}
+
 /// The refusal of a file that no reader takes, which names the kind where it is known.
 tagTAVERR RefuseUnknownFile(const Head& head) {
-    if (!IsBigTiffFile(head)) return TAV_ERR_IMF_FORMAT;
-    return TavSetError(TAV_ERR_IMF_FORMAT, 0, "BigTIFF files, of 64-bit offsets, are not read, only TIFF");
+    if (IsBigTiffFile(head)) {
+        return TavSetError(TAV_ERR_IMF_FORMAT, 0, "BigTIFF files, of 64-bit offsets, are not read, only TIFF");
+    }
+    if (const std::string version = UnreadPdfVersion(head); !version.empty()) {
+        const std::string cause = "PDF " + version + " files are not read, only PDF 1";
+        return TavSetError(TAV_ERR_IMF_FORMAT, 0, cause.c_str());
+    }
+    return TAV_ERR_IMF_FORMAT;
 }
 
 struct Test {
@@ -171,5 +192,7 @@ tagTAVERR IMG_Probe(FileHandle& file, IMF_FILETYPE& type) {
     type = FirstMatch(kSingleFileEngineTests, head);
     return type == IMF_TYPE_UNKNOWN && EndsInsidePdaHeader(head.Bytes()) ? TAV_ERR_IMF_READ : TAV_OK;
 }
+
+tagTAVERR RefuseUnrecognisedFile(FileHandle& file) { return RefuseUnknownFile(Head(file)); }
 
 }  // namespace tav

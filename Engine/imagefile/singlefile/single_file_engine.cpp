@@ -35,7 +35,7 @@ tagTAVERR StartReading(IMGFILEDATA& record, const char* path) {
     if (type == IMF_TYPE_UNKNOWN) {
         const tagTAVERR faxResult = ProbeAwdFile(path);
         if (faxResult == TAV_ERR_IMF_FAX_REFUSED) return faxResult;
-        if (faxResult != TAV_OK) return result != TAV_OK ? result : TAV_ERR_IMF_FORMAT;
+        if (faxResult != TAV_OK) return result != TAV_OK ? result : RefuseUnrecognisedFile(record.file);
         type = IMF_TYPE_AWD;
     }
     record.object = NewReader(type, path, ImfEngine::SingleFile);
