@@ -35,14 +35,16 @@ tagTAVERR CPdfReader::GetPageCount(int& count) {
     thread.pdfPageCount = static_cast<int16_t>(count);
     if (!textAvailable) thread.lastFileInfo |= PDF_FILE_TEXT_LOCKED;
     Trace("---IMF--- PagesInPdf ki\n");
-    return result;
+    return result == TAV_OK ? TAV_OK : Refuse(result, LockedPdfCause(path_.c_str(), result));
 }
 
 tagTAVERR CPdfReader::ReadPageHeader(int page, tagIMAGE& header) {
     Trace("---IMF--- LoadImageHeader be\n");
     if (const tagTAVERR error = PdfInit()) return Refuse(error, PdfInitFailure());
     const SectionLock lock(TAV_SECTION_PAGE_HEADER);
-    if (const tagTAVERR error = PdfOpenCached(path_.c_str())) return error;
+    if (const tagTAVERR error = PdfOpenCached(path_.c_str())) {
+        return Refuse(error, LockedPdfCause(path_.c_str(), error));
+    }
 
     StopLines();
     const std::optional<FileStamp> drawnFrom = StampOfPath(path_.c_str(), RecentFiles::kStamped);

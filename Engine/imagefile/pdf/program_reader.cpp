@@ -69,7 +69,7 @@ tagTAVERR PdfProgramReader::GetPageCount(int& count) {
     const std::optional<FileStamp> counted = StampIfUnchanged(path_.c_str(), stamp);
     if (result == TAV_OK && counted) lastCounted = {path_, *counted, count};
     Trace("PagesInPdf ki\n");
-    return result;
+    return result == TAV_OK ? TAV_OK : Refuse(result, LockedPdfCause(path_.c_str(), result));
 }
 
 tagTAVERR PdfProgramReader::OpenBitmap() {
@@ -82,14 +82,21 @@ tagTAVERR PdfProgramReader::OpenBitmap() {
     return TAV_OK;
 }
 
+tagTAVERR PdfProgramReader::RefuseIfLocked(tagTAVERR failure) {
+    if (!IsLockedPdf(path_.c_str())) return failure;
+    return Refuse(failure, "the PDF file is locked by a password, and the single-file engine reads no such file");
+}
+
 tagTAVERR PdfProgramReader::CheckSizeBeforeDrawing(int page) {
     // Measuring needs the rasteriser alone, not the fonts of the text module.
     if (const tagTAVERR error = BindP4Module()) return Refuse(error, ModuleAbsence(kRasteriserModuleName));
     SIZE size{}, dpi{};
+    tagTAVERR measured = TAV_OK;
     {
         const SectionLock lock(TAV_SECTION_PAGE_HEADER);
-        if (const tagTAVERR error = MeasurePdfPage(path_.c_str(), page, size, dpi)) return error;
+        measured = MeasurePdfPage(path_.c_str(), page, size, dpi);
     }
+    if (measured != TAV_OK) return RefuseIfLocked(measured);
     tagIMAGE drawn;
     if (const tagTAVERR refusal = SetGeometry(size.cx, size.cy, kDrawnDepth, dpi, drawn)) return refusal;
     PageRefusal tooLarge = DrawnSideRefusal(size.cx, size.cy, dpi.cx);
@@ -105,7 +112,7 @@ tagTAVERR PdfProgramReader::ReadPageHeader(int page, tagIMAGE& header) {
     drawnDespiteDamage_ = false;
     if (WriteBitmapFile(path_, page, bitmapFile_->Path(), exitStatus) == ProgramEnd::Failed) {
         if (exitStatus == kMediumFull) return Refuse(TAV_ERR_DISK_FULL, bitmapFile_->Path());
-        if (exitStatus != kDrawnDespiteDamage) return TAV_ERR_IMF_CODEC;
+        if (exitStatus != kDrawnDespiteDamage) return RefuseIfLocked(TAV_ERR_IMF_CODEC);
         drawnDespiteDamage_ = true;
     }
     if (const tagTAVERR error = OpenBitmap()) return error;

@@ -25,6 +25,8 @@ private:
     /// Measures the page as the rasteriser would draw it and holds it against the limits, since the program draws the
     /// whole page before anything of it can be asked.
     tagTAVERR CheckSizeBeforeDrawing(int page);
+    /// The program is given no password, so a page of a document that needs one fails, and says why.
+    tagTAVERR RefuseIfLocked(tagTAVERR failure);
 
     std::string path_;
     std::optional<TemporaryFile> bitmapFile_;

@@ -185,6 +185,18 @@ tagTAVERR PdfOpenCached(const char* path) {
     return TAV_OK;
 }
 
+bool IsLockedPdf(const char* path) {
+    constexpr int32_t kLocked = 2;  // the encryption level of a document that opens only with a password
+    int32_t level = 0;
+    return PdfInit() == TAV_OK && PdfText().getEncryptionLevel(path, &level) == TAV_OK && level == kLocked;
+}
+
+std::string LockedPdfCause(const char* path, tagTAVERR result) {
+    if (result != TAV_ERR_IMF_OPEN || !IsLockedPdf(path)) return {};
+    if (!*TavGetImfTD()->pdfPassword) return "the PDF file is locked by a password, which ImfSetPas gives";
+    return "the PDF file is locked by a password, which the one given with ImfSetPas does not open";
+}
+
 std::optional<int64_t> ModificationTime(const char* path) {
     constexpr uint64_t kNanosecondsPerSecond = 1'000'000'000;
     struct stat status;

@@ -37,6 +37,12 @@ const PdfTextEntries& PdfText();
 
 /// Makes the file the thread's open document, unless it is that already: the same file under the same stamp.
 tagTAVERR PdfOpenCached(const char* path);
+/// Whether the document opens only with a password. Starts the modules where they have not been.
+bool IsLockedPdf(const char* path);
+/// Why the text module answered `result` for a document, where the answer alone does not tell: that it is locked by
+/// a password which the thread has not given, or which the thread's password does not open. Empty otherwise.
+std::string LockedPdfCause(const char* path, tagTAVERR result);
+
 /// Null when the thread has none.
 HPDFDOCUMENT KeptPdf();
 void CloseKeptPdf();

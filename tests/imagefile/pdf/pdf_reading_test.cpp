@@ -368,6 +368,34 @@ TEST_P(PdfPages, NeedTheirModules) {
     EXPECT_EQ(LoadResult(path), TAV_ERR_IMF_CODEC) << "a program that hangs is ended";
 }
 
+// The single-file engine's program is given no password, and draws no such document.
+TEST_P(PdfPages, ADocumentLockedByAPasswordSaysSo) {
+    if (!EnterTempHome()) return;
+    const std::string plain = FileOf(MakePdf({TextPage("secret")}));
+    const auto locked = [&](const std::string& password) {
+        const std::string path = NewPath();
+        EXPECT_EQ(std::system(("qpdf --encrypt " + password + " owner 256 -- " + plain + " " + path).c_str()), 0);
+        return path;
+    };
+    const std::string path = locked("opensesame"), other = locked("other");
+    const std::string notDrawn = "the PDF file is locked by a password, and the single-file engine reads no such file";
+    const auto expectLoad = [&](tagTAVERR objectResult, const std::string& objectCause) {
+        EXPECT_EQ(LoadResult(path), IsObjectEngine() ? objectResult : TAV_ERR_IMF_CODEC);
+        EXPECT_EQ(LastErrorText(), IsObjectEngine() ? objectCause : notDrawn);
+    };
+    int count = 0;
+    EXPECT_EQ(ImfGetPageCount(path.c_str(), &count), TAV_ERR_IMF_OPEN);
+    EXPECT_EQ(LastErrorText(), "the PDF file is locked by a password, which ImfSetPas gives");
+    expectLoad(TAV_ERR_IMF_OPEN, "the PDF file is locked by a password, which ImfSetPas gives");
+
+    // A password accepted for another document is the thread's, and does not open this one.
+    ASSERT_EQ(ImfSetPas(other.c_str(), "other"), TAV_OK);
+    expectLoad(TAV_ERR_IMF_OPEN,
+               "the PDF file is locked by a password, which the one given with ImfSetPas does not open");
+    ASSERT_EQ(ImfSetPas(path.c_str(), "opensesame"), TAV_OK);
+    expectLoad(TAV_OK, "");
+}
+
 class PdfText : public testing::Test {
 protected:
     std::string Write(const std::string& name, const std::vector<PageSource>& pages) {
