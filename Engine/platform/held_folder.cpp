@@ -12,7 +12,7 @@ namespace {
 /// Where an entry waits to be removed: a name that no other process uses, nor this one for another entry.
 std::string AsideName() {
     static std::atomic<unsigned> count = 0;
-    return ".removing-" + std::to_string(getpid()) + "-" + std::to_string(count++);
+    return std::string(kRemovalPrefix) + std::to_string(getpid()) + "-" + std::to_string(count++);
 }
 
 bool RemoveOne(int folder, const std::string& name, const struct stat& status) {

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/descriptor.h"
@@ -27,6 +28,10 @@ inline bool IsSameEntry(const struct stat& one, const struct stat& other) {
 
 /// The names in the held folder, without "." and ".."; what could be read where a read fails.
 std::vector<std::string> NamesIn(int folder);
+
+/// How the name under which an entry waits to be removed begins. One that stays, where its remover died, is taken
+/// away by the next start in the user's usual folder.
+constexpr std::string_view kRemovalPrefix = ".removing-";
 
 /// Removes the entry `name` of the held folder where it is still the file or folder `expected` (its device and
 /// inode), a folder with all that it holds. The entry is first renamed to a name of this process's own in the same

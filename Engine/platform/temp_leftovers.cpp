@@ -315,6 +315,11 @@ void TakeAwayFromFolder(const std::string& named, bool mustBePrivate) {
     };
     std::vector<Ended> endedRecords;
     for (const std::string& name : NamesIn(held.Number())) {
+        // In the user's own folder, only a removal that did not end put such a name there.
+        if (const auto status = EntryStatusAt(held.Number(), name.c_str());
+            mustBePrivate && name.starts_with(kRemovalPrefix) && status && IsOwnEntry(*status)) {
+            RemoveEntryAt(held.Number(), name, *status);
+        }
         if (!name.starts_with(kRecordPrefix)) continue;
         Descriptor record(openat(held.Number(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat status;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "filemanager/paths/temp_name.h"
+#include "platform/held_folder.h"
 #include "platform/paths.h"
 #include "platform/transient_lock.h"
 #include "support/full_medium.h"
@@ -143,6 +144,17 @@ TEST(TempLeftovers, WhatIsRemovedIsWhatWasChecked) {
             EXPECT_FALSE(std::filesystem::exists(moved)) << "the leftover itself goes";
         }
     }
+}
+
+// A process that died between putting a leftover aside and removing it left it under the name it waited under.
+TEST(TempLeftovers, WhatWaitedToBeRemovedGoesAtTheNextStart) {
+    const UsualFolderOfItsOwn usual;
+    KilledAfter([&] { GenTempFileName("file", nullptr); });  // makes the folder and a record in it
+    ASSERT_TRUE(MakeFile(usual.Path() + std::string(kRemovalPrefix) + "1-0"));
+    ASSERT_EQ(mkdir((usual.Path() + std::string(kRemovalPrefix) + "1-1").c_str(), 0700), 0);
+    ASSERT_TRUE(MakeFile(usual.Path() + std::string(kRemovalPrefix) + "1-1/inside"));
+    TakeAwayLeftovers();
+    EXPECT_FALSE(usual.Exists()) << "nothing else was left";
 }
 
 // A lock file that a killed holder left, which a running process then locked where its record could not grow.
