@@ -528,9 +528,9 @@ TEST_F(PdfText, AFileReplacedUnderTheSameTimeIsReadAsItself) {
 
     // Of the same size as well, with fonts of other names.
     const auto fontNames = [&] {
+        const Info info = InfoOf(path, 0);
         std::vector<std::string> names;
-        for (const PDF_FONT& font : ArrayOf(ImfGetFontsFromPdfInfo, InfoOf(path, 0).get()))
-            names.emplace_back(font.name);
+        for (const PDF_FONT& font : ArrayOf(ImfGetFontsFromPdfInfo, info.get())) names.emplace_back(font.name);
         return names;
     };
     EXPECT_THAT(fontNames(), testing::Contains("Times-Roman"));
