@@ -5,7 +5,8 @@
  *                    the library's shut-down;
  *   "*ADDRESS,SIZE"  (decimal), opened with TAV_OPEN_READ, is a block that the client lends until it closes the file.
  *                    Without ",SIZE" reads are not bounded, its size is 0, and the file lasts until TavRemove; an
- *                    image in it is read as far as its own bytes say, beyond the first 300, which tell its format.
+ *                    image in it is read as far as its own bytes say, from its first 8, which begin to tell its
+ *                    format. A format that cannot say where it ends is refused with that cause.
  * All other files go through the file-manager module "qvfman.dll" when the home folder has it. Without it, 49 files can
  * be open at once. Threads may use different handles at the same time. */
 #ifndef TAV_FILES_H

@@ -14,18 +14,6 @@ using namespace std::string_literals;
 using PlainFormats = RasterFiles;
 INSTANTIATE_TEST_SUITE_P(Engines, PlainFormats, testing::Bool());
 
-std::string Bmp(SIZE size, int bits, int compression, const std::string& palette, const std::string& data) {
-    ByteWriter out;
-    out.Append("BM", 2);
-    out.Pad(8);
-    for (const int32_t word : {54 + int(palette.size()), 40, size.cx, size.cy, bits << 16 | 1, compression, 0, 0, 0,
-                               int(palette.size() / 4), 0}) {
-        out.Write<int32_t>(word);
-    }
-    return std::string(out.Bytes().begin(), out.Bytes().end()) + palette + data;
-}
-
-const std::string kBlackWhite = "\0\0\0\0\xFF\xFF\xFF\0"s;
 const std::string kWhiteBlack = "\xFF\xFF\xFF\0\0\0\0\0"s;
 /// Blue, then green: blue is the darker though its first byte is the larger.
 const std::string kBlueGreen = "\xFF\x40\x40\0\x40\xFF\x40\0"s;
@@ -199,25 +187,6 @@ TEST_P(PlainFormats, SimpleIsKnownByItsSize) {
     EXPECT_EQ(LoadRaster(path), (Raster{16, 3, 1, {1, 0x20, 3, 0x40, 5, 0x60}}));
     EXPECT_EQ(LoadResult(FileOf(ReadFileText(path) + "x")), TAV_ERR_IMF_FORMAT);
     EXPECT_EQ(LoadResult(FileOf("\0\0\0\0"s)), TAV_ERR_IMF_FORMAT);
-}
-
-std::string Pda(const Raster& page, int depth, int compression) {
-    std::string file(296, '\0');
-    for (const auto& [offset, number] :
-         {std::pair{0, 288}, {114, page.width}, {122, page.height}, {130, depth}, {138, 200}, {146, compression}}) {
-        std::ranges::copy(std::to_string(number), file.begin() + offset);
-    }
-    if (compression == 0) return file.append(page.pixels.begin(), page.pixels.end());
-    const auto append = [](void* text, const BYTE* data, int size) {
-        static_cast<std::string*>(text)->append(data, data + size);
-        return size;
-    };
-    CG3G4 encoder;
-    DWORD size;
-    encoder.EncodeInit(append, &file, page.width, compression == 1 ? FF_TIFG31 : FF_TIFG4);
-    for (int y = 0; y < page.height; ++y) encoder.EncodeBuffer(page.Row(y));
-    encoder.EncodeEnd(&size);
-    return file;
 }
 
 TEST_P(PlainFormats, PdaInEachCoding) {

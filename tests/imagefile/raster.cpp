@@ -1,15 +1,19 @@
 #include "raster.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <tav/diagnostics.h>
 #include <tiffio.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <random>
+#include <tav/fax_codec.hpp>
 #include <tav/locked_bitmap.hpp>
 #include <thread>
 
 #include "API/last_error.h"
+#include "platform/byte_order.h"
 
 namespace tav::test {
 namespace {
@@ -237,5 +241,47 @@ std::vector<Raster> ReadWithLibtiff(const std::string& path) {
     } while (TIFFReadDirectory(file.get()));
     return pages;
 }
+
+std::string Bmp(SIZE size, int bits, int compression, const std::string& palette, const std::string& data) {
+    ByteWriter out;
+    out.Append("BM", 2);
+    out.Pad(8);
+    for (const int32_t word : {54 + int(palette.size()), 40, size.cx, size.cy, bits << 16 | 1, compression, 0, 0, 0,
+                               int(palette.size() / 4), 0}) {
+        out.Write<int32_t>(word);
+    }
+    return std::string(out.Bytes().begin(), out.Bytes().end()) + palette + data;
+}
+
+std::string Pda(const Raster& page, int depth, int compression) {
+    std::string file(296, '\0');
+    for (const auto& [offset, number] :
+         {std::pair{0, 288}, {114, page.width}, {122, page.height}, {130, depth}, {138, 200}, {146, compression}}) {
+        std::ranges::copy(std::to_string(number), file.begin() + offset);
+    }
+    if (compression == 0) return file.append(page.pixels.begin(), page.pixels.end());
+    const auto append = [](void* text, const BYTE* data, int size) {
+        static_cast<std::string*>(text)->append(data, data + size);
+        return size;
+    };
+    CG3G4 encoder;
+    DWORD size;
+    encoder.EncodeInit(append, &file, page.width, compression == 1 ? FF_TIFG31 : FF_TIFG4);
+    for (int y = 0; y < page.height; ++y) encoder.EncodeBuffer(page.Row(y));
+    encoder.EncodeEnd(&size);
+    return file;
+}
+
+BlockBeforeAGap::BlockBeforeAGap(const std::string& bytes) {
+    const size_t page = sysconf(_SC_PAGESIZE);
+    size_ = (bytes.size() + page - 1) / page * page + page;
+    memory_ = static_cast<char*>(mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    EXPECT_NE(memory_, MAP_FAILED);
+    EXPECT_EQ(mprotect(memory_ + size_ - page, page, PROT_NONE), 0);
+    start_ = memory_ + size_ - page - bytes.size();
+    std::ranges::copy(bytes, start_);
+}
+
+BlockBeforeAGap::~BlockBeforeAGap() { munmap(memory_, size_); }
 
 }  // namespace tav::test

@@ -56,6 +56,32 @@ int CountPages(const std::string& path);
 /// whole.
 void WaitUntilSettled(const std::string& path);
 
+/// Black, then white, as a BMP file stores its palette.
+inline const std::string kBlackWhite("\0\0\0\0\xFF\xFF\xFF\0", 8);
+
+/// A BMP file of a 40-byte info header. `compression` is that of the header: 1 for RLE8, 2 for RLE4.
+std::string Bmp(SIZE size, int bits, int compression, const std::string& palette, const std::string& data);
+
+/// A PDA file of one page, raw (`compression` 0) or coded as Group 3 (1) or Group 4 (2).
+std::string Pda(const Raster& page, int depth, int compression);
+
+/// Bytes that end where the memory of the process stops, so that a read past them ends the process.
+class BlockBeforeAGap {
+public:
+    explicit BlockBeforeAGap(const std::string& bytes);
+    ~BlockBeforeAGap();
+    BlockBeforeAGap(const BlockBeforeAGap&) = delete;
+    BlockBeforeAGap& operator=(const BlockBeforeAGap&) = delete;
+
+    /// The path by which the block is lent without its size.
+    std::string Path() const { return "*" + std::to_string(reinterpret_cast<uintptr_t>(start_)); }
+
+private:
+    char* memory_ = nullptr;
+    char* start_ = nullptr;
+    size_t size_ = 0;
+};
+
 /// Tags and their values, beyond or in place of those that the raster implies.
 using TiffTags = std::map<int, int>;
 /// `mode` is that of TIFFOpen. The bits of the raster are those of all samples of a pixel.

@@ -784,29 +784,6 @@ TEST_P(Tiff, AKeptChainOfAFileInMemoryFollowsIt) {
     expectPages(lent, std::array{pages[0], pages[2]});
 }
 
-/// Bytes that end where the memory of the process stops, so that a read past them ends the process.
-class BlockBeforeAGap {
-public:
-    explicit BlockBeforeAGap(const std::string& bytes) {
-        const size_t page = sysconf(_SC_PAGESIZE);
-        size_ = (bytes.size() + page - 1) / page * page + page;
-        memory_ = static_cast<char*>(mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-        EXPECT_NE(memory_, MAP_FAILED);
-        EXPECT_EQ(mprotect(memory_ + size_ - page, page, PROT_NONE), 0);
-        start_ = memory_ + size_ - page - bytes.size();
-        std::ranges::copy(bytes, start_);
-    }
-    ~BlockBeforeAGap() { munmap(memory_, size_); }
-
-    /// The path by which the block is lent without its size.
-    std::string Path() const { return "*" + std::to_string(reinterpret_cast<uintptr_t>(start_)); }
-
-private:
-    char* memory_ = nullptr;
-    char* start_ = nullptr;
-    size_t size_ = 0;
-};
-
 // A block lent without its size has no end that the library knows, so its pages are read as far as their directories
 // and strips say, and a strip that does not say how long it is cannot be read.
 TEST_P(Tiff, PagesOfABlockLentWithoutItsSizeAreReadAsFarAsTheySay) {

@@ -11,6 +11,7 @@ void BufferedInput::Start(Mode mode, std::span<const Strip> strips) {
     unread_ = {};
     blockBytesLeft_ = 0;
     blocksEnded_ = false;
+    readsEndAtSize_.reset();
 }
 
 void BufferedInput::NextStrip() {
@@ -18,10 +19,11 @@ void BufferedInput::NextStrip() {
     unread_ = nextStrip_ < strips_.size() ? strips_[nextStrip_++] : Strip{};
 }
 
-/// Gives the number of bytes now in the buffer, or -1.
-int64_t BufferedInput::Refill() {
+/// Gives the number of bytes now in the buffer, or -1. A block lent without its size is read no further than its
+/// strips say or the decoder asks, since only what it has read says how much more belongs to the page.
+int64_t BufferedInput::Refill(size_t needed) {
     buffer_.resize(kBufferSize);
-    size_t wanted = kBufferSize;
+    size_t wanted = ReadsEndAtSize() || !strips_.empty() ? kBufferSize : std::min(needed, kBufferSize);
     if (!strips_.empty()) {
         while (mode_ != Mode::StripBounded && unread_.byteCount == 0 && nextStrip_ < strips_.size()) NextStrip();
         wanted = std::min<size_t>(wanted, unread_.byteCount);
@@ -40,7 +42,7 @@ int BufferedInput::Take(uint8_t* buffer, int count) {
     int done = 0;
     while (done < count) {
         if (position_ == filled_) {
-            const int64_t read = Refill();
+            const int64_t read = Refill(count - done);
             if (read <= 0) return read < 0 ? -1 : done;
         }
         const size_t piece = std::min<size_t>(count - done, filled_ - position_);
@@ -70,6 +72,16 @@ int BufferedInput::ReadBlocks(uint8_t* buffer, int count) {
 
 int BufferedInput::Read(uint8_t* buffer, int count) {
     return mode_ == Mode::Blocks ? ReadBlocks(buffer, count) : Take(buffer, count);
+}
+
+bool BufferedInput::ReadsEndAtSize() {
+    if (!readsEndAtSize_) readsEndAtSize_ = file_.ReadsEndAtSize();
+    return *readsEndAtSize_;
+}
+
+int BufferedInput::ReadAhead(uint8_t* buffer, int count) {
+    const bool bounded = ReadsEndAtSize() || !strips_.empty() || mode_ == Mode::Blocks;
+    return Read(buffer, bounded ? count : std::min(count, 1));
 }
 
 int BufferedInput::ReadCallback(void* input, uint8_t* buffer, int count) {

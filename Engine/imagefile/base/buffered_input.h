@@ -2,6 +2,7 @@
 // the file, a list of strips, or a chain of length-prefixed blocks.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -36,15 +37,22 @@ public:
     bool ReadExactly(uint8_t* buffer, int count) { return Read(buffer, count) == count; }
     bool Skip(int count) { return Read(nullptr, count) == count; }
 
+    /// Reads up to `count` bytes for a decoder that keeps them ahead of its needs. Of a block lent without its size,
+    /// where neither strips nor blocks bound the data, that is one byte: only the codes read so far say that more
+    /// belong to the page.
+    int ReadAhead(uint8_t* buffer, int count);
+
     /// A CodecReadFn whose context is a BufferedInput.
     static int ReadCallback(void* input, uint8_t* buffer, int count);
 
 private:
     int Take(uint8_t* buffer, int count);
     int ReadBlocks(uint8_t* buffer, int count);
-    int64_t Refill();
+    int64_t Refill(size_t needed);
+    bool ReadsEndAtSize();
 
     FileHandle& file_;
+    std::optional<bool> readsEndAtSize_;  ///< Of the file, as it was when reading began.
     Mode mode_ = Mode::Continuous;
     std::vector<uint8_t> buffer_;
     size_t position_ = 0;

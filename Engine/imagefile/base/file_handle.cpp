@@ -69,6 +69,8 @@ bool FileHandle::ReadsEndAtSize() const {
     return !Stamp(stamp) || !stamp.memory || stamp.version[kReadsEndAtSize] != 0;
 }
 
+int64_t FileHandle::ReadableSize() { return ReadsEndAtSize() ? Size() : kMaxSize; }
+
 FileHandle FileHandle::Borrow(HTAVFILE handle) { return {handle ? Kind::Borrowed : Kind::None, handle}; }
 FileHandle FileHandle::BorrowRaw(int descriptor) { return {Kind::Raw, static_cast<DWORD>(descriptor)}; }
 FileHandle FileHandle::Lend() const { return {kind_ == Kind::Owned ? Kind::Borrowed : kind_, handle_, path_}; }

@@ -57,6 +57,9 @@ public:
     /// False for a block that the client lends without its size, whose size is 0 and which reads reach as far as they
     /// ask: the library knows no end of it, so what is read of it is only what its own bytes say that they hold.
     bool ReadsEndAtSize() const;
+    /// How far reads may reach: the size, or for a block lent without its size as far as the file layer reaches, of
+    /// which a reader takes no more than its bytes have said comes next.
+    int64_t ReadableSize();
 
     /// What tells the bytes that this handle reads from themselves at another time, also when it was lent; false when
     /// nothing does.

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "imagefile/bmp/bmp_format.h"
+#include "imagefile/jpeg/jpeg_extent.h"
 #include "imagefile/modules/awd_reader.h"
 #include "imagefile/pcx/pcx_format.h"
 #include "imagefile/pda/pda_reader.h"
@@ -26,6 +27,7 @@ constexpr size_t kHeadSize = 300;
 
 /// The fewest bytes in which each test finds what it looks for.
 constexpr int64_t kTiffHeadBytes = 12;
+constexpr int64_t kTiffHeaderSize = 8;  ///< The byte order, the version and the first directory's offset.
 constexpr int64_t kXifHeadBytes = 28;
 constexpr int64_t kBmpHeadBytes = bmp::kFileHeaderSize + 2;  ///< The file header and the size of the info header.
 constexpr int64_t kJpegHeadBytes = 18;
@@ -33,11 +35,70 @@ constexpr int64_t kGifHeadBytes = 14;  ///< The signature and the logical screen
 constexpr int64_t kDcxHeadBytes = 8;   ///< The signature and the offset of the first page.
 constexpr int64_t kMagicBytes = 4;
 
-/// The first bytes of a file.
+/// No image is shorter than its signature, of which the longest has 8 bytes.
+constexpr int64_t kFirstStep = 8;
+
+/// How many bytes of the file the first `head.size()` say it holds, within the head: the fixed header of the format
+/// that their signature names, and what that header's fields say comes next. As many as there are where they name
+/// none.
+int64_t BytesThatTheHeadSays(std::span<const uint8_t> head, const uint8_t* memory) {
+    const std::string_view text(reinterpret_cast<const char*>(head.data()), head.size());
+    const auto size = static_cast<int64_t>(head.size());
+    if (size < kFirstStep) return size;
+    constexpr int64_t kDirectoryCount = 2, kEntry = 12, kLink = 4;
+    if (const auto order = tiff::ByteOrderOf(head)) {
+        // The first directory begins where the header says, and holds as many entries as its count says.
+        const auto first = int64_t{ByteReader(head.subspan(4, 4), *order).Read<uint32_t>()};
+        if (first < kTiffHeaderSize) return size;
+        if (size < first + kDirectoryCount) return first + kDirectoryCount;
+        const auto entries = ByteReader(head.subspan(first, kDirectoryCount), *order).Read<uint16_t>();
+        return first + kDirectoryCount + kEntry * entries + kLink;
+    }
+    constexpr int64_t kInfoHeaderSizeField = bmp::kFileHeaderSize, kInfoHeaderSizeBytes = 4;
+    if (text.starts_with("BM")) {
+        if (size < kInfoHeaderSizeField + kInfoHeaderSizeBytes) return kInfoHeaderSizeField + kInfoHeaderSizeBytes;
+        return bmp::kFileHeaderSize + int64_t{LoadLittle<uint32_t>(&head[kInfoHeaderSizeField])};
+    }
+    if (bmp::IsInfoHeaderSize(LoadLittle<uint32_t>(head.data()))) {
+        return LoadLittle<uint32_t>(head.data());
+    }
+    if (text.starts_with("\xFF\xD8\xFF")) return static_cast<int64_t>(JpegExtent(memory).Within(0, kHeadSize));
+    if (text.starts_with("GIF8")) {
+        if (size < kGifHeadBytes) return kGifHeadBytes;
+        constexpr size_t kFlags = 10;
+        constexpr uint8_t kHasColourTable = 0x80, kTableSizeBits = 7;
+        const int64_t table = head[kFlags] & kHasColourTable ? 3 << ((head[kFlags] & kTableSizeBits) + 1) : 0;
+        return kGifHeadBytes + table;
+    }
+    if (text.starts_with("\x89PNG")) {
+        constexpr int64_t kSignature = 8, kChunkFields = 8, kChecksum = 4;
+        if (size < kSignature + kChunkFields) return kSignature + kChunkFields;
+        return kSignature + kChunkFields + int64_t{LoadBig<uint32_t>(&head[kSignature])} + kChecksum;
+    }
+    if (head[pcx::kManufacturerField] == pcx::kManufacturer && head[pcx::kEncodingField] == pcx::kRunLengthEncoding) {
+        return pcx::kHeaderSize;
+    }
+    if (EndsInsidePdaHeader(head)) return kPdaHeaderSize;
+    return size;
+}
+
+/// The first bytes of a file. Of a block lent without its size only those that the bytes read before say it holds.
 class Head {
 public:
     explicit Head(FileHandle& file) : file_(file), fileSize_(file.SeekToEnd()) {
-        if (fileSize_ >= 0 && file.Seek(0)) size_ = file.Read(bytes_.data(), bytes_.size());
+        if (fileSize_ < 0 || !file.Seek(0)) return;
+        FileStamp stamp;
+        if (file.ReadsEndAtSize() || !file.Stamp(stamp)) {
+            size_ = file.Read(bytes_.data(), bytes_.size());
+            return;
+        }
+        size_ = 0;
+        for (int64_t wanted = kFirstStep; wanted > size_;) {
+            const int64_t read = file.Read(&bytes_[size_], wanted - size_);
+            if (read <= 0) break;
+            size_ += read;
+            wanted = std::min<int64_t>(BytesThatTheHeadSays(Bytes(), stamp.memory), kHeadSize);
+        }
     }
 
     bool IsReadable() const { return size_ >= 0; }
@@ -58,7 +119,11 @@ private:
     std::array<uint8_t, kHeadSize> bytes_{};
 };
 
-bool IsTiffFile(const Head& head) { return head.Size() >= kTiffHeadBytes && tiff::ByteOrderOf(head.Bytes()); }
+/// Of a block lent without its size the header alone, where it says that no directory follows it.
+bool IsTiffFile(const Head& head) {
+    const int64_t fewest = head.File().ReadsEndAtSize() ? kTiffHeadBytes : kTiffHeaderSize;
+    return head.Size() >= fewest && tiff::ByteOrderOf(head.Bytes());
+}
 
 bool HasXifSignature(const Head& head) {
     constexpr auto kVersion2 = "\x58\x45\x52\x4F\x58\x20\x44\x49\x46\x46\x02\x00"sv;
@@ -146,6 +211,11 @@ tagTAVERR RefuseUnknownFile(const Head& head) {
         const std::string cause = "PDF " + version + " files are not read, only PDF 1";
         return TavSetError(TAV_ERR_IMF_FORMAT, 0, cause.c_str());
     }
+    if (!head.File().ReadsEndAtSize()) {
+        return TavSetError(TAV_ERR_IMF_FORMAT, 0,
+                           "the first bytes name no format, and a SIMPLE file, which its size tells, cannot be read "
+                           "from a block lent without its size");
+    }
     return TAV_ERR_IMF_FORMAT;
 }
 
@@ -174,6 +244,12 @@ IMF_FILETYPE FirstMatch(std::span<const Test> tests, const Head& head) {
     return match == tests.end() ? IMF_TYPE_UNKNOWN : match->type;
 }
 
+/// A PDF file is read from its end, and by its name.
+tagTAVERR RefuseLentPdfFile(IMF_FILETYPE type, const Head& head) {
+    if (type != IMF_TYPE_PDF || head.File().ReadsEndAtSize()) return TAV_OK;
+    return TavSetError(TAV_ERR_IMF_READ, 0, "a PDF file is read from its end, and this one was lent without its size");
+}
+
 }  // namespace
 
 tagTAVERR ProbeImageFile(const char* path, IMF_FILETYPE& type, FileHandle& file) {
@@ -182,6 +258,7 @@ tagTAVERR ProbeImageFile(const char* path, IMF_FILETYPE& type, FileHandle& file)
     if (!head.IsReadable()) return TAV_ERR_IMF_READ;
     type = FirstMatch(kObjectEngineTests, head);
     if (type == IMF_TYPE_UNKNOWN && ProbeAwdFile(path) == TAV_OK) type = IMF_TYPE_AWD;
+    if (const tagTAVERR refusal = RefuseLentPdfFile(type, head)) return refusal;
     return type == IMF_TYPE_UNKNOWN ? RefuseUnknownFile(head) : TAV_OK;
 }
 
@@ -190,6 +267,7 @@ tagTAVERR IMG_Probe(FileHandle& file, IMF_FILETYPE& type) {
     const Head head(file);
     if (!head.IsReadable()) return TAV_ERR_IMF_READ;
     type = FirstMatch(kSingleFileEngineTests, head);
+    if (const tagTAVERR refusal = RefuseLentPdfFile(type, head)) return refusal;
     return type == IMF_TYPE_UNKNOWN && EndsInsidePdaHeader(head.Bytes()) ? TAV_ERR_IMF_READ : TAV_OK;
 }
 

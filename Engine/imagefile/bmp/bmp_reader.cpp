@@ -124,9 +124,10 @@ tagTAVERR CBmpReader::ReadPageHeader(int /*page*/, tagIMAGE& header) {
         return error;
     }
     const int expansion = pageFormat_ == FF_BMP_NO ? 1 : kMaxRleExpansion;
+    const int64_t fileSize = file_.ReadableSize();
     if (const int64_t pixelBytes = int64_t{lineBytes_} * height_;
-        pixelBytes > std::max(file_.Size() * expansion, kAlwaysPlausibleBytes)) {
-        const int64_t pixelData = file_.Size() - (pixelOffset != 0 ? pixelOffset : file_.Tell());
+        pixelBytes > std::max(fileSize * expansion, kAlwaysPlausibleBytes)) {
+        const int64_t pixelData = fileSize - (pixelOffset != 0 ? pixelOffset : file_.Tell());
         return Refuse(TAV_ERR_IMF_READ, CutShortCause(pixelData, (pixelBytes + expansion - 1) / expansion));
     }
 
@@ -139,7 +140,7 @@ tagTAVERR CBmpReader::ReadPageHeader(int /*page*/, tagIMAGE& header) {
     // leave lines blank; only the plausibility of their header is checked above.
     if (pageFormat_ == FF_BMP_NO) {
         const int64_t lineStride = WordAlignedLineBytes(width_, bitsPerPixel_);
-        NoteDataBytes(file_.Size() - file_.Tell(), least_bytes::Uncompressed(height_ - 1, lineStride) + lineBytes_);
+        NoteDataBytes(fileSize - file_.Tell(), least_bytes::Uncompressed(height_ - 1, lineStride) + lineBytes_);
     }
     return TAV_OK;
 }

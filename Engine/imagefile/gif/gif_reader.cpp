@@ -48,7 +48,7 @@ tagTAVERR CGifReader::ReadPageHeader(int, tagIMAGE& header) {
     if (const tagTAVERR result = SetGeometry(screen.cx, screen.cy, depth, {kDefaultDpi, kDefaultDpi}, header)) {
         return result;
     }
-    NoteDataBytes(file_.Size() - file_.Tell(), least_bytes::Lzw(int64_t{width_} * height_, rootBits + 1));
+    NoteDataBytes(file_.ReadableSize() - file_.Tell(), least_bytes::Lzw(int64_t{width_} * height_, rootBits + 1));
     return TAV_OK;
 }
 

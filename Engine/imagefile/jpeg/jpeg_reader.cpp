@@ -72,7 +72,7 @@ tagTAVERR CJpegReader::StartDecoding(JpegInput& input, tagIMAGE& header) {
     if (const tagTAVERR result = SetGeometry(record.image_width, record.image_height, color ? 24 : 8, dpi, header))
         return result;
     if (const int64_t fewest = least_bytes::HuffmanJpeg(MostBlocksOfAComponent(record));
-        !record.arith_code && file_.Size() < fewest) {
+        !record.arith_code && file_.ReadableSize() < fewest) {
         return Refuse(TAV_ERR_IMF_READ, CutShortCause(file_.Size(), fewest));
     }
     if ((stated.cx == 0 || stated.cy == 0) && HasCameraSize(width_, height_) && !IsSingleFileEngine())

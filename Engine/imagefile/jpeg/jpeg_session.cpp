@@ -45,7 +45,7 @@ boolean JpegSession::JpegReadFile(j_decompress_ptr record) {
     if (session.handedOut_ == session.filled_) {
         session.historySize_ = std::min<size_t>(session.filled_, session.history_.size());
         std::copy(filledEnd - session.historySize_, filledEnd, session.history_.begin());
-        const int64_t count = session.file_.Read(session.buffer_.data(), session.buffer_.size());
+        const int64_t count = session.ReadInput(session.buffer_.data(), session.buffer_.size());
         if (count <= 0) ERREXIT(record, JERR_INPUT_EOF);
         session.filled_ = static_cast<size_t>(count);
         session.handedOut_ = 0;
@@ -68,6 +68,23 @@ void JpegSession::SkipInput(j_decompress_ptr record, long count) {
     }
     source.next_input_byte += count;
     source.bytes_in_buffer -= count;
+}
+
+void JpegSession::StartInput() {
+    FileStamp stamp;
+    extent_.reset();
+    if (!file_.ReadsEndAtSize() && file_.Stamp(stamp) && (extentStart_ = file_.Tell()) >= 0) {
+        extent_.emplace(stamp.memory + extentStart_);
+    }
+}
+
+int64_t JpegSession::ReadInput(void* buffer, size_t count) {
+    if (extent_) {
+        const int64_t position = file_.Tell();
+        if (position < 0) return -1;
+        count = extent_->Within(position - extentStart_, count);
+    }
+    return file_.Read(buffer, count);
 }
 
 int JpegSession::ByteBefore(const jpeg_source_mgr& source, size_t back) const {
@@ -104,6 +121,7 @@ bool JpegInput::Open() {
     Errors().emit_message = EmitMessage;
     progress_.progress_monitor = WatchInput;
     AttachTo(record);
+    StartInput();
     const bool opened = Run([this] {
         jpeg_create_decompress(&record);
         record.src = &source_;
@@ -153,7 +171,7 @@ bool JpegInput::HasBytesAfterTheScan() {
     const int64_t resume = file.Tell();
     const bool bytesLeft =
         scanStart_ >= 0 && file.Seek(scanStart_) &&
-        HasBytesAfterTheLastBlock(record, [&file](uint8_t* buffer, size_t count) { return file.Read(buffer, count); });
+        HasBytesAfterTheLastBlock(record, [this](uint8_t* buffer, size_t count) { return ReadInput(buffer, count); });
     file.Seek(resume);
     return bytesLeft;
 }

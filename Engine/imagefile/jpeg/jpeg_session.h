@@ -11,6 +11,7 @@
 #include <jpeglib.h>
 
 #include "imagefile/base/file_handle.h"
+#include "imagefile/jpeg/jpeg_extent.h"
 
 namespace tav {
 
@@ -55,6 +56,11 @@ protected:
     FileHandle& File() { return file_; }
     /// The position in the file of the next byte that the library will read, or -1.
     int64_t InputPosition(const jpeg_source_mgr& source);
+    /// Reading begins where the file stands.
+    void StartInput();
+    /// Reads up to `count` bytes from where the file stands, of a block lent without its size only what the image's
+    /// markers say belongs to it; the number read, or -1.
+    int64_t ReadInput(void* buffer, size_t count);
     /// The byte `back` places before the next one that the library will read, or -1 when it is no longer at hand.
     int ByteBefore(const jpeg_source_mgr& source, size_t back) const;
 
@@ -62,6 +68,9 @@ private:
     [[noreturn]] static void JpegErrorExit(j_common_ptr record);
 
     FileHandle& file_;
+    /// For a block lent without its size: its image from where the session began to read.
+    std::optional<JpegExtent> extent_;
+    int64_t extentStart_ = 0;
     jpeg_error_mgr errors_{};
     std::array<char, JMSG_LENGTH_MAX> failure_{};
     std::jmp_buf recovery_;

@@ -30,7 +30,7 @@ CPcxCodec::CPcxCodec(BufferedInput& source, size_t planeBytes, int planes)
 int CPcxCodec::NextByte() {
     if (position_ >= filled_) {
         position_ = 0;
-        filled_ = source_.Read(input_.data(), static_cast<int>(input_.size()));
+        filled_ = source_.ReadAhead(input_.data(), static_cast<int>(input_.size()));
         if (filled_ <= 0) return kNoInput;
     }
     return input_[position_++];

@@ -19,12 +19,26 @@ int BelievedDpi(int stored) {
     return std::ranges::count(kScannerResolutions, stored) ? stored : CImfReader::kDefaultDpi;
 }
 
+/// The marker before the 256 colours, and the colours.
+constexpr int64_t kPaletteBytes = 1 + sizeof(RgbPalette);
+
 }  // namespace
+
+/// Where the runs of the page's one plane end, as their codes say; the start where they are damaged.
+int64_t CPcxReader::EndOfRuns(int64_t dataStart, int planeBytes) {
+    BufferedInput runs(file_);
+    CPcxCodec codec(runs, planeBytes, 1);
+    if (!file_.Seek(dataStart)) return dataStart;
+    for (int row = 0; row < height_; ++row) {
+        if (!codec.DecodeRow()) return dataStart;
+    }
+    return file_.Tell();
+}
 
 void CPcxReader::ReadPalette(int64_t dataStart, int64_t end) {
     uint8_t marker = 0;
     RgbPalette palette;
-    const int64_t offset = end - static_cast<int64_t>(sizeof marker + palette.size());
+    const int64_t offset = end - kPaletteBytes;
     if (offset >= dataStart && file_.ReadAt(offset, &marker, sizeof marker) && marker == kPaletteMarker &&
         file_.ReadExactly(palette.data(), palette.size())) {
         palette_ = palette;
@@ -57,13 +71,19 @@ tagTAVERR CPcxReader::ReadPcxHeader(int64_t start, int64_t end, tagIMAGE& header
     if (word(kPlaneBytesField) < LineLength()) return TAV_ERR_IMF_FORMAT;
 
     const int64_t dataStart = start + kHeaderSize;
-    if (fields[kVersionField] == kPaletteVersion && depth == 8) ReadPalette(dataStart, end);
+    if (fields[kVersionField] == kPaletteVersion && depth == 8) {
+        // The palette ends the file, and without an end that the library knows it ends where the runs do.
+        const bool endKnown = file_.ReadsEndAtSize() || end < FileHandle::kMaxSize;
+        ReadPalette(dataStart, endKnown ? end : EndOfRuns(dataStart, word(kPlaneBytesField)) + kPaletteBytes);
+    }
     codec_.emplace(input_, word(kPlaneBytesField), planes);
     NoteDataBytes(end - dataStart, least_bytes::PcxRuns(height_, int64_t{word(kPlaneBytesField)} * planes));
     return file_.Seek(dataStart) ? TAV_OK : TAV_ERR_IMF_READ;
 }
 
-tagTAVERR CPcxReader::ReadPageHeader(int /*page*/, tagIMAGE& header) { return ReadPcxHeader(0, file_.Size(), header); }
+tagTAVERR CPcxReader::ReadPageHeader(int /*page*/, tagIMAGE& header) {
+    return ReadPcxHeader(0, file_.ReadableSize(), header);
+}
 
 tagTAVERR CPcxReader::ReadLine(uint8_t* line) {
     const int plane = lineCounter_ % LinesPerRow();
@@ -87,7 +107,7 @@ tagTAVERR CDcxReader::ReadPageHeader(int page, tagIMAGE& header) {
     if (index >= offsets.size()) return TAV_ERR_IMF_FORMAT;
     // A page ends where the next page of the file begins, which need not be the next one in the table.
     const uint32_t start = offsets[index];
-    int64_t end = file_.Size();
+    int64_t end = file_.ReadableSize();
     for (const uint32_t offset : offsets) {
         if (offset > start) end = std::min<int64_t>(end, offset);
     }

@@ -19,6 +19,7 @@ private:
     tagTAVERR ReadLine(uint8_t* line) override;
 
     void ReadPalette(int64_t dataStart, int64_t end);
+    int64_t EndOfRuns(int64_t dataStart, int planeBytes);
 
     std::optional<CPcxCodec> codec_;
     bool rowDamaged_ = false;  ///< The planes of a row are decoded together.

@@ -11,7 +11,7 @@
 namespace tav {
 namespace {
 
-constexpr size_t kHeaderSize = 296;
+constexpr size_t kHeaderSize = kPdaHeaderSize;
 constexpr size_t kFieldSize = 8;
 constexpr size_t kDigitFields = 8;
 
@@ -64,12 +64,18 @@ tagTAVERR CPdaReader::ReadPageHeader(int /*page*/, tagIMAGE& header) {
     const size_t compression = Number(fields, kCompression);
     if (compression >= std::size(kFormatOfCompression)) return TAV_ERR_IMF_UNSUPPORTED;
     pageFormat_ = kFormatOfCompression[compression];
+    // The fax decoder takes in bytes ahead of the codes that it matches, and the codes do not say where they end.
+    if (pageFormat_ != FF_PDA_RAW && !file_.ReadsEndAtSize()) {
+        return Refuse(TAV_ERR_IMF_READ,
+                      "a page coded for fax does not say how long it is, and the file was lent "
+                      "without its size");
+    }
 
     fillOrder_ = Number(fields, kBitOrder) != 0 ? TAV_FILL_LOW_BIT_FIRST : TAV_FILL_HIGH_BIT_FIRST;
     if (IsSingleFileEngine()) ImfGlobals().singleFileFillOrder = fillOrder_;
     const int64_t fewestBytes =
         pageFormat_ == FF_PDA_RAW ? least_bytes::Uncompressed(height_, lineBytes_) : least_bytes::Fax(height_, width_);
-    NoteDataBytes(file_.Size() - file_.Tell(), fewestBytes);
+    NoteDataBytes(file_.ReadableSize() - file_.Tell(), fewestBytes);
     const int coding = pageFormat_ == FF_PDA_G3 ? CG3G4::kGroup3 : CG3G4::kGroup4;
     const tagTAVERR result =
         decoder_.DecodeInit(BufferedInput::ReadCallback, &input_, width_, coding, 0, fillOrder_, 0);

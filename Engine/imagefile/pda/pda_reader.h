@@ -7,6 +7,8 @@
 
 namespace tav {
 
+inline constexpr size_t kPdaHeaderSize = 296;
+
 bool IsPdaHeader(std::span<const uint8_t> head);
 /// Whether a file ends before it can be told from a PDA file.
 bool EndsInsidePdaHeader(std::span<const uint8_t> head);

@@ -72,7 +72,7 @@ void PngDecoder::ReadHeader() {
 }
 
 void PngDecoder::ReadChunks() {
-    bytesLeft_ = file_.Size() - file_.Tell();
+    bytesLeft_ = file_.ReadableSize() - file_.Tell();
     std::array<uint8_t, kSignature.size()> signature{};
     Require(file_.ReadExactly(signature.data(), signature.size()) && signature == kSignature, "Not a PNG file");
     bytesLeft_ -= signature.size();

@@ -49,7 +49,7 @@ tagTAVERR CPngReader::ReadPageHeader(int, tagIMAGE& header) {
             SetGeometry(described.Width(), described.Height(), PageDepth(described), described.Dpi(), header)) {
         return result;
     }
-    NoteDataBytes(file_.Size(), least_bytes::Deflate(described.CodedBytes()));
+    NoteDataBytes(file_.ReadableSize(), least_bytes::Deflate(described.CodedBytes()));
     return TAV_OK;
 }
 

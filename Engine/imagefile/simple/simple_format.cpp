@@ -23,6 +23,9 @@ tagTAVERR CSimpleReader::ReadPageHeader(int /*page*/, tagIMAGE& header) {
     uint8_t sizes[kHeaderSize];
     const int64_t fileSize = file_.Size();
     if (fileSize < 0 || !file_.ReadExactly(sizes, sizeof sizes)) return TAV_ERR_IMF_READ;
+    if (!file_.ReadsEndAtSize()) {
+        return Refuse(TAV_ERR_IMF_FORMAT, "a SIMPLE file is told by its size, and this one was lent without its size");
+    }
     if (!IsSimpleHeader(sizes, fileSize) || !IsValidRowSize(RowBytes(sizes))) return TAV_ERR_IMF_FORMAT;
     pageFormat_ = FF_SIM;
     return SetGeometry(8 * RowBytes(sizes), Rows(sizes), 1, {kDefaultDpi, kDefaultDpi}, header);

@@ -32,6 +32,7 @@ IMGFILEDATA* openFile = nullptr;
 tagTAVERR StartReading(IMGFILEDATA& record, const char* path) {
     IMF_FILETYPE type;
     const tagTAVERR result = IMG_Probe(record.file, type);
+    if (type != IMF_TYPE_UNKNOWN && result != TAV_OK) return result;
     if (type == IMF_TYPE_UNKNOWN) {
         const tagTAVERR faxResult = ProbeAwdFile(path);
         if (faxResult == TAV_ERR_IMF_FAX_REFUSED) return faxResult;

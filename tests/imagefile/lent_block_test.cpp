@@ -1,0 +1,84 @@
+// Pages of a block that the client lends without its size, which ends where the memory of the process stops: each
+// reader takes of it only what the bytes read so far say belongs to the page.
+#include <gmock/gmock.h>
+
+#include <functional>
+
+#include "API/last_error.h"
+#include "jpeg/compressed.h"
+#include "raster.h"
+
+namespace tav::test {
+namespace {
+
+using namespace std::string_literals;
+
+using LentBlock = RasterFiles;
+INSTANTIATE_TEST_SUITE_P(Engines, LentBlock, testing::Bool());
+
+struct LentCase {
+    const char* name;
+    std::function<std::string()> file;     ///< The path of a file that holds the page.
+    tagTAVERR refusal = TAV_OK;            ///< Where the format cannot say where it ends.
+    int refusingReader = IMF_TYPE_DETECT;  ///< Which refuses too where the object engine is told the type.
+};
+
+TEST_P(LentBlock, EachFormatIsReadAsFarAsItsBytesSay) {
+    const auto saved = [this](IMF_FORMAT format, int bits, int width = 17, int height = 15) {
+        return [=, this] {
+            // The object engine writes every format that is read.
+            const std::string path = NewPath();
+            ImfSetImfMode(true);
+            EXPECT_EQ(SaveRaster(path, format, Raster::Pattern(width, height, bits)), TAV_OK);
+            ImfSetImfMode(IsObjectEngine());
+            return path;
+        };
+    };
+    constexpr SIZE kJpegSize{40, 30};
+    const auto made = [this](std::string bytes) { return [=, this] { return FileOf(bytes); }; };
+    const LentCase cases[] = {
+        {"JPEG", saved(FF_JPG_GOOD, 8)},
+        {"JPEG in colour", saved(FF_JPG_GOOD, 24)},
+        {"JPEG of more than a buffer", saved(FF_JPG_LOSLESS, 24, 300, 200)},
+        {"JPEG, progressive", made(Compressed(HalfWrittenPage(kJpegSize), kJpegSize, JCS_RGB,
+                                              [](jpeg_compress_struct& record) { jpeg_simple_progression(&record); }))},
+        {"JPEG with restarts", made(Compressed(HalfWrittenPage(kJpegSize), kJpegSize, JCS_GRAYSCALE,
+                                               [](jpeg_compress_struct& record) { record.restart_interval = 1; }))},
+        {"PNG", saved(FF_PNG, 8)},
+        {"GIF", saved(FF_GIF, 1)},
+        {"PCX", saved(FF_PCX, 1)},
+        {"PCX of 256 colours", saved(FF_PCX, 8)},
+        {"DCX", saved(FF_DCX, 4)},
+        {"BMP", saved(FF_BMP_NO, 1)},
+        {"BMP, RLE8", made(Bmp({4, 3}, 8, 1, kBlackWhite, "\1\7\0\3\1\2\3\0\0\0\2\5\0\1"s))},
+        {"BMP, RLE4", made(Bmp({8, 1}, 4, 2, kBlackWhite, "\3\x12\2\x34\0\3\x56\x70\0\1"s))},
+        {"TIFF, LZW", saved(FF_TIFLZW, 8)},
+        {"TIFF, Group 4", saved(FF_TIFG4, 1)},
+        {"PDA", made(Pda(Raster::Pattern(17, 15, 1), 1, 0))},
+        {"PDA, Group 4", made(Pda(Raster::Pattern(17, 15, 1), 1, 2)), TAV_ERR_IMF_READ},
+        {"SIMPLE", saved(FF_SIM, 1), TAV_ERR_IMF_FORMAT, IMF_TYPE_SIMPLE},
+        {"PDF", saved(FF_PDF, 1), TAV_ERR_IMF_READ},
+    };
+    for (const LentCase& lent : cases) {
+        SCOPED_TRACE(lent.name);
+        const std::string path = lent.file();
+        const BlockBeforeAGap block(ReadFileText(path));
+        if (lent.refusal != TAV_OK) {
+            EXPECT_EQ(LoadResult(block.Path()), lent.refusal);
+            EXPECT_THAT(LastErrorText(), testing::HasSubstr("lent without its size"));
+            if (!IsObjectEngine() || lent.refusingReader == IMF_TYPE_DETECT) continue;
+            HIMF file = nullptr;
+            tagIMAGE header{};
+            ASSERT_EQ(ImfStart(block.Path().c_str(), IMF_READ, &file, lent.refusingReader), TAV_OK);
+            EXPECT_EQ(ImfLoadHeader(file, 0, &header), lent.refusal);
+            EXPECT_THAT(LastErrorText(), testing::HasSubstr("lent without its size"));
+            ImfEnd(file);
+            continue;
+        }
+        EXPECT_EQ(LoadRaster(block.Path()), LoadRaster(path));
+        EXPECT_EQ(ReadBody(block.Path()), ReadBody(path));
+    }
+}
+
+}  // namespace
+}  // namespace tav::test
