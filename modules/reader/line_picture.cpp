@@ -30,9 +30,16 @@ void Cover(std::vector<float>& coverage, int width, double left, double top, dou
     }
 }
 
-}  // namespace
+/// Where the picture of a phrase lies on the page and how it is scaled, with no pixel drawn yet.
+struct PictureFrame {
+    double above = 0;  ///< how far the picture reaches above the baseline, on the page
+    double scaleY = 1;
+    double pageLeft = 0;
+    double scaleX = 1;
+    int width = 0;
+};
 
-LinePicture DrawPhrase(const Phrase& phrase, double stretch) {
+PictureFrame FrameOf(const Phrase& phrase, double stretch) {
     const double ascent = phrase.isInitial ? phrase.box.Height() : phrase.ascent;
     double above = ascent, below = kLeastDescent * ascent;
     for (const Blob& blob : phrase.blobs) {
@@ -42,12 +49,27 @@ LinePicture DrawPhrase(const Phrase& phrase, double stretch) {
     above += kMarginAboveAndBelow * ascent;
     below += kMarginAboveAndBelow * ascent;
 
-    const double scaleY = kPictureHeight / (above + below);
+    PictureFrame frame;
+    frame.above = above;
+    frame.scaleY = kPictureHeight / (above + below);
     const double span = phrase.box.Width() + 2 * kMarginAtEnds * ascent;
+    frame.pageLeft = phrase.box.left - kMarginAtEnds * ascent;
+    frame.scaleX = std::min(frame.scaleY * stretch, kWidestPicture / span);
+    frame.width = static_cast<int>(std::ceil(span * frame.scaleX));
+    return frame;
+}
+
+}  // namespace
+
+int PictureWidth(const Phrase& phrase, double stretch) { return FrameOf(phrase, stretch).width; }
+
+LinePicture DrawPhrase(const Phrase& phrase, double stretch) {
+    const PictureFrame frame = FrameOf(phrase, stretch);
+    const double above = frame.above, scaleY = frame.scaleY;
     LinePicture picture;
-    picture.pageLeft = phrase.box.left - kMarginAtEnds * ascent;
-    picture.scaleX = std::min(scaleY * stretch, kWidestPicture / span);
-    picture.width = static_cast<int>(std::ceil(span * picture.scaleX));
+    picture.pageLeft = frame.pageLeft;
+    picture.scaleX = frame.scaleX;
+    picture.width = frame.width;
     picture.height = kPictureHeight;
 
     std::vector<float> coverage(static_cast<std::size_t>(picture.width) * picture.height);

@@ -19,5 +19,7 @@ struct LinePicture {
 
 /// `stretch` widens the picture, or narrows it when below 1.
 LinePicture DrawPhrase(const Phrase& phrase, double stretch);
+/// The width of the picture that DrawPhrase draws, which the recogniser's time is nearly proportional to.
+int PictureWidth(const Phrase& phrase, double stretch);
 
 }  // namespace tav::engine

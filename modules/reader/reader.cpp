@@ -107,25 +107,36 @@ private:
     /// Gives the readings of the lines that are not agreed on, in order.
     std::vector<std::future<LineReading>> StartThreads() {
         std::vector<std::future<LineReading>> readings;
+        std::vector<double> columns;
         for (const LineJob& job : jobs_) {
             if (!job.agreed.empty()) continue;
-            readings.push_back(tasks_.emplace_back([this, &job] { return Read(job); }).get_future());
+            double width = 0;
+            for (const Phrase& phrase : job.phrases) width += PictureWidth(phrase, Stretch());
+            columns.push_back(width);
+            readings.push_back(tasks_.emplace_back([this, &job, width] { return Read(job, width); }).get_future());
         }
         const std::size_t wanted = (tasks_.size() + kLinesPerThread - 1) / kLinesPerThread;
         threads_ = std::min(wanted, ReadingThreads());
         work_.emplace(
-            tasks_.size(), threads_, LongestLine(), [this](std::size_t task) { tasks_[task](); }, SupplyOf(models_),
-            [this](std::size_t linesWaiting) { return ReadersFor(models_, threads_, linesWaiting); });
+            std::move(columns), threads_, LongestLine(), [this](std::size_t task) { tasks_[task](); },
+            SupplyOf(models_),
+            [this](double columnsWaiting) { return ReadersFor(models_, threads_, columnsWaiting); });
         return readings;
     }
 
-    LineReading Read(const LineJob& job) const {
-        const BorrowedRecogniser recogniser = BorrowRecogniser(models_, threads_);
+    /// How much wider than the page a phrase is drawn.
+    double Stretch() const {
         const double squarePixels = static_cast<double>(page_.dpi.cy) / page_.dpi.cx;
+        return view_.stretch * squarePixels;
+    }
+
+    /// `columns` is the width of the line's pictures.
+    LineReading Read(const LineJob& job, double columns) const {
+        const BorrowedRecogniser recogniser = BorrowRecogniser(models_, threads_, columns);
         LineReading reading;
         for (const Phrase& phrase : job.phrases) {
             std::vector<Symbol> symbols =
-                recogniser->Read(DrawPhrase(phrase, view_.stretch * squarePixels), alphabets_[job.zone].Restriction());
+                recogniser->Read(DrawPhrase(phrase, Stretch()), alphabets_[job.zone].Restriction());
             if (!view_.keepsNoise && IsNoise(symbols)) symbols.clear();
             SnapToInk(symbols, phrase);
             reading.push_back(std::move(symbols));
@@ -176,8 +187,8 @@ public:
     RecogniserAhead() : models_(EnabledModels()) {
         if (HoldsRecogniser(models_)) return;
         load_.emplace(
-            1, 1, LongestLine(), [this](std::size_t) { LoadFirstRecogniser(models_); }, SupplyOf(models_),
-            [](std::size_t) -> std::size_t { return 1; });
+            std::vector<double>{0}, 1, LongestLine(), [this](std::size_t) { LoadFirstRecogniser(models_); },
+            SupplyOf(models_), [](double) -> std::size_t { return 1; });
     }
 
 private:

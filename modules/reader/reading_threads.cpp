@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <list>
 #include <mutex>
+#include <numeric>
 #include <thread>
 #include <utility>
 
@@ -47,9 +48,9 @@ bool DrawsOn(const ReadingBatch& batch, const std::string& supply) { return batc
 /// Whether a thread that has no task may take one of `batch`. Threads that are written off no longer count.
 bool HasTaskForAThread(const ReadingThreadPool& pool, const ReadingBatch& batch) {
     if (batch.next >= batch.count || batch.running >= batch.mostThreads) return false;
-    std::size_t waiting = 0;
+    double waiting = 0;
     for (const ReadingBatch* other : pool.batches) {
-        if (DrawsOn(*other, batch.supply)) waiting += other->count - other->next;
+        if (DrawsOn(*other, batch.supply)) waiting += other->workWaiting;
     }
     const auto busy = std::ranges::count_if(pool.threads, [&](const ReadingThread& thread) {
         return !thread.writtenOff && thread.batch && DrawsOn(*thread.batch, batch.supply);
@@ -83,6 +84,7 @@ void ServeBatches(ReadingThreadPool& pool, ReadingThread& self) {
         ReadingBatch& served = **batch;
         pool.batches.splice(pool.batches.end(), pool.batches, batch);
         const std::size_t task = served.next++;
+        served.workWaiting -= served.work[task];
         ++served.running;
         self.batch = &served;
         self.since = Clock::now();
@@ -122,21 +124,23 @@ void WriteOffStuckThreads(ReadingThreadPool& pool) {
 
 }  // namespace
 
-SharedOutTasks::SharedOutTasks(std::size_t count, std::size_t threads,
+SharedOutTasks::SharedOutTasks(std::vector<double> work, std::size_t threads,
                                std::optional<std::chrono::milliseconds> stuckAfter,
                                std::function<void(std::size_t)> task, std::string supply,
-                               std::function<std::size_t(std::size_t)> threadsFor)
+                               std::function<std::size_t(double)> threadsFor)
     : batch_{.task = std::move(task),
-             .count = count,
+             .work = std::move(work),
              .mostThreads = std::max<std::size_t>(threads, 1),
              .stuckAfter = stuckAfter,
              .supply = std::move(supply),
              .threadsFor = std::move(threadsFor)} {
+    batch_.count = batch_.work.size();
+    batch_.workWaiting = std::accumulate(batch_.work.begin(), batch_.work.end(), 0.0);
     ReadingThreadPool& pool = ThePool();
     {
         const std::lock_guard lock(pool.mutex);
         WriteOffStuckThreads(pool);
-        StartThreads(pool, std::min(batch_.mostThreads, count));
+        StartThreads(pool, std::min(batch_.mostThreads, batch_.count));
         pool.batches.push_back(&batch_);
     }
     pool.tasksWaiting.notify_all();
@@ -160,6 +164,7 @@ SharedOutTasks::~SharedOutTasks() {
     ReadingThreadPool& pool = ThePool();
     std::unique_lock lock(pool.mutex);
     batch_.count = batch_.next;
+    batch_.workWaiting = 0;
     pool.taskEnded.wait(lock, [&] { return batch_.running == 0; });
     pool.batches.remove(&batch_);
 }

@@ -21,31 +21,35 @@
 #include <future>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tav::engine {
 
 /// The tasks of one reading.
 struct ReadingBatch {
     std::function<void(std::size_t)> task;
-    std::size_t count;
+    /// What each task takes, in a measure that the supply knows; its size is the count of tasks.
+    std::vector<double> work;
     std::size_t mostThreads;
     std::optional<std::chrono::milliseconds> stuckAfter;  ///< on one task; none for a reading without time-out
-    /// The batches of one supply share `threadsFor(tasksWaiting)` threads at once, given the tasks of all of them that
-    /// have not begun.
+    /// The batches of one supply share `threadsFor(workWaiting)` threads at once, given the work of the tasks of all of
+    /// them that have not begun.
     std::string supply;
-    std::function<std::size_t(std::size_t)> threadsFor;
+    std::function<std::size_t(double)> threadsFor;
+    std::size_t count = 0;  ///< of the tasks that are to run
     std::size_t next = 0;
     std::size_t running = 0;
+    double workWaiting = 0;  ///< of the tasks from `next` to `count`, exact for whole numbers
 };
 
-/// Hands tasks 0 to count - 1, in this order, to at most `threads` reading threads at once, and to no more than the
-/// supply allows (`ReadingBatch::threadsFor`); the batches of several engines that read side by side take turns.
+/// Hands tasks 0 to work.size() - 1, in this order, to at most `threads` reading threads at once, and to no more than
+/// the supply allows (`ReadingBatch::threadsFor`); the batches of several engines that read side by side take turns.
 /// Threads that are stuck are written off first.
 class SharedOutTasks {
 public:
-    SharedOutTasks(std::size_t count, std::size_t threads, std::optional<std::chrono::milliseconds> stuckAfter,
+    SharedOutTasks(std::vector<double> work, std::size_t threads, std::optional<std::chrono::milliseconds> stuckAfter,
                    std::function<void(std::size_t)> task, std::string supply,
-                   std::function<std::size_t(std::size_t)> threadsFor);
+                   std::function<std::size_t(double)> threadsFor);
     /// Waits for the tasks that are running. Those that have not begun are dropped.
     ~SharedOutTasks();
 

@@ -30,7 +30,8 @@ struct IdleRecogniser {
 struct Loan {
     std::thread::id reader;
     std::chrono::steady_clock::time_point since;
-    bool loads;  ///< the recogniser did not exist when the loan began
+    bool loads;      ///< the recogniser did not exist when the loan began
+    double columns;  ///< how wide the pictures of its line are; none for a load ahead of the lines
 };
 
 /// The recognisers of one list of models.
@@ -39,10 +40,11 @@ struct RecogniserStock {
     std::vector<IdleRecogniser> idle;
     /// Those that are lent, one entry for each. A thread that is written off has none.
     std::vector<Loan> loans;
-    /// What its recognisers have cost in processor time: loading the last one, and reading each line so far.
+    /// What its recognisers have cost in processor time: loading the last one, and reading the lines so far, whose
+    /// pictures were `columnsRead` wide.
     double loadSeconds = 0;
     double readSeconds = 0;
-    std::size_t linesRead = 0;
+    double columnsRead = 0;
 };
 
 /// The stocks of the process. A list, since a borrower holds on to its stock while it waits.
@@ -82,7 +84,7 @@ void TakeIdle(RecogniserStock& stock, std::vector<IdleRecogniser>& freed) {
     stock.idle.clear();
     if (!stock.loans.empty()) return;
     stock.readSeconds = 0;
-    stock.linesRead = 0;
+    stock.columnsRead = 0;
 }
 
 std::size_t Loaded(const RecogniserStock& stock) { return stock.idle.size() + stock.loans.size(); }
@@ -90,12 +92,13 @@ std::size_t Loaded(const RecogniserStock& stock) { return stock.idle.size() + st
 /// The processor time that the recognisers of a stock that are lent still owe to the lines that they have taken: what
 /// is left of each line, and of each load that is under way. A thread that runs takes about as much of its processor as
 /// passes on the clock, so the time since the loan began stands for what it has done.
-double OwedSeconds(const RecogniserStock& stock, double lineSeconds) {
+double OwedSeconds(const RecogniserStock& stock, double secondsPerColumn) {
     const auto now = std::chrono::steady_clock::now();
     double owed = 0;
     for (const Loan& loan : stock.loans) {
         const double done = std::chrono::duration<double>(now - loan.since).count();
-        owed += std::max(0.0, (loan.loads ? stock.loadSeconds : 0) + lineSeconds - done);
+        const double line = loan.columns * secondsPerColumn;
+        owed += std::max(0.0, (loan.loads ? stock.loadSeconds : 0) + line - done);
     }
     return owed;
 }
@@ -106,13 +109,18 @@ double OwedSeconds(const RecogniserStock& stock, double lineSeconds) {
 /// on, ends them after l + (w - k l) / (k + 1), which saves (w - k l) / (k (k + 1)): at least l when w >= l k (k + 2).
 /// A page of a few lines thus keeps one recogniser, whose lines stay on one thread, and the lines of a long page call
 /// for several.
-bool PaysForAnother(const RecogniserStock& stock, std::size_t linesWaiting) {
+///
+/// The time of a line grows with the width of its pictures, by nearly the same seconds for each column on any line
+/// (a line of a few letters takes up to half as much again for each), so the first line that comes back tells the time
+/// of all. The mean time of the lines read so far was too low for as long as short ones led, such as a page number or
+/// a running head, and by the time it was right too few lines were left to pay for a further recogniser.
+bool PaysForAnother(const RecogniserStock& stock, double columnsWaiting) {
     const auto loaded = static_cast<double>(Loaded(stock));
     if (loaded == 0) return true;
-    // Until a line has come back, what one costs is unknown.
-    if (stock.linesRead == 0) return false;
-    const double lineSeconds = stock.readSeconds / static_cast<double>(stock.linesRead);
-    const double work = static_cast<double>(linesWaiting) * lineSeconds + OwedSeconds(stock, lineSeconds);
+    // Until a line has come back, what a column costs is unknown.
+    if (stock.columnsRead == 0) return false;
+    const double secondsPerColumn = stock.readSeconds / stock.columnsRead;
+    const double work = columnsWaiting * secondsPerColumn + OwedSeconds(stock, secondsPerColumn);
     return work >= stock.loadSeconds * loaded * (loaded + 2);
 }
 
@@ -132,8 +140,9 @@ void ReturnToStock(Recogniser* recogniser) {
         const std::lock_guard lock(all.mutex);
         RecogniserStock& stock = *std::ranges::find(all.stocks, recogniser->Models(), &RecogniserStock::models);
         if (!EndLoan(stock)) return;
-        stock.readSeconds += recogniser->TakeReadSeconds();
-        ++stock.linesRead;
+        const Recogniser::Reading reading = recogniser->TakeReading();
+        stock.readSeconds += reading.seconds;
+        stock.columnsRead += reading.columns;
         stock.idle.push_back({std::move(returned), std::this_thread::get_id()});
     }
     all.returned.notify_all();
@@ -163,9 +172,10 @@ RecogniserStock& StockOf(RecogniserStocks& all, const std::vector<Model>& models
     return *stock;
 }
 
-/// Lends the calling thread a new recogniser of the stock's models, loaded outside the lock, or throws MissingModel.
-BorrowedRecogniser LoadFor(RecogniserStock& stock, std::unique_lock<std::mutex>& lock) {
-    stock.loans.push_back({std::this_thread::get_id(), std::chrono::steady_clock::now(), true});
+/// Lends the calling thread a new recogniser of the stock's models for a line whose pictures are `columns` wide, loaded
+/// outside the lock, or throws MissingModel.
+BorrowedRecogniser LoadFor(RecogniserStock& stock, std::unique_lock<std::mutex>& lock, double columns) {
+    stock.loans.push_back({std::this_thread::get_id(), std::chrono::steady_clock::now(), true, columns});
     lock.unlock();
     LoanOnTrust loan{&stock};
     BorrowedRecogniser made(new Recogniser(stock.models), ReturnToStock);
@@ -212,9 +222,13 @@ Recogniser::~Recogniser() = default;
 std::vector<Symbol> Recogniser::Read(const LinePicture& picture, const std::string& alphabet) {
     const struct TimeRead {
         double start;
-        double& total;
-        ~TimeRead() { total += ThreadSeconds() - start; }
-    } timeRead{ThreadSeconds(), readSeconds_};
+        double columns;
+        Reading& total;
+        ~TimeRead() {
+            total.seconds += ThreadSeconds() - start;
+            total.columns += columns;
+        }
+    } timeRead{ThreadSeconds(), static_cast<double>(picture.width), read_};
     // For this thread. The recogniser's own threads would spin on the cores of ours. Even without them the OpenMP run
     // time makes a team of one for each parallel region, some 3000 for a line, and a futex call that wakes nobody at
     // its end: about 2 % of the time. No setting of the run time spares them.
@@ -265,16 +279,16 @@ std::vector<std::string> InstalledModelNames() {
     return names;
 }
 
-std::size_t ReadersFor(const std::vector<Model>& models, std::size_t most, std::size_t linesWaiting) {
+std::size_t ReadersFor(const std::vector<Model>& models, std::size_t most, double columnsWaiting) {
     RecogniserStocks& all = TheStocks();
     const std::lock_guard lock(all.mutex);
     const auto stock = std::ranges::find(all.stocks, models, &RecogniserStock::models);
     if (stock == all.stocks.end()) return 1;
-    const std::size_t readers = Loaded(*stock) + (PaysForAnother(*stock, linesWaiting) ? 1 : 0);
+    const std::size_t readers = Loaded(*stock) + (PaysForAnother(*stock, columnsWaiting) ? 1 : 0);
     return std::clamp<std::size_t>(readers, 1, std::max<std::size_t>(most, 1));
 }
 
-BorrowedRecogniser BorrowRecogniser(const std::vector<Model>& models, std::size_t most) {
+BorrowedRecogniser BorrowRecogniser(const std::vector<Model>& models, std::size_t most, double columns) {
     RecogniserStocks& all = TheStocks();
     std::vector<IdleRecogniser> stale;  // freed once the stocks are open again
     std::unique_lock lock(all.mutex);
@@ -285,8 +299,8 @@ BorrowedRecogniser BorrowRecogniser(const std::vector<Model>& models, std::size_
     // recognisers than ReadersFor gives.
     auto idle = std::ranges::find(stock.idle, std::this_thread::get_id(), &IdleRecogniser::lastReader);
     if (idle == stock.idle.end()) idle = stock.idle.begin();
-    if (idle == stock.idle.end()) return LoadFor(stock, lock);
-    stock.loans.push_back({std::this_thread::get_id(), std::chrono::steady_clock::now(), false});
+    if (idle == stock.idle.end()) return LoadFor(stock, lock, columns);
+    stock.loans.push_back({std::this_thread::get_id(), std::chrono::steady_clock::now(), false, columns});
     BorrowedRecogniser borrowed(idle->recogniser.release(), ReturnToStock);
     stock.idle.erase(idle);
     return borrowed;
@@ -305,7 +319,7 @@ void LoadFirstRecogniser(const std::vector<Model>& models) try {
     std::unique_lock lock(all.mutex);
     RecogniserStock& stock = StockOf(all, models, stale);
     if (Loaded(stock) > 0) return;
-    std::unique_ptr<Recogniser> made(LoadFor(stock, lock).release());
+    std::unique_ptr<Recogniser> made(LoadFor(stock, lock, 0).release());
     // Idle for this thread, which read no line with it. One whose thread was written off meanwhile is freed.
     if (EndLoan(stock)) stock.idle.push_back({std::move(made), std::this_thread::get_id()});
     lock.unlock();

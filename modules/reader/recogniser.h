@@ -46,14 +46,19 @@ public:
 
     /// The processor time of this thread that loading the models took.
     double LoadSeconds() const { return loadSeconds_; }
-    /// The processor time that the readings have taken since the last call.
-    double TakeReadSeconds() { return std::exchange(readSeconds_, 0); }
+
+    /// What the readings since the last call have taken, in processor time, and how wide their pictures were.
+    struct Reading {
+        double seconds = 0;
+        double columns = 0;
+    };
+    Reading TakeReading() { return std::exchange(read_, {}); }
 
 private:
     std::vector<Model> models_;
     std::unique_ptr<tesseract::TessBaseAPI> api_;
     double loadSeconds_ = 0;
-    double readSeconds_ = 0;
+    Reading read_;
 };
 
 /// How many lines a reading reads at once: one for each processor that the calling thread may use, up to 16.
@@ -62,12 +67,12 @@ std::size_t ReadingThreads();
 /// A recogniser that returns to the stock when it is let go, since loading one takes longer than many lines.
 using BorrowedRecogniser = std::unique_ptr<Recogniser, void (*)(Recogniser*)>;
 
-/// Lends a recogniser of these models, in this order, for one line. The engines of a process share one stock for each
+/// Lends a recogniser of these models, in this order, for one line whose pictures are `columns` wide. The engines of a process share one stock for each
 /// list of models, which holds at most `most` recognisers: a thread gets back the one that it read with last, or else
 /// an idle one, and when none is idle a new one is loaded. Should the stock hold `most`, this waits for one to come
 /// back. A thread that borrows more than one at a time must do so in the same order as every other thread. Idle
 /// recognisers of other languages are freed.
-BorrowedRecogniser BorrowRecogniser(const std::vector<Model>& models, std::size_t most);
+BorrowedRecogniser BorrowRecogniser(const std::vector<Model>& models, std::size_t most, double columns);
 
 /// Whether the stock of these models holds a recogniser, lent, idle or being loaded.
 bool HoldsRecogniser(const std::vector<Model>& models);
@@ -77,10 +82,10 @@ bool HoldsRecogniser(const std::vector<Model>& models);
 /// which says so.
 void LoadFirstRecogniser(const std::vector<Model>& models);
 
-/// How many threads may read with recognisers of these models at once while `linesWaiting` lines have not begun: one
-/// for each recogniser of the stock, and one more while those lines pay for loading it, since loading one takes as long
-/// as a few lines: at least one and at most `most`.
-std::size_t ReadersFor(const std::vector<Model>& models, std::size_t most, std::size_t linesWaiting);
+/// How many threads may read with recognisers of these models at once while lines whose pictures are `columnsWaiting`
+/// wide have not begun: one for each recogniser of the stock, and one more while those lines pay for loading it, since
+/// loading one takes as long as a few lines: at least one and at most `most`.
+std::size_t ReadersFor(const std::vector<Model>& models, std::size_t most, double columnsWaiting);
 
 /// Stops counting the recognisers that `reader` has borrowed, which is stuck, so that the others may make new ones.
 /// Each is freed when it comes back.

@@ -144,6 +144,30 @@ TEST_F(LineReader, StartsAFurtherRecogniserOnlyForTheLinesThatPayForIt) {
     EXPECT_GT(HeapMegabytes() - before, 1.5 * oneRecogniser) << "one recogniser for many lines";
 }
 
+/// What the heap gains while a process that has read nothing yet reads a page of a short line, such as a page number,
+/// above long ones, some 25 words to the line.
+double HeapGrowthOfAFirstPage(int words) {
+    const StartedLibrary library;
+    TestPage page({2500, 1500}, 300);
+    page.Line({1200, 100}, "12");
+    page.Paragraph({100, 250, 2400, 1400}, Prose(words));
+    const ImagePtr image = ZonedImage(page);
+    const double before = HeapMegabytes();
+    Read(*image, RM_CORE);
+    return HeapMegabytes() - before;
+}
+
+/// A line takes as long as its width tells, so the short first line tells what the long ones below it take, and eight
+/// of them pay for a second recogniser at once. By the mean time of the lines read so far they seemed to take half as
+/// long after the second line, and those that were left never paid for it.
+TEST(LineReaderOfAFreshProcess, AShortFirstLineDoesNotHideWhatTheLongOnesTake) {
+    if (!HasProcessors(4)) GTEST_SKIP() << "fewer than 4 processors";
+    HeapGrowthOfAFirstPage(50);  // beside what the first start of the library keeps for good
+    const double oneRecogniser = HeapGrowthOfAFirstPage(50);
+    if (oneRecogniser < 1) GTEST_SKIP() << "the allocator is not the C library's";
+    EXPECT_GT(HeapGrowthOfAFirstPage(200), 1.5 * oneRecogniser);
+}
+
 /// The lines that one recogniser reads stay on one thread, and no other thread waits for it. Handed from thread to
 /// thread, it would not be so on every page.
 TEST_F(LineReader, TheLinesOfOneRecogniserStayOnOneThread) {
