@@ -13,6 +13,7 @@ namespace tav::test {
 namespace {
 
 using testing::HasSubstr;
+using namespace std::string_literals;
 
 std::string TextOf(const char* name) {
     char* text = get_value(name);
@@ -171,6 +172,15 @@ TEST(ParameterFiles, NameTheLineThatFails) {
     const std::string path = folder.Write("parameters", "; remark\r\n unknown 1\r\nnumber = 5 ; six");
     EXPECT_STREQ(reinterpret_cast<const char*>(read_thresholds(path.c_str(), true)), "unknown 1");
     EXPECT_EQ(read_thresholds(folder.Path("missing").c_str(), true), -1);
+
+    // The UTF-8 mark that Notepad writes first is no character of the file, and a line that holds a NUL is no text.
+    EXPECT_EQ(read_thresholds(folder.Write("marked", "\xEF\xBB\xBFnumber 2\r\n").c_str(), true), 0);
+    EXPECT_EQ(number, 2);
+    for (const bool strict : {true, false}) {
+        const std::string nul = folder.Write("nul", "number 3\nnumber\0 4\nnumber 5\n"s);
+        EXPECT_STREQ(reinterpret_cast<const char*>(read_thresholds(nul.c_str(), strict)), "number");
+        EXPECT_EQ(number, 3);
+    }
 
     // Read in pieces, the rest of a long line would come back as a line whose first word is no parameter's name.
     ARRAY_THRESHOLD longText("long_text", nullptr, 2000);

@@ -112,9 +112,12 @@ intptr_t read_thresholds(const char* path, bool strict) {
         return TEMP_FAILURE_RETRY(read(file.Number(), buffer.data(), buffer.size()));
     });
     while (lines.Next()) {
-        if (ApplyLine(lines.Line(), strict)) continue;
+        std::string_view text = lines.Line();
+        if (lines.Number() == 1) text.remove_prefix(Utf8MarkOf(text).size());
+        // A line that holds a NUL is no text: read across it, its pieces would pass for a name and a value.
+        if (!lines.HoldsNul() && ApplyLine(text, strict)) continue;
         static thread_local std::string failedLine;
-        failedLine = TrimSpaces(lines.Line());
+        failedLine = TrimSpaces(text);
         return reinterpret_cast<intptr_t>(failedLine.c_str());
     }
     return lines.Failed() ? kFileError : 0;
