@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <type_traits>
 #include <utility>
 
 #include "language/codepages/owned_set.h"
@@ -64,10 +65,11 @@ struct ListLines {
     bool (*isPassedOver)(WCHAR) = [](WCHAR) { return false; };
 };
 
-/// The lines of the reader, from its position to the end of the file.
+/// The lines of the reader, from its position to the end of the file. An 8-bit list may begin with the UTF-8 mark that
+/// Notepad writes, which is no character of its first line.
 template <class Character>
 BasicLineReader<Character> LinesOf(CChkFileReader& reader, tagTAVERR& readError, ListLines form) {
-    const auto read = [&reader, &readError, form, ended = false](std::span<Character> buffer) mutable {
+    const auto read = [&reader, &readError, form, ended = false, atStart = true](std::span<Character> buffer) mutable {
         for (;;) {
             if (ended) return ptrdiff_t{0};
             size_t delivered = 0;
@@ -75,7 +77,14 @@ BasicLineReader<Character> LinesOf(CChkFileReader& reader, tagTAVERR& readError,
             if (result == TAV_ERR_SPELL_NO_MORE) ended = true;
             if (result != TAV_OK && result != TAV_ERR_SPELL_NO_MORE) readError = result;
             if (readError) return ptrdiff_t{-1};
-            const auto units = buffer.first(delivered / sizeof(Character));
+            auto units = buffer.first(delivered / sizeof(Character));
+            if constexpr (std::is_same_v<Character, char>) {
+                // Passed over before the line is measured, as byte-order marks of UTF-16 are.
+                if (std::exchange(atStart, false) && !Utf8MarkOf({units.data(), units.size()}).empty()) {
+                    const auto end = std::copy(units.begin() + kUtf8Mark.size(), units.end(), units.begin());
+                    units = units.first(end - units.begin());
+                }
+            }
             std::replace_if(units.begin(), units.end(), form.endsLine, Character('\n'));
             // Passed over before the line is measured, so that they make no line too long.
             const auto kept = std::remove_if(units.begin(), units.end(), form.isPassedOver);

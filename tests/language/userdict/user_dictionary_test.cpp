@@ -178,6 +178,9 @@ TEST_F(UserDictionary, ListsFollowTheirPageAndLineRules) {
         {"one\rtwo\r\rthree\r\n", nullptr, {u"one", u"three", u"two"}},
         // A word ends at a NUL: a line that begins with one is no word.
         {Bytes(u"one\r\n\0two\r\nthr\0ee\r\n"s), nullptr, {u"one", u"thr"}},
+        // The UTF-8 mark that Notepad writes first is no character of the list.
+        {"\xEF\xBB\xBF" + std::string(63, 'a') + "\r\ntwo", nullptr, {std::u16string(63, u'a'), u"two"}},
+        {"\xEF\xBB\xBF#LID1049\r\n\xE4\xEE\xEC\r\n", nullptr, {u"дом"}},
         {"\r\n\r\n", nullptr, {}},
         {"", nullptr, {}},
         {kHeader, nullptr, {}},
