@@ -170,6 +170,21 @@ TEST_F(ZoneFiles, ReadsTheTextForms) {
     EXPECT_EQ(Load("[Other]\r\n", ZoneLoadZones2), TAV_ERR_FILE_READ);
 }
 
+TEST_F(ZoneFiles, TextFormsSavedByNotepadAreRead) {
+    // The UTF-8 mark is no character of the file, and the last line may lack its end.
+    const std::string mark = "\xEF\xBB\xBF";
+    ASSERT_EQ(Load(mark + "[Zones]\r\nA=1,2,3,4,0,0,49\r\nZ=10,20,300,400,0,2,116", ZoneLoadZones2), TAV_OK);
+    const std::string zones =
+        "{1, 2, 3, 4} seq 0 fm 0 rm 0 filter 0 1\n{10, 20, 300, 400} seq 1 fm 0 rm 0 filter 33 t{0, 0, 290, 380}\n";
+    EXPECT_EQ(Describe(*image_), zones);
+    // Read across the NUL, the rectangle of the first section would be 10, 20, 300, 400; its pieces make no zone.
+    const std::string sections =
+        "[Main]\r\n[Zone0]\r\nRect=10,20\0,300,400\r\nProperties=1,0,49\r\n[Zone1]\r\nRect=5,6,7,8"s;
+    ASSERT_EQ(Load(mark + sections, ZoneLoadZones2), TAV_OK);
+    EXPECT_EQ(Describe(*image_), "{5, 6, 7, 8} seq 1 fm 0 rm 0 filter 0 1\n" + zones);
+    EXPECT_EQ(Load(mark + "[Zone", ZoneLoadZones2), TAV_ERR_FILE_READ);
+}
+
 TEST_F(ZoneFiles, ALineOfZonesTooLongToUseOrThatIsNoTextIsRefusedByItsNumber) {
     const struct {
         std::string line;

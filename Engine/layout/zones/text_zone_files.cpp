@@ -170,10 +170,13 @@ void ReadZoneSections(CImage& image, const IniFile& ini) {
 tagTAVERR ReadTextZones(CImage& image, const char* fileName, std::string& refusal) {
     File file;
     if (!fileName || file.Open(fileName, TAV_OPEN_READ) != TAV_OK) return TAV_ERR_FILE_OPEN;
-    std::string text(kIniHeader.size(), '\0');
-    if (file.Read(text.data(), text.size()) != TAV_OK) return TAV_ERR_FILE_READ;
-    const bool inLines = EqualsIgnoringCase(text, kLinesHeader);
-    if (!inLines && !EqualsIgnoringCase(text, kIniHeader)) return TAV_ERR_FILE_READ;
+    // The UTF-8 mark that Notepad may write first is no character of the file.
+    std::string text(kUtf8Mark.size() + kIniHeader.size(), '\0');
+    text.resize(file.ReadSome(text.data(), text.size()));
+    text.erase(0, Utf8MarkOf(text).size());
+    const std::string_view header = std::string_view(text).substr(0, kIniHeader.size());
+    const bool inLines = EqualsIgnoringCase(header, kLinesHeader);
+    if (!inLines && !EqualsIgnoringCase(header, kIniHeader)) return TAV_ERR_FILE_READ;
 
     std::vector<uint8_t> rest;
     if (file.ReadRest(rest) != TAV_OK) return TAV_ERR_FILE_READ;

@@ -10,15 +10,18 @@ namespace {
 
 constexpr size_t kNowhere = std::string_view::npos;
 
+/// Nothing after a NUL is text of the line: read across it, a name or a value would join the pieces around it.
+std::string_view BeforeNul(std::string_view line) { return line.substr(0, line.find('\0')); }
+
 std::optional<std::string_view> HeaderName(std::string_view line) {
-    line = TrimSpaces(line);
+    line = TrimSpaces(BeforeNul(line));
     if (!line.starts_with('[')) return std::nullopt;
     line.remove_prefix(1);
     return TrimSpaces(line.substr(0, line.find(']')));
 }
 
 std::optional<IniFile::Entry> EntryOf(std::string_view line) {
-    line = TrimSpaces(line);
+    line = TrimSpaces(BeforeNul(line));
     if (line.empty() || line.starts_with(';')) return std::nullopt;
     const size_t equals = line.find('=');
     const std::string_view value = equals == kNowhere ? std::string_view() : line.substr(equals + 1);
