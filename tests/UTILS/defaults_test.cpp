@@ -11,6 +11,8 @@
 namespace tav::test {
 namespace {
 
+using namespace std::string_literals;
+
 constexpr const char* kNoText = nullptr;
 
 void UseIniFile(std::string_view content) {
@@ -44,6 +46,14 @@ TEST(Defaults, ReadAnIniFile) {
     EXPECT_EQ(kind, LOCATION_NONE);
     setenv("TEMP", "/dev/null", 1);  // No mutex can be made there.
     EXPECT_FALSE(SetDefaultLocation("defaults.ini", LOCATION_INI_FILE));
+}
+
+TEST(Defaults, ReadAnIniLineUpToItsNul) {
+    if (!EnterTempHome()) return;
+    // Read across the NUL, "bare" would have a value, and "cut" the value 1234.
+    UseIniFile("\xEF\xBB\xBF[Main]\r\nbare\0=1\r\ncut=12\0""34\r\n"s);
+    EXPECT_STREQ(GetDefaultValue("Main", "bare", "none"), "none");
+    EXPECT_EQ(GetDefaultValue("Main", "cut", 0), 12);
 }
 
 TEST(Defaults, ChangeOnlyTheirOwnLinesOfAnIniFile) {

@@ -95,7 +95,7 @@ std::vector<IniFile::Entry> IniFile::Entries(std::string_view section) const {
 
 std::optional<std::string> IniFile::Value(std::string_view section, std::string_view key) const {
     const std::optional<size_t> line = FindKey(FindSection(section), key);
-    if (!line || lines_[*line].find('=') == kNowhere) return std::nullopt;
+    if (!line || BeforeNul(lines_[*line]).find('=') == kNowhere) return std::nullopt;
     return WithoutOuterQuotes(EntryOf(lines_[*line])->value);
 }
 
