@@ -7,6 +7,7 @@
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "platform/text_lines.h"
 
 namespace tav {
 namespace {
@@ -17,9 +18,10 @@ std::optional<std::string> ReadHomeFile(const std::string& name) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-/// After a faulty block the lines are tried one by one, until one is a header again.
+/// After a faulty block the lines are tried one by one, until one is a header again. The UTF-8 mark that Notepad may
+/// write first is no character of the file; the blocks keep their places in it.
 void AddPagesOf(const std::string& fileName, std::string_view text) {
-    for (std::string_view rest = text; !rest.empty();) {
+    for (std::string_view rest = text.substr(Utf8MarkOf(text).size()); !rest.empty();) {
         const size_t offset = text.size() - rest.size();
         std::optional<SetBlock> block = ChrParseSetBlock(rest);
         if (!block) continue;

@@ -251,6 +251,14 @@ TEST_F(SetFiles, AddTheirSoundBlocksAndAreReadOnEveryUse) {
     }
 }
 
+TEST_F(SetFiles, BeginWithTheMarkThatNotepadWrites) {
+    if (!EnterTempHome()) return;
+    Install("\xEF\xBB\xBFset 3:Marked\r\n 128:U20AC\r\n");
+    WCHAR unicode = 0;
+    EXPECT_EQ(ChrConv8_2_Unicode(128, "Marked", &unicode), TAV_OK);
+    EXPECT_EQ(unicode, u'€');
+}
+
 TEST_F(SetFiles, ReadALongLineByItsStartAndNeverItsRestAsALine) {
     if (!EnterTempHome()) return;
     Install("set 3:Long lines\n" + std::string(127, '-') + "set 3:Rest of a line\n 65:[B ]" + std::string(200, ' ') +
