@@ -14,8 +14,8 @@
 namespace tav {
 
 struct Job {
-    /// Runs in a fault guard with a copy of the caller's thread settings; a fault gives TAV_ERR_EXCEPTION. It may
-    /// outlive the call, so it captures by value.
+    /// Runs in a fault guard with a copy of the caller's thread settings; a fault gives what FaultResult answers. It
+    /// may outlive the call, so it captures by value.
     std::function<tagTAVERR()> work;
 
     /// Milliseconds that the job may go without asking its caller, or kNoTimeOut. Read anew for every wait.

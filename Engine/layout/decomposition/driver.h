@@ -1,7 +1,8 @@
 // The order in which the stages of a decomposition run. Each of these takes a CDecomp that has its page, its area and,
 // but for the fast one, its rule lines; and writes the result into the zones of the CDecomp's target.
 //
-// A fault or an exception in the later stages is answered with TAV_ERR_EXCEPTION.
+// A fault or an exception in the later stages is answered with TAV_ERR_EXCEPTION, a failed allocation with
+// TAV_ERR_MEMORY.
 #pragma once
 
 #include "layout/decomposition/decomp.h"

@@ -17,7 +17,7 @@ public:
 
     OAsian();
 
-    /// Delivers no letters. A fault gives TAV_ERR_EXCEPTION.
+    /// Delivers no letters. A fault gives TAV_ERR_EXCEPTION, a failed allocation TAV_ERR_MEMORY.
     tagTAVERR Recognize(CImage& image, STATISTIC& statistics, TAV_LETTER_CALLBACK deliver) override;
     void DefaultSettings() override;
 

@@ -39,10 +39,11 @@ tagTAVERR OKelvx::RecognizeZones(CImage& image, STATISTIC& statistics, TAV_LETTE
     };
     return Guarded([&] { return Enter(recognize); },
                    [this] {
+                       const tagTAVERR answer = FaultResult();  // before the new start, which is guarded too
                        ThrowIfStopped();
                        Release();
                        Use();
-                       return FaultResult();
+                       return answer;
                    });
 }
 

@@ -12,7 +12,8 @@ public:
     tagTAVERR Use() override;
     void DefaultSettings() override { dotMatrix = 0; }
 
-    /// `mode` is a KELVEX_MODE_ value. A fault gives TAV_ERR_EXCEPTION and reloads the module.
+    /// `mode` is a KELVEX_MODE_ value. A fault gives TAV_ERR_EXCEPTION, a failed allocation
+    /// TAV_ERR_MEMORY, and either reloads the module.
     tagTAVERR RecognizeZones(CImage& image, STATISTIC& statistics, TAV_LETTER_CALLBACK deliver,
                              int mode = KELVEX_MODE_ALONE);
 

@@ -132,10 +132,11 @@ tagTAVERR OModule::Recognize(CImage& image, STATISTIC& statistics, TAV_LETTER_CA
         return result;
     };
     const tagTAVERR result = Guarded(recognize, [this] {
+        const tagTAVERR answer = FaultResult();  // before the new start, which is guarded too
         ThrowIfStopped();
         Release();
         if (resident) Use();
-        return FaultResult();
+        return answer;
     });
     if (result == TAV_OK) AddCounters(statistics, counters);
     return result;

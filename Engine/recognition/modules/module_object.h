@@ -66,7 +66,7 @@ public:
     // ---- Recognition ----
 
     /// Has the module read its zones, and adds its counts and time to the statistics. A fault gives
-    /// TAV_ERR_EXCEPTION and reloads the module.
+    /// TAV_ERR_EXCEPTION, a failed allocation TAV_ERR_MEMORY, and either reloads the module.
     virtual tagTAVERR Recognize(CImage& image, STATISTIC& statistics, TAV_LETTER_CALLBACK deliver);
 
     /// Runs `call`, which enters the module and may stay there beyond the time-out. While it does, the module's code is
