@@ -87,6 +87,11 @@ tagTAVERR PdfProgramReader::RefuseIfLocked(tagTAVERR failure) {
     return Refuse(failure, "the PDF file is locked by a password, and the single-file engine reads no such file");
 }
 
+bool PdfProgramReader::LiesOutside(int page) {
+    int count = 0;
+    return GetPageCount(count) == TAV_OK && (page < 0 || page >= count);
+}
+
 tagTAVERR PdfProgramReader::CheckSizeBeforeDrawing(int page) {
     // Measuring needs the rasteriser alone, not the fonts of the text module.
     if (const tagTAVERR error = BindP4Module()) return Refuse(error, ModuleAbsence(kRasteriserModuleName));
@@ -96,7 +101,7 @@ tagTAVERR PdfProgramReader::CheckSizeBeforeDrawing(int page) {
         const SectionLock lock(TAV_SECTION_PAGE_HEADER);
         measured = MeasurePdfPage(path_.c_str(), page, size, dpi);
     }
-    if (measured != TAV_OK) return RefuseIfLocked(measured);
+    if (measured != TAV_OK) return LiesOutside(page) ? TAV_ERR_IMF_PAGE : RefuseIfLocked(measured);
     tagIMAGE drawn;
     if (const tagTAVERR refusal = SetGeometry(size.cx, size.cy, kDrawnDepth, dpi, drawn)) return refusal;
     PageRefusal tooLarge = DrawnSideRefusal(size.cx, size.cy, dpi.cx);

@@ -25,6 +25,9 @@ private:
     /// Measures the page as the rasteriser would draw it and holds it against the limits, since the program draws the
     /// whole page before anything of it can be asked.
     tagTAVERR CheckSizeBeforeDrawing(int page);
+    /// Whether the document has no such page, which is no damage of its data. Asked only once measuring has failed,
+    /// since counting starts the text module.
+    bool LiesOutside(int page);
     /// The program is given no password, so a page of a document that needs one fails, and says why.
     tagTAVERR RefuseIfLocked(tagTAVERR failure);
 

@@ -140,7 +140,8 @@ TEST_P(PdfPages, AreRasterisedAsTheyAreTurnedAndCropped) {
         EXPECT_EQ(PixelAt(raster, red.x, red.y), Bytes({255, 0, 0}));
         EXPECT_EQ(PixelAt(raster, white.x, white.y), Bytes({255, 255, 255}));
     }
-    EXPECT_EQ(LoadResult(path, 3), IsObjectEngine() ? TAV_ERR_IMF_PAGE : TAV_ERR_IMF_CODEC);
+    // A page outside the document is no damage of its data, in either engine.
+    for (const int outside : {3, -1}) EXPECT_EQ(LoadResult(path, outside), TAV_ERR_IMF_PAGE) << outside;
 }
 
 /// A fax image of 8 x 8 pixels over the left half of the page.
