@@ -3,7 +3,9 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -222,6 +224,7 @@ TEST(SystemFonts, CacheServesOnlyTheVersionsOfTheFilesThatItWasMadeOf) {
     const TempFolder folder;
     const std::string path = folder.Path("font.ttf");
     std::filesystem::copy_file(kSerif, path);
+    WaitUntilSettled(path);
     WriteFileText(HomePath("registry.conf"),
                   "[SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts]\nfont=string:" + path + "\n");
     for (const int expectedOpens : {1, 0}) {
@@ -235,6 +238,36 @@ TEST(SystemFonts, CacheServesOnlyTheVersionsOfTheFilesThatItWasMadeOf) {
     std::filesystem::rename(other, path);
     EXPECT_STREQ(FreshTable()[0].family, "Liberation Mono");
     EXPECT_EQ(openedFonts, 1);
+    RemoveFromHome("registry.conf");
+}
+
+// A font file written a moment before may be written again under the same stamp, so no cache stands for it: the next
+// table reads it again, also while it is that recent still.
+TEST(SystemFonts, CacheStandsForNoFontWrittenAMomentBefore) {
+    if (!EnterTempHome()) return;
+    const StartedLibrary library;
+    const TempFolder folder;
+    const std::string path = folder.Path("font.ttf");
+    WriteFileText(HomePath("registry.conf"),
+                  "[SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts]\nfont=string:" + path + "\n");
+    std::filesystem::copy_file(kSerif, path);
+    FreshTable();
+    EXPECT_EQ(openedFonts, 1);
+    struct stat written;
+    ASSERT_EQ(::stat(path.c_str(), &written), 0);
+    const auto writtenAt =
+        std::chrono::seconds(written.st_ctim.tv_sec) + std::chrono::nanoseconds(written.st_ctim.tv_nsec);
+    const auto since = std::chrono::system_clock::now().time_since_epoch() - writtenAt;
+    if (written.st_ctim.tv_nsec == 0 || since > std::chrono::milliseconds(40)) {
+        GTEST_SKIP() << "the table was made too long after the font was written";
+    }
+    FreshTable();
+    EXPECT_EQ(openedFonts, 1);
+
+    WaitUntilSettled(path);
+    FreshTable();
+    FreshTable();
+    EXPECT_EQ(openedFonts, 0) << "a font that has settled is cached";
     RemoveFromHome("registry.conf");
 }
 

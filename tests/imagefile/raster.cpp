@@ -1,7 +1,6 @@
 #include "raster.h"
 
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <tav/diagnostics.h>
 #include <tiffio.h>
 #include <unistd.h>
@@ -10,7 +9,6 @@
 #include <random>
 #include <tav/fax_codec.hpp>
 #include <tav/locked_bitmap.hpp>
-#include <thread>
 
 #include "API/last_error.h"
 #include "platform/byte_order.h"
@@ -195,12 +193,6 @@ int CountPages(const std::string& path) {
     int count = 0;
     EXPECT_EQ(ImfGetPageCount(path.c_str(), &count), TAV_OK);
     return count;
-}
-
-void WaitUntilSettled(const std::string& path) {
-    struct stat made;
-    ASSERT_EQ(::stat(path.c_str(), &made), 0);
-    std::this_thread::sleep_for(made.st_ctim.tv_nsec ? std::chrono::milliseconds(200) : std::chrono::seconds(5));
 }
 
 void WriteWithLibtiff(const std::string& path, const char* mode, const Raster& raster, const TiffTags& tags) {

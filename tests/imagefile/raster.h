@@ -52,9 +52,6 @@ tagTAVERR LoadResult(const std::string& path, int page = 0);
 /// too short for its pixels: the text of the error says so.
 void ExpectPageRefused(const std::string& path, tagTAVERR infoResult);
 int CountPages(const std::string& path);
-/// Waits until a write to the file can no longer have its change time: a moment, or a few seconds where times are
-/// whole.
-void WaitUntilSettled(const std::string& path);
 
 /// Black, then white, as a BMP file stores its palette.
 inline const std::string kBlackWhite("\0\0\0\0\xFF\xFF\xFF\0", 8);

@@ -1,6 +1,7 @@
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace tav::test {
 
@@ -68,6 +70,12 @@ std::string ReadFileText(const std::string& path) {
 void WriteFileText(const std::string& path, std::string_view content) {
     if (fs::is_symlink(path)) fs::remove(path);  // a temporary home links to what the build has made
     if (!(std::ofstream(path, std::ios::binary) << content)) throw std::runtime_error("cannot write " + path);
+}
+
+void WaitUntilSettled(const std::string& path) {
+    struct stat made;
+    ASSERT_EQ(::stat(path.c_str(), &made), 0);
+    std::this_thread::sleep_for(made.st_ctim.tv_nsec ? std::chrono::milliseconds(200) : std::chrono::seconds(5));
 }
 
 }  // namespace tav::test

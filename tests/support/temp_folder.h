@@ -62,5 +62,8 @@ std::string RemoveWholly(const std::string& folder);
 /// Empty for a missing file.
 std::string ReadFileText(const std::string& path);
 void WriteFileText(const std::string& path, std::string_view content);
+/// Waits until a write to the file can no longer have its change time: a moment, or a few seconds where times are
+/// whole.
+void WaitUntilSettled(const std::string& path);
 
 }  // namespace tav::test

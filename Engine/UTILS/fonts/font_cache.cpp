@@ -70,7 +70,8 @@ bool ReadEntry(ByteReader& cache, std::vector<std::string>& unseen, FontTable& t
     uint32_t versionLow = 0, versionHigh = 0;
     field(kVersionLowOffset, versionLow);
     field(kVersionHighOffset, versionHigh);
-    if ((uint64_t{versionHigh} << 32 | versionLow) != FontFileVersion(*path)) return false;
+    const std::optional<uint64_t> now = FontFileVersion(*path);
+    if (!now || (uint64_t{versionHigh} << 32 | versionLow) != *now) return false;
 
     std::unique_ptr<TT_Font> font;
     if (record.index != SF_FONT::kUnreadable) {
@@ -103,9 +104,10 @@ void FontTable::Add(const std::string& path, std::unique_ptr<TT_Font> font) {
     records.push_back(record);
 }
 
-uint64_t FontFileVersion(const std::string& path) {
+std::optional<uint64_t> FontFileVersion(const std::string& path) {
     FileStamp stamp;
-    if (!StampOfNamedFile(path.c_str(), stamp, RecentFiles::kStamped)) return 0;
+    if (!StampOfNamedFile(path.c_str(), stamp, RecentFiles::kStamped)) return kNoFontFile;
+    if (!StampOfNamedFile(path.c_str(), stamp)) return std::nullopt;
     return StableHash({reinterpret_cast<const unsigned char*>(&stamp), offsetof(FileStamp, memory)});
 }
 
@@ -140,6 +142,8 @@ bool FontCacheDraft::Open() {
     }
     return draft_->Write(HeaderOf(0).Bytes()) == TAV_OK;
 }
+
+void FontCacheDraft::Forgo() { draft_.reset(); }
 
 bool FontCacheDraft::Add(const SF_FONT& record, uint64_t version) {
     if (!draft_) return true;

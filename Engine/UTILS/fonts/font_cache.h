@@ -20,9 +20,12 @@ struct FontTable {
     std::vector<std::unique_ptr<TT_Font>> fonts;
 };
 
+/// The version of a file that is not there.
+constexpr uint64_t kNoFontFile = 0;
 /// What tells one version of a font file from another: a hash of its stamp, so that a file that takes the name of
-/// another, or is rewritten and given its times back, is not taken for the one before. 0 for a file that is not there.
-uint64_t FontFileVersion(const std::string& path);
+/// another, or is rewritten and given its times back, is not taken for the one before. Nothing for a file written a
+/// moment before, which its next write may leave under the same stamp: no cache may stand for it.
+std::optional<uint64_t> FontFileVersion(const std::string& path);
 
 /// Nothing unless the cache is whole and holds exactly these files, which all differ by more than case, in the
 /// versions that the cache was made of.
@@ -38,6 +41,9 @@ public:
     /// False when a write failed. Without a draft there is nothing to write, and that never fails. `version` is what
     /// FontFileVersion answered before the font file was read.
     bool Add(const SF_FONT& record, uint64_t version);
+    /// Gives the draft up, when the cache could not tell a file from what it may become; the cache in place, if any,
+    /// stays, and is held against the files at the next start.
+    void Forgo();
     /// Counts the records in the header and puts the draft in the cache's place.
     bool Finish(size_t count);
 

@@ -34,12 +34,14 @@ std::optional<FontTable> BuildTable(const std::vector<std::string>& paths) {
     FontTable table;
     FontCacheDraft cache;
     for (const std::string& path : paths) {
-        const uint64_t version = FontFileVersion(path);
+        const std::optional<uint64_t> version = FontFileVersion(path);
         auto font = std::make_unique<TT_Font>(false);
         const bool readable = font->Init(path.c_str()) && font->GetInitError();
         table.Add(path, readable ? std::move(font) : nullptr);
         const bool isFirst = table.records.size() == 1;
-        if ((isFirst && !cache.Open()) || !cache.Add(table.records.back(), version)) return std::nullopt;
+        if (isFirst && !cache.Open()) return std::nullopt;
+        if (!version) cache.Forgo();
+        if (!cache.Add(table.records.back(), version.value_or(kNoFontFile))) return std::nullopt;
     }
     if (!cache.Finish(table.records.size())) return std::nullopt;
     return table;
