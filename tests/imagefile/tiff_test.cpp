@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <set>
 #include <span>
 #include <thread>
 
@@ -630,6 +631,135 @@ TEST_P(Tiff, AKeptChainAnswersAsAWalkFromTheHeaderOnEveryRoad) {
         const std::string other = RandomChain(random);
         RewriteKeepingTimes(plain[number], 0, other);
         EXPECT_EQ(answers(plain[number]), walked(other));
+    }
+}
+
+/// The bytes that a walk from the header reads of a little-endian file, as [first, end) in their order: the header, the
+/// link to the first page, and then each page's count of entries and the link after it, up to a link of 0, one that
+/// leads back into the chain, or one that cannot be followed.
+std::vector<std::pair<size_t, size_t>> WalkedBytes(const std::string& file) {
+    const auto fits = [&](size_t first, size_t size) { return first + size <= file.size(); };
+    std::vector<std::pair<size_t, size_t>> read = {{0, 4}};
+    std::set<uint32_t> pages;
+    for (size_t link = 4; fits(link, 4);) {
+        read.emplace_back(link, link + 4);
+        const uint32_t directory = LoadLittle<uint32_t>(&file[link]);
+        if (directory == 0 || !pages.insert(directory).second || !fits(directory, 2)) break;
+        read.emplace_back(directory, directory + 2);
+        link = directory + 2 + 12 * LoadLittle<uint16_t>(&file[directory]);
+    }
+    return read;
+}
+
+// A file on disk written through a shared mapping keeps its stamp, and a chain kept for it answers as a walk from the
+// header does whenever the write changes the header, the first page's link, count of entries or next link, or what the
+// walk read last, where the chain ends: other chains written over it, a link or a count changed. A change between them
+// alone is not seen, and what it costs is counted. So is every other way of writing a file: in place, by truncation,
+// by growth and by a rename with the times of the one before, once the change has settled.
+TEST_P(Tiff, AKeptChainOfAFileWrittenOverAnswersAsAWalkFromTheHeader) {
+    if (!IsObjectEngine()) GTEST_SKIP() << "the engines share the chain";
+    std::mt19937 random(45);
+    const auto answers = [](const std::string& path) { return ChainAnswers(path, 0, WithTexts::kNo); };
+    const auto walked = [&](const std::string& bytes) { return answers(FileOf(bytes)); };
+    constexpr size_t kMapped = 240;
+    struct Mapped {
+        std::string path;
+        std::string bytes;
+        char* mapping;
+    };
+    std::vector<Mapped> mapped;
+    for (size_t i = 0; i < kMapped; ++i) {
+        const std::string bytes = RandomChain(random);
+        const std::string path = FileOf(std::string(bytes.size(), '\0'));
+        const int descriptor = ::open(path.c_str(), O_RDWR);
+        ASSERT_GE(descriptor, 0);
+        void* const mapping = mmap(nullptr, bytes.size(), PROT_READ | PROT_WRITE, MAP_SHARED, descriptor, 0);
+        ::close(descriptor);
+        ASSERT_NE(mapping, MAP_FAILED);
+        std::ranges::copy(bytes, static_cast<char*>(mapping));  // the first write, which moves the change time
+        mapped.push_back({path, bytes, static_cast<char*>(mapping)});
+    }
+    using Rewrite = std::function<std::string(const std::string& path, const std::string& bytes)>;
+    const Rewrite inPlace = [&](const std::string& path, const std::string&) {
+        const std::string other = RandomChain(random);
+        RewriteKeepingTimes(path, 0, other);
+        return other;
+    };
+    const Rewrite truncated = [&](const std::string& path, const std::string& bytes) {
+        const size_t size = random() % bytes.size();
+        EXPECT_EQ(::truncate(path.c_str(), size), 0);
+        return bytes.substr(0, size);
+    };
+    const Rewrite grown = [&](const std::string& path, const std::string& bytes) {
+        const std::string longer = bytes + RandomChain(random);
+        WriteFileText(path, longer);
+        return longer;
+    };
+    const Rewrite renamed = [&](const std::string& path, const std::string&) {
+        const std::string other = RandomChain(random);
+        const std::string replacement = FileOf(other);
+        std::filesystem::last_write_time(replacement, std::filesystem::last_write_time(path));
+        EXPECT_EQ(::rename(replacement.c_str(), path.c_str()), 0);
+        return other;
+    };
+    struct Rewritten {
+        const char* how;
+        const Rewrite& rewrite;
+        std::string path;
+        std::string bytes;
+    };
+    std::vector<Rewritten> rewritten;
+    for (const auto& [how, rewrite] : {std::pair<const char*, const Rewrite&>("in place", inPlace),
+                                       {"truncated", truncated},
+                                       {"grown", grown},
+                                       {"renamed", renamed}}) {
+        for (int i = 0; i < 10; ++i) rewritten.push_back({how, rewrite, FileOf(RandomChain(random)), ""});
+    }
+    WaitUntilSettled(mapped.back().path);
+
+    int seen = 0, unseen = 0, unseenAndWrong = 0;
+    for (auto& [path, bytes, mapping] : mapped) {
+        SCOPED_TRACE(&path - &mapped.front().path);
+        EXPECT_EQ(answers(path), walked(bytes));
+        std::string next = RandomChain(random);
+        if (const int kind = random() % 3; kind == 1) {
+            const size_t link = random() % 7 == 0 ? 4 : 10 + 6 * (random() % 6);
+            next = std::string(bytes).replace(link, 4, next, link, 4);
+        } else if (kind == 2) {
+            next = bytes;
+            next[8 + 6 * (random() % 6)] = static_cast<char>(random() % 3);
+        }
+        std::ranges::copy(next, mapping);
+        const std::vector<std::pair<size_t, size_t>> read = WalkedBytes(bytes);
+        const auto changed = [&](const std::pair<size_t, size_t>& piece) {
+            return bytes.compare(piece.first, piece.second - piece.first, next, piece.first,
+                                 piece.second - piece.first) != 0;
+        };
+        const size_t ofTheFirstPage = std::min<size_t>(4, read.size()), atTheEnd = std::min<size_t>(3, read.size());
+        const bool held = std::any_of(read.begin(), read.begin() + ofTheFirstPage, changed) ||
+                          std::any_of(read.end() - atTheEnd, read.end(), changed);
+        const std::vector<std::string> fresh = walked(next);
+        if (held) {
+            ++seen;
+            EXPECT_EQ(answers(path), fresh) << "the pages before: " << testing::PrintToString(WalkedBytes(bytes));
+        } else {
+            ++unseen;
+            unseenAndWrong += answers(path) != fresh;
+        }
+        munmap(mapping, bytes.size());
+    }
+    EXPECT_GT(seen, static_cast<int>(kMapped) / 4);
+    RecordProperty("unseen mapped writes", unseen);
+    RecordProperty("unseen mapped writes that change an answer", unseenAndWrong);
+
+    for (auto& [how, rewrite, path, bytes] : rewritten) {
+        answers(path);
+        bytes = rewrite(path, ReadFileText(path));
+    }
+    WaitUntilSettled(rewritten.back().path);
+    for (const auto& [how, rewrite, path, bytes] : rewritten) {
+        SCOPED_TRACE(how);
+        EXPECT_EQ(answers(path), walked(bytes));
     }
 }
 
