@@ -88,8 +88,12 @@ tagTAVERR PdfProgramReader::RefuseIfLocked(tagTAVERR failure) {
 }
 
 bool PdfProgramReader::LiesOutside(int page) {
+    // Why counting fails is no cause of the page's failure.
+    const std::string failure = failureText_;
     int count = 0;
-    return GetPageCount(count) == TAV_OK && (page < 0 || page >= count);
+    const bool outside = GetPageCount(count) == TAV_OK && (page < 0 || page >= count);
+    failureText_ = failure;
+    return outside;
 }
 
 tagTAVERR PdfProgramReader::CheckSizeBeforeDrawing(int page) {
