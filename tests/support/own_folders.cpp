@@ -97,13 +97,16 @@ void MakeOwnFolders(int, char** argv, char** environment) {
     const int opened = open(root, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
     const int lock = opened < 0 ? -1 : fcntl(opened, F_DUPFD, kLowestLockDescriptor);
     if (opened >= 0) close(opened);
+    if (lock < 0 || flock(lock, LOCK_EX) != 0) {
+        std::perror(root);
+        std::_Exit(EXIT_FAILURE);
+    }
     char program[sizeof root], programFile[sizeof root + sizeof kProgramFile + 1];
     const ssize_t programSize = readlink("/proc/self/exe", program, sizeof program - 1);
     std::snprintf(programFile, sizeof programFile, "%s/%s", root, kProgramFile);
     const int marker =
         open(programFile, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
-    if (lock < 0 || flock(lock, LOCK_EX) != 0 || programSize <= 0 || marker < 0 ||
-        write(marker, program, programSize) != programSize || close(marker) != 0) {
+    if (programSize <= 0 || marker < 0 || write(marker, program, programSize) != programSize || close(marker) != 0) {
         std::perror(root);
         std::_Exit(EXIT_FAILURE);
     }
@@ -122,7 +125,11 @@ void MakeOwnFolders(int, char** argv, char** environment) {
     for (const auto& [variable, name] : kFolders) {
         char folder[sizeof root + 16];
         std::snprintf(folder, sizeof folder, "%s/%s", root, name);
-        mkdir(folder, name == std::string_view("runtime") ? S_IRWXU : S_IRWXU | S_IRGRP | S_IXGRP | S_IROTH | S_IXOTH);
+        const mode_t mode = name == std::string_view("runtime") ? S_IRWXU : S_IRWXU | S_IRGRP | S_IXGRP | S_IROTH | S_IXOTH;
+        if (mkdir(folder, mode) != 0) {
+            std::perror(folder);
+            std::_Exit(EXIT_FAILURE);
+        }
         changed[next++] = Entry(variable, folder);
     }
     execve("/proc/self/exe", argv, changed);
