@@ -52,14 +52,21 @@ std::string FileNamedBy(const std::string& path) {
 
 }  // namespace
 
-FileDraft::FileDraft(std::string file) : target_(FileNamedBy(file)), path_(target_), wasFree_(!HoldsAnything(target_)) {
+FileDraft::FileDraft(std::string file, Links links)
+    : target_(links == kLinkFollowed ? FileNamedBy(file) : file), path_(target_), wasFree_(!HoldsAnything(target_)) {
     if (IsMemoryPath(target_)) return;
     if (DescriptorNamedBy(target_) >= 0) {
         wasFree_ = false;
         return;
     }
     struct stat status;
-    const bool reachesSomething = stat(target_.c_str(), &status) == 0;
+    // Looked at once: the draft takes the place of the name itself, whatever is put there after.
+    const bool reachesSomething =
+        (links == kLinkFollowed ? stat(target_.c_str(), &status) : lstat(target_.c_str(), &status)) == 0;
+    if (reachesSomething && S_ISLNK(status.st_mode)) {
+        refusal_ = ELOOP;
+        return;
+    }
     if (reachesSomething && S_ISDIR(status.st_mode)) {
         refusal_ = EISDIR;
         return;
@@ -128,7 +135,8 @@ int FileDraft::Adopt() {
 int FileDraft::WriteOut() const {
     if (!IsSibling()) return 0;
     struct stat old;
-    if (replaces_ && stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) CopyOwnerAndPermissions(old, sibling_);
+    // The name stands for the file that is replaced, a link to it resolved already; one put there since is no file.
+    if (replaces_ && lstat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) CopyOwnerAndPermissions(old, sibling_);
     return fsync(sibling_.Number()) == 0 ? 0 : errno;
 }
 

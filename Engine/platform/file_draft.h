@@ -15,8 +15,14 @@ namespace tav {
 
 class FileDraft {
 public:
+    /// What a symbolic link under the name stands for.
+    enum Links {
+        kLinkFollowed,  ///< the file where it leads, which is replaced while the link stays
+        kLinkRefused,   ///< nothing to be replaced: Refusal() is ELOOP, and one put there later is replaced itself
+    };
+
     /// Never fails; Refusal() tells whether an existing file could not be replaced.
-    explicit FileDraft(std::string file);
+    explicit FileDraft(std::string file, Links links = kLinkFollowed);
     FileDraft(const FileDraft&) = delete;
     FileDraft& operator=(const FileDraft&) = delete;
     /// Takes an unfinished draft away, and a file that it wrote under the file's own name when nothing was there.

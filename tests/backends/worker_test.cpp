@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <thread>
+
 #include "filemanager/core/manager.h"
 #include "support/temp_folder.h"
 
@@ -132,6 +135,30 @@ TEST_F(Workers, CopyAndMoveByName) {
     memory_.Copy("*b", "*missing", nullptr);
     EXPECT_EQ(Element("*b", FM_READ).Content(), "");
     EXPECT_TRUE(memory_.IsExistingStream(CFMPath("*missing")));
+}
+
+// A link that another puts at the target while the copy runs is replaced, never followed into another folder.
+TEST_F(Workers, CopyByNameNeverFollowsALinkPutAtTheTarget) {
+    const test::TempFolder elsewhere;
+    const std::string kept = elsewhere.Write("kept", "kept");
+    WriteFileText(top_ + "source", "copied");
+    std::atomic<bool> done = false;
+    std::thread swapper([&] {  // the target stands for a plain file and a link by turns
+        while (!done) {
+            WriteFileText(top_ + "plain", "plain");
+            rename((top_ + "plain").c_str(), (top_ + "target").c_str());
+            symlink(kept.c_str(), (top_ + "link").c_str());
+            rename((top_ + "link").c_str(), (top_ + "target").c_str());
+        }
+    });
+    constexpr int kCopies = 3000;
+    for (int copy = 0; copy < kCopies && ReadFileText(kept) == "kept"; ++copy) {
+        Thrown([&] { plain_.Copy(top_ + "target", top_ + "source", nullptr); });
+    }
+    done = true;
+    swapper.join();
+    EXPECT_EQ(ReadFileText(kept), "kept");
+    EXPECT_EQ(elsewhere.Names(), std::vector<std::string>{"kept"});
 }
 
 // The source is read as any file is: through a link, but never a named pipe. The target is written beside it, and

@@ -170,13 +170,14 @@ std::deque<StorageEntry> FindElements(const std::string& storageName, const std:
 }
 
 /// Replaces a plain file at the target through a draft beside it, which takes its place once it is whole; a link there
-/// is not followed, and anything else is refused, as a named pipe, which would wait for a reader, or a device.
+/// is refused, and anything else, as a named pipe, which would wait for a reader, or a device. A link put at the target
+/// after it was looked at is replaced, never followed.
 void Copy(const std::string& target, const std::string& source, CFMError* error) {
     struct stat status;
     const Descriptor from = OpenSource(source, 0, status);
     const mode_t existing = ModeOf(target);
     if (!from.IsOpen() || (existing != 0 && !S_ISREG(existing))) RaiseError(error, FM_FAILURE, kCopyOrigin);
-    FileDraft draft(target);
+    FileDraft draft(target, FileDraft::kLinkRefused);
     int written = -1;
     if (draft.Refusal() == 0) {
         OpenDescriptor(draft.Path(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, written);
