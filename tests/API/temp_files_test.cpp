@@ -1,5 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <tav/files.h>
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 #include "support/build_folders.h"
 #include "support/killed_child.h"
@@ -303,6 +306,39 @@ TEST(TempFiles, LoadingDeletesOnlyListedFontFilesOfTheTemporaryFolder) {
     temp.Load();
     EXPECT_EQ(VisibleNames(temp.path), (Names{"letter.txt", "tfs1_c.ttf"}));
     EXPECT_EQ(elsewhere.Names(), Names{"tfs1_a.ttf"});
+}
+
+// The list is read, and what it names deleted, through the folder held open: a second user who gives the folder's name
+// to a link to another folder meanwhile, as a system folder that is not sticky lets anyone do, has none of that
+// folder's files deleted.
+TEST(TempFiles, ListedFontFilesGoFromTheFolderThatWasLookedAt) {
+    const TempFolder system, elsewhere;
+    const UsualFolderOfALoad temp(system.Path());
+    constexpr size_t kFonts = 2000;
+    std::string list;
+    for (size_t font = 0; font < kFonts; ++font) {
+        const std::string name = "tfs1_" + std::to_string(font) + ".ttf";
+        list += temp.Write(name) + "\n";
+        elsewhere.Write(name);
+    }
+    temp.Write("tfsfiles.lst", list);
+    const std::string former = std::getenv("TMPDIR");
+    UseAsSystemFolder(system);
+    const std::string named = temp.path.substr(0, temp.path.size() - 1);
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(inotify_add_watch(watch, named.c_str(), IN_DELETE), 0);
+    std::thread swapper([&] {  // at the first deletion
+        pollfd deleted{watch, POLLIN, 0};
+        if (poll(&deleted, 1, 10'000) != 1) return;
+        rename(named.c_str(), (named + ".moved").c_str());
+        symlink(elsewhere.Path().c_str(), named.c_str());
+    });
+    TavDelFilesFromList();
+    swapper.join();
+    close(watch);
+    setenv("TMPDIR", former.c_str(), 1);
+    EXPECT_EQ(elsewhere.Names().size(), kFonts);
+    EXPECT_TRUE(std::filesystem::is_empty(named + ".moved")) << "the list and its files went from the folder itself";
 }
 
 // A temporary folder deep down makes long lines, which name files all the same.

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/descriptor.h"
+#include "platform/held_folder.h"
 #include "platform/paths.h"
 #include "platform/temp_leftovers.h"
 #include "platform/text.h"
@@ -53,9 +55,18 @@ std::string CreateNumberedFile(const std::string& stem, std::string_view extensi
     return {};
 }
 
+/// The temporary folder that a list of leftover font files may be kept in, held open: the user's own, whose name in a
+/// system folder that others may write can be made to lead elsewhere while the list is read. Closed where it is none.
+Descriptor HoldListFolder(const std::string& folder) {
+    Descriptor held = OpenFolder(folder.substr(0, folder.size() - 1));  // without the "/", which would follow a link
+    struct stat status;
+    return held.IsOpen() && fstat(held.Number(), &status) == 0 && IsPrivate(status) ? std::move(held) : Descriptor();
+}
+
 /// The temporary folder may be shared, so the list counts only when it is a regular file of this user.
-Stream OpenLeftoverList(const std::string& path, int flags, const char* streamMode) {
-    const int descriptor = open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, kPrivateFileMode);
+Stream OpenLeftoverList(const Descriptor& folder, int flags, const char* streamMode) {
+    const int descriptor = openat(folder.Number(), kLeftoverListName,
+                                  flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, kPrivateFileMode);
     struct stat status;
     const bool trusted = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid();
     Stream list(trusted ? fdopen(descriptor, streamMode) : nullptr, std::fclose);
@@ -63,7 +74,9 @@ Stream OpenLeftoverList(const std::string& path, int flags, const char* streamMo
     return list;
 }
 
-bool DeleteIfPresent(const std::string& path) { return unlink(path.c_str()) == 0 || errno == ENOENT; }
+bool DeleteIfPresent(const Descriptor& folder, const std::string& name) {
+    return unlinkat(folder.Number(), name.c_str(), 0) == 0 || errno == ENOENT;
+}
 
 }  // namespace
 
@@ -103,10 +116,15 @@ tagTAVERR TavDelTempFontFiles() {
     // Also at the exit, after the folder may have gone with this process's record.
     const std::string folder = ExistingTempFolder();
     if (folder.empty()) return TAV_OK;
-    const std::string pattern = folder + std::string(kFontFilePrefix) + std::to_string(getpid()) + "_*.*";
-    for (const std::string& name : FindFiles(pattern)) {
-        if (DeleteIfPresent(folder + name)) continue;
-        if (const Stream list = OpenLeftoverList(folder + kLeftoverListName, O_WRONLY | O_CREAT | O_APPEND, "a")) {
+    // A folder that TEMP or TMP names is the user's choice, also through a link.
+    const Descriptor held = IsChosenTempFolder(folder) ? OpenFolder(folder) : HoldListFolder(folder);
+    if (!held.IsOpen()) return TAV_OK;
+    const std::string pattern = std::string(kFontFilePrefix) + std::to_string(getpid()) + "_*.*";
+    for (const std::string& name : NamesIn(held.Number())) {
+        if (!MatchesPattern(name, pattern)) continue;
+        const auto status = EntryStatusAt(held.Number(), name.c_str());
+        if (!status || S_ISDIR(status->st_mode) || DeleteIfPresent(held, name)) continue;
+        if (const Stream list = OpenLeftoverList(held, O_WRONLY | O_CREAT | O_APPEND, "a")) {
             std::fprintf(list.get(), "%s\n", (folder + name).c_str());
         }
     }
@@ -118,8 +136,9 @@ tagTAVERR TavDelFilesFromList() {
     // In a folder that the user chose, a list and the files that it names may be the user's own, as nothing but a name
     // tells them from those of the library: there the start takes away only what the records name as made by it.
     if (folder.empty() || IsChosenTempFolder(folder)) return TAV_OK;
+    const Descriptor held = HoldListFolder(folder);
     const std::string listPath = folder + kLeftoverListName;
-    const Stream list = OpenLeftoverList(listPath, O_RDONLY, "r");
+    const Stream list = OpenLeftoverList(held, O_RDONLY, "r");
     if (!list) return TAV_OK;
 
     bool allDeleted = true;
@@ -134,8 +153,8 @@ tagTAVERR TavDelFilesFromList() {
         }
         const std::string path(lines.Line());
         const bool isFontFile = FolderOf(path) == folder && NameOf(path).starts_with(kFontFilePrefix);
-        if (isFontFile && !DeleteIfPresent(path)) allDeleted = false;
+        if (isFontFile && !DeleteIfPresent(held, std::string(NameOf(path)))) allDeleted = false;
     }
-    if (allDeleted) unlink(listPath.c_str());
+    if (allDeleted) unlinkat(held.Number(), kLeftoverListName, 0);
     return TAV_OK;
 }
