@@ -3,10 +3,7 @@
 #include <poppler-page-renderer.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdio>
-#include <mutex>
 #include <tav/file_manager_module.hpp>
 
 namespace tav::pdf {
@@ -22,62 +19,6 @@ thread_local const MessageCapture::Receiver* currentReceiver = nullptr;
 void OnMessage(const std::string& text, void* /*context*/) {
     if (currentReceiver && *currentReceiver) (*currentReceiver)(text);
 }
-
-/// The JPEG decoder under the renderer tells of damaged data only in warnings, which it writes to the C library's
-/// standard error stream rather than to the renderer's error function. While a page is drawn that stream is one of
-/// ours: what the drawing thread writes to it goes to the thread's receiver, a line at a time, as the renderer's own
-/// messages do, and what other threads write goes on to the stream that it stands in for. It is never closed, since a
-/// thread may still write to it after the drawing has given the stream back.
-class DecoderWarnings {
-public:
-    DecoderWarnings() : lock_(drawingMutex) {
-        static FILE* const stream = OpenStream();
-        if (!stream) return;
-        capturing = true;
-        replaced.store(std::exchange(stderr, stream));
-    }
-    DecoderWarnings(const DecoderWarnings&) = delete;
-    DecoderWarnings& operator=(const DecoderWarnings&) = delete;
-
-    ~DecoderWarnings() {
-        if (!capturing) return;
-        stderr = replaced.load();
-        capturing = false;
-        if (!pending.empty()) OnMessage(std::exchange(pending, {}), nullptr);
-    }
-
-private:
-    static FILE* OpenStream() {
-        FILE* stream = fopencookie(nullptr, "w", {.read = nullptr, .write = Write, .seek = nullptr, .close = nullptr});
-        if (stream) std::setvbuf(stream, nullptr, _IONBF, 0);
-        return stream;
-    }
-
-    static ssize_t Write(void* /*cookie*/, const char* bytes, size_t size) {
-        if (!capturing) return std::fwrite(bytes, 1, size, replaced.load());
-        // Nothing may be thrown through the C library: a line that finds no room is lost.
-        try {
-            for (const char byte : std::string_view(bytes, size)) {
-                if (byte != '\n') {
-                    pending += byte;
-                } else if (!pending.empty()) {
-                    OnMessage(std::exchange(pending, {}), nullptr);
-                }
-            }
-        } catch (const std::bad_alloc&) {
-            pending.clear();
-        }
-        return static_cast<ssize_t>(size);
-    }
-
-    /// Only one drawing at a time may stand in for the stream.
-    static inline std::mutex drawingMutex;
-    static inline std::atomic<FILE*> replaced = nullptr;
-    static inline thread_local bool capturing = false;
-    static inline thread_local std::string pending;
-
-    std::scoped_lock<std::mutex> lock_;
-};
 
 }  // namespace
 
@@ -132,7 +73,6 @@ poppler::image Page::Render(poppler::image::format_enum format) const {
     poppler::page_renderer renderer;
     renderer.set_render_hints(poppler::page_renderer::antialiasing | poppler::page_renderer::text_antialiasing);
     renderer.set_image_format(format);
-    const DecoderWarnings warnings;
     const poppler::image image = renderer.render_page(page_.get(), dpi_, dpi_, 0, 0, size_.cx, size_.cy);
     return image.width() >= size_.cx && image.height() >= size_.cy ? image : poppler::image();
 }

@@ -1,8 +1,14 @@
 // gsbmp.exe /s:DOCUMENT /d:BITMAP /p:PAGE /rx:DPI writes a page, counted from 0, as a 24-bit BMP file. It ends with
 // status 3 where it wrote the page without some of its data, which could not be decoded, and with status 4 where the
 // medium was full.
+//
+// gsbmp.exe /s:DOCUMENT /p:PAGE /rx:DPI /f:gray8 or /f:rgb24 /w:WIDTH /h:HEIGHT is how the rasteriser module draws a
+// page outside its client's process: it reads the password from its standard input to the end, writes the page's rows
+// of that format, top down and without padding, to its standard output, and writes every complaint of the renderer and
+// of the JPEG decoder under it, a line each, to its standard error. A page of another size is not drawn.
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <span>
 
@@ -25,6 +31,11 @@ constexpr int kDrawnDespiteDamage = 3;
 /// The bitmap could not be written whole, as the medium is full or the process may write no more.
 constexpr int kMediumFull = 4;
 
+/// The formats of rows, and their samples per pixel.
+constexpr std::pair<std::string_view, poppler::image::format_enum> kRowFormats[] = {
+    {"gray8", poppler::image::format_gray8}, {"rgb24", poppler::image::format_rgb24}};
+constexpr std::string_view kBitmapFormat = "bmp16m";
+
 uint32_t RowSize(SIZE size) { return (size.cx * kPixelBytes + 3) / 4 * 4; }
 
 tav::ByteWriter BitmapHeader(SIZE size, int dpi) {
@@ -44,11 +55,40 @@ tav::ByteWriter BitmapHeader(SIZE size, int dpi) {
     return header;
 }
 
+/// Stands for the standard error stream while a page is drawn for a bitmap file, where the program is run with its
+/// caller's: the JPEG decoder writes its complaints of damaged data there, and does not call the renderer's error
+/// function. The process is this program's own, and draws on one thread.
+class DamageNotices {
+public:
+    explicit DamageNotices(bool& damaged) : stream_(fopencookie(&damaged, "w", {.read = nullptr, .write = Note, .seek = nullptr, .close = nullptr})), replaced_(stderr) {
+        if (stream_) stderr = stream_;
+    }
+    DamageNotices(const DamageNotices&) = delete;
+    DamageNotices& operator=(const DamageNotices&) = delete;
+    ~DamageNotices() {
+        if (!stream_) return;
+        stderr = replaced_;
+        std::fclose(stream_);
+    }
+
+private:
+    static ssize_t Note(void* damaged, const char* /*bytes*/, size_t size) {
+        *static_cast<bool*>(damaged) = true;
+        return static_cast<ssize_t>(size);
+    }
+
+    FILE* stream_;
+    FILE* replaced_;
+};
+
 /// 0, or the system's error number of a write that failed; -1 when the page could not be drawn.
 int WriteBitmap(const Page& page, int dpi, const std::string& path, bool& damaged) {
     // While the page is drawn, every message of the renderer tells of data that it could not decode.
     const MessageCapture damage([&damaged](const std::string&) { damaged = true; });
-    const poppler::image image = page.Render(poppler::image::format_bgr24);
+    const poppler::image image = [&] {
+        const DamageNotices notices(damaged);
+        return page.Render(poppler::image::format_bgr24);
+    }();
     if (!image.is_valid()) return -1;
     const SIZE size = page.Size();
     const tav::ByteWriter header = BitmapHeader(size, dpi);
@@ -70,19 +110,58 @@ int WriteBitmap(const Page& page, int dpi, const std::string& path, bool& damage
     return cause;
 }
 
+std::string Password() {
+    std::string password;
+    char block[256];
+    for (ssize_t read = 0; (read = TEMP_FAILURE_RETRY(::read(STDIN_FILENO, block, sizeof block))) > 0;)
+        password.append(block, read);
+    return password;
+}
+
+/// The exit status of a run for the rasteriser module.
+int WriteRows(const std::string& source, int index, int dpi, poppler::image::format_enum format, SIZE size) {
+    const Document document = [&] {
+        const MessageCapture silence;
+        return OpenDocument(source, Password());
+    }();
+    const std::optional<Page> page = document ? Page::Of(*document, index, dpi) : std::nullopt;
+    if (!page || page->Size().cx != size.cx || page->Size().cy != size.cy) return EXIT_FAILURE;
+
+    const MessageCapture complaints([](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); });
+    const poppler::image image = page->Render(format);
+    if (!image.is_valid()) {
+        std::fputs("Out of memory\n", stderr);
+        return EXIT_FAILURE;
+    }
+    const size_t rowSize = image.width() * (format == poppler::image::format_gray8 ? 1 : kPixelBytes);
+    const tav::Descriptor rows(STDOUT_FILENO);
+    int cause = 0;
+    for (int y = 0; y < size.cy && cause == 0; ++y) {
+        cause = tav::WriteAll(rows, {image.const_data() + y * image.bytes_per_row(), rowSize});
+    }
+    return cause == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
 }  // namespace
 
 int main(int count, char** arguments) {
     // A write beyond the limit on the size of a file fails, and the exit status says that the medium is full, whatever
     // the client does with the signal.
     std::signal(SIGXFSZ, SIG_IGN);
-    std::string source, target;
+    std::string source, target, format(kBitmapFormat);
     int index = 0, dpi = 0;
+    SIZE size{};
     for (const std::string_view argument : std::span(arguments, count).subspan(count > 0)) {
         source = SwitchText(argument, "/s:").value_or(source);
         target = SwitchText(argument, "/d:").value_or(target);
+        format = SwitchText(argument, "/f:").value_or(format);
+        ReadSwitch(argument, "/w:", size.cx);
+        ReadSwitch(argument, "/h:", size.cy);
         ReadSwitch(argument, "/p:", index);
         ReadSwitch(argument, "/rx:", dpi);
+    }
+    for (const auto& [name, rowFormat] : kRowFormats) {
+        if (format == name) return WriteRows(source, index, dpi, rowFormat, size);
     }
 
     const MessageCapture silence;

@@ -1,11 +1,13 @@
 // The rasteriser module.
 #include <algorithm>
 #include <cmath>
+#include <tav/file_manager_module.hpp>
 #include <tav/pdf_raster_module.hpp>
 #include <utility>
 #include <vector>
 
 #include "pdf_pages.h"
+#include "raster/drawing_program.h"
 
 static_assert(P4ImageSink::kMostPixelsOnASide == tav::pdf::Page::kMostPixelsOnASide);
 
@@ -82,31 +84,35 @@ bool DeliverObjectMap(const std::vector<P4Object>& objects, P4ImageSink& sink) {
     return sink.End();
 }
 
-/// `drawing` is set while the page is drawn, where every message of the renderer tells of data that it could not
-/// decode, as a row of a fax image of the wrong length, and is reported as an error.
-Result DeliverImage(const Page& page, P4ImageSink& sink, bool& drawing) {
+/// The renderer puts "error (position): " before each message, whatever it is.
+std::string WithoutPosition(const std::string& text) {
+    const size_t start = text.rfind("error", 0) == 0 && text.find(": ") != text.npos ? text.find(": ") + 2 : 0;
+    return text.substr(start);
+}
+
+/// The page is drawn by the program, where every complaint tells of data that could not be decoded, as a row of a fax
+/// image of the wrong length or a damaged JPEG, and is reported as an error.
+Result DeliverImage(const Request& request, const Page& page, P4ImageSink& sink) {
     const bool gray = callbacks.chooseDepth(kColourDepth) < kColourDepth;
     sink.bitsPerSample = kSampleBits;
     sink.samplesPerPixel = gray ? 1 : kColourDepth / kSampleBits;
     if (!sink.Begin(0)) return kDone;
 
-    drawing = true;
-    const poppler::image image = page.Render(gray ? poppler::image::format_gray8 : poppler::image::format_rgb24);
-    drawing = false;
-    if (!image.is_valid()) return Fail(kNoMemory, "Out of memory");
-    for (size_t y = 0; y < sink.height; ++y) {
-        if (!sink.Line(image.const_data() + y * image.bytes_per_row())) return kStopped;
-    }
+    const int document = tav::OpenWithoutWaiting(request.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (document < 0) return Fail(kNoDocument, "The document cannot be opened");
+    const DrawingEnd end = DrawInProgram(
+        {document, request.password, std::max(request.pageNumber, 0) - 1, request.dpi, gray, page.Size()},
+        [&sink](const uint8_t* row) { return sink.Line(row) != 0; },
+        [](const std::string& complaint) { Report(true, WithoutPosition(complaint)); });
+    close(document);
+    if (end == DrawingEnd::Stopped) return kStopped;
+    if (end == DrawingEnd::NotStarted) return Fail(kNoPage, "The drawing program cannot be started");
+    if (end == DrawingEnd::Failed) return Fail(kNoPage, "The page could not be drawn");
     return sink.End() ? kDone : kStopped;
 }
 
 Result Rasterise(const Request& request, P4ImageSink& sink) {
-    bool drawing = false;
-    const MessageCapture capture([&drawing](const std::string& text) {
-        // The renderer puts "error (position): " before each message, whatever it is.
-        const size_t start = text.rfind("error", 0) == 0 && text.find(": ") != text.npos ? text.find(": ") + 2 : 0;
-        Report(drawing, text.substr(start));
-    });
+    const MessageCapture capture([](const std::string& text) { Report(false, WithoutPosition(text)); });
     const Document document = OpenDocument(request.path, request.password);
     if (!document) return Fail(kNoDocument, "The document cannot be opened");
     const std::optional<Page> page = Page::OfAnySize(*document, std::max(request.pageNumber, 0) - 1, request.dpi);
@@ -128,7 +134,7 @@ Result Rasterise(const Request& request, P4ImageSink& sink) {
         if (callbacks.object(&object) != 0) return Fail(kNoMemory, "Out of memory");
     }
     if (request.wantsObjectMap && !DeliverObjectMap(objects, sink)) return kStopped;
-    return DeliverImage(*page, sink, drawing);
+    return DeliverImage(request, *page, sink);
 }
 
 }  // namespace

@@ -171,15 +171,20 @@ TEST_P(PdfPages, ADrawingOfDamagedDataIsReportedWithThePage) {
 /// The JPEG over the whole page.
 PageSource JpegPage(const std::string& jpeg, SIZE size) { return {"q 144 0 0 72 0 0 cm /I Do Q", "", jpeg, size}; }
 
+constexpr SIZE kJpegSize{200, 100};
+
+/// The scan cut at its half, so that the decoder meets the end of the image before the end of its data.
+std::string CutScan(const std::string& jpeg) {
+    const size_t scan = jpeg.find("\xFF\xDA");
+    return jpeg.substr(0, scan + (jpeg.size() - scan) / 2) + "\xFF\xD9";
+}
+
 // A page whose JPEG the decoder finds damaged is no success, while the document's other pages read; and nothing of
 // the decoder's reaches the standard error stream on any road through the modules.
 TEST_P(PdfPages, APageWithADamagedJpegIsReportedWithThePageAndQuietly) {
-    const SIZE size{200, 100};
-    const std::string jpeg = Compressed(HalfWrittenPage(size), size, JCS_GRAYSCALE);
-    // The scan cut at its half, so that the decoder meets the end of the image before the end of its data.
-    const size_t scan = jpeg.find("\xFF\xDA");
-    const std::string cut = jpeg.substr(0, scan + (jpeg.size() - scan) / 2) + "\xFF\xD9";
-    const std::string path = FileOf(MakePdf({JpegPage(cut, size), JpegPage(jpeg, size), TextPage("after")}));
+    const std::string jpeg = Compressed(HalfWrittenPage(kJpegSize), kJpegSize, JCS_GRAYSCALE);
+    const std::string path =
+        FileOf(MakePdf({JpegPage(CutScan(jpeg), kJpegSize), JpegPage(jpeg, kJpegSize), TextPage("after")}));
 
     testing::internal::CaptureStderr();
     HIMG image = nullptr;
@@ -201,8 +206,45 @@ TEST_P(PdfPages, APageWithADamagedJpegIsReportedWithThePageAndQuietly) {
     EXPECT_EQ(std::tuple(whole, text, count), std::tuple(TAV_OK, TAV_OK, 3));
 }
 
+// The client's standard error stream stays its own while pages are drawn: the stream that it set stays in place, and
+// what its other threads write to it meanwhile reaches it, with nothing of the decoder's among it.
+TEST_P(PdfPages, AClientsErrorStreamStaysItsOwnWhilePagesAreDrawn) {
+    const std::string jpeg = Compressed(HalfWrittenPage(kJpegSize), kJpegSize, JCS_GRAYSCALE);
+    const std::string path = FileOf(MakePdf({JpegPage(CutScan(jpeg), kJpegSize)}));
+    char* written = nullptr;
+    size_t length = 0;
+    FILE* const own = open_memstream(&written, &length);
+    ASSERT_NE(own, nullptr);
+    FILE* const before = std::exchange(stderr, own);
+
+    std::atomic<bool> drawing = true;
+    bool replaced = false;
+    int lines = 0;
+    std::thread writer([&] {
+        for (; drawing; ++lines) {
+            replaced = replaced || stderr != own;
+            std::fprintf(stderr, "line %d\n", lines);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    std::vector<tagTAVERR> results;
+    for (int load = 0; load < 3; ++load) results.push_back(LoadResult(path));
+    drawing = false;
+    writer.join();
+    FILE* const after = std::exchange(stderr, before);
+    std::fclose(own);
+    const std::string text(written, length);
+    std::free(written);
+
+    EXPECT_EQ(results, std::vector(3, TAV_ERR_IMF_READ));
+    EXPECT_EQ(after, own);
+    EXPECT_FALSE(replaced);
+    EXPECT_THAT(text, testing::Not(testing::HasSubstr("JPEG")));
+    EXPECT_EQ(std::ranges::count(text, '\n'), lines);
+}
+
 TEST_P(PdfPages, APageThatCannotBeDrawnOnAFullMediumSaysSo) {
-    if (IsObjectEngine()) GTEST_SKIP() << "the object engine draws pages in memory";
+    if (IsObjectEngine()) GTEST_SKIP() << "the object engine's drawings go through no file";
     const std::string path = FileOf(MakePdf({{kRedCorner}}));
     HIMG image = nullptr;
     tagTAVERR result = TAV_OK;
