@@ -34,6 +34,9 @@ static const char kUsage[] =
     "                   BRAIL.DLL, is installed\n"
     "  --dpi N          the resolution, for a file that states a wrong one\n"
     "  --settings FILE  a settings file to load first\n"
+    "  --password-file FILE\n"
+    "                   the password of a PDF file that a password locks: the first line of FILE. It is\n"
+    "                   taken from a file, since every user of the machine may see a command line\n"
     "  --help           print this text\n"
     "\n"
     "Exit status: 0 when OUT is written; 1 when the work fails, as for a file that cannot be read or\n"
@@ -52,6 +55,7 @@ typedef struct Options {
     const char* documentName; /* as the command line gives it, for messages */
     const char* format;
     const char* settings;
+    const char* passwordFile;
     LANG_ENA languages[LANG_COUNT];
     int hasLanguages;
     int engine;
@@ -447,11 +451,15 @@ static void RefuseOption(const char* complaint, const char* value) {
     exit(kExitUsage);
 }
 
-static const struct option kOptions[] = {
-    {"format", required_argument, NULL, 'f'},   {"list-formats", no_argument, NULL, 'F'},
-    {"language", required_argument, NULL, 'l'}, {"engine", required_argument, NULL, 'e'},
-    {"dpi", required_argument, NULL, 'd'},      {"settings", required_argument, NULL, 's'},
-    {"help", no_argument, NULL, 'h'},           {NULL, 0, NULL, 0}};
+static const struct option kOptions[] = {{"format", required_argument, NULL, 'f'},
+                                         {"list-formats", no_argument, NULL, 'F'},
+                                         {"language", required_argument, NULL, 'l'},
+                                         {"engine", required_argument, NULL, 'e'},
+                                         {"dpi", required_argument, NULL, 'd'},
+                                         {"settings", required_argument, NULL, 's'},
+                                         {"password-file", required_argument, NULL, 'p'},
+                                         {"help", no_argument, NULL, 'h'},
+                                         {NULL, 0, NULL, 0}};
 
 /* An option that getopt did not take, `given` as it stands on the command line, of the letter `letter` when it is
  * short: one of no such name, a beginning of several names, or a value given to an option that takes none. */
@@ -539,6 +547,7 @@ static Options ParseOptions(int argc, char** argv) {
         if (option == 'e') options.engine = Engine(optarg);
         if (option == 'd') options.dpi = Number(optarg, 75, 2400, "no resolution between 75 and 2400 dpi");
         if (option == 's') options.settings = optarg;
+        if (option == 'p') options.passwordFile = optarg;
         if (option == 'h') {
             const int failed = fputs(kUsage, stdout) < 0 || putchar('\n') < 0;
             PrintLanguages(stdout);
@@ -988,6 +997,51 @@ static int EngineToUse(const Options* options) {
     return 0;
 }
 
+/* ---- Passwords ---- */
+
+/* The encryption level of a PDF file that opens only with a password. */
+enum { kLockedByPassword = 2 };
+
+/* Whether `result` is the refusal of a PDF file that a password locks, which is then said in the terms of tavocr:
+ * the library's words name the call that gives the password. */
+static int FailedForPassword(tagTAVERR result, const Options* options) {
+    if (result != TAV_ERR_IMF_OPEN) return 0;
+    char text[512] = "";
+    int value = 0, level = 0;
+    const tagTAVERR recorded = TavGetLastError(&value, text, sizeof text - 1);
+    const int locked = ImfGetPDFEncLevel(options->page, &level) == TAV_OK && level == kLockedByPassword;
+    TavSetError(recorded, value, text); /* the level is no part of the answer */
+    if (!locked) return 0;
+    ClearProgress();
+    if (options->passwordFile) {
+        fprintf(stderr, "tavocr: %s: the PDF file is locked by a password, which that of %s does not open (error %d)\n",
+                options->page, options->passwordFile, (int)result);
+    } else {
+        fprintf(stderr, "tavocr: %s: the PDF file is locked by a password; give it with --password-file (error %d)\n",
+                options->page, (int)result);
+    }
+    return 1;
+}
+
+/* Gives the thread the password in the first line of the options' password file, without its line end. Gives
+ * whether that failed, which is then said. */
+static int FailedGivingPassword(const Options* options) {
+    char password[512] = "";
+    FILE* file = fopen(options->passwordFile, "re");
+    const int read = file && (fgets(password, sizeof password, file) != NULL || feof(file));
+    const int cause = errno;
+    if (file) fclose(file);
+    if (!read) {
+        const char* why = WhyUnreadable(options->passwordFile);
+        fprintf(stderr, "tavocr: %s: %s\n", options->passwordFile, why ? why : strerror(cause));
+        return 1;
+    }
+    password[strcspn(password, "\r\n")] = '\0';
+    const tagTAVERR result = ImfSetPas(options->page, password);
+    explicit_bzero(password, sizeof password);
+    return FailedForPassword(result, options) || FailedReading(result, options->page);
+}
+
 static int Convert(const Options* given) {
     Options withEngine = *given;
     withEngine.engine = EngineToUse(given);
@@ -996,6 +1050,7 @@ static int Convert(const Options* given) {
     if (LacksEngineModule(options)) return kExitUsage;
     if (options->settings && FailedReading(TavLoadSettings(options->settings), options->settings)) return EXIT_FAILURE;
     if (options->hasLanguages && Failed(TavSetLanguages(options->languages), options->page)) return EXIT_FAILURE;
+    if (options->passwordFile && FailedGivingPassword(options)) return EXIT_FAILURE;
     /* A folder, say, has no extension that could name a format: the cause comes first. */
     const char* unwritable = WhyUnwritable(options->document);
     if (!unwritable) unwritable = OpenNamedPipe(options);
@@ -1020,7 +1075,7 @@ static int Convert(const Options* given) {
     if (Failed(made, "a temporary file")) return EXIT_FAILURE;
     const tagTAVERR read = ReadPages(options, textModel, &reading);
     reading.pageCount = 0; /* the document is written as a whole */
-    int failed = FailedPage(read, options->page, &reading);
+    int failed = FailedForPassword(read, options) || FailedPage(read, options->page, &reading);
     /* A document shown on the terminal of the progress line would begin on it. */
     ClearProgress();
     reading.silent = MayShowOnTerminal(options->document);

@@ -195,6 +195,24 @@ TEST_F(Tavocr, AFailureIsOneLineAndLeavesTheDocumentAlone) {
     EXPECT_EQ(Run("--language Klingon notes.tif out.txt"), 2);
 }
 
+// tavocr gives a locked PDF file the password of a file, not of its command line, and says so where it has none.
+TEST_F(Tavocr, APdfFileLockedByAPasswordIsReadWithThePasswordOfAFile) {
+    const TestPage page = Note("The letter under lock and key");
+    ASSERT_EQ(TavSaveImg(folder_.Path("open.pdf").c_str(), FF_PDF, ToImage(page)->Handle(), false), TAV_OK);
+    ASSERT_EQ(
+        std::system(("cd '" + folder_.Path() + "' && qpdf --encrypt opensesame owner 256 -- open.pdf in.pdf").c_str()),
+        0);
+    folder_.Write("password", "opensesame\n");
+    folder_.Write("wrong", "sesame\n");
+    ExpectRefusals({{"in.pdf out.txt", "in.pdf: the PDF file is locked by a password; give it with --password-file"},
+                    {"--password-file wrong in.pdf out.txt",
+                     "in.pdf: the PDF file is locked by a password, which that of wrong does not open"}},
+                   1, " (error 515)");
+    ExpectRefusals({{"--password-file missing in.pdf out.txt", "missing: the file does not exist"}}, 1);
+    ASSERT_EQ(Run("--engine 2 --password-file password in.pdf out.txt"), 0) << File("errors");
+    EXPECT_EQ(Words(File("out.txt")), WordsOf(page));
+}
+
 TEST_F(Tavocr, LanguagesAreTakenByTheirUsualNamesAndAMissingModelNamesItsPackage) {
     Save(*ToImage(Note("Der Bäcker öffnet früh.")));
     for (const std::string name : {"German", "ger", "deu", "de", "Deutsch", "DEUTSCH"}) {
