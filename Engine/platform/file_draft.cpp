@@ -95,6 +95,11 @@ void FileDraft::MakeSibling() {
     }
 }
 
+std::string FileDraft::RefusalText(const std::string& name) const {
+    const char* what = refusal_ == EISDIR ? WhatIsNoFile(name) : nullptr;
+    return what ? NoFileText(name, what) : name;
+}
+
 void FileDraft::SetSibling(Descriptor sibling) {
     sibling_ = std::move(sibling);
     descriptorName_ = sibling_.IsOpen() ? "/dev/fd/" + std::to_string(sibling_.Number()) : std::string();
@@ -155,9 +160,7 @@ DraftFile::DraftFile(std::string file) : name_(std::move(file)), draft_(name_) {
 
 tagTAVERR DraftFile::Open() {
     if (const int refusal = draft_.Refusal()) {
-        const char* what = refusal == EISDIR ? WhatIsNoFile(name_) : nullptr;
-        const std::string text = what ? NoFileText(name_, what) : name_;
-        return TavSetError(FileDraft::FailureOf(refusal, TAV_ERR_FILE_OPEN), 0, text.c_str());
+        return TavSetError(FileDraft::FailureOf(refusal, TAV_ERR_FILE_OPEN), 0, draft_.RefusalText(name_).c_str());
     }
     return Noted(file_.Open(draft_.Path(), TAV_OPEN_WRITE));
 }

@@ -36,6 +36,8 @@ public:
 
     /// The system's error number when a file is there that no draft can replace, EISDIR for a folder; else 0.
     int Refusal() const { return refusal_; }
+    /// The text of a refusal for a file that its writer calls `name`: "NAME is no file but a folder", or the name.
+    std::string RefusalText(const std::string& name) const;
     static bool IsMediumFull(int errorNumber) { return tav::IsMediumFull(errorNumber); }
     /// TAV_ERR_DISK_FULL for a system's error number of a full medium, else `otherwise`.
     static tagTAVERR FailureOf(int errorNumber, tagTAVERR otherwise) {

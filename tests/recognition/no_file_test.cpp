@@ -1,4 +1,5 @@
 // The answers of the calls that read or write a file by its name, where the name stands for no plain file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <tav/documents.h>
 #include <tav/images.h>
@@ -6,7 +7,9 @@
 #include <tav/spell.h>
 #include <tav/text_model.h>
 #include <tav/zones.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -51,6 +54,8 @@ TEST(NoFile, EachCallNamesWhatTheNameStandsForBeforeItsWork) {
          Use::kUpdate},
         {"TavRecognize", [&](const char* path) { return TavRecognize(image, path); }, TAV_ERR_FILE_CREATE,
          Use::kAppend},
+        {"TavWriteRDFile", [&](const char* path) { return TavWriteRDFile(image, path); }, TAV_ERR_FILE_CREATE,
+         Use::kAppend},
     };
     for (const auto& [name, call, refusal, use] : calls) {
         for (const auto& [path, kind] : names.All()) {
@@ -75,6 +80,47 @@ TEST(NoFile, EachCallNamesWhatTheNameStandsForBeforeItsWork) {
             EXPECT_EQ(script.TakeCalls(), std::vector<std::string>()) << name << " " << path;
         }
     }
+}
+
+TEST(NoFile, ADocumentThatIsNoFileIsRefusedBeforeTheTextModelIsRead) {
+    if (!EnterTempHome()) return;
+    InstallEngines({"ZAN.DLL"});
+    const StartedLibrary library;
+    const TempFolder folder;
+    const NoFiles names(folder.Path());
+    ASSERT_TRUE(names.AreMade());
+    // Read, this would be refused as no text model.
+    const std::string unread = folder.Path("unread.atm");
+    WriteFileText(unread, "no text model");
+    // Straight from the text model, and through the intermediate document, which the converter reads only once it
+    // is whole.
+    for (const char* format : {"Text - Standard", "ASCII Standard for Windows"}) {
+        ASSERT_EQ(TavSetTextFormat(format), TAV_OK);
+        for (const auto& [path, kind] : names.All()) {
+            // A descriptor and a device are written as they stand.
+            if (kind == "a pipe" || kind == "a device") continue;
+            const tagTAVERR refusal = kind == "a folder" ? TAV_ERR_TXT_REPLACE : TAV_ERR_FILE_CREATE;
+            const std::string text = kind == "a named pipe" ? path + " is a named pipe that nobody reads"
+                                                            : path + " is no file but " + kind;
+            EXPECT_EQ(TavConvert2Doc(unread.c_str(), path.c_str()), refusal) << format << " " << path;
+            EXPECT_EQ(LastErrorText(), text) << format;
+        }
+    }
+
+    // A named pipe that someone reads takes the document, as a file does.
+    const ImagePtr page = PageWithZones({{.rm = RM_CORE}});
+    const std::string model = folder.Path("page.atm"), file = folder.Path("page.txt");
+    ASSERT_EQ(TavRecognize(page->Handle(), model.c_str()), TAV_OK);
+    ASSERT_EQ(TavConvert2Doc(model.c_str(), file.c_str()), TAV_OK);
+    const std::string& pipe = names.All().front().path;
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(TavConvert2Doc(model.c_str(), pipe.c_str()), TAV_OK) << LastErrorText();
+    std::string received(4096, '\0');
+    received.resize(std::max<ssize_t>(read(reader, received.data(), received.size()), 0));
+    close(reader);
+    EXPECT_EQ(received, ReadFileText(file));
+    EXPECT_FALSE(received.empty());
 }
 
 }  // namespace

@@ -62,9 +62,6 @@ tagTAVERR TavConvert2Doc(const char* textModelFile, const char* document) {
     if (const tagTAVERR refusal = TavSetError(document ? TAV_OK : TAV_ERR_ARGUMENT, 0, "")) {
         return api_trace_return(refusal);
     }
-    if (const tagTAVERR refusal = RefuseWhatIsNoFile(textModelFile, TAV_ERR_FILE_OPEN)) {
-        return api_trace_return(refusal);
-    }
     return api_trace_return(document == kInMemory ? ConvertToMemory(textModelFile)
                                                   : ConvertToFile(textModelFile, document));
 }

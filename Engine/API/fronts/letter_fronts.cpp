@@ -3,6 +3,7 @@
 #include <tav/recognition.h>
 
 #include "API/fronts/front.h"
+#include "platform/file.h"
 #include "platform/process_data.h"
 
 using namespace tav;
@@ -35,6 +36,8 @@ tagTAVERR TavFreeRecognitionData(HIMG image) {
 tagTAVERR TavWriteRDFile(HIMG image, const char* textModelFile) {
     if (!image) return TavSetError(TAV_ERR_ARGUMENT, 0, "TavWriteRDFile");
     Trace("TavWriteRDFile(HIMG = %p, LPCSTR = %s);\n", image, api_trace_str(textModelFile));
+    // The page is appended to the text model and read back, as a recognition appends it.
+    if (const tagTAVERR refusal = RefuseWhatIsNoFileToAppendTo(textModelFile, TAV_ERR_FILE_CREATE)) return refusal;
     return OcrWriteAtm(image, textModelFile);
 }
 

@@ -160,6 +160,8 @@ void ConvertDirectly(TxtIO& txt, const TextFormat& format, const TXTCONVERT& job
 void ConvertTextModel(TxtIO& txt, const TXTCONVERT* job) {
     const TextFormat format = PrepareConversion(txt, job);
     DocumentDraft document(job->DocName);
+    // A text model that is there but no file, such as a named pipe, would be "not found" or wait for a writer.
+    RequireSuccess(RefuseWhatIsNoFile(job->ATMName, TAV_ERR_FILE_OPEN));
     const SpecialPageScope specialPage(format);
 
     TempFile marked;

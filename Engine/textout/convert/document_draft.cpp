@@ -9,6 +9,7 @@
 
 #include <tav/file_manager_module.hpp>
 
+#include "platform/file.h"
 #include "platform/paths.h"
 #include "textout/stream/text_failure.h"
 
@@ -41,7 +42,19 @@ std::string WhyNotInPlace(const std::string& document, const char* draft, int er
 }  // namespace
 
 DocumentDraft::DocumentDraft(const char* document) : document_(document), draft_(document_) {
-    if (const int refusal = draft_.Refusal()) FailText(ReplaceFailureOf(refusal), document_);
+    if (const int refusal = draft_.Refusal()) FailText(ReplaceFailureOf(refusal), draft_.RefusalText(document_));
+    OpenPipeOrSocket();
+}
+
+/// A converter opens its document only once it has read the text model, and would be refused then. A name of a
+/// descriptor is written as the descriptor stands.
+void DocumentDraft::OpenPipeOrSocket() {
+    struct stat status;
+    if (IsMemoryPath(document_) || DescriptorNamedBy(document_) >= 0 || stat(document_.c_str(), &status) != 0) return;
+    if (!S_ISFIFO(status.st_mode) && !S_ISSOCK(status.st_mode)) return;
+    if (pipe_.Open(document_, TAV_OPEN_WRITE) != TAV_OK) {
+        RequireSuccess(RecordOpenRefusal(document_.c_str(), TAV_ERR_FILE_CREATE));
+    }
 }
 
 void DocumentDraft::Finish() {
