@@ -1049,7 +1049,11 @@ static int Convert(const Options* given) {
     if (ReplacesInput(options)) return kExitUsage;
     if (LacksEngineModule(options)) return kExitUsage;
     if (options->settings && FailedReading(TavLoadSettings(options->settings), options->settings)) return EXIT_FAILURE;
-    if (options->hasLanguages && Failed(TavSetLanguages(options->languages), options->page)) return EXIT_FAILURE;
+    if (options->hasLanguages) {
+        /* A language whose model is not installed is refused as an engine whose module is not. */
+        const tagTAVERR set = TavSetLanguages(options->languages);
+        if (Failed(set, options->page)) return set == TAV_ERR_SPELL_LANGUAGE ? kExitUsage : EXIT_FAILURE;
+    }
     if (options->passwordFile && FailedGivingPassword(options)) return EXIT_FAILURE;
     /* A folder, say, has no extension that could name a format: the cause comes first. */
     const char* unwritable = WhyUnwritable(options->document);

@@ -220,8 +220,9 @@ TEST_F(Tavocr, LanguagesAreTakenByTheirUsualNamesAndAMissingModelNamesItsPackage
         EXPECT_EQ(Words(File("out.txt")), "Der Bäcker öffnet früh. ") << name;
     }
 
-    // Maori's model is not among the project's packages.
-    EXPECT_EQ(Run("--engine 2 --language mri in.tif out.txt"), 1);
+    // Maori's model is not among the project's packages. The command line must change, as for an engine whose module
+    // is not installed.
+    EXPECT_EQ(Run("--engine 2 --language mri in.tif out.txt"), 2);
     EXPECT_EQ(File("errors"),
               "tavocr: the model of Maori is not installed: install the package tesseract-ocr-mri (error 2312)\n");
 
@@ -843,13 +844,15 @@ TEST_F(Tavocr, ASettingsFileDictionaryOrPageThatHoldsNoTextOrIsNoFileIsRefusedAt
             {"--settings vertical.set in.tif out.txt",
              "vertical.set, line 2: [Ocr] refuses the value of Vertical Dictionary: pipe is no file but a named pipe "
              "(error 208)"},
-            {"pipe out.txt", "pipe: pipe is no file but a named pipe (error 515)"},
-            {"/dev/zero out.txt", "/dev/zero: /dev/zero is no file but a device (error 515)"},
+            {"pipe out.txt", "pipe is no file but a named pipe (error 515)"},
+            {"/dev/zero out.txt", "/dev/zero is no file but a device (error 515)"},
         },
         1);
     // A pipe without a name, as a pipeline or the shell's "<(...)" gives, is no named pipe.
     EXPECT_EQ(Run("--settings /dev/stdin in.tif out.txt", "printf '[Ocr]\\n' | "), 1);
     EXPECT_EQ(File("errors"), "tavocr: /dev/stdin is no file but a pipe (error 8)\n");
+    EXPECT_EQ(Run("/dev/stdin out.txt", "printf 'II*' | "), 1);
+    EXPECT_EQ(File("errors"), "tavocr: /dev/stdin is no file but a pipe (error 515)\n");
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 

@@ -2,6 +2,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <tav/documents.h>
+#include <tav/image_load.h>
+#include <tav/image_settings.h>
 #include <tav/images.h>
 #include <tav/recognition.h>
 #include <tav/spell.h>
@@ -44,6 +46,14 @@ TEST(NoFile, EachCallNamesWhatTheNameStandsForBeforeItsWork) {
     } calls[] = {
         {"TavLoadZones", [&](const char* path) { return TavLoadZones(image, path); }, TAV_ERR_FILE_OPEN, Use::kRead},
         {"SpellSetPDName", [](const char* path) { return SpellSetPDName(path); }, TAV_ERR_SPELL_OPEN, Use::kRead},
+        {"TavLoadImg",
+         [](const char* path) {
+             HIMG loaded = nullptr;
+             TavSetImgFileName(path);
+             TavSetImgFilePage(0);
+             return TavLoadImg(&loaded);
+         },
+         TAV_ERR_IMF_OPEN, Use::kRead},
         // A text model that is there but no file was "not found".
         {"TavConvert2Doc", [&](const char* path) { return TavConvert2Doc(path, folder.Path("out.txt").c_str()); },
          TAV_ERR_FILE_OPEN, Use::kRead},

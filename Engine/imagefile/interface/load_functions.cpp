@@ -5,6 +5,7 @@
 #include <tav/image.hpp>
 
 #include <string>
+#include <string_view>
 
 #include "imagefile/base/factories.h"
 #include "imagefile/interface/open_file.h"
@@ -42,11 +43,14 @@ std::string FailureText(const char* path, const CImfReader& reader, int page, in
 }
 
 /// The file's name, and why it could not be opened where the probe has recorded that since the last error was
-/// cleared: "a.tif: BigTIFF files, of 64-bit offsets, are not read, only TIFF".
+/// cleared: "a.tif: BigTIFF files, of 64-bit offsets, are not read, only TIFF". A cause that names the file itself,
+/// such as "a.tif is no file but a named pipe", stands alone.
 std::string OpeningFailureText(const char* path, tagTAVERR failure) {
     char cause[IMF_PATH_SIZE] = "";
     const bool told = TavGetLastError(nullptr, cause, sizeof cause - 1) == failure && *cause;
-    return told ? std::string(path) + ": " + cause : std::string(path);
+    if (!told) return path;
+    const std::string named = std::string(path) + ' ';
+    return std::string_view(cause).starts_with(named) ? std::string(cause) : std::string(path) + ": " + cause;
 }
 
 /// Loads a page and makes the one after it the thread's next. `text` becomes the text of a failure.
