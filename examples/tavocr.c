@@ -1042,6 +1042,10 @@ static int FailedGivingPassword(const Options* options) {
     return FailedForPassword(result, options) || FailedReading(result, options->page);
 }
 
+/* The exit status of a run that failed with `result`. A language whose model is not installed, which the first page
+ * finds, is refused as an engine whose module is not: the command line must change. */
+static int FailureStatus(tagTAVERR result) { return result == TAV_ERR_SPELL_LANGUAGE ? kExitUsage : EXIT_FAILURE; }
+
 static int Convert(const Options* given) {
     Options withEngine = *given;
     withEngine.engine = EngineToUse(given);
@@ -1050,9 +1054,8 @@ static int Convert(const Options* given) {
     if (LacksEngineModule(options)) return kExitUsage;
     if (options->settings && FailedReading(TavLoadSettings(options->settings), options->settings)) return EXIT_FAILURE;
     if (options->hasLanguages) {
-        /* A language whose model is not installed is refused as an engine whose module is not. */
         const tagTAVERR set = TavSetLanguages(options->languages);
-        if (Failed(set, options->page)) return set == TAV_ERR_SPELL_LANGUAGE ? kExitUsage : EXIT_FAILURE;
+        if (Failed(set, options->page)) return FailureStatus(set);
     }
     if (options->passwordFile && FailedGivingPassword(options)) return EXIT_FAILURE;
     /* A folder, say, has no extension that could name a format: the cause comes first. */
@@ -1091,7 +1094,7 @@ static int Convert(const Options* given) {
     remove(textModel);
     modelKnown = 0; /* after the removal, so that a signal meanwhile still finds the model */
     ClearProgress();
-    return failed ? EXIT_FAILURE : EXIT_SUCCESS;
+    return failed ? FailureStatus(read) : EXIT_SUCCESS;
 }
 
 int main(int argc, char** argv) {

@@ -228,7 +228,8 @@ TEST_F(Tavocr, LanguagesAreTakenByTheirUsualNamesAndAMissingModelNamesItsPackage
 
     // Case is folded beyond ASCII, by the library's table of characters: tavocr sets no locale.
     for (const std::string name : {"FRANÇAIS", "français", "ČEŠTINA", "ΕΛΛΗΝΙΚΆ", "РУССКИЙ", "MĀORI"}) {
-        EXPECT_NE(Run("--engine 2 --language " + name + " in.tif out.txt"), 2) << name << ": " << File("errors");
+        Run("--engine 2 --language " + name + " in.tif out.txt");
+        EXPECT_EQ(File("errors").find("no such language"), std::string::npos) << name << ": " << File("errors");
     }
 
     // A wrong name gets the names that it nearly is, and the way to the list.

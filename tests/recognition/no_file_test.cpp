@@ -38,6 +38,8 @@ TEST(NoFile, EachCallNamesWhatTheNameStandsForBeforeItsWork) {
     ASSERT_TRUE(names.AreMade());
     const ImagePtr page = PageWithZones({{.rm = RM_CORE}});
     const HIMG image = page->Handle();
+    const std::string saved = folder.Path("page.tif"), copied = folder.Path("copied.tif");
+    ASSERT_EQ(TavSaveImg(saved.c_str(), FF_TIFG4, image, false), TAV_OK);
     const struct {
         const char* name;
         std::function<tagTAVERR(const char*)> call;
@@ -65,6 +67,13 @@ TEST(NoFile, EachCallNamesWhatTheNameStandsForBeforeItsWork) {
         {"TavRecognize", [&](const char* path) { return TavRecognize(image, path); }, TAV_ERR_FILE_CREATE,
          Use::kAppend},
         {"TavWriteRDFile", [&](const char* path) { return TavWriteRDFile(image, path); }, TAV_ERR_FILE_CREATE,
+         Use::kAppend},
+        // A file of pages is edited in place: it is read back too.
+        {"TavAppendImgFilePage", [&](const char* path) { return TavAppendImgFilePage(path, saved.c_str(), 0); },
+         TAV_ERR_IMF_CREATE, Use::kAppend},
+        {"TavAppendImgFilePage from", [&](const char* path) { return TavAppendImgFilePage(copied.c_str(), path, 0); },
+         TAV_ERR_IMF_OPEN, Use::kRead},
+        {"TavDeleteImgFilePage", [](const char* path) { return TavDeleteImgFilePage(path, 0); }, TAV_ERR_IMF_OPEN,
          Use::kAppend},
     };
     for (const auto& [name, call, refusal, use] : calls) {

@@ -1,10 +1,13 @@
 // Editing multi-page TIFF files. A new page is appended and then moved into place; no page that stays is decoded.
+#include <tav/kernel.h>
+
 #include <filesystem>
 
 #include "imagefile/base/temporary_file.h"
 #include "imagefile/interface/open_file.h"
 #include "imagefile/tiff/tiff_reader.h"
 #include "imagefile/tiff/tiff_writer.h"
+#include "platform/file.h"
 #include "platform/paths.h"
 
 using namespace tav;
@@ -97,41 +100,66 @@ tagTAVERR Pack(const char* path) {
     return TAV_OK;
 }
 
+/// The files of an edit: the one edited, with the answer for one that cannot be, and the one that a page is copied
+/// from, if any.
+struct EditedFiles {
+    const char* edited;
+    tagTAVERR refusal;
+    const char* source = nullptr;
+};
+
+/// A file that is no plain file, such as a named pipe or a folder, is refused before the edit with what it stands for,
+/// where its opening would be answered with a name alone: the source, which is read, and the file edited, which is
+/// read back too, unless it is a device, which is written as it stands.
+tagTAVERR RefuseNoFiles(const EditedFiles& files) {
+    if (const tagTAVERR refusal = RefuseWhatIsNoFile(files.source, TAV_ERR_IMF_OPEN)) return refusal;
+    return RefuseWhatIsNoFileToAppendTo(files.edited, files.refusal);
+}
+
+/// Each failure is recorded with the page as its value; its text is `path`, or what a file stands for.
 template <class Edit>
-tagTAVERR Recorded(int page, const char* path, const Edit& edit) {
+tagTAVERR Recorded(int page, const char* path, const EditedFiles& files, const Edit& edit) {
+    if (const tagTAVERR refusal = RefuseNoFiles(files)) {
+        char text[IMF_PATH_SIZE] = "";
+        TavGetLastError(nullptr, text, sizeof text - 1);
+        return TavSetError(refusal, page, text);
+    }
     return RecordFailure(CatchingMemory(edit), page, path);
 }
 
 }  // namespace
 
 tagTAVERR ImfAppendPage(const char* path, IMF_FORMAT format, const char* sourcePath, int sourcePage) {
-    return Recorded(sourcePage, sourcePath, [&] { return AppendCopy(path, format, sourcePath, sourcePage); });
+    return Recorded(sourcePage, sourcePath, {path, TAV_ERR_IMF_CREATE, sourcePath},
+                    [&] { return AppendCopy(path, format, sourcePath, sourcePage); });
 }
 
 tagTAVERR ImfInsertPage(HIMG image, IMF_FORMAT format, const char* path, int position) {
     const auto append = [&] { return ImfSave(path, format, image, true); };
-    return Recorded(position, path, [&] { return Insert(path, position, append); });
+    return Recorded(position, path, {path, TAV_ERR_IMF_CREATE}, [&] { return Insert(path, position, append); });
 }
 
 tagTAVERR ImfInsertPageCopy(const char* path, int position, const char* sourcePath, int sourcePage) {
     const auto append = [&] { return AppendCopy(path, FF_UNCHANGED, sourcePath, sourcePage); };
-    return Recorded(sourcePage, sourcePath, [&] { return Insert(path, position, append); });
+    return Recorded(sourcePage, sourcePath, {path, TAV_ERR_IMF_CREATE, sourcePath},
+                    [&] { return Insert(path, position, append); });
 }
 
 tagTAVERR ImfDeletePage(const char* path, int page) {
-    return Recorded(page, path, [&] { return DeletePage(path, page); });
+    return Recorded(page, path, {path, TAV_ERR_IMF_OPEN}, [&] { return DeletePage(path, page); });
 }
 
 tagTAVERR ImfUpdatePage(HIMG image, IMF_FORMAT format, const char* path, int page) {
     const auto append = [&] { return ImfSave(path, format, image, true); };
-    return Recorded(page, path, [&] { return Replace(path, page, append); });
+    return Recorded(page, path, {path, TAV_ERR_IMF_OPEN}, [&] { return Replace(path, page, append); });
 }
 
 tagTAVERR ImfUpdatePageCopy(const char* path, int page, const char* sourcePath, int sourcePage) {
     const auto append = [&] { return AppendCopy(path, FF_UNCHANGED, sourcePath, sourcePage); };
-    return Recorded(sourcePage, sourcePath, [&] { return Replace(path, page, append); });
+    return Recorded(sourcePage, sourcePath, {path, TAV_ERR_IMF_OPEN, sourcePath},
+                    [&] { return Replace(path, page, append); });
 }
 
 tagTAVERR ImfPackFile(const char* path) {
-    return Recorded(0, path, [&] { return Pack(path); });
+    return Recorded(0, path, {path, TAV_ERR_IMF_OPEN}, [&] { return Pack(path); });
 }
