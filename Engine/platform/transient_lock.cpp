@@ -1,5 +1,7 @@
 #include "platform/transient_lock.h"
 
+#include <sys/stat.h>
+
 #include <thread>
 
 #include "platform/temp_leftovers.h"
@@ -10,8 +12,16 @@ namespace {
 constexpr mode_t kOwnerOnly = 0600;
 constexpr std::chrono::milliseconds kPollInterval(5);
 
+/// The lock file of the name, where it is a plain file of this user. In a folder that others may write, as one that TEMP
+/// names may be, a file of another user's under the name is no lock of this user's: its owner could hold it for ever.
 Descriptor OpenLockFile(const std::string& path) {
-    return Descriptor(open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly));
+    Descriptor file(open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, kOwnerOnly));
+    struct stat status;
+    if (!file.IsOpen() || (fstat(file.Number(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid())) {
+        return file;
+    }
+    errno = EPERM;
+    return Descriptor();
 }
 
 // The system has no timed wait for a file lock.

@@ -146,6 +146,30 @@ TEST(TempLeftovers, WhatIsRemovedIsWhatWasChecked) {
     }
 }
 
+// In a folder that TEMP names and that others may write, a file that another user put under the name of a lock, and
+// holds locked, keeps no process of this user waiting: it is no lock of this user's.
+TEST(TempLeftovers, AnotherUsersFileUnderALocksNameKeepsNobodyWaiting) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the super-user can act as another user";
+    constexpr uid_t kNobody = 65534;
+    const TempFolder shared;
+    ASSERT_EQ(chmod(shared.Path().c_str(), 0777), 0);
+    const Descriptor planted(open(shared.Path(".sweep").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+    ASSERT_TRUE(planted.IsOpen() && fchown(planted.Number(), kNobody, kNobody) == 0 && planted.LockExclusively());
+    const pid_t child = fork();
+    if (child == 0) {
+        constexpr unsigned kPatienceSeconds = 5;
+        alarm(kPatienceSeconds);
+        setenv("TEMP", shared.Path().c_str(), 1);
+        const std::string model = shared.Path("model");
+        const bool made = MakeRecorded(model, [&] { return MakeFile(model); });
+        const bool named = TransientLock(shared.Path("named"), TransientLock::kExclusive).IsHeld();
+        _exit(made && named ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "ended by signal " << WTERMSIG(status);
+}
+
 // A process that died between putting a leftover aside and removing it left it under the name it waited under.
 TEST(TempLeftovers, WhatWaitedToBeRemovedGoesAtTheNextStart) {
     const UsualFolderOfItsOwn usual;
