@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 #include "filemanager/core/manager.h"
+#include "platform/scope_exit.h"
 #include "support/temp_folder.h"
 
 namespace tav {
@@ -159,6 +161,28 @@ TEST_F(Workers, CopyByNameNeverFollowsALinkPutAtTheTarget) {
     swapper.join();
     EXPECT_EQ(ReadFileText(kept), "kept");
     EXPECT_EQ(elsewhere.Names(), std::vector<std::string>{"kept"});
+}
+
+// A move to another file system copies the file and removes its source; one whose source cannot be removed fails, and
+// leaves the source alone, as a rename would.
+TEST_F(Workers, AMoveToAnotherFileSystemLeavesOneFile) {
+    // The memory of the system is a file system of its own where it is mounted, as it usually is.
+    std::string other = "/dev/shm/tavtest-XXXXXX";
+    struct stat memory, here;
+    if (stat(top_.c_str(), &here) != 0 || !mkdtemp(other.data())) GTEST_SKIP() << "no other file system to move from";
+    const ScopeExit removeOther([&] { test::RemoveWholly(other); });
+    if (stat(other.c_str(), &memory) != 0 || memory.st_dev == here.st_dev) GTEST_SKIP() << "no other file system";
+    WriteFileText(other + "/source", "moved");
+    plain_.Move(top_ + "moved", other + "/source", nullptr);
+    EXPECT_EQ(ReadFileText(top_ + "moved"), "moved");
+    EXPECT_FALSE(std::filesystem::exists(other + "/source"));
+
+    if (geteuid() == 0) GTEST_SKIP() << "file modes do not stop root";
+    WriteFileText(other + "/kept", "kept");
+    ASSERT_EQ(chmod(other.c_str(), 0555), 0);
+    EXPECT_EQ(Thrown([&] { plain_.Move(top_ + "kept", other + "/kept", nullptr); }), "7 CNormalFile::Move");
+    EXPECT_EQ(ReadFileText(other + "/kept"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(top_ + "kept")) << "no second file";
 }
 
 // The source is read as any file is: through a link, but never a named pipe. The target is written beside it, and

@@ -102,14 +102,18 @@ Descriptor OpenSource(const std::string& source, int flags, struct stat& status)
     return from;
 }
 
-/// Removes the name where it still stands for the file that was opened, and nothing put in its place.
-void RemoveIfStill(const std::string& path, const struct stat& opened) {
+/// Removes the name where it still stands for the file that was opened, and nothing put in its place. 0, or the
+/// system's error number: EEXIST where another file took the name.
+int RemoveIfStill(const std::string& path, const struct stat& opened) {
     const std::string folder(FolderOf(path));
     const Descriptor held = OpenFolder(folder.empty() ? "." : folder);
-    if (held.IsOpen()) RemoveEntryAt(held.Number(), std::string(NameOf(path)), opened);
+    if (!held.IsOpen()) return errno;
+    errno = EEXIST;
+    return RemoveEntryAt(held.Number(), std::string(NameOf(path)), opened) ? 0 : errno;
 }
 
-/// Makes the target, which must not be there, a link neither; the source goes once its copy is whole.
+/// Makes the target, which must not be there, a link neither; the source goes once its copy is whole, and the copy
+/// where the source cannot go.
 int MoveToOtherFileSystem(const std::string& target, const std::string& source) {
     struct stat status;
     const Descriptor from = OpenSource(source, O_NOFOLLOW, status);
@@ -120,7 +124,9 @@ int MoveToOtherFileSystem(const std::string& target, const std::string& source) 
     int failure = fstat(to.Number(), &made) != 0 ? errno : CopyRest(from, to);
     if (failure == 0 && fsync(to.Number()) != 0) failure = errno;
     if (!to.Close() && failure == 0) failure = errno;
-    RemoveIfStill(failure == 0 ? source : target, failure == 0 ? status : made);
+    // A source that cannot be removed stays alone, as after a rename that failed.
+    if (failure == 0) failure = RemoveIfStill(source, status);
+    if (failure != 0) RemoveIfStill(target, made);
     return failure;
 }
 
