@@ -63,6 +63,12 @@ private:
     const Receiver* previous_;
 };
 
+/// The renderer puts "error (position): " before each message, whatever it is.
+inline std::string WithoutPosition(const std::string& text) {
+    const size_t start = text.rfind("error", 0) == 0 && text.find(": ") != text.npos ? text.find(": ") + 2 : 0;
+    return text.substr(start);
+}
+
 /// What follows the name of a switch; nothing for another argument.
 inline std::optional<std::string> SwitchText(std::string_view argument, std::string_view name) {
     return argument.starts_with(name) ? std::optional(std::string(argument.substr(name.size()))) : std::nullopt;

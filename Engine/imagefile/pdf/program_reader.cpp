@@ -36,15 +36,21 @@ constexpr int kDrawnDespiteDamage = 3;
 /// The status with which it ends when the medium was full.
 constexpr int kMediumFull = 4;
 
-ProgramEnd WriteBitmapFile(const std::string& path, int page, const std::string& bitmapPath, int& exitStatus) {
+/// `complaints` receives what the program wrote to its standard error: the complaints of the renderer and of the JPEG
+/// decoder under it, a line each, which would otherwise reach the client's.
+ProgramEnd WriteBitmapFile(const std::string& path, int page, const std::string& bitmapPath, int& exitStatus,
+                           std::string& complaints) {
     // A partial start of the library leaves the time-out at 0.
     const int timeOut = ProcessData().timeOutMs;
     const std::string dpi = std::to_string(PDF_RASTER_DPI);
     return RunProgram(HomeFile(kProgramName),
                       {"/c:print", "/s:" + path, "/d:" + bitmapPath, "/p:" + std::to_string(page), "/f:bmp16m",
                        "/rx:" + dpi, "/ry:" + dpi},
-                      timeOut != 0 ? timeOut : kDefaultTimeOutMs, &exitStatus);
+                      timeOut != 0 ? timeOut : kDefaultTimeOutMs, &exitStatus, &complaints);
 }
+
+/// The first line of the program's complaints.
+std::string FirstComplaint(const std::string& complaints) { return complaints.substr(0, complaints.find('\n')); }
 
 }  // namespace
 
@@ -118,12 +124,13 @@ tagTAVERR PdfProgramReader::ReadPageHeader(int page, tagIMAGE& header) {
     if (!bitmapFile_.emplace().Exists()) return TAV_ERR_IMF_TEMP_FILE;
     // Without the program the file stays empty, and is refused as such.
     int exitStatus = 0;
-    drawnDespiteDamage_ = false;
-    if (WriteBitmapFile(path_, page, bitmapFile_->Path(), exitStatus) == ProgramEnd::Failed) {
-        if (exitStatus == kMediumFull) return Refuse(TAV_ERR_DISK_FULL, bitmapFile_->Path());
-        if (exitStatus != kDrawnDespiteDamage) return RefuseIfLocked(TAV_ERR_IMF_CODEC);
-        drawnDespiteDamage_ = true;
-    }
+    std::string complaints;
+    const ProgramEnd end = WriteBitmapFile(path_, page, bitmapFile_->Path(), exitStatus, complaints);
+    if (end == ProgramEnd::Failed && exitStatus == kMediumFull) return Refuse(TAV_ERR_DISK_FULL, bitmapFile_->Path());
+    if (end == ProgramEnd::Failed && exitStatus != kDrawnDespiteDamage) return RefuseIfLocked(TAV_ERR_IMF_CODEC);
+    // The JPEG decoder's complaints leave the program's status as it was.
+    damage_.reset();
+    if (end == ProgramEnd::Failed || !complaints.empty()) damage_ = FirstComplaint(complaints);
     if (const tagTAVERR error = OpenBitmap()) return error;
 
     tagIMAGE bitmap;
@@ -136,8 +143,9 @@ tagTAVERR PdfProgramReader::ReadPageHeader(int page, tagIMAGE& header) {
 
 tagTAVERR PdfProgramReader::ReadLine(uint8_t* line) {
     // The page is all that could be drawn, and the damage comes with its last line, as nothing tells where it lies.
-    if (drawnDespiteDamage_ && lineCounter_ == height_ - 1) {
+    if (damage_ && lineCounter_ == height_ - 1) {
         failureText_ = "the page was drawn without some of its data, which are damaged";
+        if (!damage_->empty()) failureText_ += ": " + *damage_;
         return DamagedLine(TAV_ERR_IMF_READ);
     }
     return bitmap_->LoadLine(line);

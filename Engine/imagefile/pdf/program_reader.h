@@ -34,7 +34,8 @@ private:
     std::string path_;
     std::optional<TemporaryFile> bitmapFile_;
     std::unique_ptr<CImfReader> bitmap_;
-    bool drawnDespiteDamage_ = false;  ///< Some data of the page could not be decoded.
+    /// Set where some data of the page could not be decoded, to the first complaint of the program, if any.
+    std::optional<std::string> damage_;
 };
 
 }  // namespace tav

@@ -1,11 +1,12 @@
 // gsbmp.exe /s:DOCUMENT /d:BITMAP /p:PAGE /rx:DPI writes a page, counted from 0, as a 24-bit BMP file. It ends with
-// status 3 where it wrote the page without some of its data, which could not be decoded, and with status 4 where the
-// medium was full.
+// status 3 where the renderer could not decode some data of the page, and with status 4 where the medium was full.
 //
 // gsbmp.exe /s:DOCUMENT /p:PAGE /rx:DPI /f:gray8 or /f:rgb24 /w:WIDTH /h:HEIGHT is how the rasteriser module draws a
-// page outside its client's process: it reads the password from its standard input to the end, writes the page's rows
-// of that format, top down and without padding, to its standard output, and writes every complaint of the renderer and
-// of the JPEG decoder under it, a line each, to its standard error. A page of another size is not drawn.
+// page outside its client's process: it reads the password from its standard input to the end and writes the page's
+// rows of that format, top down and without padding, to its standard output. A page of another size is not drawn.
+//
+// Either way every complaint of the renderer, and of the JPEG decoder under it, which tells of damaged data while it
+// leaves the renderer's status as it was, goes to the standard error, a line each.
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -36,6 +37,9 @@ constexpr std::pair<std::string_view, poppler::image::format_enum> kRowFormats[]
     {"gray8", poppler::image::format_gray8}, {"rgb24", poppler::image::format_rgb24}};
 constexpr std::string_view kBitmapFormat = "bmp16m";
 
+/// The renderer's complaints go where the JPEG decoder under it writes its own.
+void Complain(const std::string& text) { std::fprintf(stderr, "%s\n", WithoutPosition(text).c_str()); }
+
 uint32_t RowSize(SIZE size) { return (size.cx * kPixelBytes + 3) / 4 * 4; }
 
 tav::ByteWriter BitmapHeader(SIZE size, int dpi) {
@@ -55,40 +59,14 @@ tav::ByteWriter BitmapHeader(SIZE size, int dpi) {
     return header;
 }
 
-/// Stands for the standard error stream while a page is drawn for a bitmap file, where the program is run with its
-/// caller's: the JPEG decoder writes its complaints of damaged data there, and does not call the renderer's error
-/// function. The process is this program's own, and draws on one thread.
-class DamageNotices {
-public:
-    explicit DamageNotices(bool& damaged) : stream_(fopencookie(&damaged, "w", {.read = nullptr, .write = Note, .seek = nullptr, .close = nullptr})), replaced_(stderr) {
-        if (stream_) stderr = stream_;
-    }
-    DamageNotices(const DamageNotices&) = delete;
-    DamageNotices& operator=(const DamageNotices&) = delete;
-    ~DamageNotices() {
-        if (!stream_) return;
-        stderr = replaced_;
-        std::fclose(stream_);
-    }
-
-private:
-    static ssize_t Note(void* damaged, const char* /*bytes*/, size_t size) {
-        *static_cast<bool*>(damaged) = true;
-        return static_cast<ssize_t>(size);
-    }
-
-    FILE* stream_;
-    FILE* replaced_;
-};
-
 /// 0, or the system's error number of a write that failed; -1 when the page could not be drawn.
 int WriteBitmap(const Page& page, int dpi, const std::string& path, bool& damaged) {
     // While the page is drawn, every message of the renderer tells of data that it could not decode.
-    const MessageCapture damage([&damaged](const std::string&) { damaged = true; });
-    const poppler::image image = [&] {
-        const DamageNotices notices(damaged);
-        return page.Render(poppler::image::format_bgr24);
-    }();
+    const MessageCapture damage([&damaged](const std::string& text) {
+        damaged = true;
+        Complain(text);
+    });
+    const poppler::image image = page.Render(poppler::image::format_bgr24);
     if (!image.is_valid()) return -1;
     const SIZE size = page.Size();
     const tav::ByteWriter header = BitmapHeader(size, dpi);
@@ -127,7 +105,7 @@ int WriteRows(const std::string& source, int index, int dpi, poppler::image::for
     const std::optional<Page> page = document ? Page::Of(*document, index, dpi) : std::nullopt;
     if (!page || page->Size().cx != size.cx || page->Size().cy != size.cy) return EXIT_FAILURE;
 
-    const MessageCapture complaints([](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); });
+    const MessageCapture complaints(Complain);
     const poppler::image image = page->Render(format);
     if (!image.is_valid()) {
         std::fputs("Out of memory\n", stderr);

@@ -84,12 +84,6 @@ bool DeliverObjectMap(const std::vector<P4Object>& objects, P4ImageSink& sink) {
     return sink.End();
 }
 
-/// The renderer puts "error (position): " before each message, whatever it is.
-std::string WithoutPosition(const std::string& text) {
-    const size_t start = text.rfind("error", 0) == 0 && text.find(": ") != text.npos ? text.find(": ") + 2 : 0;
-    return text.substr(start);
-}
-
 /// The page is drawn by the program, where every complaint tells of data that could not be decoded, as a row of a fax
 /// image of the wrong length or a damaged JPEG, and is reported as an error.
 Result DeliverImage(const Request& request, const Page& page, P4ImageSink& sink) {
@@ -103,7 +97,7 @@ Result DeliverImage(const Request& request, const Page& page, P4ImageSink& sink)
     const DrawingEnd end = DrawInProgram(
         {document, request.password, std::max(request.pageNumber, 0) - 1, request.dpi, gray, page.Size()},
         [&sink](const uint8_t* row) { return sink.Line(row) != 0; },
-        [](const std::string& complaint) { Report(true, WithoutPosition(complaint)); });
+        [](const std::string& complaint) { Report(true, complaint); });
     close(document);
     if (end == DrawingEnd::Stopped) return kStopped;
     if (end == DrawingEnd::NotStarted) return Fail(kNoPage, "The drawing program cannot be started");

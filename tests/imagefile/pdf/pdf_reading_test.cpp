@@ -161,9 +161,8 @@ TEST_P(PdfPages, ADrawingOfDamagedDataIsReportedWithThePage) {
     const std::string damaged = FileOf(MakePdf({FaxImage("\x35\x03\x70\xFF\xFF"s)}));
     HIMG image = nullptr;
     EXPECT_EQ(ImfLoadPage(damaged.c_str(), 0, &image), TAV_ERR_IMF_READ);
-    // The single-file engine's program tells that it met damage, but not what it was.
     const std::string cause = "the page was drawn without some of its data, which are damaged";
-    EXPECT_EQ(LastErrorText(), IsObjectEngine() ? cause + ": CCITTFax row is wrong length (16)" : cause);
+    EXPECT_EQ(LastErrorText(), cause + ": CCITTFax row is wrong length (16)");
     const Raster loaded = TakeRaster(image);
     EXPECT_EQ(std::pair(loaded.width, loaded.height), std::pair(600, IsObjectEngine() ? 300 : 299));
 }
@@ -201,7 +200,7 @@ TEST_P(PdfPages, APageWithADamagedJpegIsReportedWithThePageAndQuietly) {
 
     EXPECT_EQ(damaged, TAV_ERR_IMF_READ);
     const std::string drawn = "the page was drawn without some of its data, which are damaged";
-    EXPECT_EQ(cause, IsObjectEngine() ? drawn + ": Corrupt JPEG data: premature end of data segment" : drawn);
+    EXPECT_EQ(cause, drawn + ": Corrupt JPEG data: premature end of data segment");
     EXPECT_EQ(loaded.width, 600);
     EXPECT_EQ(std::tuple(whole, text, count), std::tuple(TAV_OK, TAV_OK, 3));
 }
