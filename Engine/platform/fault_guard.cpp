@@ -6,10 +6,12 @@
 #include <sys/mman.h>
 #include <ucontext.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <mutex>
 #include <new>
 #include <system_error>
+#include <tav/diagnostics.h>
 #include <tav/thresholds.hpp>
 
 #include "platform/fault_report.h"
@@ -70,12 +72,20 @@ void PassToHost(int signalNumber, siginfo_t* info, void* context) {
     }
 }
 
+/// An access violation while the last call that failed on the thread failed for want of memory: code, such as that of
+/// a package that a module uses, that wrote through the null pointer of an allocation that it did not check.
+struct FaultAfterFailedAllocation {
+    uint32_t code;
+};
+
 void TranslateSignal(int signalNumber, siginfo_t* info, void* context) {
+    const bool afterFailedAllocation = errno == ENOMEM && signalNumber == SIGSEGV;
     const bool isOurs = pthread_getspecific(insideGuard) && !WasSentByProcess(*info);
     if (!isOurs || IsJitDebugging()) return PassToHost(signalNumber, info, context);
     const auto& state = *static_cast<const ucontext_t*>(context);
     const uint32_t code = ExceptionCodeOf(*info, state);
     log_exception(code, state, "JIT");
+    if (afterFailedAllocation) throw FaultAfterFailedAllocation{code};
     throw code;
 }
 
@@ -120,6 +130,9 @@ __attribute__((no_sanitize("null"))) bool CallGuarded(void (*work)(const void* c
     } catch (const std::bad_alloc&) {
         caughtWantOfMemory = true;
         return false;
+    } catch (const FaultAfterFailedAllocation&) {
+        caughtWantOfMemory = true;
+        return false;
     } catch (const std::system_error& error) {
         // A thread that cannot be started for want of memory for its stack gives EAGAIN.
         caughtWantOfMemory = error.code() == std::errc::not_enough_memory ||
@@ -134,3 +147,12 @@ __attribute__((no_sanitize("null"))) bool CallGuarded(void (*work)(const void* c
 tagTAVERR FaultResult() { return caughtWantOfMemory ? TAV_ERR_MEMORY : TAV_ERR_EXCEPTION; }
 
 }  // namespace tav
+
+tagTAVERR TavDiagRunGuarded(void (*work)(void* context), void* context) {
+    return tav::Guarded(
+        [&] {
+            work(context);
+            return TAV_OK;
+        },
+        tav::FaultResult);
+}

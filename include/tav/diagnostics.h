@@ -1,10 +1,11 @@
-/* Diagnostics: the allocator for memory that crosses the interface, a millisecond clock, numbered fault flags and
- * numbered log modules. Every function may be called from any thread, also before TavInit. */
+/* Diagnostics: the allocator for memory that crosses the interface, a millisecond clock, the fault guard and its numbered
+ * flags, and numbered log modules. Every function may be called from any thread, also before TavInit. */
 #ifndef TAV_DIAGNOSTICS_H
 #define TAV_DIAGNOSTICS_H
 
 #include <stddef.h>
 #include <stdint.h>
+#include <tav/errors.h>
 #include <tav/export.h>
 
 TAV_BEGIN_C
@@ -50,6 +51,12 @@ TAV_API void Tav2SetGPFFlag(int number);
 
 /** Non-zero when the flag has been set. */
 TAV_API int TavDiagIsFaultFlagSet(int number);
+
+/** Runs work(context) inside the library's fault guard, as the library runs engine work: a hardware fault in it is
+ * traced and unwinds the work as an exception, where outside the guard it goes to the host's handler and ends the
+ * process. For the threads that a module starts, whose work the guard of the caller does not cover. Answers TAV_OK,
+ * TAV_ERR_MEMORY where an allocation failed, or TAV_ERR_EXCEPTION after another exception or a fault. */
+TAV_API tagTAVERR TavDiagRunGuarded(void (*work)(void* context), void* context);
 
 /* ---- Log modules ---- */
 

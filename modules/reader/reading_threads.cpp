@@ -1,5 +1,7 @@
 #include "reader/reading_threads.h"
 
+#include <tav/diagnostics.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <list>
@@ -71,6 +73,22 @@ std::list<ReadingBatch*>::iterator NextBatch(ReadingThreadPool& pool, const Read
     return std::ranges::find_if(pool.batches, hasTask);
 }
 
+/// Runs a task inside the library's fault guard, which the threads of the pool are not in otherwise. The recogniser's
+/// image library leaves some allocations unchecked, and where they fail for want of memory, writes through a null
+/// pointer: the task then ends with the fault, as an exception that its reading gets, where the process would end.
+void RunGuarded(const ReadingBatch& batch, std::size_t task) {
+    struct Task {
+        const ReadingBatch& batch;
+        std::size_t index;
+    } running{batch, task};
+    TavDiagRunGuarded(
+        [](void* context) {
+            const Task& running = *static_cast<const Task*>(context);
+            running.batch.task(running.index);
+        },
+        &running);
+}
+
 void ServeBatches(ReadingThreadPool& pool, ReadingThread& self) {
     std::unique_lock lock(pool.mutex);
     // Still locked after its task, a thread takes the next one before any other thread can.
@@ -91,7 +109,7 @@ void ServeBatches(ReadingThreadPool& pool, ReadingThread& self) {
         // The supply may hold one for a further thread by now.
         if (NextBatch(pool, nullptr) != pool.batches.end()) pool.tasksWaiting.notify_one();
         lock.unlock();
-        served.task(task);
+        RunGuarded(served, task);
         lock.lock();
         --served.running;
         self.batch = nullptr;

@@ -18,8 +18,21 @@
 namespace tav::engine {
 
 /// The recogniser's log file is one setting for the whole process, while each engine has a copy of this code. The
-/// loader makes one variable of all visible inline ones.
-__attribute__((visibility("default"))) inline std::once_flag recogniserSilenced;
+/// loader makes one variable of all visible inline ones. No std::call_once: the first setting makes the recogniser's
+/// tables, where a fault for want of memory unwinds, and unwinding through the C library's once needs a further load
+/// of the unwinder, which fails without memory and aborts the process.
+struct RecogniserSilence {
+    std::mutex mutex;
+    bool done = false;
+};
+__attribute__((visibility("default"))) inline RecogniserSilence recogniserSilence;
+
+void Silence(tesseract::TessBaseAPI& api) {
+    const std::lock_guard lock(recogniserSilence.mutex);
+    if (recogniserSilence.done) return;
+    api.SetVariable("debug_file", "/dev/null");
+    recogniserSilence.done = true;
+}
 
 struct IdleRecogniser {
     std::unique_ptr<Recogniser> recogniser;
@@ -199,7 +212,7 @@ tagLANGUAGES LanguageOfWord(const tesseract::ResultIterator& word, const std::ve
 Recogniser::Recogniser(std::vector<Model> models)
     : models_(std::move(models)), api_(std::make_unique<tesseract::TessBaseAPI>()) {
     const double start = ThreadSeconds();
-    std::call_once(recogniserSilenced, [&] { api_->SetVariable("debug_file", "/dev/null"); });
+    Silence(*api_);
 
     std::string names;
     for (const Model& model : models_) names.append(names.empty() ? "" : "+").append(model.name);
@@ -271,7 +284,7 @@ std::size_t ReadingThreads() {
 
 std::vector<std::string> InstalledModelNames() {
     tesseract::TessBaseAPI api;
-    std::call_once(recogniserSilenced, [&] { api.SetVariable("debug_file", "/dev/null"); });
+    Silence(api);
     // Even an initialisation that fails finds the folder of the models.
     api.Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY);
     std::vector<std::string> names;

@@ -3,7 +3,10 @@
 #include <tav/diagnostics.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <cstdlib>
 #include <new>
 #include <stdexcept>
 #include <system_error>
@@ -94,6 +97,30 @@ TEST(FaultGuard, AnAllocationThatFailedInAnEngineCallIsAnsweredAsWantOfMemory) {
         EXPECT_FALSE(ProcessData().busy);
         // So does a guard of the work alone, which records nothing.
         EXPECT_EQ(Guarded([&] { return (fail(), TAV_OK); }, FaultResult), answer) << name;
+    }
+}
+
+/// A thread of a module, which no guard of the library covers, enters one through the exported function: a fault there
+/// is answered, and one that writes through the null pointer of an allocation that failed is want of memory.
+TEST(FaultGuard, AThreadOfAModuleRunsItsWorkInTheGuard) {
+    if (!kCanTranslateFaults) GTEST_SKIP();
+    const struct {
+        const char* name;
+        void (*work)(void*);
+        tagTAVERR answer;
+    } cases[] = {
+        {"no fault", [](void*) {}, TAV_OK},
+        {"access violation", [](void*) { (errno = 0, WriteTo(nullptr)); }, TAV_ERR_EXCEPTION},
+        {"division by zero after a failed allocation", [](void*) { std::ignore = (errno = ENOMEM, Divide(7, 0)); },
+         TAV_ERR_EXCEPTION},
+        // malloc answers so, with the null pointer.
+        {"unchecked allocation", [](void*) { (errno = ENOMEM, WriteTo(nullptr)); }, TAV_ERR_MEMORY},
+        {"failed allocation", [](void*) { throw std::bad_alloc(); }, TAV_ERR_MEMORY},
+    };
+    for (const auto& [name, work, answer] : cases) {
+        tagTAVERR result = TAV_ERR_GENERAL;
+        std::thread([&] { result = TavDiagRunGuarded(work, nullptr); }).join();
+        EXPECT_EQ(result, answer) << name;
     }
 }
 
