@@ -1,5 +1,6 @@
 #include "reader/recogniser.h"
 
+#include <leptonica/allheaders.h>
 #include <omp.h>
 #include <sched.h>
 #include <tesseract/baseapi.h>
@@ -17,8 +18,9 @@
 
 namespace tav::engine {
 
-/// The recogniser's log file is one setting for the whole process, while each engine has a copy of this code. The
-/// loader makes one variable of all visible inline ones. No std::call_once: the first setting makes the recogniser's
+/// The recogniser's log file is one setting for the whole process, as is where its image library writes its complaints,
+/// which would reach the client's standard error; each engine has a copy of this code. The loader makes one variable
+/// of all visible inline ones. No std::call_once: the first setting makes the recogniser's
 /// tables, where a fault for want of memory unwinds, and unwinding through the C library's once needs a further load
 /// of the unwinder, which fails without memory and aborts the process.
 struct RecogniserSilence {
@@ -30,6 +32,7 @@ __attribute__((visibility("default"))) inline RecogniserSilence recogniserSilenc
 void Silence(tesseract::TessBaseAPI& api) {
     const std::lock_guard lock(recogniserSilence.mutex);
     if (recogniserSilence.done) return;
+    leptSetStderrHandler([](const char*) {});
     api.SetVariable("debug_file", "/dev/null");
     recogniserSilence.done = true;
 }
