@@ -21,7 +21,20 @@ struct LentCase {
     std::function<std::string()> file;     ///< The path of a file that holds the page.
     tagTAVERR refusal = TAV_OK;            ///< Where the format cannot say where it ends.
     int refusingReader = IMF_TYPE_DETECT;  ///< Which refuses too where the object engine is told the type.
+    bool damaged = false;                  ///< Read as the file of its bytes is, with its result and pixels.
 };
+
+/// The result of reading the first page, and its pixels where there are any.
+std::pair<tagTAVERR, Raster> Loaded(const std::string& path) {
+    HIMG image = nullptr;
+    const tagTAVERR result = ImfLoadPage(path.c_str(), 0, &image);
+    return {result, TakeRaster(image)};
+}
+
+/// The bytes of a JPEG file with `bytes` in place of `count` of them from `offset` after the first `marker`.
+std::string Changed(std::string file, std::string_view marker, size_t offset, size_t count, std::string_view bytes) {
+    return file.replace(file.find(marker) + offset, count, bytes);
+}
 
 TEST_P(LentBlock, EachFormatIsReadAsFarAsItsBytesSay) {
     const auto saved = [this](IMF_FORMAT format, int bits, int width = 17, int height = 15) {
@@ -36,6 +49,9 @@ TEST_P(LentBlock, EachFormatIsReadAsFarAsItsBytesSay) {
     };
     constexpr SIZE kJpegSize{40, 30};
     const auto made = [this](std::string bytes) { return [=, this] { return FileOf(bytes); }; };
+    const std::string gray = Compressed(HalfWrittenPage(kJpegSize), kJpegSize, JCS_GRAYSCALE);
+    constexpr std::string_view kTables = "\xFF\xDB", kCodes = "\xFF\xC4";
+    constexpr size_t kLength = 2;
     const LentCase cases[] = {
         {"JPEG", saved(FF_JPG_GOOD, 8)},
         {"JPEG in colour", saved(FF_JPG_GOOD, 24)},
@@ -44,6 +60,10 @@ TEST_P(LentBlock, EachFormatIsReadAsFarAsItsBytesSay) {
                                               [](jpeg_compress_struct& record) { jpeg_simple_progression(&record); }))},
         {"JPEG with restarts", made(Compressed(HalfWrittenPage(kJpegSize), kJpegSize, JCS_GRAYSCALE,
                                                [](jpeg_compress_struct& record) { record.restart_interval = 1; }))},
+        // The decoder refuses a table whose length says more than it holds before it reads as far as the length says.
+        {"JPEG, a table's length beyond the block", made(Changed(gray, kTables, kLength, 2, "\xFF\xFF")), {}, {}, true},
+        {"JPEG, bytes between segments", made(Changed(gray, kCodes, 0, 0, "\xFF\0xx"s)), {}, {}, true},
+        {"JPEG, a segment of length 0", made(Changed(gray, kCodes, 0, 0, "\xFF\xE5\0\0"s)), {}, {}, true},
         {"PNG", saved(FF_PNG, 8)},
         {"GIF", saved(FF_GIF, 1)},
         {"PCX", saved(FF_PCX, 1)},
@@ -63,6 +83,11 @@ TEST_P(LentBlock, EachFormatIsReadAsFarAsItsBytesSay) {
         SCOPED_TRACE(lent.name);
         const std::string path = lent.file();
         const BlockBeforeAGap block(ReadFileText(path));
+        if (lent.damaged) {
+            const auto fromFile = Loaded(path);
+            EXPECT_EQ(Loaded(block.Path()), fromFile);
+            continue;
+        }
         if (lent.refusal != TAV_OK) {
             EXPECT_EQ(LoadResult(block.Path()), lent.refusal);
             EXPECT_THAT(LastErrorText(), testing::HasSubstr("lent without its size"));

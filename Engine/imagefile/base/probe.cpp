@@ -62,7 +62,7 @@ int64_t BytesThatTheHeadSays(std::span<const uint8_t> head, const uint8_t* memor
     if (bmp::IsInfoHeaderSize(LoadLittle<uint32_t>(head.data()))) {
         return LoadLittle<uint32_t>(head.data());
     }
-    if (text.starts_with("\xFF\xD8\xFF")) return static_cast<int64_t>(JpegExtent(memory).Within(0, kHeadSize));
+    if (text.starts_with("\xFF\xD8\xFF")) return JpegExtent(memory).Reach(kJpegHeadBytes);
     if (text.starts_with("GIF8")) {
         if (size < kGifHeadBytes) return kGifHeadBytes;
         constexpr size_t kFlags = 10;
