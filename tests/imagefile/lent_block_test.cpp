@@ -77,7 +77,7 @@ TEST_P(LentBlock, EachFormatIsReadAsFarAsItsBytesSay) {
         {"PDA", made(Pda(Raster::Pattern(17, 15, 1), 1, 0))},
         {"PDA, Group 4", made(Pda(Raster::Pattern(17, 15, 1), 1, 2)), TAV_ERR_IMF_READ},
         {"SIMPLE", saved(FF_SIM, 1), TAV_ERR_IMF_FORMAT, IMF_TYPE_SIMPLE},
-        {"PDF", saved(FF_PDF, 1), TAV_ERR_IMF_READ},
+        {"PDF", saved(FF_PDF, 1), TAV_ERR_IMF_READ, IMF_TYPE_PDF},
     };
     for (const LentCase& lent : cases) {
         SCOPED_TRACE(lent.name);
@@ -94,10 +94,11 @@ TEST_P(LentBlock, EachFormatIsReadAsFarAsItsBytesSay) {
             if (!IsObjectEngine() || lent.refusingReader == IMF_TYPE_DETECT) continue;
             HIMF file = nullptr;
             tagIMAGE header{};
-            ASSERT_EQ(ImfStart(block.Path().c_str(), IMF_READ, &file, lent.refusingReader), TAV_OK);
-            EXPECT_EQ(ImfLoadHeader(file, 0, &header), lent.refusal);
+            tagTAVERR result = ImfStart(block.Path().c_str(), IMF_READ, &file, lent.refusingReader);
+            if (result == TAV_OK) result = ImfLoadHeader(file, 0, &header);
+            EXPECT_EQ(result, lent.refusal);
             EXPECT_THAT(LastErrorText(), testing::HasSubstr("lent without its size"));
-            ImfEnd(file);
+            if (file) ImfEnd(file);
             continue;
         }
         EXPECT_EQ(LoadRaster(block.Path()), LoadRaster(path));

@@ -82,6 +82,7 @@ tagTAVERR CreateImfReader(const char* path, FileHandle file, IMF_FILETYPE type, 
     if (type == IMF_TYPE_DETECT) {
         if (const tagTAVERR error = ProbeImageFile(path, type, file)) return error;
     }
+    if (const tagTAVERR refusal = RefuseLentPdfFile(type, file)) return refusal;
     if (!file.Seek(0)) return TAV_ERR_IMF_READ;
     reader = NewReader(type, path, ImfEngine::Object);
     if (!reader) return TAV_ERR_IMF_CREATE;

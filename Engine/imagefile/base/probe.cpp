@@ -244,13 +244,12 @@ IMF_FILETYPE FirstMatch(std::span<const Test> tests, const Head& head) {
     return match == tests.end() ? IMF_TYPE_UNKNOWN : match->type;
 }
 
-/// A PDF file is read from its end, and by its name.
-tagTAVERR RefuseLentPdfFile(IMF_FILETYPE type, const Head& head) {
-    if (type != IMF_TYPE_PDF || head.File().ReadsEndAtSize()) return TAV_OK;
+}  // namespace
+
+tagTAVERR RefuseLentPdfFile(IMF_FILETYPE type, const FileHandle& file) {
+    if (type != IMF_TYPE_PDF || file.ReadsEndAtSize()) return TAV_OK;
     return TavSetError(TAV_ERR_IMF_READ, 0, "a PDF file is read from its end, and this one was lent without its size");
 }
-
-}  // namespace
 
 tagTAVERR ProbeImageFile(const char* path, IMF_FILETYPE& type, FileHandle& file) {
     type = IMF_TYPE_UNKNOWN;
@@ -258,7 +257,6 @@ tagTAVERR ProbeImageFile(const char* path, IMF_FILETYPE& type, FileHandle& file)
     if (!head.IsReadable()) return TAV_ERR_IMF_READ;
     type = FirstMatch(kObjectEngineTests, head);
     if (type == IMF_TYPE_UNKNOWN && ProbeAwdFile(path) == TAV_OK) type = IMF_TYPE_AWD;
-    if (const tagTAVERR refusal = RefuseLentPdfFile(type, head)) return refusal;
     return type == IMF_TYPE_UNKNOWN ? RefuseUnknownFile(head) : TAV_OK;
 }
 
@@ -267,7 +265,7 @@ tagTAVERR IMG_Probe(FileHandle& file, IMF_FILETYPE& type) {
     const Head head(file);
     if (!head.IsReadable()) return TAV_ERR_IMF_READ;
     type = FirstMatch(kSingleFileEngineTests, head);
-    if (const tagTAVERR refusal = RefuseLentPdfFile(type, head)) return refusal;
+    if (const tagTAVERR refusal = RefuseLentPdfFile(type, file)) return refusal;
     return type == IMF_TYPE_UNKNOWN && EndsInsidePdaHeader(head.Bytes()) ? TAV_ERR_IMF_READ : TAV_OK;
 }
 

@@ -16,6 +16,10 @@ tagTAVERR ProbeImageFile(const char* path, IMF_FILETYPE& type, FileHandle& file)
 /// IMF_TYPE_UNKNOWN and no error.
 tagTAVERR IMG_Probe(FileHandle& file, IMF_FILETYPE& type);
 
+/// TAV_ERR_IMF_READ, with its cause, for a PDF file of a block lent without its size: such a file is read from its
+/// end, and by its name.
+tagTAVERR RefuseLentPdfFile(IMF_FILETYPE type, const FileHandle& file);
+
 /// TAV_ERR_IMF_FORMAT for a file that no probe recognised. Where its kind is known, as BigTIFF or PDF 2.0, the last
 /// error names it.
 tagTAVERR RefuseUnrecognisedFile(FileHandle& file);
