@@ -71,6 +71,8 @@ TEST_P(LentBlock, EachFormatIsReadAsFarAsItsBytesSay) {
         {"DCX", saved(FF_DCX, 4)},
         {"BMP", saved(FF_BMP_NO, 1)},
         {"BMP, RLE8", made(Bmp({4, 3}, 8, 1, kBlackWhite, "\1\7\0\3\1\2\3\0\0\0\2\5\0\1"s))},
+        {"BMP, an info header of no known size", made(Bmp({4, 3}, 8, 1, kBlackWhite, "\0\1"s).replace(14, 1, "\xC8")),
+         {}, {}, true},
         {"BMP, RLE4", made(Bmp({8, 1}, 4, 2, kBlackWhite, "\3\x12\2\x34\0\3\x56\x70\0\1"s))},
         {"TIFF, LZW", saved(FF_TIFLZW, 8)},
         {"TIFF, Group 4", saved(FF_TIFG4, 1)},

@@ -55,10 +55,8 @@ int64_t BytesThatTheHeadSays(std::span<const uint8_t> head, const uint8_t* memor
         return first + kDirectoryCount + kEntry * entries + kLink;
     }
     constexpr int64_t kInfoHeaderSizeField = bmp::kFileHeaderSize, kInfoHeaderSizeBytes = 4;
-    if (text.starts_with("BM")) {
-        if (size < kInfoHeaderSizeField + kInfoHeaderSizeBytes) return kInfoHeaderSizeField + kInfoHeaderSizeBytes;
-        return bmp::kFileHeaderSize + int64_t{LoadLittle<uint32_t>(&head[kInfoHeaderSizeField])};
-    }
+    // The info header's size is read by the reader, which refuses one of no known size.
+    if (text.starts_with("BM")) return kInfoHeaderSizeField + kInfoHeaderSizeBytes;
     if (bmp::IsInfoHeaderSize(LoadLittle<uint32_t>(head.data()))) {
         return LoadLittle<uint32_t>(head.data());
     }
