@@ -36,6 +36,22 @@ std::string Changed(std::string file, std::string_view marker, size_t offset, si
     return file.replace(file.find(marker) + offset, count, bytes);
 }
 
+/// A little-endian TIFF file with `value` in place of that of `tag` in its first directory, which has one value.
+std::string WithTiffValue(std::string file, uint16_t tag, uint32_t value) {
+    const auto number = [&file](size_t at, int bytes) {
+        uint32_t read = 0;
+        for (int i = bytes - 1; i >= 0; --i) read = read << 8 | static_cast<uint8_t>(file[at + i]);
+        return read;
+    };
+    constexpr size_t kEntrySize = 12, kValueField = 8;
+    const size_t directory = number(4, 4);
+    for (size_t entry = directory + 2; entry < directory + 2 + number(directory, 2) * kEntrySize; entry += kEntrySize) {
+        if (number(entry, 2) != tag) continue;
+        for (int i = 0; i < 4; ++i) file[entry + kValueField + i] = static_cast<char>(value >> 8 * i);
+    }
+    return file;
+}
+
 TEST_P(LentBlock, EachFormatIsReadAsFarAsItsBytesSay) {
     const auto saved = [this](IMF_FORMAT format, int bits, int width = 17, int height = 15) {
         return [=, this] {
@@ -52,6 +68,7 @@ TEST_P(LentBlock, EachFormatIsReadAsFarAsItsBytesSay) {
     const std::string gray = Compressed(HalfWrittenPage(kJpegSize), kJpegSize, JCS_GRAYSCALE);
     constexpr std::string_view kTables = "\xFF\xDB", kCodes = "\xFF\xC4";
     constexpr size_t kLength = 2;
+    constexpr uint16_t kStripByteCounts = 279;
     const LentCase cases[] = {
         {"JPEG", saved(FF_JPG_GOOD, 8)},
         {"JPEG in colour", saved(FF_JPG_GOOD, 24)},
@@ -76,6 +93,9 @@ TEST_P(LentBlock, EachFormatIsReadAsFarAsItsBytesSay) {
         {"BMP, RLE4", made(Bmp({8, 1}, 4, 2, kBlackWhite, "\3\x12\2\x34\0\3\x56\x70\0\1"s))},
         {"TIFF, LZW", saved(FF_TIFLZW, 8)},
         {"TIFF, Group 4", saved(FF_TIFG4, 1)},
+        {"TIFF, a strip's byte count beyond the block",
+         [=, this] { return FileOf(WithTiffValue(ReadFileText(saved(FF_TIFNO, 8)()), kStripByteCounts, 1 << 20)); }, {},
+         {}, true},
         {"PDA", made(Pda(Raster::Pattern(17, 15, 1), 1, 0))},
         {"PDA, Group 4", made(Pda(Raster::Pattern(17, 15, 1), 1, 2)), TAV_ERR_IMF_READ},
         {"SIMPLE", saved(FF_SIM, 1), TAV_ERR_IMF_FORMAT, IMF_TYPE_SIMPLE},

@@ -20,10 +20,11 @@ void BufferedInput::NextStrip() {
 }
 
 /// Gives the number of bytes now in the buffer, or -1. A block lent without its size is read no further than its
-/// strips say or the decoder asks, since only what it has read says how much more belongs to the page.
+/// strips say and the decoder asks: only what it has read says how much more belongs to the page, and a strip's byte
+/// count, which a file's size bounds, is often wrong.
 int64_t BufferedInput::Refill(size_t needed) {
     buffer_.resize(kBufferSize);
-    size_t wanted = ReadsEndAtSize() || !strips_.empty() ? kBufferSize : std::min(needed, kBufferSize);
+    size_t wanted = ReadsEndAtSize() ? kBufferSize : std::min(needed, kBufferSize);
     if (!strips_.empty()) {
         while (mode_ != Mode::StripBounded && unread_.byteCount == 0 && nextStrip_ < strips_.size()) NextStrip();
         wanted = std::min<size_t>(wanted, unread_.byteCount);
