@@ -75,7 +75,7 @@ using Info = std::unique_ptr<PDFINFO, decltype(&ImfFreePdfInfo)>;
 
 Info InfoOf(const std::string& path, int page = 0) {
     PDFINFO* info = nullptr;
-    EXPECT_EQ(ImfGetPdfInfo(path.c_str(), page, &info), TAV_OK);
+    EXPECT_EQ(ImfGetPdfInfo(path.c_str(), page, &info), TAV_OK) << path << " page " << page << ": " << LastErrorText();
     return {info, ImfFreePdfInfo};
 }
 
@@ -564,7 +564,7 @@ TEST_F(PdfText, AFileReplacedUnderTheSameTimeIsReadAsItself) {
     EXPECT_EQ(TextOf(InfoOf(path, 1)), "more\n");
 
     ReplaceKeepingTime(path, Write("next.pdf", {{kRedCorner}, TextPage("two")}));
-    ASSERT_EQ(LoadResult(path, 0), TAV_OK) << "finds that the first page has no text";
+    ASSERT_EQ(LoadResult(path, 0), TAV_OK) << "finds that the first page has no text: " << LastErrorText();
     ReplaceKeepingTime(path, Write("next.pdf", {TextPage("text"), TextPage("two")}));
     EXPECT_EQ(TextOf(InfoOf(path, 0)), "text\n");
 
