@@ -94,4 +94,11 @@ inline APIGLOBALDATA& ProcessData() {
     return data;
 }
 
+/// How long a program that the library runs for a page may take, or kNoTimeOut. A partial start of the library leaves
+/// the setting at 0, which stands for the default.
+inline int ProgramTimeOutMs() {
+    const int timeOut = ProcessData().timeOutMs;
+    return timeOut != 0 ? timeOut : kDefaultTimeOutMs;
+}
+
 }  // namespace tav

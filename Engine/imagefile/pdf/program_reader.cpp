@@ -40,13 +40,11 @@ constexpr int kMediumFull = 4;
 /// decoder under it, a line each, which would otherwise reach the client's.
 ProgramEnd WriteBitmapFile(const std::string& path, int page, const std::string& bitmapPath, int& exitStatus,
                            std::string& complaints) {
-    // A partial start of the library leaves the time-out at 0.
-    const int timeOut = ProcessData().timeOutMs;
     const std::string dpi = std::to_string(PDF_RASTER_DPI);
     return RunProgram(HomeFile(kProgramName),
                       {"/c:print", "/s:" + path, "/d:" + bitmapPath, "/p:" + std::to_string(page), "/f:bmp16m",
                        "/rx:" + dpi, "/ry:" + dpi},
-                      timeOut != 0 ? timeOut : kDefaultTimeOutMs, &exitStatus, &complaints);
+                      ProgramTimeOutMs(), &exitStatus, &complaints);
 }
 
 /// The first line of the program's complaints.

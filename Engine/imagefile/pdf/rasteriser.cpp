@@ -5,6 +5,7 @@
 #include <tav/imagefile.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/fault_guard.h"
 #include "platform/module.h"
 #include "platform/paths.h"
+#include "platform/process_data.h"
 #include "platform/scope_exit.h"
 #include "platform/trace.h"
 
@@ -145,8 +147,12 @@ struct Run {
     std::vector<RECT> textRects{};
     /// The first error that the module reported, which on a page that it drew tells of data that it could not decode.
     std::string firstError{};
+    /// The last, which on a page that it did not draw tells why.
+    std::string lastError{};
     bool outOfMemory = false;
     uint32_t context = 0;
+    /// Past it the module is asked to stop; none without a time-out.
+    std::optional<std::chrono::steady_clock::time_point> deadline{};
 };
 
 /// The callbacks get no argument that could lead to it. Guarded by the page-header section.
@@ -157,7 +163,8 @@ void OnMessage(int isError, const char* characters, int length) {
     if (text.find("Out") != text.npos && text.find("memory") != text.npos) currentRun->outOfMemory = true;
     if (isError) {
         Trace("---IMF--- P4ErrorMessage:%s", text.c_str());
-        if (currentRun->firstError.empty()) currentRun->firstError = text.substr(0, text.find_last_not_of('\n') + 1);
+        currentRun->lastError = text.substr(0, text.find_last_not_of('\n') + 1);
+        if (currentRun->firstError.empty()) currentRun->firstError = currentRun->lastError;
     } else {
         TraceDetail("---IMF--- P4Message:%s", text.c_str());
     }
@@ -192,7 +199,7 @@ P4CallbackTable CallbacksOf(Run& run) {
             .sink = &run.sink,
             .message = OnMessage,
             .progress = [] {},
-            .isCancelled = [] { return 0; },
+            .isCancelled = [] { return int{currentRun->deadline && std::chrono::steady_clock::now() > currentRun->deadline}; },
             .chooseDepth = ChooseDepth,
             .findFont = FindFont,
             .object = OnObject,
@@ -215,6 +222,9 @@ void PassArguments(const char* path, int page) {
 
 tagTAVERR DoVesk(Run& run, const char* path, int page) {
     currentRun = &run;
+    if (const int timeOut = ProgramTimeOutMs(); timeOut != kNoTimeOut) {
+        run.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeOut);
+    }
     const ScopeExit endRun([] { currentRun = nullptr; });
     const P4CallbackTable callbacks = CallbacksOf(run);
     Rasteriser().init(&callbacks);
@@ -270,7 +280,7 @@ tagTAVERR CreateVeskHimg(const char* path, int page, bool wantPixels, std::uniqu
     Run run{PageSink(wantPixels ? SinkPurpose::Draw : SinkPurpose::Describe)};
     if (const tagTAVERR error = DoVesk(run, path, page)) {
         Trace("---IMF--- CreateVeskHimg error: %x\n", error);
-        refusal = run.sink.Refusal().cause;
+        refusal = run.sink.Refusal().code != TAV_OK ? run.sink.Refusal().cause : run.lastError;
         return error;
     }
     image = run.sink.TakeImage();

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,10 @@ constexpr int kLeastOwnDescriptor = kDocumentDescriptor + 1;
 /// Rows pass in fewer turns through a larger pipe, where the system grants one.
 constexpr int kRowsPipeSize = 1024 * 1024;
 constexpr size_t kReadBlock = kRowsPipeSize;
+/// How often the caller is asked whether to stop while the program is silent.
+constexpr int kAskEveryMs = 20;
+/// A complaint is cut here, so that a program that writes without line ends fills no memory.
+constexpr size_t kLongestComplaint = 511;
 
 std::string ProgramPath() {
     Dl_info module{};
@@ -85,8 +90,8 @@ bool PassPassword(Descriptors& ends, const std::string& password) {
     return written;
 }
 
-pid_t Start(const Drawing& drawing, Descriptors& ends) {
-    const std::string program = ProgramPath();
+/// The process, or -1 with `cause` set to the system's error number.
+pid_t Start(const Drawing& drawing, const std::string& program, Descriptors& ends, int& cause) {
     std::vector<std::string> arguments{program,
                                        "/s:/proc/self/fd/" + std::to_string(kDocumentDescriptor),
                                        "/p:" + std::to_string(drawing.pageIndex),
@@ -117,15 +122,15 @@ pid_t Start(const Drawing& drawing, Descriptors& ends) {
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
     pid_t process = -1;
-    if (program.empty() || posix_spawn(&process, program.c_str(), &actions, &attributes, pointers.data(), environ) != 0)
-        process = -1;
+    cause = program.empty() ? ENOENT : posix_spawn(&process, program.c_str(), &actions, &attributes, pointers.data(), environ);
+    if (cause != 0) process = -1;
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     return process;
 }
 
 /// How the reading of the program's output ended.
-enum class Reading { Whole, Stopped, Broken };
+enum class Reading { Whole, Stopped, Cancelled, Broken };
 
 /// Hands the rows to `row` as they come whole, and no more than the page has.
 class Rows {
@@ -166,7 +171,7 @@ public:
         for (const char byte : bytes) {
             if (byte == '\n') {
                 EndLine();
-            } else {
+            } else if (pending_.size() < kLongestComplaint) {
                 pending_ += byte;
             }
         }
@@ -181,13 +186,14 @@ private:
     std::string pending_;
 };
 
-/// Reads the rows and the complaints as they come, until the program has closed both.
+/// Reads the rows and the complaints as they come, until the program has closed both or the caller asks to stop.
 Reading ReadAll(const Descriptors& ends, Rows& rows, Lines& complaints,
-                const std::function<bool(const uint8_t*)>& row) {
+                const std::function<bool(const uint8_t*)>& row, const std::function<bool()>& cancelled) {
     std::array<pollfd, 2> streams{pollfd{ends[kRowsIn], POLLIN, 0}, pollfd{ends[kComplaintsIn], POLLIN, 0}};
     std::string block(kReadBlock, '\0');
     while (streams[0].fd >= 0 || streams[1].fd >= 0) {
-        if (poll(streams.data(), streams.size(), -1) < 0) {
+        if (cancelled()) return Reading::Cancelled;
+        if (poll(streams.data(), streams.size(), kAskEveryMs) < 0) {
             if (errno == EINTR) continue;
             return Reading::Broken;
         }
@@ -211,23 +217,31 @@ Reading ReadAll(const Descriptors& ends, Rows& rows, Lines& complaints,
 }  // namespace
 
 DrawingEnd DrawInProgram(const Drawing& drawing, const std::function<bool(const uint8_t*)>& row,
-                         const std::function<void(const std::string&)>& complaint) {
+                         const std::function<void(const std::string&)>& complaint,
+                         const std::function<bool()>& cancelled, std::string& failure) {
     const size_t rowSize = static_cast<size_t>(drawing.size.cx) * (drawing.gray ? 1 : 3);
     Descriptors ends;
     if (!PassPassword(ends, drawing.password) || !ends.OpenPipe(kRowsIn, kRowsOut) ||
         !ends.OpenPipe(kComplaintsIn, kComplaintsOut) || !ends.Copy(kDocument, drawing.document)) {
+        failure = std::string("the page's drawing program cannot be given its pipes: ") + std::strerror(errno);
         return DrawingEnd::Failed;
     }
     fcntl(ends[kRowsIn], F_SETPIPE_SZ, kRowsPipeSize);
-    const pid_t process = Start(drawing, ends);
+    const std::string program = ProgramPath();
+    int cause = 0;
+    const pid_t process = Start(drawing, program, ends, cause);
     for (const End given : {kPasswordIn, kRowsOut, kComplaintsOut, kDocument}) ends.Close(given);
-    if (process < 0) return DrawingEnd::NotStarted;
+    if (process < 0) {
+        failure = "the drawing program " + (program.empty() ? std::string(kProgramName) : program) +
+                  " cannot be started: " + std::strerror(cause);
+        return DrawingEnd::NotStarted;
+    }
 
     Rows rows(rowSize, drawing.size.cy);
     Reading reading = Reading::Whole;
     {
         Lines complaints(complaint);
-        reading = ReadAll(ends, rows, complaints, row);
+        reading = ReadAll(ends, rows, complaints, row, cancelled);
     }
     if (reading != Reading::Whole) kill(process, SIGKILL);
     ends.Close(kRowsIn);
@@ -236,8 +250,15 @@ DrawingEnd DrawInProgram(const Drawing& drawing, const std::function<bool(const 
     // A host that reaps all children leaves no status; then the rows have to tell.
     const bool ended = TEMP_FAILURE_RETRY(waitpid(process, &status, 0)) == process;
     if (reading == Reading::Stopped) return DrawingEnd::Stopped;
+    if (reading == Reading::Cancelled) {
+        failure = "the page was not drawn within the time-out, and its drawing program was ended";
+        return DrawingEnd::Failed;
+    }
     const bool succeeded = !ended || (WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS);
-    return reading == Reading::Whole && succeeded && rows.AreAll() ? DrawingEnd::Drawn : DrawingEnd::Failed;
+    if (reading == Reading::Whole && succeeded && rows.AreAll()) return DrawingEnd::Drawn;
+    failure = reading == Reading::Whole && ended && WIFSIGNALED(status) ? "the drawing program ended by signal " + std::to_string(WTERMSIG(status))
+                                           : "the drawing program did not give the page's rows";
+    return DrawingEnd::Failed;
 }
 
 }  // namespace tav::pdf

@@ -24,8 +24,11 @@ struct Drawing {
 enum class DrawingEnd { Drawn, Stopped, Failed, NotStarted };
 
 /// Hands each row, top down, to `row`, which answers false to stop, and each line of the program's complaints to
-/// `complaint`, on the calling thread. A page is Drawn only when all its rows have come.
+/// `complaint`, on the calling thread. A page is Drawn only when all its rows have come. `cancelled` is asked at least
+/// every few milliseconds while the program runs; when it answers true, the program is ended. The program is always
+/// waited for before the call returns. Where the page is not drawn, `failure` says why.
 DrawingEnd DrawInProgram(const Drawing& drawing, const std::function<bool(const uint8_t*)>& row,
-                         const std::function<void(const std::string&)>& complaint);
+                         const std::function<void(const std::string&)>& complaint,
+                         const std::function<bool()>& cancelled, std::string& failure);
 
 }  // namespace tav::pdf

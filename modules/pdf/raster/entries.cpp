@@ -93,24 +93,25 @@ Result DeliverImage(const Request& request, const Page& page, P4ImageSink& sink)
     if (!sink.Begin(0)) return kDone;
 
     const int document = tav::OpenWithoutWaiting(request.path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (document < 0) return Fail(kNoDocument, "The document cannot be opened");
+    if (document < 0) return Fail(kNoDocument, "the document cannot be opened");
+    std::string failure;
     const DrawingEnd end = DrawInProgram(
         {document, request.password, std::max(request.pageNumber, 0) - 1, request.dpi, gray, page.Size()},
         [&sink](const uint8_t* row) { return sink.Line(row) != 0; },
-        [](const std::string& complaint) { Report(true, complaint); });
+        [](const std::string& complaint) { Report(true, complaint); },
+        [] { return callbacks.isCancelled() != 0; }, failure);
     close(document);
     if (end == DrawingEnd::Stopped) return kStopped;
-    if (end == DrawingEnd::NotStarted) return Fail(kNoPage, "The drawing program cannot be started");
-    if (end == DrawingEnd::Failed) return Fail(kNoPage, "The page could not be drawn");
+    if (end != DrawingEnd::Drawn) return Fail(kNoPage, failure.c_str());
     return sink.End() ? kDone : kStopped;
 }
 
 Result Rasterise(const Request& request, P4ImageSink& sink) {
     const MessageCapture capture([](const std::string& text) { Report(false, WithoutPosition(text)); });
     const Document document = OpenDocument(request.path, request.password);
-    if (!document) return Fail(kNoDocument, "The document cannot be opened");
+    if (!document) return Fail(kNoDocument, "the document cannot be opened");
     const std::optional<Page> page = Page::OfAnySize(*document, std::max(request.pageNumber, 0) - 1, request.dpi);
-    if (!page) return Fail(kNoPage, "The page is missing or has no usable size");
+    if (!page) return Fail(kNoPage, "the page is missing or has no usable size");
 
     sink.width = page->Size().cx;
     sink.height = page->Size().cy;
@@ -120,7 +121,7 @@ Result Rasterise(const Request& request, P4ImageSink& sink) {
     if (!page->IsUsable()) {
         sink.bitsPerSample = kSampleBits;
         sink.samplesPerPixel = kColourDepth / kSampleBits;
-        return sink.Begin(0) ? Fail(kNoPage, "The page has more pixels on a side than can be drawn") : kDone;
+        return sink.Begin(0) ? Fail(kNoPage, "the page has more pixels on a side than can be drawn") : kDone;
     }
 
     const std::vector<P4Object> objects = TextObjects(*page);

@@ -410,6 +410,65 @@ TEST_P(PdfPages, NeedTheirModules) {
     EXPECT_EQ(LoadResult(path), TAV_ERR_IMF_CODEC) << "a program that hangs is ended";
 }
 
+/// The pipes that the process has open.
+size_t OpenPipes() {
+    return std::ranges::count_if(std::filesystem::directory_iterator("/proc/self/fd"), [](const auto& entry) {
+        std::error_code error;
+        return std::filesystem::read_symlink(entry.path(), error).string().starts_with("pipe:");
+    });
+}
+
+// However the object engine's drawing program ends, the page says how, the program has been waited for, and no
+// pipe of the drawing is left open; one that hangs is ended at the library's time-out.
+TEST_P(PdfPages, EveryEndOfTheDrawingProgramIsToldAndLeavesNothingBehind) {
+    if (!IsObjectEngine() || !EnterTempHome()) return;
+    const std::string path = FileOf(MakePdf({{kRedCorner}}));
+    const std::string program = HomePath("gsbmp/gsbmp.exe");
+    const std::string page = std::to_string(600 * 300 * 3);
+    struct Case {
+        std::string script;  ///< none for a missing program
+        mode_t mode;
+        tagTAVERR result;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"", 0, TAV_ERR_IMF_CODEC, "the drawing program " + program + " cannot be started: No such file or directory"},
+        {"exit 0", 0600, TAV_ERR_IMF_CODEC,
+         "the drawing program " + program + " cannot be started: Permission denied"},
+        {"exec sleep 600", 0700, TAV_ERR_IMF_CODEC,
+         "the page was not drawn within the time-out, and its drawing program was ended"},
+        {"kill -SEGV $$", 0700, TAV_ERR_IMF_CODEC, "the drawing program ended by signal 11"},
+        {"head -c 1000 /dev/zero", 0700, TAV_ERR_IMF_CODEC, "the drawing program did not give the page's rows"},
+        {"head -c 9000000 /dev/zero", 0700, TAV_ERR_IMF_CODEC, "the drawing program did not give the page's rows"},
+        // A flood of complaints while the rows come holds neither up, and is cut.
+        {"head -c 300000 /dev/zero | tr '\\0' x >&2 & head -c " + page + " /dev/zero; wait", 0700, TAV_ERR_IMF_READ,
+         "the page was drawn without some of its data, which are damaged: " + std::string(400, 'x')},
+    };
+    TavSetTimeOut(300);
+    RemoveFromHome("gsbmp");
+    ASSERT_EQ(mkdir(HomePath("gsbmp").c_str(), 0700), 0);
+    for (const Case& run : cases) {
+        SCOPED_TRACE(run.script);
+        std::filesystem::remove(program);
+        if (!run.script.empty()) {
+            WriteFileText(program, "#!/bin/sh\n" + run.script + "\n");
+            chmod(program.c_str(), run.mode);
+        }
+        const size_t before = OpenPipes();
+        const auto start = std::chrono::steady_clock::now();
+        HIMG image = nullptr;
+        EXPECT_EQ(ImfLoadPage(path.c_str(), 0, &image), run.result);
+        EXPECT_THAT(LastErrorText(), testing::StartsWith(run.text));
+        EXPECT_LT(LastErrorText().size(), run.text.size() + 200);
+        if (image) TakeRaster(image);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_EQ(OpenPipes(), before);
+        errno = 0;
+        EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "no child is left";
+        EXPECT_EQ(errno, ECHILD);
+    }
+}
+
 // The single-file engine's program is given no password, and draws no such document.
 TEST_P(PdfPages, ADocumentLockedByAPasswordSaysSo) {
     if (!EnterTempHome()) return;
