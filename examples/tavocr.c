@@ -1023,20 +1023,74 @@ static int FailedForPassword(tagTAVERR result, const Options* options) {
     return 1;
 }
 
-/* Gives the thread the password in the first line of the options' password file, without its line end. Gives
- * whether that failed, which is then said. */
-static int FailedGivingPassword(const Options* options) {
-    char password[512] = "";
-    FILE* file = fopen(options->passwordFile, "re");
-    const int read = file && (fgets(password, sizeof password, file) != NULL || feof(file));
+/* What the open file `file` of this mode is, where it is no plain file, in the words of the library's refusals. */
+static const char* KindOfNoFile(int file, mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) {
+        /* The system names a pipe without a name, such as the shell's <(...), "pipe:[INODE]". */
+        char link[32], target[16] = "";
+        snprintf(link, sizeof link, "/proc/self/fd/%d", file);
+        return readlink(link, target, sizeof target) > 5 && strncmp(target, "pipe:", 5) == 0 ? "a pipe"
+                                                                                            : "a named pipe";
+    }
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return NULL;
+}
+
+/* The longest password that ImfSetPas takes. */
+enum { kLongestPassword = 511 };
+
+/* Reads the first line of the options' password file into `password`, without its line end ("\n" or "\r\n"). Gives
+ * why that failed, after the file's name, or NULL. */
+static const char* ReadPasswordLine(const Options* options, char password[kLongestPassword + 1]) {
+    static char why[64];
+    /* A named pipe would wait for a writer, and a terminal would become the program's own. */
+    const int file = open(options->passwordFile, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file < 0) {
+        const char* unreadable = WhyUnreadable(options->passwordFile);
+        snprintf(why, sizeof why, ": %s", unreadable ? unreadable : strerror(errno));
+        return why;
+    }
+    struct stat status;
+    const int stated = fstat(file, &status) == 0;
+    const char* kind = stated ? KindOfNoFile(file, status.st_mode) : NULL;
+    if (!stated || kind) {
+        if (stated) snprintf(why, sizeof why, " is no file but %s", kind);
+        if (!stated) snprintf(why, sizeof why, ": %s", strerror(errno));
+        close(file);
+        return why;
+    }
+    size_t length = 0;
+    ssize_t got = 0;
+    while (length <= kLongestPassword && !memchr(password, '\n', length) &&
+           (got = read(file, password + length, kLongestPassword + 1 - length)) > 0) {
+        length += (size_t)got;
+    }
     const int cause = errno;
-    if (file) fclose(file);
-    if (!read) {
-        const char* why = WhyUnreadable(options->passwordFile);
-        fprintf(stderr, "tavocr: %s: %s\n", options->passwordFile, why ? why : strerror(cause));
+    close(file);
+    if (got < 0) {
+        snprintf(why, sizeof why, ": %s", strerror(cause));
+        return why;
+    }
+    const char* end = memchr(password, '\n', length);
+    if (!end && length > kLongestPassword) return ": the first line is longer than the 511 characters of a password";
+    length = end ? (size_t)(end - password) : length;
+    if (length > 0 && password[length - 1] == '\r') --length;
+    password[length] = '\0';
+    return NULL;
+}
+
+/* Gives the thread the password in the first line of the options' password file. Gives whether that failed, which is
+ * then said. */
+static int FailedGivingPassword(const Options* options) {
+    char password[kLongestPassword + 1] = "";
+    const char* why = ReadPasswordLine(options, password);
+    if (why) {
+        fprintf(stderr, "tavocr: %s%s\n", options->passwordFile, why);
+        explicit_bzero(password, sizeof password);
         return 1;
     }
-    password[strcspn(password, "\r\n")] = '\0';
     const tagTAVERR result = ImfSetPas(options->page, password);
     explicit_bzero(password, sizeof password);
     return FailedForPassword(result, options) || FailedReading(result, options->page);

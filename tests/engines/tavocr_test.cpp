@@ -208,9 +208,26 @@ TEST_F(Tavocr, APdfFileLockedByAPasswordIsReadWithThePasswordOfAFile) {
                     {"--password-file wrong in.pdf out.txt",
                      "in.pdf: the PDF file is locked by a password, which that of wrong does not open"}},
                    1, " (error 515)");
-    ExpectRefusals({{"--password-file missing in.pdf out.txt", "missing: the file does not exist"}}, 1);
-    ASSERT_EQ(Run("--engine 2 --password-file password in.pdf out.txt"), 0) << File("errors");
-    EXPECT_EQ(Words(File("out.txt")), WordsOf(page));
+    // A password file that is no file is refused at once, as a settings file or a page is.
+    const NamedPipe pipe(folder_.Path("pipe"));
+    ASSERT_TRUE(pipe.IsMade());
+    const auto started = std::chrono::steady_clock::now();
+    ExpectRefusals({{"--password-file missing in.pdf out.txt", "missing: the file does not exist"},
+                    {"--password-file pipe in.pdf out.txt", "pipe is no file but a named pipe"},
+                    {"--password-file . in.pdf out.txt", ". is no file but a folder"},
+                    {"--password-file /dev/null in.pdf out.txt", "/dev/null is no file but a device"}},
+                   1);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+    folder_.Write("long", std::string(600, 'x') + "\n");
+    ExpectRefusals({{"--password-file long in.pdf out.txt",
+                     "long: the first line is longer than the 511 characters of a password"}},
+                   1);
+    // The first line alone is the password, without its line end.
+    for (const std::string lines : {"opensesame\n", "opensesame\r\n", "opensesame", "opensesame\nsecond line\n"}) {
+        folder_.Write("password", lines);
+        ASSERT_EQ(Run("--engine 2 --password-file password in.pdf out.txt"), 0) << File("errors");
+        EXPECT_EQ(Words(File("out.txt")), WordsOf(page));
+    }
 }
 
 TEST_F(Tavocr, LanguagesAreTakenByTheirUsualNamesAndAMissingModelNamesItsPackage) {
