@@ -111,7 +111,7 @@ int WriteRows(const std::string& source, int index, int dpi, poppler::image::for
         std::fputs("Out of memory\n", stderr);
         return EXIT_FAILURE;
     }
-    const size_t rowSize = image.width() * (format == poppler::image::format_gray8 ? 1 : kPixelBytes);
+    const size_t rowSize = static_cast<size_t>(size.cx) * (format == poppler::image::format_gray8 ? 1 : kPixelBytes);
     const tav::Descriptor rows(STDOUT_FILENO);
     int cause = 0;
     for (int y = 0; y < size.cy && cause == 0; ++y) {
