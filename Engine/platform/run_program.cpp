@@ -79,6 +79,8 @@ ProgramEnd RunProgram(const std::string& path, std::vector<std::string> argument
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (errors.WriteEnd() >= 0) posix_spawn_file_actions_adddup2(&actions, errors.WriteEnd(), STDERR_FILENO);
+    // What the client has open beyond the standard streams is none of the program's business.
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     pid_t process = 0;
     const int started = posix_spawn(&process, path.c_str(), &actions, nullptr, pointers.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

@@ -325,6 +325,23 @@ TEST_P(PdfPages, PageTooLargeIsRefusedBeforeTheProgramDrawsIt) {
     EXPECT_TRUE(std::filesystem::exists(marker)) << "a page that fits is drawn by the program";
 }
 
+// The drawing program gets none of the client's descriptors beyond the standard streams, in either engine.
+TEST_P(PdfPages, TheDrawingProgramInheritsNoDescriptorOfTheClient) {
+    if (!EnterTempHome()) return;
+    const std::string listing = folder_.Path("descriptors");
+    RemoveFromHome("gsbmp");
+    ASSERT_EQ(mkdir(HomePath("gsbmp").c_str(), 0700), 0);
+    WriteFileText(HomePath("gsbmp/gsbmp.exe"), "#!/bin/sh\nls /proc/$$/fd > '" + listing + "'\nexit 1\n");
+    chmod(HomePath("gsbmp/gsbmp.exe").c_str(), 0700);
+    const int inherited = 77;
+    ASSERT_EQ(dup2(STDIN_FILENO, inherited), inherited);
+    EXPECT_NE(LoadResult(FileOf(MakePdf({{kRedCorner}}))), TAV_OK);
+    close(inherited);
+    const std::string names = ReadFileText(listing);
+    EXPECT_THAT(names, testing::HasSubstr("2\n"));
+    EXPECT_THAT(names, testing::Not(testing::HasSubstr(std::to_string(inherited))));
+}
+
 TEST_P(PdfPages, PathIsNeverTakenForSwitches) {
     const std::string folder = "it's \"a\" ";
     ASSERT_EQ(mkdir(folder_.Path(folder).c_str(), 0700), 0);
