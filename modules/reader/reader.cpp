@@ -119,8 +119,7 @@ private:
         threads_ = std::min(wanted, ReadingThreads());
         work_.emplace(
             std::move(columns), threads_, LongestLine(), [this](std::size_t task) { tasks_[task](); },
-            SupplyOf(models_),
-            [this](double columnsWaiting) { return ReadersFor(models_, threads_, columnsWaiting); });
+            SupplyOf(models_), [this](double columnsWaiting) { return ReadersFor(models_, threads_, columnsWaiting); });
         return readings;
     }
 

@@ -67,11 +67,11 @@ std::size_t ReadingThreads();
 /// A recogniser that returns to the stock when it is let go, since loading one takes longer than many lines.
 using BorrowedRecogniser = std::unique_ptr<Recogniser, void (*)(Recogniser*)>;
 
-/// Lends a recogniser of these models, in this order, for one line whose pictures are `columns` wide. The engines of a process share one stock for each
-/// list of models, which holds at most `most` recognisers: a thread gets back the one that it read with last, or else
-/// an idle one, and when none is idle a new one is loaded. Should the stock hold `most`, this waits for one to come
-/// back. A thread that borrows more than one at a time must do so in the same order as every other thread. Idle
-/// recognisers of other languages are freed.
+/// Lends a recogniser of these models, in this order, for one line whose pictures are `columns` wide. The engines of a
+/// process share one stock for each list of models, which holds at most `most` recognisers: a thread gets back the one
+/// that it read with last, or else an idle one, and when none is idle a new one is loaded. Should the stock hold
+/// `most`, this waits for one to come back. A thread that borrows more than one at a time must do so in the same order
+/// as every other thread. Idle recognisers of other languages are freed.
 BorrowedRecogniser BorrowRecogniser(const std::vector<Model>& models, std::size_t most, double columns);
 
 /// Whether the stock of these models holds a recogniser, lent, idle or being loaded.
