@@ -128,7 +128,8 @@ double OwedSeconds(const RecogniserStock& stock, double secondsPerColumn) {
 ///
 /// The time of a line grows with the width of its pictures, by nearly the same seconds for each column on any line
 /// (a line of a few letters takes up to half as much again for each), so the first line that comes back tells the time
-/// of all. The mean time of the lines read so far was too low for as long as short ones led, such as a page number or
+/// of all. The first line of a fresh recogniser takes up to twice as much for each, so that a judgement by it leans
+/// towards one recogniser more, until the next lines come back. The mean time of the lines read so far was too low for as long as short ones led, such as a page number or
 /// a running head, and by the time it was right too few lines were left to pay for a further recogniser.
 bool PaysForAnother(const RecogniserStock& stock, double columnsWaiting) {
     const auto loaded = static_cast<double>(Loaded(stock));
