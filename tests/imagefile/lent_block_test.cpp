@@ -1,6 +1,8 @@
 // Pages of a block that the client lends without its size, which ends where the memory of the process stops: each
-// reader takes of it only what the bytes read so far say belongs to the page.
+// reader takes of it only what the bytes read so far say belongs to the page, also through a view that begins in it.
 #include <gmock/gmock.h>
+#include <tav/files.h>
+#include <tiffio.h>
 
 #include <functional>
 
@@ -28,6 +30,20 @@ struct LentCase {
 std::pair<tagTAVERR, Raster> Loaded(const std::string& path) {
     HIMG image = nullptr;
     const tagTAVERR result = ImfLoadPage(path.c_str(), 0, &image);
+    return {result, TakeRaster(image)};
+}
+
+/// The result of reading the first page through a view that the file-manager module opens `offset` bytes into a block
+/// lent without its size, and its pixels where there are any. The file of the block lasts until it is removed.
+std::pair<tagTAVERR, Raster> LoadedThroughAView(const std::string& lent, LONG offset) {
+    HTAVFILE file = 0, view = 0;
+    EXPECT_EQ(TavOpen(lent.c_str(), TAV_OPEN_READ, &file), TAV_OK);
+    EXPECT_EQ(TavOpenAtOffset(file, offset, &view), TAV_OK);
+    HIMG image = nullptr;
+    const tagTAVERR result = ImfLoadEx(view, &image);
+    TavClose(view);
+    TavClose(file);
+    TavRemove(lent.c_str());
     return {result, TakeRaster(image)};
 }
 
@@ -66,7 +82,7 @@ TEST_P(LentBlock, EachFormatIsReadAsFarAsItsBytesSay) {
     constexpr SIZE kJpegSize{40, 30};
     const auto made = [this](std::string bytes) { return [=, this] { return FileOf(bytes); }; };
     const std::string gray = Compressed(HalfWrittenPage(kJpegSize), kJpegSize, JCS_GRAYSCALE);
-    constexpr std::string_view kTables = "\xFF\xDB", kCodes = "\xFF\xC4";
+    constexpr std::string_view kTables = "\xFF\xDB", kCodes = "\xFF\xC4", kEnd = "\xFF\xD9";
     constexpr size_t kLength = 2;
     constexpr uint16_t kStripByteCounts = 279;
     const LentCase cases[] = {
@@ -81,6 +97,9 @@ TEST_P(LentBlock, EachFormatIsReadAsFarAsItsBytesSay) {
         {"JPEG, a table's length beyond the block", made(Changed(gray, kTables, kLength, 2, "\xFF\xFF")), {}, {}, true},
         {"JPEG, bytes between segments", made(Changed(gray, kCodes, 0, 0, "\xFF\0xx"s)), {}, {}, true},
         {"JPEG, a segment of length 0", made(Changed(gray, kCodes, 0, 0, "\xFF\xE5\0\0"s)), {}, {}, true},
+        // The look for bytes after the last block of the scan reads the data again, up to the segment after them.
+        {"JPEG, whole bytes after the last block", made(Changed(gray, kEnd, 0, 0, "\x12\x34")), {}, {}, true},
+        {"JPEG, a comment after the scan", made(Changed(gray, kEnd, 0, 0, "\xFF\xFE\0\4ab"s)), {}, {}, true},
         {"PNG", saved(FF_PNG, 8)},
         {"GIF", saved(FF_GIF, 1)},
         {"PCX", saved(FF_PCX, 1)},
@@ -93,6 +112,15 @@ TEST_P(LentBlock, EachFormatIsReadAsFarAsItsBytesSay) {
         {"BMP, RLE4", made(Bmp({8, 1}, 4, 2, kBlackWhite, "\3\x12\2\x34\0\3\x56\x70\0\1"s))},
         {"TIFF, LZW", saved(FF_TIFLZW, 8)},
         {"TIFF, Group 4", saved(FF_TIFG4, 1)},
+        // The single-file engine refuses JPEG in TIFF.
+        {"TIFF, JPEG strips",
+         [this] {
+             const std::string path = NewPath();
+             WriteWithLibtiff(path, "wb", Raster::Pattern(40, 30, 24),
+                              {{TIFFTAG_COMPRESSION, COMPRESSION_JPEG}, {TIFFTAG_ROWSPERSTRIP, 16}});
+             return path;
+         },
+         {}, {}, true},
         {"TIFF, a strip's byte count beyond the block",
          [=, this] { return FileOf(WithTiffValue(ReadFileText(saved(FF_TIFNO, 8)()), kStripByteCounts, 1 << 20)); }, {},
          {}, true},
@@ -101,12 +129,17 @@ TEST_P(LentBlock, EachFormatIsReadAsFarAsItsBytesSay) {
         {"SIMPLE", saved(FF_SIM, 1), TAV_ERR_IMF_FORMAT, IMF_TYPE_SIMPLE},
         {"PDF", saved(FF_PDF, 1), TAV_ERR_IMF_READ, IMF_TYPE_PDF},
     };
+    constexpr std::string_view kBeforeTheImage = "bytes before";
     for (const LentCase& lent : cases) {
         SCOPED_TRACE(lent.name);
         const std::string path = lent.file();
         const BlockBeforeAGap block(ReadFileText(path));
+        const auto fromFile = Loaded(path);
+        const BlockBeforeAGap withBytesBefore(std::string(kBeforeTheImage) + ReadFileText(path));
+        const auto throughAView = LoadedThroughAView(withBytesBefore.Path(), kBeforeTheImage.size());
+        const std::pair<tagTAVERR, Raster> refused{lent.refusal, {}};
+        EXPECT_EQ(throughAView, lent.refusal == TAV_OK ? fromFile : refused);
         if (lent.damaged) {
-            const auto fromFile = Loaded(path);
             EXPECT_EQ(Loaded(block.Path()), fromFile);
             continue;
         }
