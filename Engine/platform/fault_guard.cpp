@@ -72,14 +72,20 @@ void PassToHost(int signalNumber, siginfo_t* info, void* context) {
     }
 }
 
-/// An access violation while the last call that failed on the thread failed for want of memory: code, such as that of
-/// a package that a module uses, that wrote through the null pointer of an allocation that it did not check.
+/// An access to an unmapped address while the last call of the guarded work that failed had failed for want of
+/// memory: code, such as that of a package that a module uses, that went through the null pointer of an allocation that
+/// it did not check. The guard clears errno as it enters, so that a failure long before, which its caller handled, does
+/// not make a fault of another cause look like one of memory.
 struct FaultAfterFailedAllocation {
     uint32_t code;
 };
 
+bool FollowsFailedAllocation(int signalNumber, const siginfo_t& info) {
+    return errno == ENOMEM && signalNumber == SIGSEGV && info.si_code == SEGV_MAPERR;
+}
+
 void TranslateSignal(int signalNumber, siginfo_t* info, void* context) {
-    const bool afterFailedAllocation = errno == ENOMEM && signalNumber == SIGSEGV;
+    const bool afterFailedAllocation = FollowsFailedAllocation(signalNumber, *info);
     const bool isOurs = pthread_getspecific(insideGuard) && !WasSentByProcess(*info);
     if (!isOurs || IsJitDebugging()) return PassToHost(signalNumber, info, context);
     const auto& state = *static_cast<const ucontext_t*>(context);
@@ -115,6 +121,7 @@ bool IsJitDebugging() { return _JIT != 0; }
 // The unwinding of a cancelled thread has no object for its handler's reference.
 __attribute__((no_sanitize("null"))) bool CallGuarded(void (*work)(const void* context), const void* context) {
     api_set_se_translator();
+    errno = 0;  // what failed before the work, such as the mapping of the alternate stack, is none of its faults
     const bool isOutermost = hasHandlers && !pthread_getspecific(insideGuard);
     if (isOutermost) pthread_setspecific(insideGuard, &isOutermost);
     const ScopeExit leave([&] {

@@ -22,8 +22,8 @@ bool IsJitDebugging();
 bool CallGuarded(void (*work)(const void* context), const void* context);
 
 /// What the last guard of this thread that caught something answers for it: TAV_ERR_MEMORY where an allocation failed
-/// (std::bad_alloc), the system had no memory for a thread, or an access violation came while the thread's last failed
-/// call had failed for want of memory; TAV_ERR_EXCEPTION for any other exception or a hardware fault.
+/// (std::bad_alloc), the system had no memory for a thread, or an access to an unmapped address came after a call of
+/// the guarded work had failed for want of memory; TAV_ERR_EXCEPTION for any other exception or a hardware fault.
 tagTAVERR FaultResult();
 
 /// Runs `work` in a guard, and tells whether it came back without an exception or a hardware fault. Only WorkStopped

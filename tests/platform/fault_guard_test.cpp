@@ -101,25 +101,35 @@ TEST(FaultGuard, AnAllocationThatFailedInAnEngineCallIsAnsweredAsWantOfMemory) {
 }
 
 /// A thread of a module, which no guard of the library covers, enters one through the exported function: a fault there
-/// is answered, and one that writes through the null pointer of an allocation that failed is want of memory.
+/// is answered, and one that goes through the null pointer of an allocation that failed in the work is want of memory.
+/// A failure before the work, which its caller has handled, leaves its errno behind and says nothing of the work.
 TEST(FaultGuard, AThreadOfAModuleRunsItsWorkInTheGuard) {
     if (!kCanTranslateFaults) GTEST_SKIP();
+    static const int kReadOnly = 0;
     const struct {
         const char* name;
+        int errnoBefore;
         void (*work)(void*);
         tagTAVERR answer;
     } cases[] = {
-        {"no fault", [](void*) {}, TAV_OK},
-        {"access violation", [](void*) { (errno = 0, WriteTo(nullptr)); }, TAV_ERR_EXCEPTION},
-        {"division by zero after a failed allocation", [](void*) { std::ignore = (errno = ENOMEM, Divide(7, 0)); },
+        {"no fault", 0, [](void*) {}, TAV_OK},
+        {"access violation", 0, [](void*) { WriteTo(nullptr); }, TAV_ERR_EXCEPTION},
+        {"access violation after a failure that was handled", ENOMEM, [](void*) { WriteTo(nullptr); },
          TAV_ERR_EXCEPTION},
+        {"division by zero after a failed allocation", 0, [](void*) { std::ignore = (errno = ENOMEM, Divide(7, 0)); },
+         TAV_ERR_EXCEPTION},
+        {"write to read-only memory after a failed allocation", 0,
+         [](void*) { (errno = ENOMEM, WriteTo(const_cast<int*>(&kReadOnly))); }, TAV_ERR_EXCEPTION},
         // malloc answers so, with the null pointer.
-        {"unchecked allocation", [](void*) { (errno = ENOMEM, WriteTo(nullptr)); }, TAV_ERR_MEMORY},
-        {"failed allocation", [](void*) { throw std::bad_alloc(); }, TAV_ERR_MEMORY},
+        {"unchecked allocation", 0, [](void*) { (errno = ENOMEM, WriteTo(nullptr)); }, TAV_ERR_MEMORY},
+        {"failed allocation", 0, [](void*) { throw std::bad_alloc(); }, TAV_ERR_MEMORY},
     };
-    for (const auto& [name, work, answer] : cases) {
+    for (const auto& [name, errnoBefore, work, answer] : cases) {
         tagTAVERR result = TAV_ERR_GENERAL;
-        std::thread([&] { result = TavDiagRunGuarded(work, nullptr); }).join();
+        std::thread([&] {
+            errno = errnoBefore;
+            result = TavDiagRunGuarded(work, nullptr);
+        }).join();
         EXPECT_EQ(result, answer) << name;
     }
 }
