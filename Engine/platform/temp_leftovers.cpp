@@ -40,6 +40,10 @@ using MadeUnder = std::map<std::string, std::set<Made>, std::less<>>;
 
 /// A record's line for what a process made starts with "/", which no name holds; the name follows the last "/".
 constexpr char kMadeMark = '/';
+/// A record's first line names the process that made it, its process group (the job of a shell) and session, and its
+/// program, so that whoever finds what an ended process left can tell which run left it. It starts as a line of what
+/// was made does, and no reader takes it for one, since no numbers follow the mark.
+constexpr std::string_view kMakerLineStart = "/made by process ";
 
 std::optional<Made> MadeOf(int folder, const char* path, int flags) {
     struct statx status;
@@ -198,7 +202,18 @@ private:
         }
         static const bool removedAtExit = std::atexit([] { Instance().RemoveSpent(); }) == 0;
         static_cast<void>(removedAtExit);
-        return records_.emplace(folder, Record{path, std::move(file), {}, 0, {}}).first;
+        const auto made = records_.emplace(folder, Record{path, std::move(file), {}, 0, {}}).first;
+        if (const std::string maker = MakerLine(); !maker.empty()) Append(made->second, maker);
+        return made;
+    }
+
+    /// The line that names this process; empty where its program's path cannot be known or would not fit in a line.
+    static std::string MakerLine() {
+        std::error_code error;
+        const std::string program = fs::read_symlink("/proc/self/exe", error);
+        if (error || !program.starts_with('/') || program.find('\n') != std::string::npos) return {};
+        return std::string(kMakerLineStart) + std::to_string(getpid()) + " in group " + std::to_string(getpgrp()) +
+               " of session " + std::to_string(getsid(0)) + ": " + program + '\n';
     }
 
     /// A part of a line that could not be written whole is taken back, as it would run into the next line. Where even
