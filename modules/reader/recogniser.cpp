@@ -149,7 +149,8 @@ bool EndLoan(RecogniserStock& stock) {
     return true;
 }
 
-/// A recogniser of a thread that has been written off is freed, after the lock.
+/// A recogniser of a thread that has been written off is freed, after the lock, and so is one that is spoilt: the stock
+/// then counts one fewer, and the next line gets another, or waits for one, as if it had never been loaded.
 void ReturnToStock(Recogniser* recogniser) {
     std::unique_ptr<Recogniser> returned(recogniser);
     RecogniserStocks& all = TheStocks();
@@ -157,10 +158,12 @@ void ReturnToStock(Recogniser* recogniser) {
         const std::lock_guard lock(all.mutex);
         RecogniserStock& stock = *std::ranges::find(all.stocks, recogniser->Models(), &RecogniserStock::models);
         if (!EndLoan(stock)) return;
-        const Recogniser::Reading reading = recogniser->TakeReading();
-        stock.readSeconds += reading.seconds;
-        stock.columnsRead += reading.columns;
-        stock.idle.push_back({std::move(returned), std::this_thread::get_id()});
+        if (!recogniser->Spoilt()) {
+            const Recogniser::Reading reading = recogniser->TakeReading();
+            stock.readSeconds += reading.seconds;
+            stock.columnsRead += reading.columns;
+            stock.idle.push_back({std::move(returned), std::this_thread::get_id()});
+        }
     }
     all.returned.notify_all();
 }
@@ -237,6 +240,13 @@ Recogniser::Recogniser(std::vector<Model> models)
 Recogniser::~Recogniser() = default;
 
 std::vector<Symbol> Recogniser::Read(const LinePicture& picture, const std::string& alphabet) {
+    spoilt_ = true;
+    std::vector<Symbol> symbols = ReadLine(picture, alphabet);
+    spoilt_ = false;
+    return symbols;
+}
+
+std::vector<Symbol> Recogniser::ReadLine(const LinePicture& picture, const std::string& alphabet) {
     const struct TimeRead {
         double start;
         double columns;

@@ -44,6 +44,10 @@ public:
     /// Reads only the characters of `alphabet`, which is UTF-8, unless that is empty.
     std::vector<Symbol> Read(const LinePicture& picture, const std::string& alphabet);
 
+    /// Whether a reading ended in an exception, a fault or a failed allocation among them, which may have left the
+    /// recogniser's state half-made: it reads no further line.
+    bool Spoilt() const { return spoilt_; }
+
     /// The processor time of this thread that loading the models took.
     double LoadSeconds() const { return loadSeconds_; }
 
@@ -55,16 +59,20 @@ public:
     Reading TakeReading() { return std::exchange(read_, {}); }
 
 private:
+    std::vector<Symbol> ReadLine(const LinePicture& picture, const std::string& alphabet);
+
     std::vector<Model> models_;
     std::unique_ptr<tesseract::TessBaseAPI> api_;
     double loadSeconds_ = 0;
     Reading read_;
+    bool spoilt_ = false;
 };
 
 /// How many lines a reading reads at once: one for each processor that the calling thread may use, up to 16.
 std::size_t ReadingThreads();
 
-/// A recogniser that returns to the stock when it is let go, since loading one takes longer than many lines.
+/// A recogniser that returns to the stock when it is let go, since loading one takes longer than many lines. One that is
+/// spoilt is freed instead.
 using BorrowedRecogniser = std::unique_ptr<Recogniser, void (*)(Recogniser*)>;
 
 /// Lends a recogniser of these models, in this order, for one line whose pictures are `columns` wide. The engines of a
