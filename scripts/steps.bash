@@ -26,13 +26,15 @@ step() {
 }
 
 # Passes the build's output to standard error, less the lines that every build prints even when nothing is out of
-# date. On a terminal the steps share one line, which the next step overwrites; elsewhere one line in ten is shown.
+# date, and the status lines that CMake prints where the build runs it again, as after a pull, which stay in the
+# build's log with the rest; its warnings and errors are shown. On a terminal the steps share one line, which the next
+# step overwrites; elsewhere one line in ten is shown.
 show_progress() {
     local line width shown=0 tenth=-1 built total
     width=$(tput cols 2>/dev/null || echo 80)
     while IFS= read -r line; do
         case $line in
-            *'Re-checking globbed directories...' | 'ninja: no work to do.') ;;
+            *'Re-checking globbed directories...' | 'ninja: no work to do.' | '-- '*) ;;
             '['[0-9]*/[0-9]*']'*)
                 if [[ -t 2 ]]; then
                     printf '\r\e[K%s' "${line:0:width-1}" >&2
