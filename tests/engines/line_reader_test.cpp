@@ -172,8 +172,9 @@ TEST(LineReaderOfAFreshProcess, AShortFirstLineDoesNotHideWhatTheLongOnesTake) {
 /// thread, it would not be so on every page.
 TEST_F(LineReader, TheLinesOfOneRecogniserStayOnOneThread) {
     if (!HasProcessors(2)) GTEST_SKIP() << "fewer than 2 processors";
-    // Some eight lines: enough for two reading threads, too few to pay for a second recogniser.
-    const ImagePtr image = ZonedImage(ProsePage(100));
+    // Some five lines: enough for two reading threads, and as few as the page that never pays for a second
+    // recogniser above, since a first line that comes back dear may make eight lines pay for one.
+    const ImagePtr image = ZonedImage(ProsePage(60));
     for (int page = 0; page < 5; ++page) {
         const std::map<std::string, long> before = ThreadTicks();
         Read(*image, RM_CORE);
