@@ -5,8 +5,10 @@
 #include <tiffio.h>
 
 #include <functional>
+#include <random>
 
 #include "API/last_error.h"
+#include "imagefile/jpeg/jpeg_extent.h"
 #include "jpeg/compressed.h"
 #include "raster.h"
 
@@ -159,6 +161,97 @@ TEST_P(LentBlock, EachFormatIsReadAsFarAsItsBytesSay) {
         EXPECT_EQ(LoadRaster(block.Path()), LoadRaster(path));
         EXPECT_EQ(ReadBody(block.Path()), ReadBody(path));
     }
+}
+
+/// Where each segment of a JPEG file begins, from the first after the start of image up to the start of the scan.
+std::vector<size_t> SegmentStarts(const std::string& file) {
+    std::vector<size_t> starts;
+    for (size_t at = 2; at + 4 <= file.size() && file[at] == '\xFF';) {
+        starts.push_back(at);
+        if (file[at + 1] == '\xDA') break;
+        at += 2 + (static_cast<uint8_t>(file[at + 2]) << 8 | static_cast<uint8_t>(file[at + 3]));
+    }
+    return starts;
+}
+
+/// Damaged copies of a JPEG file, of each kind of damage a few, the same at every run.
+std::vector<std::string> DamagedCopies(const std::string& file, int perKind) {
+    std::mt19937 random(45);
+    const auto below = [&random](size_t bound) { return std::uniform_int_distribution<size_t>(0, bound - 1)(random); };
+    const std::vector<size_t> segments = SegmentStarts(file);
+    const auto segment = [&] { return segments[below(segments.size())]; };
+    std::vector<std::function<std::string()>> kinds = {
+        [&] {  // bytes flipped
+            std::string copy = file;
+            const size_t flips = 1 + below(4);
+            for (size_t i = 0; i < flips; ++i) copy[below(copy.size())] ^= static_cast<char>(1 << below(8));
+            return copy;
+        },
+        [&] { return std::string(file).replace(below(file.size()), 0, 1 + below(12), '\xFF'); },  // a run of 0xFF
+        [&] {  // a segment's length changed
+            std::string copy = file;
+            const size_t at = segment() + 2 + below(2);
+            copy[at] = static_cast<char>(below(256));
+            return copy;
+        },
+        [&] { return file.substr(0, 2 + below(file.size() - 2)); },  // cut off
+        [&] {                                                        // bytes between segments
+            std::string inserted(1 + below(6), '\0');
+            for (char& byte : inserted) byte = static_cast<char>(below(256));
+            return std::string(file).replace(segment(), 0, inserted);
+        },
+        [&] { return std::string(file).replace(segment(), 0, "\xFF\xD8"); },  // a second start of image
+    };
+    std::vector<std::string> copies;
+    for (int i = 0; i < perKind; ++i) {
+        for (const auto& kind : kinds) copies.push_back(kind());
+    }
+    const std::string start = file.substr(0, 2), rest = file.substr(2);
+    for (const std::string& edge : {start, start + "\xFF\xD9", start + "\xFF\xE5\0\0"s + rest,
+                                    start + "\xFF\xE5\0\1"s + rest, start + "\xFF\xE5\0\2"s + rest}) {
+        copies.push_back(edge);
+    }
+    return copies;
+}
+
+// Damaged pages read lent as from a file of their bytes, with the same result and pixels. A copy whose bytes say that
+// the page goes on past its end would be read from a file to the file's end, and lent past the block: such a copy is
+// lent only where the file's reading refused its header before the file ran out.
+TEST_P(LentBlock, DamagedJpegReadsAsFromAFile) {
+    constexpr SIZE kSize{24, 16};
+    const std::string pages[] = {
+        Compressed(HalfWrittenPage(kSize), kSize, JCS_GRAYSCALE),
+        Compressed(HalfWrittenPage(kSize), kSize, JCS_RGB),
+        Compressed(HalfWrittenPage(kSize), kSize, JCS_GRAYSCALE,
+                   [](jpeg_compress_struct& record) { record.restart_interval = 1; }),
+    };
+    constexpr size_t kRoom = 8;
+    int compared = 0, beyondTheEnd = 0;
+    for (const std::string& page : pages) {
+        for (const std::string& copy : DamagedCopies(page, 20)) {
+            const auto fromFile = Loaded(FileOf(copy));
+            // Walked in a copy with room after it, where the walk may look at the byte after the block.
+            const std::string roomy = copy + std::string(kRoom, '\0');
+            const auto size = static_cast<int64_t>(copy.size());
+            const bool claimsMore = JpegExtent(reinterpret_cast<const uint8_t*>(roomy.data())).Reach(size + 1) > size;
+            // The decoder refused the header before the file ran out: a segment's length beyond the block is refused
+            // within its first bytes, which the block holds.
+            const std::string text = LastErrorText();
+            const bool refusedInTheBlock = text.find("header cannot be read") != std::string::npos &&
+                                           text.find("Premature end") == std::string::npos;
+            if (claimsMore && !refusedInTheBlock) {
+                ++beyondTheEnd;
+                continue;
+            }
+            SCOPED_TRACE(testing::PrintToString(copy));
+            const BlockBeforeAGap block(copy);
+            EXPECT_EQ(Loaded(block.Path()), fromFile);
+            ++compared;
+        }
+    }
+    RecordProperty("BeyondTheEnd", beyondTheEnd);
+    RecordProperty("Compared", compared);
+    EXPECT_GT(compared, 3 * beyondTheEnd);
 }
 
 }  // namespace

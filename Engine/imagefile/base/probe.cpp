@@ -35,8 +35,10 @@ constexpr int64_t kGifHeadBytes = 14;  ///< The signature and the logical screen
 constexpr int64_t kDcxHeadBytes = 8;   ///< The signature and the offset of the first page.
 constexpr int64_t kMagicBytes = 4;
 
-/// No image is shorter than its signature, of which the longest has 8 bytes.
+/// No image is shorter than its signature, of which the longest has 8 bytes. A JPEG image may end within them, after
+/// its start and end markers, and so its signature is read first.
 constexpr int64_t kFirstStep = 8;
+constexpr int64_t kJpegSignature = 3;
 
 /// How many bytes of the file the first `head.size()` say it holds, within the head: the fixed header of the format
 /// that their signature names, and what that header's fields say comes next. As many as there are where they name
@@ -44,7 +46,8 @@ constexpr int64_t kFirstStep = 8;
 int64_t BytesThatTheHeadSays(std::span<const uint8_t> head, const uint8_t* memory) {
     const std::string_view text(reinterpret_cast<const char*>(head.data()), head.size());
     const auto size = static_cast<int64_t>(head.size());
-    if (size < kFirstStep) return size;
+    if (text.starts_with("\xFF\xD8\xFF")) return JpegExtent(memory).Reach(kJpegHeadBytes);
+    if (size < kFirstStep) return size < kJpegSignature ? size : kFirstStep;
     constexpr int64_t kDirectoryCount = 2, kEntry = 12, kLink = 4;
     if (const auto order = tiff::ByteOrderOf(head)) {
         // The first directory begins where the header says, and holds as many entries as its count says.
@@ -60,7 +63,6 @@ int64_t BytesThatTheHeadSays(std::span<const uint8_t> head, const uint8_t* memor
     if (bmp::IsInfoHeaderSize(LoadLittle<uint32_t>(head.data()))) {
         return LoadLittle<uint32_t>(head.data());
     }
-    if (text.starts_with("\xFF\xD8\xFF")) return JpegExtent(memory).Reach(kJpegHeadBytes);
     if (text.starts_with("GIF8")) {
         if (size < kGifHeadBytes) return kGifHeadBytes;
         constexpr size_t kFlags = 10;
@@ -91,7 +93,7 @@ public:
             return;
         }
         size_ = 0;
-        for (int64_t wanted = kFirstStep; wanted > size_;) {
+        for (int64_t wanted = kJpegSignature; wanted > size_;) {
             const int64_t read = file.Read(&bytes_[size_], wanted - size_);
             if (read <= 0) break;
             size_ += read;
